@@ -1,0 +1,115 @@
+#include "model/tag_type.h"
+
+#include <cstring>
+#include <new>
+
+#include "model/profile.h"
+
+void iccTagData::Clear() {
+    size = 0;
+    raw.reset();
+}
+
+const uint8_t* iccTagData::GetRawData() { return raw.get(); }
+
+iccStatus iccTagData::AllocateRaw(uint32_t n) {
+    size = n;
+    raw.reset();
+    try {
+        raw = std::make_unique<uint8_t[]>(size_t(n) + PaddingTo4(n));
+    } catch (const std::bad_alloc&) {
+        size = 0;
+        return kStatusNoMemory;
+    }
+    return kStatusOk;
+}
+
+iccStatus iccTagData::CopyRaw(const uint8_t* bytes, uint32_t n) {
+    const iccStatus status = AllocateRaw(n);
+    if (status != kStatusOk) return status;
+    if (n) std::memcpy(raw.get(), bytes, n);
+    return kStatusOk;
+}
+
+iccStatus iccTagData::SetRawData(const uint8_t* bytes, uint32_t n) { return CopyRaw(bytes, n); }
+
+iccStatus iccTagData::LoadFromProfile(int32_t index, iccProfileBase& profile) {
+    const uint8_t* bytes = profile.GetTagData(index);
+    if (!bytes) return kStatusInvalidData;
+    return SetRawData(bytes, profile.GetTagDataSize(index));
+}
+
+iccStatus iccTagData::LoadFromProfileBySignature(uint32_t signature, iccProfileBase& profile) {
+    uint32_t n = 0;
+    const uint8_t* bytes = profile.GetTagDataBySignature(signature, n);
+    if (!bytes) return kStatusInvalidData;
+    return SetRawData(bytes, n);
+}
+
+const uint8_t* iccTagType::GetRawData() {
+    if (Encode() != kStatusOk) return nullptr;
+    return raw.get();
+}
+
+iccStatus iccTagType::SetRawData(const uint8_t* bytes, uint32_t n) {
+    return SetData(bytes, n, false);
+}
+
+void iccTagType::ReadTypeSignature() {
+    if (!raw || size < kTagPrefixSize) return;
+    typeSignature = LoadBE32(raw.get());
+    std::memcpy(reserved, raw.get() + 4, 4);
+}
+
+iccStatus iccTagType::SetData(const uint8_t* bytes, uint32_t n, bool hostOrder) {
+    Clear();
+    try {
+        iccStatus status = CopyRaw(bytes, n);
+        if (status != kStatusOk) return status;
+        // Too short to hold a type signature and the reserved bytes.
+        if (size < kTagPrefixSize) return kStatusInvalidData;
+        if (hostOrder) {
+            status = ToBigEndian();
+            if (status != kStatusOk) return status;
+        }
+        ReadTypeSignature();
+        if (size < GetRequiredSize()) return kStatusInvalidData;
+        return Decode();
+    } catch (const std::bad_alloc&) {
+        return kStatusNoMemory;
+    }
+}
+
+iccStatus iccTagType::FinishLoad(iccStatus loaded) {
+    if (loaded != kStatusOk) return loaded;
+    try {
+        ReadTypeSignature();
+        const iccStatus status = Decode();
+        if (status != kStatusOk) return status;
+        return size < GetRequiredSize() ? kStatusInvalidData : kStatusOk;
+    } catch (const std::bad_alloc&) {
+        return kStatusNoMemory;
+    }
+}
+
+iccStatus iccTagType::LoadFromProfile(int32_t index, iccProfileBase& profile) {
+    return FinishLoad(iccTagData::LoadFromProfile(index, profile));
+}
+
+iccStatus iccTagType::LoadFromProfileBySignature(uint32_t signature, iccProfileBase& profile) {
+    return FinishLoad(iccTagData::LoadFromProfileBySignature(signature, profile));
+}
+
+void iccTagType::SetTypeSignature(uint32_t signature) {
+    typeSignature = signature;
+    std::memset(reserved, 0, sizeof reserved);
+}
+
+iccStatus iccTagType::CheckImageType(uint32_t expected) {
+    if (!raw || size < 4) return kStatusWrongImageType;
+    uint32_t word;
+    std::memcpy(&word, raw.get(), 4);
+    if (word != expected) return kStatusWrongImageType;
+    SwapUInt32(raw.get());
+    return kStatusOk;
+}

@@ -1,0 +1,69 @@
+// Base classes of every typed tag: a private copy of the tag bytes (file order) and the
+// protocol by which a concrete type decodes, encodes and sizes itself.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "model/byte_reader.h"
+#include "model/encoding.h"
+#include "model/status.h"
+
+class iccProfileBase;
+
+// Every tag starts with its type signature and four reserved bytes.
+inline constexpr uint32_t kTagPrefixSize = 8;
+
+class iccTagData {
+public:
+    iccTagData() = default;
+    iccTagData(const iccTagData&) = delete;
+    iccTagData& operator=(const iccTagData&) = delete;
+
+    virtual void Clear();
+    virtual ~iccTagData() = default;
+    virtual const uint8_t* GetRawData();
+    virtual iccStatus SetRawData(const uint8_t* bytes, uint32_t n);
+    virtual iccStatus LoadFromProfile(int32_t index, iccProfileBase& profile);
+    virtual iccStatus LoadFromProfileBySignature(uint32_t signature, iccProfileBase& profile);
+
+    iccStatus AllocateRaw(uint32_t n);
+    // A bounded reader over the held bytes.
+    ByteReader Reader() const { return ByteReader(raw.get(), raw ? size : 0); }
+
+    uint32_t size = 0;
+    std::unique_ptr<uint8_t[]> raw;
+
+protected:
+    iccStatus CopyRaw(const uint8_t* bytes, uint32_t n);
+};
+
+class iccTagType : public iccTagData {
+public:
+    iccTagType() = default;
+
+    const uint8_t* GetRawData() override;
+    iccStatus SetRawData(const uint8_t* bytes, uint32_t n) override;
+    iccStatus LoadFromProfile(int32_t index, iccProfileBase& profile) override;
+    iccStatus LoadFromProfileBySignature(uint32_t signature, iccProfileBase& profile) override;
+    virtual iccStatus Encode() { return kStatusOk; }
+    virtual iccStatus Decode() = 0;
+    virtual uint32_t GetRequiredSize() = 0;
+    virtual iccStatus ToBigEndian() = 0;
+
+    void ReadTypeSignature();
+    iccStatus SetData(const uint8_t* bytes, uint32_t n, bool hostOrder);
+    iccStatus CheckTypeSignature(uint32_t expected) const {
+        return typeSignature == expected ? kStatusOk : kStatusInvalidData;
+    }
+    void SetTypeSignature(uint32_t signature);
+
+    uint32_t typeSignature = 0xFFFFFFFF;
+    uint8_t reserved[4] = {0, 0, 0, 0};
+
+protected:
+    // Checks that the first word of a host-order image is the type, then turns the word
+    // back to file order; the caller converts the rest.
+    iccStatus CheckImageType(uint32_t expected);
+    iccStatus FinishLoad(iccStatus loaded);
+};

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Prisolt needs. Usage: install-deps.sh run|test
+set -euo pipefail
+
+run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
+    icc-profiles-free colord-data libgs-common argyll-ref)
+test_packages=("${run_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
+    liblcms2-dev libssl-dev clang libclang-rt-14-dev)
+
+case "${1:-test}" in
+    run) wanted=("${run_packages[@]}") ;;
+    test) wanted=("${test_packages[@]}") ;;
+    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for pkg in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$pkg")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
