@@ -15,7 +15,9 @@ void SwapUInt16(void* p) {
     std::swap(b[0], b[1]);
 }
 
-double S15Fixed16ToDouble(int32_t n) { return double(n) / 65536.0; }
+double S15Fixed16ToDouble(int32_t n) {
+    return double(n) / 65536.0;
+}
 
 int32_t DoubleToS15Fixed16(double v) {
     // Out-of-range values saturate and NaN becomes 0, so no caller sees undefined conversion.
@@ -26,7 +28,9 @@ int32_t DoubleToS15Fixed16(double v) {
     return int32_t(scaled);
 }
 
-double U8Fixed8ToDouble(uint16_t n) { return double(n) / 256.0; }
+double U8Fixed8ToDouble(uint16_t n) {
+    return double(n) / 256.0;
+}
 
 int32_t DoubleToU8Fixed8(double v) {
     if (std::isnan(v) || v <= 0.0) return 0;

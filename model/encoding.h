@@ -30,12 +30,16 @@ constexpr uint32_t MakeSignature(const char (&t)[5]) {
            (uint32_t(uint8_t(t[2])) << 8) | uint32_t(uint8_t(t[3]));
 }
 
-constexpr uint32_t PaddingTo4(uint32_t n) { return (n % 4) == 0 ? 0 : 4 - (n % 4); }
+constexpr uint32_t PaddingTo4(uint32_t n) {
+    return (n % 4) == 0 ? 0 : 4 - (n % 4);
+}
 
 void GetCurrentDateTime(iccDateTime& out);
 
 // Big-endian access to raw bytes; callers have checked the bounds.
-inline uint16_t LoadBE16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+inline uint16_t LoadBE16(const uint8_t* p) {
+    return uint16_t((p[0] << 8) | p[1]);
+}
 inline uint32_t LoadBE32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }

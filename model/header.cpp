@@ -7,8 +7,8 @@ namespace {
 
 constexpr size_t kDateOffset = 24;
 constexpr size_t kDateFields = 6;
-constexpr size_t kFirstWords = 6;   // offsets 0-20
-constexpr size_t kMiddleWords = 11; // offsets 36-76
+constexpr size_t kFirstWords = 6;    // offsets 0-20
+constexpr size_t kMiddleWords = 11;  // offsets 36-76
 constexpr size_t kMiddleOffset = 36;
 constexpr size_t kCreatorOffset = 80;
 
@@ -33,7 +33,7 @@ iccStatus iccHeader::Validate(std::optional<uint32_t> expectedSize) const {
 }
 
 void iccHeader::SetDefaults() {
-    std::memset(this, 0, sizeof(*this));
+    *this = iccHeader{};
     size = kHeaderSize;
     cmmType = MakeSignature("Lino");
     version = 0x02200000;
@@ -60,4 +60,6 @@ void iccHeader::FromFileBytes(const uint8_t in[kHeaderSize]) {
     SwapHeader();
 }
 
-bool IsVersion4(uint32_t version) { return version > kLastVersion2; }
+bool IsVersion4(uint32_t version) {
+    return version > kLastVersion2;
+}

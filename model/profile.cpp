@@ -1,11 +1,11 @@
 #include "model/profile.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <utility>
-
-#include <sys/stat.h>
 
 // ---- iccMemoryStream ----
 
@@ -59,7 +59,9 @@ std::unique_ptr<iccMemoryStream> iccMemoryStream::Over(uint8_t* data, int32_t n)
 
 iccProfileBase::iccProfileBase() = default;
 
-iccProfileBase::~iccProfileBase() { Reset(); }
+iccProfileBase::~iccProfileBase() {
+    Reset();
+}
 
 const uint8_t* iccProfileBase::GetTagData(int32_t index) {
     if (!ValidIndex(index)) return nullptr;
@@ -137,8 +139,7 @@ iccStatus iccProfileBase::OpenMemorySource(const uint8_t* data, uint64_t size) {
 iccStatus iccProfileBase::ReadHeader(uint32_t streamLength) {
     if (streamLength < kHeaderSize) return kStatusInvalidData;
     uint8_t bytes[kHeaderSize];
-    if (!source || !source->Seek(0) || !source->Read(bytes, kHeaderSize))
-        return kStatusInvalidData;
+    if (!source || !source->Seek(0) || !source->Read(bytes, kHeaderSize)) return kStatusInvalidData;
     header.FromFileBytes(bytes);
     if (header.Validate(streamLength) < 0) return kStatusInvalidData;
     if (header.size > streamLength) header.size = streamLength;
@@ -174,9 +175,13 @@ void iccProfileBase::Reset() {
     CloseSource();
 }
 
-void iccProfileBase::CloseSource() { source.reset(); }
+void iccProfileBase::CloseSource() {
+    source.reset();
+}
 
-int32_t iccProfileBase::SourceLength() const { return source ? source->size : 0; }
+int32_t iccProfileBase::SourceLength() const {
+    return source ? source->size : 0;
+}
 
 const uint8_t* iccProfileBase::LoadTagData(int32_t index) {
     if (!ValidIndex(index)) return nullptr;

@@ -10,7 +10,9 @@ void iccTagData::Clear() {
     raw.reset();
 }
 
-const uint8_t* iccTagData::GetRawData() { return raw.get(); }
+const uint8_t* iccTagData::GetRawData() {
+    return raw.get();
+}
 
 iccStatus iccTagData::AllocateRaw(uint32_t n) {
     size = n;
@@ -31,7 +33,9 @@ iccStatus iccTagData::CopyRaw(const uint8_t* bytes, uint32_t n) {
     return kStatusOk;
 }
 
-iccStatus iccTagData::SetRawData(const uint8_t* bytes, uint32_t n) { return CopyRaw(bytes, n); }
+iccStatus iccTagData::SetRawData(const uint8_t* bytes, uint32_t n) {
+    return CopyRaw(bytes, n);
+}
 
 iccStatus iccTagData::LoadFromProfile(int32_t index, iccProfileBase& profile) {
     const uint8_t* bytes = profile.GetTagData(index);

@@ -70,7 +70,9 @@ std::string MakeTempDir(const std::string& stem) {
     }
 }
 
-std::string BaseName(const std::string& path) { return fs::path(path).filename().string(); }
+std::string BaseName(const std::string& path) {
+    return fs::path(path).filename().string();
+}
 
 void PutBE32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[offset + i] = uint8_t(value >> (24 - 8 * i));
@@ -86,7 +88,8 @@ void AppendBE16(std::vector<uint8_t>& bytes, uint16_t value) {
 }
 
 void AppendText(std::vector<uint8_t>& bytes, const std::string& fourChars) {
-    for (size_t i = 0; i < 4; ++i) bytes.push_back(i < fourChars.size() ? uint8_t(fourChars[i]) : 0);
+    for (size_t i = 0; i < 4; ++i)
+        bytes.push_back(i < fourChars.size() ? uint8_t(fourChars[i]) : 0);
 }
 
 std::vector<uint8_t> BuildProfile(const std::vector<TestTag>& tags, uint32_t version) {
@@ -117,8 +120,8 @@ std::vector<uint8_t> BuildProfile(const std::vector<TestTag>& tags, uint32_t ver
             sig = (sig << 8) | (k < tags[i].signature.size() ? uint8_t(tags[i].signature[k]) : 0);
         PutBE32(out, entry, sig);
         PutBE32(out, entry + 4, offsets[i]);
-        const auto& data = tags[i].sharesWith >= 0 ? tags[size_t(tags[i].sharesWith)].bytes
-                                                   : tags[i].bytes;
+        const auto& data =
+            tags[i].sharesWith >= 0 ? tags[size_t(tags[i].sharesWith)].bytes : tags[i].bytes;
         PutBE32(out, entry + 8, uint32_t(data.size()));
     }
     PutBE32(out, 0, uint32_t(out.size()));
