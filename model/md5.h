@@ -8,14 +8,14 @@
 #include "model/status.h"
 
 class CMD5Checksum {
-  public:
+public:
     CMD5Checksum();
     virtual ~CMD5Checksum() = default;
 
     void Update(const uint8_t* bytes, size_t count);
     void Final(uint8_t digest[16]);
 
-  private:
+private:
     void Transform(const uint8_t block[64]);
 
     uint32_t state_[4];

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -23,18 +24,20 @@ bool iccMemoryStream::Seek(uint32_t offset) {
 }
 
 bool iccMemoryStream::Write(const void* src, uint32_t n) {
+    if (!writable) return false;
     if (uint64_t(position) + n > uint64_t(size > 0 ? size : 0)) return false;
     if (n) std::memcpy(buffer + position, src, n);
     position += n;
     return true;
 }
 
-std::unique_ptr<iccMemoryStream> iccMemoryStream::CopyOf(const uint8_t* data, int32_t n) {
+std::unique_ptr<iccMemoryStream> iccMemoryStream::View(const uint8_t* data, int32_t n) {
     auto stream = std::make_unique<iccMemoryStream>();
-    stream->storage_.assign(data, data + n);
-    stream->buffer = stream->storage_.data();
+    // A view is never written: Write refuses, so dropping const here is safe.
+    stream->buffer = const_cast<uint8_t*>(data);
     stream->size = n;
-    stream->owned = true;
+    stream->owned = false;
+    stream->writable = false;
     return stream;
 }
 
@@ -44,6 +47,7 @@ std::unique_ptr<iccMemoryStream> iccMemoryStream::Adopt(std::vector<uint8_t>&& b
     stream->buffer = stream->storage_.data();
     stream->size = int32_t(stream->storage_.size());
     stream->owned = true;
+    stream->writable = false;
     return stream;
 }
 
@@ -128,7 +132,9 @@ iccStatus iccProfileBase::OpenMemorySource(const uint8_t* data, uint64_t size) {
     if (!data || size < kMinimumProfileBlock) return kStatusInvalidData;
     if (size > uint64_t(INT32_MAX)) return kStatusInvalidData;
     Reset();
-    source = iccMemoryStream::CopyOf(data, int32_t(size));
+    // Every tag is copied out before LoadFromMemory returns, so the caller's block can be
+    // read in place instead of through a private copy.
+    source = iccMemoryStream::View(data, int32_t(size));
     isFile = false;
     readOnly = true;
     const iccStatus status = ReadHeader(uint32_t(size));
@@ -187,7 +193,8 @@ const uint8_t* iccProfileBase::LoadTagData(int32_t index) {
     if (!ValidIndex(index)) return nullptr;
     if (tagData[index]) return tagData[index].get();
     const uint32_t n = tags[index].size;
-    tagData[index] = std::make_unique<uint8_t[]>(size_t(n) + PaddingTo4(n));
+    tagData[index] = std::make_unique_for_overwrite<uint8_t[]>(size_t(n) + PaddingTo4(n));
+    std::fill_n(tagData[index].get() + n, PaddingTo4(n), uint8_t(0));
     if (!source || !source->Seek(tags[index].offset) || !source->Read(tagData[index].get(), n))
         return nullptr;
     return tagData[index].get();

@@ -23,19 +23,20 @@ struct iccTagEntry {
     uint32_t size = 0;
 };
 
-// A block of bytes the profile reads from or writes to. A read stream owns a private copy
-// of its block; a write stream works on the caller's buffer.
+// A block of bytes the profile reads from or writes to: a file's bytes owned by the stream,
+// a read-only view of a caller's block, or a write stream over the caller's buffer.
 struct iccMemoryStream {
     int32_t size = 0;
     uint32_t position = 0;
     uint8_t* buffer = nullptr;
     bool owned = false;
+    bool writable = true;
 
     bool Read(void* dest, uint32_t n);
     bool Seek(uint32_t offset);
     bool Write(const void* src, uint32_t n);
 
-    static std::unique_ptr<iccMemoryStream> CopyOf(const uint8_t* data, int32_t n);
+    static std::unique_ptr<iccMemoryStream> View(const uint8_t* data, int32_t n);
     static std::unique_ptr<iccMemoryStream> Adopt(std::vector<uint8_t>&& bytes);
     static std::unique_ptr<iccMemoryStream> Over(uint8_t* data, int32_t n);
 

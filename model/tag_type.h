@@ -15,7 +15,7 @@ class iccProfileBase;
 inline constexpr uint32_t kTagPrefixSize = 8;
 
 class iccTagData {
-  public:
+public:
     iccTagData() = default;
     iccTagData(const iccTagData&) = delete;
     iccTagData& operator=(const iccTagData&) = delete;
@@ -34,12 +34,12 @@ class iccTagData {
     uint32_t size = 0;
     std::unique_ptr<uint8_t[]> raw;
 
-  protected:
+protected:
     iccStatus CopyRaw(const uint8_t* bytes, uint32_t n);
 };
 
 class iccTagType : public iccTagData {
-  public:
+public:
     iccTagType() = default;
 
     const uint8_t* GetRawData() override;
@@ -61,7 +61,7 @@ class iccTagType : public iccTagData {
     uint32_t typeSignature = 0xFFFFFFFF;
     uint8_t reserved[4] = {0, 0, 0, 0};
 
-  protected:
+protected:
     // Checks that the first word of a host-order image is the type, then turns the word
     // back to file order; the caller converts the rest.
     iccStatus CheckImageType(uint32_t expected);

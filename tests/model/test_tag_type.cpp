@@ -13,7 +13,7 @@ namespace {
 constexpr uint32_t kTestType = MakeSignature("tst ");
 
 class CountedValuesType : public iccTagType {
-  public:
+public:
     CountedValuesType() { SetTypeSignature(kTestType); }
 
     void Clear() override {
