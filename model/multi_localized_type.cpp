@@ -1,0 +1,250 @@
+#include "model/multi_localized_type.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr uint32_t kCountOffset = 8;
+constexpr uint32_t kRecordSizeOffset = 12;
+
+uint32_t LoadHost32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+uint64_t TableEnd(uint64_t count) {
+    return kMlucRecordsOffset + count * kNameRecordSize;
+}
+
+}  // namespace
+
+iccMultiLocalizedUnicodeType::~iccMultiLocalizedUnicodeType() {
+    Clear();
+}
+
+void iccMultiLocalizedUnicodeType::Clear() {
+    recordCount = 0;
+    records.clear();
+    strings.clear();
+}
+
+iccStatus iccMultiLocalizedUnicodeType::SetRawData(const uint8_t* bytes, uint32_t n) {
+    heldBytes_ = n;
+    return iccTagType::SetRawData(bytes, n);
+}
+
+uint32_t iccMultiLocalizedUnicodeType::GetRequiredSize() {
+    uint64_t n = TableEnd(recordCount);
+    for (const auto& record : records) n += record.length;
+    return n > UINT32_MAX ? UINT32_MAX : uint32_t(n);
+}
+
+iccStatus iccMultiLocalizedUnicodeType::AllocateRecords(uint32_t count) {
+    Clear();
+    try {
+        records.assign(count, NameRecord{});
+        strings.assign(count, {});
+    } catch (const std::bad_alloc&) {
+        records.clear();
+        strings.clear();
+        return kStatusNoMemory;
+    }
+    recordCount = count;
+    return kStatusOk;
+}
+
+iccStatus iccMultiLocalizedUnicodeType::SetRecord(uint32_t index, const NameRecord& record) {
+    if (index >= records.size()) return kStatusFailed;
+    records[index] = record;
+    try {
+        strings[index].assign(record.length / 2, 0);
+    } catch (const std::bad_alloc&) {
+        return kStatusNoMemory;
+    }
+    return kStatusOk;
+}
+
+iccStatus iccMultiLocalizedUnicodeType::LayOutRecords(std::span<const uint16_t> languages,
+                                                      std::span<const uint16_t> countries,
+                                                      std::span<const uint32_t> lengths) {
+    if (languages.size() != recordCount || countries.size() != recordCount ||
+        lengths.size() != recordCount)
+        return kStatusFailed;
+    uint64_t offset = TableEnd(recordCount);
+    for (uint32_t i = 0; i < recordCount; ++i) {
+        if (offset + lengths[i] > INT32_MAX) return kStatusNoMemory;
+        const iccStatus status =
+            SetRecord(i, NameRecord{languages[i], countries[i], lengths[i], uint32_t(offset)});
+        if (status != kStatusOk) return status;
+        offset += lengths[i];
+    }
+    size = uint32_t(offset);
+    return kStatusOk;
+}
+
+iccStatus iccMultiLocalizedUnicodeType::SetRecordFromAscii(uint32_t index, const char* bytes) {
+    if (index >= records.size() || !bytes) return kStatusFailed;
+    auto& units = strings[index];
+    for (size_t j = 0; j < units.size(); ++j) units[j] = uint8_t(bytes[j]);
+    return kStatusOk;
+}
+
+iccStatus iccMultiLocalizedUnicodeType::SetText(const char* text) {
+    if (!text) text = "";
+    const size_t n = std::strlen(text);
+    if (n > INT32_MAX / 2 - TableEnd(1)) return kStatusNoMemory;
+    SetTypeSignature(kTypeMultiLocalizedUnicode);
+    iccStatus status = AllocateRecords(1);
+    if (status != kStatusOk) return status;
+    const uint16_t language = kLanguageEnglish;
+    const uint16_t country = kCountryUS;
+    const uint32_t length = uint32_t(2 * (n + 1));
+    status = LayOutRecords({&language, 1}, {&country, 1}, {&length, 1});
+    if (status != kStatusOk) return status;
+    status = SetRecordFromAscii(0, text);
+    if (status != kStatusOk) return status;
+    return Encode();
+}
+
+iccStatus iccMultiLocalizedUnicodeType::Decode() {
+    if (CheckTypeSignature(kTypeMultiLocalizedUnicode) != kStatusOk) return kStatusInvalidData;
+    const uint32_t held = heldBytes_ ? heldBytes_ : size;
+    ByteReader in(raw.get(), held);
+    uint32_t type = 0, count = 0, width = 0;
+    if (!in.u32(type) || !in.skip(4) || !in.u32(count) || !in.u32(width)) return kStatusInvalidData;
+    if (type != kTypeMultiLocalizedUnicode) return kStatusWrongImageType;
+    if (width != kNameRecordSize) return kStatusInvalidData;
+    // The whole record table must be present before anything is allocated for it.
+    if (!in.fits(kMlucRecordsOffset, count, kNameRecordSize)) return kStatusInvalidData;
+
+    iccStatus status = AllocateRecords(count);
+    if (status != kStatusOk) return status;
+    recordSize = kNameRecordSize;
+    uint64_t total = TableEnd(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        NameRecord record;
+        in.seek(TableEnd(i));
+        in.u16(record.language);
+        in.u16(record.country);
+        in.u32(record.length);
+        in.u32(record.offset);
+        if (uint64_t(record.offset) + record.length > held) return kStatusInvalidData;
+        status = SetRecord(i, record);
+        if (status != kStatusOk) return status;
+        total += record.length;
+        in.seek(record.offset);
+        for (auto& unit : strings[i]) in.u16(unit);
+    }
+    if (total > INT32_MAX) return kStatusInvalidData;
+    size = uint32_t(total);
+    // Records that share string bytes need more than the tag holds; raw is grown so that it
+    // always holds at least size bytes.
+    if (size > held) {
+        try {
+            auto grown = std::make_unique<uint8_t[]>(size_t(size) + PaddingTo4(size));
+            std::memcpy(grown.get(), raw.get(), held);
+            raw = std::move(grown);
+        } catch (const std::bad_alloc&) {
+            return kStatusNoMemory;
+        }
+        heldBytes_ = size;
+    }
+    return kStatusOk;
+}
+
+iccStatus iccMultiLocalizedUnicodeType::Encode() {
+    if (size == 0) return kStatusFailed;
+    if (records.size() != recordCount || strings.size() != recordCount) return kStatusFailed;
+    // Strings are laid out afresh, one after another right after the record table, whatever
+    // offsets a decoded tag had.
+    uint64_t offset = TableEnd(recordCount);
+    for (auto& record : records) {
+        record.offset = uint32_t(offset);
+        offset += record.length;
+        if (offset > INT32_MAX) return kStatusNoMemory;
+    }
+    if (AllocateRaw(uint32_t(offset)) != kStatusOk) return kStatusNoMemory;
+    heldBytes_ = size;
+    uint8_t* out = raw.get();
+    std::memset(out, 0, size);
+    StoreBE32(out, typeSignature);
+    std::memcpy(out + 4, reserved, 4);
+    StoreBE32(out + kCountOffset, recordCount);
+    StoreBE32(out + kRecordSizeOffset, kNameRecordSize);
+    recordSize = kNameRecordSize;
+    for (uint32_t i = 0; i < recordCount; ++i) {
+        const NameRecord& record = records[i];
+        uint8_t* entry = out + TableEnd(i);
+        StoreBE16(entry, record.language);
+        StoreBE16(entry + 2, record.country);
+        StoreBE32(entry + 4, record.length);
+        StoreBE32(entry + 8, record.offset);
+        uint8_t* unit = out + record.offset;
+        for (uint16_t value : strings[i]) {
+            StoreBE16(unit, value);
+            unit += 2;
+        }
+    }
+    return kStatusOk;
+}
+
+iccStatus iccMultiLocalizedUnicodeType::ToBigEndian() {
+    const iccStatus status = CheckImageType(kTypeMultiLocalizedUnicode);
+    if (status != kStatusOk) return status;
+    if (size < kMlucRecordsOffset) return kStatusInvalidData;
+    uint8_t* p = raw.get();
+    const uint32_t count = LoadHost32(p + kCountOffset);
+    if (LoadHost32(p + kRecordSizeOffset) != kNameRecordSize) return kStatusInvalidData;
+    if (TableEnd(count) > size) return kStatusInvalidData;
+    try {
+        // Records may share string bytes; each unit is turned once.
+        std::vector<bool> turned(size, false);
+        for (uint32_t i = 0; i < count; ++i) {
+            uint8_t* entry = p + TableEnd(i);
+            const uint32_t length = LoadHost32(entry + 4);
+            const uint32_t offset = LoadHost32(entry + 8);
+            if (uint64_t(offset) + length > size) return kStatusInvalidData;
+            for (uint32_t j = 0; j + 1 < length; j += 2) {
+                if (turned[offset + j]) continue;
+                turned[offset + j] = true;
+                SwapUInt16(p + offset + j);
+            }
+            SwapUInt16(entry);
+            SwapUInt16(entry + 2);
+            SwapUInt32(entry + 4);
+            SwapUInt32(entry + 8);
+        }
+    } catch (const std::bad_alloc&) {
+        return kStatusNoMemory;
+    }
+    SwapUInt32(p + kCountOffset);
+    SwapUInt32(p + kRecordSizeOffset);
+    return kStatusOk;
+}
+
+uint64_t iccMultiLocalizedUnicodeType::ImageSize(const uint8_t* image, uint32_t available) {
+    if (!image || available < kMlucRecordsOffset) return 0;
+    const uint64_t count = LoadHost32(image + kCountOffset);
+    const uint64_t width = LoadHost32(image + kRecordSizeOffset);
+    if (width != kNameRecordSize) return kMlucRecordsOffset + count * width;
+    if (TableEnd(count) > available) return 0;
+    uint64_t n = TableEnd(count);
+    for (uint64_t i = 0; i < count; ++i) n += LoadHost32(image + TableEnd(i) + 4);
+    return n;
+}
+
+iccStatus iccMultiLocalizedUnicodeType::SetFromImage(const uint8_t* image, uint32_t available) {
+    const uint64_t n = ImageSize(image, available);
+    if (n < kMlucRecordsOffset || n > available) return kStatusInvalidData;
+    heldBytes_ = uint32_t(n);
+    size = uint32_t(n);
+    return SetData(image, size, true);
+}
+
+const std::vector<uint16_t>* iccMultiLocalizedUnicodeType::FindString(uint16_t language) const {
+    for (size_t i = 0; i < records.size() && i < strings.size(); ++i)
+        if (records[i].language == language) return &strings[i];
+    return nullptr;
+}
