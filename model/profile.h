@@ -101,6 +101,39 @@ public:
 
     bool IsVersion4() const { return header.IsVersion4(); }
 
+    // Replaces the bytes of the first entry with that signature, or appends an entry. Entries
+    // that share the block keep sharing it. kStatusFailed for a full table or a bad size.
+    iccStatus SetTag(uint32_t signature, const uint8_t* bytes, int32_t n);
+    iccStatus AddDefaultCopyright();
+    iccStatus AddDescription(const char* text);
+    // Adds or replaces a tag holding a description text of the profile's version's kind.
+    iccStatus SetTextDescriptionTag(uint32_t signature, const char* text);
+
+    // Completes the profile, lays it out and writes it to path. The file at path is replaced
+    // only when the whole file was written; otherwise it keeps what it held.
+    iccStatus SaveToFile(const std::string& path);
+    // Completes the profile, lays it out and serialises it into out.
+    iccStatus SaveToMemory(std::vector<uint8_t>& out);
+
+    iccStatus LayoutTags();
+    iccStatus PrepareForWrite();
+    // Writes into the write stream bound to source by SaveToMemory.
+    iccStatus WriteToStream();
+    iccStatus ClearOutput();
+    iccStatus WriteHeader();
+    iccStatus WriteTagTable();
+    iccStatus WriteTagData();
+    iccStatus UpdateProfileID();
+
+    // The characters after the last '\' or '/', the whole path when there is none.
+    static std::string FileNameFromPath(const std::string& path);
+    // "Copyright (c) <year> <owner>" for the year of the header's date.
+    std::string DefaultCopyrightNotice() const;
+
 private:
     iccStatus LoadAllTags();
+    iccStatus SaveToMemoryUnguarded(std::vector<uint8_t>& out);
 };
+
+// The owner named in the copyright notice added to profiles that have none.
+inline constexpr const char* kDefaultCopyrightOwner = "Prisolt";

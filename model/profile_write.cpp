@@ -1,0 +1,276 @@
+// Editing the tags of a loaded profile and writing it out as a new profile.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "model/description_text.h"
+#include "model/md5.h"
+#include "model/profile.h"
+#include "model/text_type.h"
+
+namespace {
+
+constexpr uint32_t kSignatureDesc = MakeSignature("desc");
+constexpr uint32_t kSignatureCprt = MakeSignature("cprt");
+constexpr uint32_t kFirstVersion4 = 0x4000000;
+
+// The bytes the write stream can address.
+constexpr uint64_t kLargestProfile = INT32_MAX;
+
+bool WriteAll(int fd, const uint8_t* bytes, size_t n) {
+    while (n > 0) {
+        const ssize_t written = ::write(fd, bytes, n);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        n -= size_t(written);
+    }
+    return true;
+}
+
+mode_t NewFileMode(const std::string& path) {
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes the bytes to a temporary file next to path and renames it over path only when all
+// of them reached the disk, so a failed save never leaves a truncated file at path.
+iccStatus ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    // A file that exists but may not be written keeps refusing the save.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+        return kStatusFileError;
+    std::string name = path + ".XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return kStatusFileError;
+    bool ok = ::fchmod(fd, NewFileMode(path)) == 0;
+    ok = ok && WriteAll(fd, bytes.data(), bytes.size());
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(name.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(name.c_str());
+        return kStatusFileError;
+    }
+    return kStatusOk;
+}
+
+}  // namespace
+
+iccStatus iccProfileRW::SetTag(uint32_t signature, const uint8_t* bytes, int32_t n) {
+    if (n < 0 || (n > 0 && !bytes)) return kStatusFailed;
+    int32_t index = FindTag(signature);
+    if (index < 0 && tagCount >= kMaxTags) return kStatusFailed;
+
+    // The copy is made before anything is released: bytes may point into the block that
+    // this call replaces.
+    iccTagBuffer copy;
+    try {
+        copy = std::make_unique<uint8_t[]>(size_t(n) + PaddingTo4(uint32_t(n)));
+    } catch (const std::bad_alloc&) {
+        return kStatusNoMemory;
+    }
+    if (n) std::memcpy(copy.get(), bytes, size_t(n));
+
+    if (index < 0) {
+        index = tagCount;
+        sharedIndex[index] = index;
+        tags[index] = iccTagEntry{};
+        ++tagCount;
+    }
+    tags[index].signature = signature;
+    const int32_t owner = sharedIndex[index];
+    if (owner != index) tagData[index].reset();
+    tagData[owner] = std::move(copy);
+    // Every entry of a shared block reads the new bytes in full at once, not only after
+    // the next layout.
+    for (int32_t i = 0; i < tagCount; ++i)
+        if (sharedIndex[i] == owner) tags[i].size = uint32_t(n);
+    return kStatusOk;
+}
+
+std::string iccProfileRW::DefaultCopyrightNotice() const {
+    char year[16];
+    std::snprintf(year, sizeof year, "%u", unsigned(header.dateTime.year));
+    return std::string("Copyright (c) ") + year + " " + kDefaultCopyrightOwner;
+}
+
+iccStatus iccProfileRW::SetTextDescriptionTag(uint32_t signature, const char* text) {
+    iccDescriptionText description(header.version);
+    if (description.IsEmpty()) return kStatusNoMemory;
+    const iccStatus status = description.SetText(text);
+    if (status != kStatusOk) return status;
+    const uint8_t* bytes = description.TagBytes();
+    if (!bytes) return kStatusFailed;
+    return SetTag(signature, bytes, int32_t(description.Size()));
+}
+
+iccStatus iccProfileRW::AddDescription(const char* text) {
+    return SetTextDescriptionTag(kSignatureDesc, text);
+}
+
+iccStatus iccProfileRW::AddDefaultCopyright() {
+    try {
+        const std::string notice = DefaultCopyrightNotice();
+        if (IsVersion4()) return SetTextDescriptionTag(kSignatureCprt, notice.c_str());
+        iccTextType text;
+        const iccStatus status = text.SetText(notice.c_str());
+        if (status != kStatusOk) return status;
+        const uint8_t* bytes = text.GetRawData();
+        if (!bytes) return kStatusFailed;
+        return SetTag(kSignatureCprt, bytes, int32_t(text.size));
+    } catch (const std::bad_alloc&) {
+        return kStatusNoMemory;
+    }
+}
+
+std::string iccProfileRW::FileNameFromPath(const std::string& path) {
+    const size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+iccStatus iccProfileRW::SaveToFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    try {
+        if (FindTag(kSignatureDesc) < 0) {
+            const iccStatus status = AddDescription(FileNameFromPath(path).c_str());
+            if (status != kStatusOk) return status;
+        }
+    } catch (const std::bad_alloc&) {
+        return kStatusFailed;
+    }
+    const iccStatus status = SaveToMemory(bytes);
+    if (status != kStatusOk) return status;
+    return ReplaceFile(path, bytes);
+}
+
+iccStatus iccProfileRW::SaveToMemory(std::vector<uint8_t>& out) {
+    try {
+        return SaveToMemoryUnguarded(out);
+    } catch (const std::bad_alloc&) {
+        CloseSource();
+        return kStatusNoMemory;
+    }
+}
+
+iccStatus iccProfileRW::SaveToMemoryUnguarded(std::vector<uint8_t>& out) {
+    iccStatus status = PrepareForWrite();
+    if (status != kStatusOk) return status;
+    isFile = false;
+    std::vector<uint8_t> buffer(header.size);
+    source = iccMemoryStream::Over(buffer.data(), int32_t(buffer.size()));
+    if (!source) return kStatusFailed;
+    status = WriteToStream();
+    if (status != kStatusOk) {
+        CloseSource();
+        return status;
+    }
+    out = std::move(buffer);
+    return kStatusOk;
+}
+
+iccStatus iccProfileRW::PrepareForWrite() {
+    const iccStatus status = LayoutTags();
+    if (status != kStatusOk) return status;
+    uint64_t end = 0;
+    for (int32_t i = 0; i < tagCount; ++i)
+        end = std::max(end, uint64_t(tags[i].offset) + tags[i].size);
+    if (end > kLargestProfile) return kStatusNoMemory;
+    header.size = uint32_t(end);
+    GetCurrentDateTime(header.dateTime);
+    return kStatusOk;
+}
+
+iccStatus iccProfileRW::LayoutTags() {
+    if (tagCount <= 0) return kStatusFailed;
+    if (FindTag(kSignatureCprt) < 0) {
+        const iccStatus status = AddDefaultCopyright();
+        if (status != kStatusOk) return status;
+    }
+    if (FindTag(kSignatureDesc) < 0) return kStatusFailed;
+
+    uint64_t next = kTagTableOffset + 4 + uint64_t(kTagEntrySize) * uint32_t(tagCount);
+    for (int32_t i = 0; i < tagCount; ++i) {
+        const int32_t owner = sharedIndex[i];
+        if (owner != i) {
+            tags[i].offset = tags[owner].offset;
+            tags[i].size = tags[owner].size;
+            continue;
+        }
+        if (next + tags[i].size > kLargestProfile) return kStatusNoMemory;
+        tags[i].offset = uint32_t(next);
+        next += uint64_t(tags[i].size) + PaddingTo4(tags[i].size);
+    }
+    return kStatusOk;
+}
+
+iccStatus iccProfileRW::WriteToStream() {
+    for (auto step :
+         {&iccProfileRW::ClearOutput, &iccProfileRW::WriteHeader, &iccProfileRW::WriteTagTable,
+          &iccProfileRW::WriteTagData, &iccProfileRW::UpdateProfileID}) {
+        const iccStatus status = (this->*step)();
+        if (status != kStatusOk) return status;
+    }
+    CloseSource();
+    return kStatusOk;
+}
+
+iccStatus iccProfileRW::ClearOutput() {
+    if (isFile) return kStatusBoundToFile;
+    if (!source || (source->size > 0 && !source->buffer)) return kStatusFailed;
+    if (source->size > 0) std::memset(source->buffer, 0, size_t(source->size));
+    return kStatusOk;
+}
+
+iccStatus iccProfileRW::WriteHeader() {
+    uint8_t bytes[kHeaderSize];
+    header.ToFileBytes(bytes);
+    if (!source || !source->Seek(0) || !source->Write(bytes, kHeaderSize)) return kStatusFailed;
+    return kStatusOk;
+}
+
+iccStatus iccProfileRW::WriteTagTable() {
+    std::vector<uint8_t> table;
+    try {
+        table.resize(4 + size_t(kTagEntrySize) * uint32_t(tagCount));
+    } catch (const std::bad_alloc&) {
+        return kStatusNoMemory;
+    }
+    StoreBE32(table.data(), uint32_t(tagCount));
+    for (int32_t i = 0; i < tagCount; ++i) {
+        uint8_t* entry = table.data() + 4 + kTagEntrySize * i;
+        StoreBE32(entry, tags[i].signature);
+        StoreBE32(entry + 4, tags[i].offset);
+        StoreBE32(entry + 8, tags[i].size);
+    }
+    if (!source || !source->Seek(kTagTableOffset) ||
+        !source->Write(table.data(), uint32_t(table.size())))
+        return kStatusFailed;
+    return kStatusOk;
+}
+
+iccStatus iccProfileRW::WriteTagData() {
+    if (!source) return kStatusFailed;
+    for (int32_t i = 0; i < tagCount; ++i) {
+        if (sharedIndex[i] != i) continue;
+        if (tags[i].size > 0 && !tagData[i]) return kStatusFailed;
+        if (!source->Seek(tags[i].offset) || !source->Write(tagData[i].get(), tags[i].size))
+            return kStatusFailed;
+    }
+    return kStatusOk;
+}
+
+iccStatus iccProfileRW::UpdateProfileID() {
+    if (header.version < kFirstVersion4) return kStatusOk;
+    if (isFile) return kStatusBoundToFile;
+    if (!source || !source->buffer) return kStatusFailed;
+    return ComputeProfileID(source->buffer, size_t(source->size));
+}
