@@ -1,0 +1,50 @@
+// The 'curv' tag type: the identity, a single gamma value or a table of 16-bit samples.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/tag_type.h"
+
+inline constexpr uint32_t kCurveSignature = MakeSignature("curv");
+// Bytes before the entries of a 'curv' tag: signature, reserved word and entry count.
+inline constexpr uint32_t kCurveHeaderSize = 12;
+// Tables longer than this are refused when decoded.
+inline constexpr uint32_t kMaxCurveEntries = 0x10000;
+// Tables longer than this are refused when imported from a curve text file.
+inline constexpr uint32_t kMaxCurveTextEntries = 4096;
+
+class iccCurveType : public iccTagType {
+public:
+    iccCurveType();
+
+    void Clear() override;
+    iccStatus Decode() override;
+    uint32_t GetRequiredSize() override;
+    iccStatus ToBigEndian() override;
+
+    // Builds the curve from values on the 0..65535 scale (one value: a gamma).
+    iccStatus SetEntries(uint32_t count, const double* values);
+    // Builds the tag from ready 16-bit codes.
+    iccStatus SetTable(uint32_t count, const uint16_t* codes);
+    // Builds the tag from a host-order 'curv' image of at most available bytes.
+    iccStatus SetFromImage(const uint8_t* image, uint32_t available);
+
+    // n samples on the 0..65535 scale for evenly spaced inputs 0..1; empty when n is 0 or
+    // memory runs out.
+    std::vector<double> SampleValues(uint32_t n) const;
+    // SampleValues rounded to integers.
+    std::vector<int32_t> Sample(uint32_t n) const;
+
+    iccStatus WriteTextFile(const std::string& path) const;
+    iccStatus ReadTextFile(const std::string& path);
+
+    uint32_t entryCount = 0;
+    // Present only for two entries or more.
+    std::vector<uint16_t> entries;
+    double gamma = 1.0;
+};
+
+// Converts a sample on the 0..65535 scale to an integer (rounded, NaN as 0, saturated).
+int32_t RoundSample(double value);
