@@ -1,0 +1,194 @@
+// Curve text files: the exact text written, the round trip of every corpus curve, and the
+// refusal of broken files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/curve.h"
+#include "model/profile.h"
+#include "tests/common/corpus.h"
+#include "tests/model/curve_fixtures.h"
+
+namespace {
+
+constexpr uint32_t kCurv = MakeSignature("curv");
+constexpr uint32_t kPara = MakeSignature("para");
+
+class CurveTextFile : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = MakeTempDir("prisolt-curve-text"); }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
+
+    // Reads text written to a file into a fresh holder.
+    iccStatus Import(const std::string& text, iccCurve& holder) {
+        const std::string path = PathOf("in.txt");
+        WriteText(path, text);
+        return holder.ReadTextFile(path);
+    }
+
+    static iccStatus LoadCurve(iccCurve& holder, const std::vector<uint8_t>& bytes) {
+        std::vector<uint8_t> image = bytes;
+        const iccStatus status = CurveImageToHostOrder(image.data(), uint32_t(image.size()));
+        if (status != kStatusOk) return status;
+        return holder.SetFromImage(image.data(), uint32_t(image.size()));
+    }
+
+    static std::vector<uint8_t> RawOf(iccCurve& holder) {
+        const uint8_t* bytes = holder.GetRawData();
+        return bytes ? std::vector<uint8_t>(bytes, bytes + holder.size) : std::vector<uint8_t>{};
+    }
+
+    std::string dir_;
+};
+
+TEST_F(CurveTextFile, WritesTheDocumentedLines) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> tag;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"identity", MakeCurv({}), "Data_Type: curv\nCount: 0\n"},
+        {"gamma", MakeCurv({0x0233}), "Data_Type: curv\nCount: 1\n2.199219\n"},
+        {"table", MakeCurv({0, 32768, 65535}),
+         "Data_Type: curv\nCount: 3\n0 0\n1 32768\n2 65535\n"},
+        // 2.4 is stored as the s15Fixed16 code 157286, which is 2.399994.
+        {"para", MakePara(3, {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045}),
+         "Data_Type: para\nType: 3\nCount: 5\n0 2.399994\n1 0.947861\n2 0.052139\n"
+         "3 0.077393\n4 0.040451\n"},
+    };
+    for (const auto& c : cases) {
+        iccCurve holder;
+        ASSERT_EQ(LoadCurve(holder, c.tag), kStatusOk) << c.name;
+        const std::string path = PathOf(std::string(c.name) + ".txt");
+        ASSERT_EQ(holder.WriteTextFile(path), kStatusOk) << c.name;
+        EXPECT_EQ(ReadText(path), c.text) << c.name;
+    }
+}
+
+TEST_F(CurveTextFile, ImportsValuesAsDocumented) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<uint8_t> tag;
+    };
+    const std::vector<Case> cases = {
+        {"gamma rounds to its code", "Data_Type: curv\nCount: 1\n2.199219\n", MakeCurv({563})},
+        {"values clamp", "Data_Type: curv\nCount: 2\n0 -5\n1 70000.4\n", MakeCurv({0, 65535})},
+        {"pairs across lines", "Data_Type: curv\nCount: 3\n0 1.4 1\n2.6\n2 3\ntrailing words\n",
+         MakeCurv({1, 3, 3})},
+        {"carriage returns", "Data_Type: curv\r\nCount: 2\r\n0 10\r\n1 20\r\n", MakeCurv({10, 20})},
+        {"identity", "Data_Type: curv\nCount: 0\n", MakeCurv({})},
+        {"para", "Data_Type: para\nType: 1\nCount: 3\n0 2.2\n1 1.5\n2 -0.5\n",
+         MakePara(1, {2.2, 1.5, -0.5})},
+        {"para type keeps its low 16 bits", "Data_Type: para\r\nType: 65536\r\nCount: 1\r\n0 2\r\n",
+         MakePara(0, {2.0})},
+    };
+    for (const auto& c : cases) {
+        iccCurve holder;
+        ASSERT_EQ(Import(c.text, holder), kStatusOk) << c.name;
+        EXPECT_EQ(holder.size, c.tag.size()) << c.name;
+        EXPECT_EQ(RawOf(holder), c.tag) << c.name;
+    }
+}
+
+TEST_F(CurveTextFile, RefusesBrokenFiles) {
+    const std::string longLine(2000, '7');
+    struct Case {
+        const char* name;
+        std::string text;
+        iccStatus status;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", "", kStatusFileError},
+        {"unknown kind", "Data_Type: none\nCount: 0\n", kStatusFileError},
+        {"no count line", "Data_Type: curv\n", kStatusFileError},
+        {"wrong count word", "Data_Type: curv\nNumber: 2\n0 1\n1 2\n", kStatusFileError},
+        {"count without number", "Data_Type: curv\nCount:\n", kStatusFileError},
+        {"count above 4096", "Data_Type: curv\nCount: 4097\n", kStatusFileError},
+        {"count that overflows", "Data_Type: curv\nCount: 99999999999\n", kStatusFileError},
+        {"missing gamma", "Data_Type: curv\nCount: 1\n", kStatusFileError},
+        {"gamma not a number", "Data_Type: curv\nCount: 1\nabc\n", kStatusFileError},
+        {"second pair numbered 2", "Data_Type: curv\nCount: 2\n0 1\n2 2\n", kStatusFileError},
+        {"missing pair", "Data_Type: curv\nCount: 3\n0 1\n1 2\n", kStatusFileError},
+        {"missing value", "Data_Type: curv\nCount: 2\n0 1\n1\n", kStatusFileError},
+        {"huge declared count, no data", "Data_Type: curv\nCount: 4096\n0 1\n", kStatusFileError},
+        {"line of 2000 characters", "Data_Type: curv\nCount: 2\n0 " + longLine + "\n1 2\n",
+         kStatusFileError},
+        {"first line of 2000 characters", "Data_Type: curv" + longLine + "\n", kStatusFileError},
+        {"para type 3 with 4 parameters",
+         "Data_Type: para\nType: 3\nCount: 4\n0 1\n1 1\n2 0\n3 1\n", kStatusNotSupported},
+        {"para count 8", "Data_Type: para\nType: 4\nCount: 8\n", kStatusFileError},
+        {"para count 0", "Data_Type: para\nType: 0\nCount: 0\n", kStatusFileError},
+        {"para missing type", "Data_Type: para\nCount: 1\n0 1\n", kStatusFileError},
+        {"para missing line", "Data_Type: para\nType: 1\nCount: 3\n0 1\n1 1\n", kStatusFileError},
+        {"para wrong position", "Data_Type: para\nType: 0\nCount: 1\n1 2.2\n", kStatusFileError},
+        {"para value missing", "Data_Type: para\nType: 0\nCount: 1\n0\n", kStatusFileError},
+        {"para long line", "Data_Type: para\nType: 0\nCount: 1\n0 " + longLine + "\n",
+         kStatusFileError},
+    };
+    for (const auto& c : cases) {
+        iccCurve holder;
+        EXPECT_EQ(Import(c.text, holder), c.status) << c.name;
+    }
+    iccCurve holder;
+    EXPECT_EQ(holder.ReadTextFile(PathOf("absent.txt")), kStatusFileError);
+}
+
+TEST_F(CurveTextFile, LineLimitIs1022Characters) {
+    // The longest accepted line: 1022 characters (here a value padded with leading zeros).
+    const std::string fits = "0 " + std::string(1022 - 4, '0') + "12";
+    const std::string tooLong = "0 " + std::string(1023 - 4, '0') + "12";
+    iccCurve holder;
+    ASSERT_EQ(Import("Data_Type: curv\nCount: 2\n" + fits + "\r\n1 5\n", holder), kStatusOk);
+    EXPECT_EQ(RawOf(holder), MakeCurv({12, 5}));
+    EXPECT_EQ(Import("Data_Type: curv\nCount: 2\n" + tooLong + "\n1 5\n", holder),
+              kStatusFileError);
+}
+
+TEST_F(CurveTextFile, WriteFailuresAndEmptyHolders) {
+    iccCurve empty;
+    EXPECT_EQ(empty.WriteTextFile(PathOf("empty.txt")), kStatusFailed);
+    iccCurve holder;
+    ASSERT_EQ(LoadCurve(holder, MakeCurv({1, 2})), kStatusOk);
+    EXPECT_EQ(holder.WriteTextFile(dir_ + "/no/such/folder/curve.txt"), kStatusFileError);
+    if (std::filesystem::exists("/dev/full"))
+        EXPECT_EQ(holder.WriteTextFile("/dev/full"), kStatusFileError);
+    // A 'para' of a type without parameters has nothing that could be read back.
+    iccCurve unknown;
+    ASSERT_EQ(LoadCurve(unknown, MakePara(9, {})), kStatusOk);
+    EXPECT_EQ(unknown.WriteTextFile(PathOf("unknown.txt")), kStatusNotSupported);
+}
+
+TEST_F(CurveTextFile, LargeTableExportsButDoesNotImport) {
+    iccCurve holder;
+    ASSERT_EQ(LoadCurve(holder, MakeCurv(std::vector<uint16_t>(5000, 9))), kStatusOk);
+    const std::string path = PathOf("large.txt");
+    ASSERT_EQ(holder.WriteTextFile(path), kStatusOk);
+    iccCurve back;
+    EXPECT_EQ(back.ReadTextFile(path), kStatusFileError);
+}
+
+TEST_F(CurveTextFile, EveryCorpusCurveRoundTrips) {
+    const auto tags = CorpusTagsOfType({kCurv, kPara});
+    ASSERT_FALSE(tags.empty());
+    const std::string path = PathOf("corpus.txt");
+    for (const auto& tag : tags) {
+        const std::string name = BaseName(tag.profile) + " " + SignatureToText(tag.signature);
+        iccCurve holder;
+        ASSERT_EQ(LoadCurve(holder, tag.bytes), kStatusOk) << name;
+        const std::vector<uint8_t> before = RawOf(holder);
+        ASSERT_EQ(holder.WriteTextFile(path), kStatusOk) << name;
+        iccCurve back;
+        ASSERT_EQ(back.ReadTextFile(path), kStatusOk) << name;
+        EXPECT_EQ(back.GetTypeSignature(), tag.typeSignature) << name;
+        EXPECT_EQ(RawOf(back), before) << name;
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), tag.bytes.begin())) << name;
+    }
+}
+
+}  // namespace
