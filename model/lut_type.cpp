@@ -1,0 +1,274 @@
+#include "model/lut_type.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr uint32_t kCountsOffset = 8;
+constexpr uint32_t kLut16EntriesOffset = 48;
+constexpr uint32_t kMaxChannels = 0xFF;
+constexpr uint32_t kMaxTableEntries = 0xFFFF;
+
+template <typename Entry>
+Entry ReadEntry(ByteReader& in) {
+    if constexpr (sizeof(Entry) == 1) {
+        uint8_t v = 0;
+        in.u8(v);
+        return v;
+    } else {
+        uint16_t v = 0;
+        in.u16(v);
+        return v;
+    }
+}
+
+}  // namespace
+
+bool LutGridNodes(uint32_t gridPoints, uint32_t inputChannels, uint64_t limit, uint64_t& nodes) {
+    nodes = gridPoints == 0 ? 0 : 1;
+    for (uint32_t k = 0; k < inputChannels && nodes != 0; ++k) {
+        // The running product stops as soon as it passes the limit, so it cannot overflow.
+        nodes *= gridPoints;
+        if (nodes > limit) return false;
+    }
+    return nodes <= limit;
+}
+
+uint64_t LutTagBytes(bool lut8, uint32_t i, uint32_t n, uint32_t o, uint32_t m, uint32_t g) {
+    uint64_t nodes = 0;
+    // No tag of more than 4 GiB can exist; a grid past that is not counted further.
+    if (!LutGridNodes(g, i, UINT32_MAX, nodes)) return UINT64_MAX;
+    const uint64_t entries = uint64_t(i) * n + nodes * o + uint64_t(o) * m;
+    return lut8 ? 48 + entries : 52 + 2 * entries;
+}
+
+template <typename Entry>
+void iccLutType<Entry>::Clear() {
+    // The lut8 views point into raw, which the base releases.
+    inputTables = outputTables = clut = nullptr;
+    inputStorage_.clear();
+    outputStorage_.clear();
+    clutStorage_.clear();
+    matrix.fill(0);
+    inputChannels = outputChannels = gridPoints = 0;
+    if constexpr (!kIsLut8) inputEntries = outputEntries = 0;
+    inputTableCount = clutCount = outputTableCount = 0;
+    iccTagType::Clear();
+}
+
+template <typename Entry>
+uint32_t iccLutType<Entry>::GetRequiredSize() {
+    const uint64_t bytes = LutTagBytes(kIsLut8, inputChannels, inputEntries, outputChannels,
+                                       outputEntries, gridPoints);
+    return bytes > UINT32_MAX ? UINT32_MAX : uint32_t(bytes);
+}
+
+template <typename Entry>
+iccStatus iccLutType<Entry>::Decode() {
+    if (CheckTypeSignature(kSignature) != kStatusOk) return kStatusInvalidData;
+    ByteReader in = Reader();
+    uint8_t i = 0, o = 0, g = 0;
+    if (in.size() < kFixedSize || !in.seek(kCountsOffset) || !in.u8(i) || !in.u8(o) || !in.u8(g))
+        return kStatusInvalidData;
+    uint16_t n = kLut8TableEntries, m = kLut8TableEntries;
+    if constexpr (!kIsLut8) {
+        if (!in.seek(kLut16EntriesOffset) || !in.u16(n) || !in.u16(m)) return kStatusInvalidData;
+    }
+    // The grid may not claim more nodes than the tag has bytes: checked before any sum.
+    uint64_t nodes = 0;
+    if (!LutGridNodes(g, i, size, nodes)) return kStatusInvalidData;
+    const uint64_t inputCount = uint64_t(i) * n;
+    const uint64_t clutEntries = nodes * o;
+    const uint64_t outputCount = uint64_t(o) * m;
+    if (!in.fits(kFixedSize, inputCount + clutEntries + outputCount, sizeof(Entry)))
+        return kStatusInvalidData;
+
+    std::array<int32_t, kLutMatrixSize> newMatrix{};
+    in.seek(kLutMatrixOffset);
+    for (auto& value : newMatrix) in.s15Fixed16(value);
+
+    // lut16 tables are read before any member changes, so a failed allocation leaves the
+    // object as it was.
+    std::vector<Entry> input, grid, output;
+    if constexpr (!kIsLut8) {
+        input.resize(size_t(inputCount));
+        grid.resize(size_t(clutEntries));
+        output.resize(size_t(outputCount));
+        in.seek(kFixedSize);
+        for (auto& v : input) v = ReadEntry<Entry>(in);
+        for (auto& v : grid) v = ReadEntry<Entry>(in);
+        for (auto& v : output) v = ReadEntry<Entry>(in);
+    }
+
+    inputChannels = i;
+    outputChannels = o;
+    gridPoints = g;
+    inputEntries = n;
+    outputEntries = m;
+    inputTableCount = uint32_t(inputCount);
+    clutCount = uint32_t(clutEntries);
+    outputTableCount = uint32_t(outputCount);
+    matrix = newMatrix;
+    if constexpr (kIsLut8) {
+        uint8_t* base = raw.get();
+        inputTables = base + InputOffset();
+        clut = base + ClutOffset();
+        outputTables = base + OutputOffset();
+    } else {
+        inputStorage_ = std::move(input);
+        clutStorage_ = std::move(grid);
+        outputStorage_ = std::move(output);
+        inputTables = inputStorage_.data();
+        clut = clutStorage_.data();
+        outputTables = outputStorage_.data();
+    }
+    return kStatusOk;
+}
+
+template <typename Entry>
+bool iccLutType<Entry>::HoldsTables() {
+    if (!raw || size < GetRequiredSize() || size < kFixedSize) return false;
+    if constexpr (!kIsLut8) {
+        if (inputStorage_.size() != inputTableCount || clutStorage_.size() != clutCount ||
+            outputStorage_.size() != outputTableCount)
+            return false;
+    }
+    return OutputOffset() + uint64_t(sizeof(Entry)) * outputTableCount <= size;
+}
+
+template <typename Entry>
+void iccLutType<Entry>::StoreMatrix() {
+    for (uint32_t k = 0; k < kLutMatrixSize; ++k)
+        StoreBE32(raw.get() + kLutMatrixOffset + 4 * k, uint32_t(matrix[k]));
+}
+
+template <typename Entry>
+iccStatus iccLutType<Entry>::StoreTable(std::span<const Entry> entries, Entry* table,
+                                        uint32_t count, uint64_t offset) {
+    if (!HoldsTables() || entries.size() < count) return kStatusFailed;
+    if (count == 0) return kStatusOk;
+    if (entries.data() != table) std::copy_n(entries.data(), count, table);
+    if constexpr (!kIsLut8) {
+        uint8_t* out = raw.get() + offset;
+        for (uint32_t k = 0; k < count; ++k) StoreBE16(out + 2 * k, table[k]);
+    }
+    return kStatusOk;
+}
+
+template <typename Entry>
+iccStatus iccLutType<Entry>::SetInputTables(std::span<const Entry> entries) {
+    return StoreTable(entries, inputTables, inputTableCount, InputOffset());
+}
+
+template <typename Entry>
+iccStatus iccLutType<Entry>::SetOutputTables(std::span<const Entry> entries) {
+    return StoreTable(entries, outputTables, outputTableCount, OutputOffset());
+}
+
+template <typename Entry>
+iccStatus iccLutType<Entry>::SetClut(std::span<const Entry> entries) {
+    return StoreTable(entries, clut, clutCount, ClutOffset());
+}
+
+template <typename Entry>
+iccStatus iccLutType<Entry>::SetMatrix(std::span<const int32_t, kLutMatrixSize> values) {
+    if (!raw || size < kFixedSize) return kStatusFailed;
+    std::copy(values.begin(), values.end(), matrix.begin());
+    StoreMatrix();
+    return kStatusOk;
+}
+
+template <typename Entry>
+iccStatus iccLutType<Entry>::SetMatrixValues(std::span<const double, kLutMatrixSize> values) {
+    std::array<int32_t, kLutMatrixSize> fixed{};
+    for (uint32_t k = 0; k < kLutMatrixSize; ++k) fixed[k] = DoubleToS15Fixed16(values[k]);
+    return SetMatrix(fixed);
+}
+
+template <typename Entry>
+void iccLutType<Entry>::GetMatrixValues(std::span<double, kLutMatrixSize> out) const {
+    for (uint32_t k = 0; k < kLutMatrixSize; ++k) out[k] = S15Fixed16ToDouble(matrix[k]);
+}
+
+template <typename Entry>
+Entry* iccLutType<Entry>::GetClutNode(std::span<const uint32_t> indices) {
+    if (!clut || clutCount == 0 || outputChannels == 0 || indices.size() < inputChannels)
+        return nullptr;
+    uint64_t node = 0;
+    for (uint32_t k = 0; k < inputChannels; ++k) {
+        if (indices[k] >= gridPoints) return nullptr;
+        node = node * gridPoints + indices[k];
+        if (node >= clutCount) return nullptr;
+    }
+    const uint64_t first = node * outputChannels;
+    if (first + outputChannels > clutCount) return nullptr;
+    return clut + first;
+}
+
+template <typename Entry>
+iccStatus iccLutType<Entry>::Encode() {
+    if (!HoldsTables()) return kStatusFailed;
+    StoreMatrix();
+    if constexpr (!kIsLut8) {
+        StoreTable(inputStorage_, inputTables, inputTableCount, InputOffset());
+        StoreTable(outputStorage_, outputTables, outputTableCount, OutputOffset());
+        StoreTable(clutStorage_, clut, clutCount, ClutOffset());
+    }
+    return kStatusOk;
+}
+
+template <typename Entry>
+iccStatus iccLutType<Entry>::ToBigEndian() {
+    const iccStatus status = CheckImageType(kSignature);
+    if (status != kStatusOk) return status;
+    if (size < kFixedSize) return kStatusInvalidData;
+    uint8_t* p = raw.get();
+    for (uint32_t k = 0; k < kLutMatrixSize; ++k) SwapUInt32(p + kLutMatrixOffset + 4 * k);
+    if constexpr (!kIsLut8) {
+        uint16_t n, m;
+        std::memcpy(&n, p + kLut16EntriesOffset, 2);
+        std::memcpy(&m, p + kLut16EntriesOffset + 2, 2);
+        SwapUInt16(p + kLut16EntriesOffset);
+        SwapUInt16(p + kLut16EntriesOffset + 2);
+        const uint32_t i = p[kCountsOffset], o = p[kCountsOffset + 1], g = p[kCountsOffset + 2];
+        uint64_t nodes = 0;
+        if (!LutGridNodes(g, i, size, nodes)) return kStatusInvalidData;
+        const uint64_t entries = uint64_t(i) * n + nodes * o + uint64_t(o) * m;
+        if (entries > (size - kFixedSize) / 2) return kStatusInvalidData;
+        for (uint64_t k = 0; k < entries; ++k) SwapUInt16(p + kFixedSize + 2 * k);
+    }
+    return kStatusOk;
+}
+
+template <typename Entry>
+iccStatus iccLutType<Entry>::BuildEmpty(uint32_t i, uint32_t n, uint32_t o, uint32_t m,
+                                        uint32_t g) {
+    if (i > kMaxChannels || o > kMaxChannels || g > kMaxChannels || n > kMaxTableEntries ||
+        m > kMaxTableEntries)
+        return kStatusNotSupported;
+    const uint64_t bytes = LutTagBytes(kIsLut8, i, n, o, m, g);
+    // A tag size is a 32-bit number: a larger image cannot be held.
+    if (bytes > UINT32_MAX) return kStatusNoMemory;
+    std::vector<uint8_t> image;
+    try {
+        image.assign(size_t(bytes), 0);
+    } catch (const std::bad_alloc&) {
+        return kStatusNoMemory;
+    }
+    const uint32_t signature = kSignature;
+    std::memcpy(image.data(), &signature, 4);
+    image[kCountsOffset] = uint8_t(i);
+    image[kCountsOffset + 1] = uint8_t(o);
+    image[kCountsOffset + 2] = uint8_t(g);
+    if constexpr (!kIsLut8) {
+        const uint16_t inEntries = uint16_t(n), outEntries = uint16_t(m);
+        std::memcpy(image.data() + kLut16EntriesOffset, &inEntries, 2);
+        std::memcpy(image.data() + kLut16EntriesOffset + 2, &outEntries, 2);
+    }
+    return SetData(image.data(), uint32_t(bytes), true);
+}
+
+template class iccLutType<uint8_t>;
+template class iccLutType<uint16_t>;

@@ -1,0 +1,113 @@
+// The lut8Type ('mft1') and lut16Type ('mft2') tags: a 3 x 3 matrix, one input table per
+// input channel, a colour lookup table over a regular grid and one output table per output
+// channel. The twins share one body, iccLutType<Entry>; they differ in the entry width, in
+// the fixed 256 table entries of lut8 and in where the tables live: lut8 tables are views
+// into the tag bytes, lut16 tables are owned host-order arrays that Encode writes back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/tag_type.h"
+
+inline constexpr uint32_t kLut8Signature = MakeSignature("mft1");
+inline constexpr uint32_t kLut16Signature = MakeSignature("mft2");
+inline constexpr uint32_t kLutMatrixOffset = 12;
+inline constexpr uint32_t kLutMatrixSize = 9;
+// lut8 tables always hold 256 entries per channel.
+inline constexpr uint32_t kLut8TableEntries = 256;
+
+template <typename Entry>
+class iccLutType : public iccTagType {
+public:
+    static constexpr bool kIsLut8 = sizeof(Entry) == 1;
+    static constexpr uint32_t kSignature = kIsLut8 ? kLut8Signature : kLut16Signature;
+    // Bytes before the input tables: prefix, counts, matrix and, for lut16, n and m.
+    static constexpr uint32_t kFixedSize = kIsLut8 ? 48 : 52;
+    static constexpr uint32_t kMaxEntryValue = kIsLut8 ? 0xFF : 0xFFFF;
+
+    iccLutType() { SetTypeSignature(kSignature); }
+
+    void Clear() override;
+    iccStatus Encode() override;
+    iccStatus Decode() override;
+    uint32_t GetRequiredSize() override;
+    iccStatus ToBigEndian() override;
+
+    // Each copies the given entries into its table (unless they are the table itself) and
+    // stores them in the tag bytes; -1 when the object holds no table of that length.
+    iccStatus SetInputTables(std::span<const Entry> entries);
+    iccStatus SetOutputTables(std::span<const Entry> entries);
+    iccStatus SetClut(std::span<const Entry> entries);
+    iccStatus SetMatrix(std::span<const int32_t, kLutMatrixSize> values);
+    iccStatus SetMatrixValues(std::span<const double, kLutMatrixSize> values);
+    void GetMatrixValues(std::span<double, kLutMatrixSize> out) const;
+
+    // The first of the output values of the node with per-input grid indices k0 ... k(i-1);
+    // null when there is no CLUT, fewer than i indices are given or an index is off the grid.
+    Entry* GetClutNode(std::span<const uint32_t> indices);
+
+    // The folder of header.txt, matrix.txt, InputCurves.txt, OutputCurves.txt and clut.txt.
+    iccStatus ExportToFolder(const std::string& folder);
+    iccStatus ImportFromFolder(const std::string& folder);
+
+    uint32_t inputChannels = 0;
+    uint32_t inputEntries = kIsLut8 ? kLut8TableEntries : 0;
+    uint32_t outputChannels = 0;
+    uint32_t outputEntries = kIsLut8 ? kLut8TableEntries : 0;
+    uint32_t gridPoints = 0;
+    uint32_t inputTableCount = 0;
+    uint32_t clutCount = 0;
+    uint32_t outputTableCount = 0;
+    // Input entry r of channel c is inputTables[c * inputEntries + r]; output tables alike.
+    Entry* inputTables = nullptr;
+    Entry* outputTables = nullptr;
+    Entry* clut = nullptr;
+    // s15Fixed16 values in host order, e00, e01, ... e22.
+    std::array<int32_t, kLutMatrixSize> matrix{};
+
+protected:
+    // Rebuilds the tag empty with the given counts (the body of both SetDimensions).
+    iccStatus BuildEmpty(uint32_t i, uint32_t n, uint32_t o, uint32_t m, uint32_t g);
+
+private:
+    uint64_t InputOffset() const { return kFixedSize; }
+    uint64_t ClutOffset() const { return kFixedSize + uint64_t(sizeof(Entry)) * inputTableCount; }
+    uint64_t OutputOffset() const { return ClutOffset() + uint64_t(sizeof(Entry)) * clutCount; }
+    // True when raw holds every table at the offsets the counts give.
+    bool HoldsTables();
+    iccStatus StoreTable(std::span<const Entry> entries, Entry* table, uint32_t count,
+                         uint64_t offset);
+    void StoreMatrix();
+
+    // lut16 only: the storage behind the three table pointers.
+    std::vector<Entry> inputStorage_;
+    std::vector<Entry> outputStorage_;
+    std::vector<Entry> clutStorage_;
+};
+
+// Number of grid nodes g^i (0 when g is 0, 1 when i is 0); false when it exceeds limit.
+bool LutGridNodes(uint32_t gridPoints, uint32_t inputChannels, uint64_t limit, uint64_t& nodes);
+// Bytes of a lut8 or lut16 tag with these counts, or UINT64_MAX when the grid is too large
+// to be counted.
+uint64_t LutTagBytes(bool lut8, uint32_t i, uint32_t n, uint32_t o, uint32_t m, uint32_t g);
+
+class iccLut8Type : public iccLutType<uint8_t> {
+public:
+    iccStatus SetDimensions(uint32_t i, uint32_t o, uint32_t g) {
+        return BuildEmpty(i, kLut8TableEntries, o, kLut8TableEntries, g);
+    }
+};
+
+class iccLut16Type : public iccLutType<uint16_t> {
+public:
+    iccStatus SetDimensions(uint32_t i, uint32_t n, uint32_t o, uint32_t m, uint32_t g) {
+        return BuildEmpty(i, n, o, m, g);
+    }
+};
+
+extern template class iccLutType<uint8_t>;
+extern template class iccLutType<uint16_t>;
