@@ -1,0 +1,128 @@
+#include "app/header_edit.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr uint32_t kFirstVersion4 = kLastVersion2 + 1;
+
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, args...);
+    return text;
+}
+
+int Bit(uint32_t word, int bit) {
+    return int((word >> bit) & 1);
+}
+
+// A combo box without a selection (-1) counts as set, like any non-zero index.
+uint32_t BitIf(int index, int bit) {
+    return index != 0 ? (uint32_t(1) << bit) : 0;
+}
+
+// Reads one integer at p in the given base the way scanf does; advances p past it.
+std::optional<int32_t> ReadInteger(const char*& p, int base) {
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    const char* digits = p;
+    if (*digits == '+' || *digits == '-') ++digits;
+    if (!std::isdigit(static_cast<unsigned char>(*digits))) return std::nullopt;
+    char* end = nullptr;
+    const long long value = std::strtoll(p, &end, base);
+    p = end;
+    return int32_t(uint32_t(static_cast<unsigned long long>(value)));
+}
+
+}  // namespace
+
+std::optional<int32_t> ParseInteger(const std::string& text) {
+    const char* p = text.c_str();
+    return ReadInteger(p, 0);
+}
+
+std::optional<std::array<int32_t, 3>> ParseTriple(const std::string& text, char separator) {
+    std::array<int32_t, 3> values{};
+    const char* p = text.c_str();
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (*p != separator) return std::nullopt;
+            ++p;
+        }
+        const std::optional<int32_t> value = ReadInteger(p, 10);
+        if (!value) return std::nullopt;
+        values[i] = *value;
+    }
+    return values;
+}
+
+HeaderEditValues MakeHeaderEditValues(const iccHeader& h) {
+    HeaderEditValues v;
+    v.cmmText = SignatureToText(h.cmmType);
+    v.versionText = Format("0x%x", h.version);
+    v.dateText = Format("%u/%u/%u", unsigned(h.dateTime.year), unsigned(h.dateTime.month),
+                        unsigned(h.dateTime.day));
+    v.timeText = Format("%u:%u:%u", unsigned(h.dateTime.hours), unsigned(h.dateTime.minutes),
+                        unsigned(h.dateTime.seconds));
+    v.platformText = SignatureToText(h.platform);
+    v.embeddedIndex = Bit(h.flags, 0);
+    v.dependenceIndex = Bit(h.flags, 1);
+    v.manufacturerText = SignatureToText(h.manufacturer);
+    v.modelText = Format("0x%x", h.model);
+    for (int k = 0; k < 4; ++k) v.attributeIndex[k] = Bit(h.attributes[0], k);
+    v.intentIndex = int(h.renderingIntent);
+    v.creatorText = SignatureToText(h.creator);
+    return v;
+}
+
+const char* VersionChangeWarning(VersionChange change) {
+    switch (change) {
+        case VersionChange::V4ToV2:
+            return "Warning: Changed version number from V4 to V2, tags should be updated "
+                   "accordingly!";
+        case VersionChange::V2ToV4:
+            return "Warning: Changed version number from V2 to V4, tags should be updated "
+                   "accordingly!";
+        case VersionChange::None:
+            break;
+    }
+    return nullptr;
+}
+
+VersionChange ApplyHeaderEditValues(const HeaderEditValues& v, iccHeader& h) {
+    VersionChange change = VersionChange::None;
+    // A version that reads as 0 leaves the header alone, so it warns of nothing either.
+    const std::optional<int32_t> version = ParseInteger(v.versionText);
+    if (version && *version != 0) {
+        // Compared as the unsigned header field, so the warning agrees with the version
+        // test the rest of the program applies (0xFFFFFFFF is a version 4 number).
+        const uint32_t newVersion = uint32_t(*version);
+        const bool wasVersion4 = h.version >= kFirstVersion4;
+        const bool isVersion4 = newVersion >= kFirstVersion4;
+        if (wasVersion4 && !isVersion4) change = VersionChange::V4ToV2;
+        if (!wasVersion4 && isVersion4) change = VersionChange::V2ToV4;
+        h.version = newVersion;
+    }
+    if (const auto date = ParseTriple(v.dateText, '/')) {
+        h.dateTime.year = uint16_t((*date)[0]);
+        h.dateTime.month = uint16_t((*date)[1]);
+        h.dateTime.day = uint16_t((*date)[2]);
+    }
+    if (const auto time = ParseTriple(v.timeText, ':')) {
+        h.dateTime.hours = uint16_t((*time)[0]);
+        h.dateTime.minutes = uint16_t((*time)[1]);
+        h.dateTime.seconds = uint16_t((*time)[2]);
+    }
+    h.platform = TextToSignature(v.platformText.c_str());
+    h.flags = BitIf(v.embeddedIndex, 0) | BitIf(v.dependenceIndex, 1);
+    h.manufacturer = TextToSignature(v.manufacturerText.c_str());
+    if (const std::optional<int32_t> model = ParseInteger(v.modelText)) h.model = uint32_t(*model);
+    h.attributes[0] = 0;
+    for (int k = 0; k < 4; ++k) h.attributes[0] |= BitIf(v.attributeIndex[k], k);
+    h.renderingIntent = uint32_t(v.intentIndex);
+    h.creator = TextToSignature(v.creatorText.c_str());
+    h.cmmType = TextToSignature(v.cmmText.c_str());
+    return change;
+}

@@ -1,0 +1,16 @@
+// One line of a hexadecimal dump: offset, sixteen byte values and the printable characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int kHexLineBytes = 16;
+
+// Line lineIndex of a dump, made of the count (1 to 16) bytes at bytes; values beyond count
+// show as 00, but only count characters follow them. Reads only the given bytes.
+std::string FormatHexLine(int32_t lineIndex, const uint8_t* bytes, int count);
+
+// How many lines a dump of byteCount bytes has (a short last line counts).
+int64_t HexLineCount(int64_t byteCount);
+// Line lineIndex of a dump of the byteCount bytes at bytes.
+std::string HexDumpLine(const uint8_t* bytes, int64_t byteCount, int64_t lineIndex);
