@@ -1,0 +1,501 @@
+// The 'text', 'desc' and 'mluc' tag types and the description holder: small fixtures for the
+// edge cases, the Debian corpus against Little CMS for the real tags.
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <cstring>
+#include <cwchar>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/description_text.h"
+#include "model/multi_localized_type.h"
+#include "model/profile.h"
+#include "model/text_type.h"
+#include "tests/common/corpus.h"
+
+namespace {
+
+struct LcmsProfile {
+    explicit LcmsProfile(const std::vector<uint8_t>& bytes)
+        : handle(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()))) {}
+    ~LcmsProfile() {
+        if (handle) cmsCloseProfile(handle);
+    }
+    cmsHPROFILE handle;
+};
+
+std::vector<uint8_t> Bytes(const iccTagData& tag) {
+    return std::vector<uint8_t>(tag.raw.get(), tag.raw.get() + tag.size);
+}
+
+std::vector<uint8_t> TextTag(const std::string& text, bool withNul = true) {
+    std::vector<uint8_t> b;
+    AppendText(b, "text");
+    AppendBE32(b, 0);
+    b.insert(b.end(), text.begin(), text.end());
+    if (withNul) b.push_back(0);
+    return b;
+}
+
+struct DescParts {
+    std::string ascii;  // stored with a NUL added
+    std::vector<uint16_t> unicode;
+    uint8_t scriptCount = 0;
+};
+
+std::vector<uint8_t> DescTag(const DescParts& parts) {
+    std::vector<uint8_t> b;
+    AppendText(b, "desc");
+    AppendBE32(b, 0);
+    AppendBE32(b, uint32_t(parts.ascii.size() + 1));
+    b.insert(b.end(), parts.ascii.begin(), parts.ascii.end());
+    b.push_back(0);
+    AppendBE32(b, 0);
+    AppendBE32(b, uint32_t(parts.unicode.size()));
+    for (uint16_t u : parts.unicode) AppendBE16(b, u);
+    AppendBE16(b, 0);
+    b.push_back(parts.scriptCount);
+    b.resize(b.size() + kScriptCodeBytes, 0);
+    return b;
+}
+
+struct Record {
+    std::string language;
+    std::string country;
+    std::u16string text;
+    int32_t offset = -1;  // -1: right after the previous string
+};
+
+// An 'mluc' tag; strings with an explicit offset are placed there, the tag growing to hold
+// them.
+std::vector<uint8_t> MlucTag(const std::vector<Record>& records, uint32_t recordSize = 12) {
+    std::vector<uint8_t> b;
+    AppendText(b, "mluc");
+    AppendBE32(b, 0);
+    AppendBE32(b, uint32_t(records.size()));
+    AppendBE32(b, recordSize);
+    const size_t table = b.size();
+    b.resize(table + 12 * records.size(), 0);
+    size_t next = b.size();
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Record& r = records[i];
+        const size_t at = r.offset >= 0 ? size_t(r.offset) : next;
+        const size_t end = at + 2 * r.text.size();
+        if (b.size() < end) b.resize(end, 0);
+        for (size_t k = 0; k < r.text.size(); ++k) {
+            b[at + 2 * k] = uint8_t(r.text[k] >> 8);
+            b[at + 2 * k + 1] = uint8_t(r.text[k]);
+        }
+        const size_t entry = table + 12 * i;
+        b[entry] = uint8_t(r.language[0]);
+        b[entry + 1] = uint8_t(r.language[1]);
+        b[entry + 2] = uint8_t(r.country[0]);
+        b[entry + 3] = uint8_t(r.country[1]);
+        PutBE32(b, entry + 4, uint32_t(2 * r.text.size()));
+        PutBE32(b, entry + 8, uint32_t(at));
+        next = std::max(next, end);
+    }
+    return b;
+}
+
+std::u16string Units(const std::vector<uint16_t>& units) {
+    std::u16string s;
+    for (uint16_t u : units) {
+        if (u == 0) break;
+        s += char16_t(u);
+    }
+    return s;
+}
+
+template <class T>
+iccStatus LoadTagBytes(T& tag, const std::vector<uint8_t>& bytes) {
+    return tag.SetRawData(bytes.data(), uint32_t(bytes.size()));
+}
+
+}  // namespace
+
+// ---- 'text' ----
+
+TEST(TextType, BuildsTagFromString) {
+    struct Case {
+        const char* text;
+        std::vector<uint8_t> expected;
+    } cases[] = {{"", TextTag("")}, {"abc", TextTag("abc")}, {nullptr, TextTag("")}};
+    for (const auto& c : cases) {
+        iccTextType tag;
+        ASSERT_EQ(tag.SetText(c.text), kStatusOk);
+        EXPECT_EQ(Bytes(tag), c.expected);
+        EXPECT_EQ(tag.typeSignature, kTypeText);
+        EXPECT_STREQ(tag.GetText(), c.text ? c.text : "");
+    }
+}
+
+TEST(TextType, RefusesTagsItCannotRead) {
+    std::vector<uint8_t> curve;
+    AppendText(curve, "curv");
+    AppendBE32(curve, 0);
+    AppendBE32(curve, 0);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {{"no NUL after offset 8", TextTag("abc", false)},
+                 {"only the prefix", TextTag("", false)},
+                 {"other type", curve}};
+    for (const auto& c : cases) {
+        iccTextType tag;
+        EXPECT_EQ(LoadTagBytes(tag, c.bytes), kStatusInvalidData) << c.what;
+    }
+}
+
+TEST(TextType, TextEndsAtFirstNul) {
+    std::vector<uint8_t> bytes = TextTag("ab");
+    bytes.push_back('z');  // bytes after the NUL are kept but not part of the text
+    iccTextType tag;
+    ASSERT_EQ(LoadTagBytes(tag, bytes), kStatusOk);
+    EXPECT_STREQ(tag.GetText(), "ab");
+    EXPECT_EQ(tag.GetRequiredSize(), 11u);
+    EXPECT_EQ(tag.size, 12u);
+}
+
+// ---- 'desc' ----
+
+TEST(TextDescriptionType, BuildsAllThreePartsFromString) {
+    iccTextDescriptionType tag;
+    ASSERT_EQ(tag.SetText("abc"), kStatusOk);
+    ASSERT_EQ(tag.size, 104u);
+    DescParts parts{"abc", {0xFEFF, 'a', 'b', 'c', 0}, 4};
+    std::vector<uint8_t> expected = DescTag(parts);
+    std::memcpy(expected.data() + 23 + 4 + 10, "abc", 3);
+    EXPECT_EQ(Bytes(tag), expected);
+    EXPECT_EQ(tag.AsciiText(), "abc");
+    EXPECT_EQ(tag.unicodeCount, 5u);
+}
+
+TEST(TextDescriptionType, LongStringFillsScriptCodeWith66Characters) {
+    std::string text;
+    for (int i = 0; i < 70; ++i) text += char('A' + i % 26);
+    iccTextDescriptionType tag;
+    ASSERT_EQ(tag.SetText(text.c_str()), kStatusOk);
+    EXPECT_EQ(tag.size, 3u * 70 + 95);
+    EXPECT_EQ(tag.scriptCodeCount, 67);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(tag.scriptCodeText), 66),
+              text.substr(0, 66));
+    EXPECT_EQ(tag.scriptCodeText[66], 0);
+    EXPECT_EQ(tag.AsciiText(), text);
+    ASSERT_EQ(tag.unicodeCount, 72u);
+    EXPECT_EQ(tag.unicodeText[70], uint16_t(text[69]));
+
+    iccTextDescriptionType back;
+    ASSERT_EQ(back.SetRawData(tag.raw.get(), tag.size), kStatusOk);
+    EXPECT_EQ(back.AsciiText(), text);
+    EXPECT_EQ(back.unicodeText, tag.unicodeText);
+}
+
+TEST(TextDescriptionType, HighByteBecomesLatinUnitInBothKinds) {
+    const char text[] = {'c', char(0xE9), 0};
+    iccTextDescriptionType desc;
+    ASSERT_EQ(desc.SetText(text), kStatusOk);
+    EXPECT_EQ(desc.unicodeText, (std::vector<uint16_t>{0xFEFF, 'c', 0x00E9, 0}));
+    iccMultiLocalizedUnicodeType mluc;
+    ASSERT_EQ(mluc.SetText(text), kStatusOk);
+    ASSERT_EQ(mluc.strings.size(), 1u);
+    EXPECT_EQ(mluc.strings[0], (std::vector<uint16_t>{'c', 0x00E9, 0}));
+}
+
+TEST(TextDescriptionType, RefusesBrokenCounts) {
+    std::vector<uint8_t> longAscii = DescTag({"abcdef", {}, 0});
+    PutBE32(longAscii, 8, 1000);
+    std::vector<uint8_t> longUnicode = DescTag({"ab", {'a', 'b'}, 0});
+    PutBE32(longUnicode, 16 + 3, 0x40000000);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        iccStatus expected;
+    } cases[] = {
+        {"ScriptCode count 68", DescTag({"abc", {}, 68}), kStatusNoMemory},
+        {"ScriptCode count 67 is kept", DescTag({"abc", {}, 67}), kStatusOk},
+        {"ASCII count past the tag", longAscii, kStatusInvalidData},
+        {"Unicode count past the tag", longUnicode, kStatusInvalidData},
+        {"tag cut before the ScriptCode bytes",
+         std::vector<uint8_t>(longAscii.begin(), longAscii.begin() + 60), kStatusInvalidData},
+    };
+    for (const auto& c : cases) {
+        iccTextDescriptionType tag;
+        EXPECT_EQ(LoadTagBytes(tag, c.bytes), c.expected) << c.what;
+    }
+}
+
+TEST(TextDescriptionType, HostOrderImageRoundTrips) {
+    iccTextDescriptionType built;
+    ASSERT_EQ(built.SetText("image"), kStatusOk);
+    // Turn the file-order tag into a host-order image by hand.
+    std::vector<uint8_t> image = Bytes(built);
+    const uint32_t a = 6, u = 7;
+    auto swap32 = [&](size_t at) { SwapUInt32(image.data() + at); };
+    swap32(0);
+    swap32(8);
+    swap32(12 + a);
+    swap32(16 + a);
+    for (uint32_t i = 0; i < u; ++i) SwapUInt16(image.data() + 20 + a + 2 * i);
+    SwapUInt16(image.data() + 20 + a + 2 * u);
+    EXPECT_EQ(iccTextDescriptionType::ImageSize(image.data(), uint32_t(image.size())), 110u);
+
+    iccTextDescriptionType fromImage;
+    ASSERT_EQ(fromImage.SetFromImage(image.data(), uint32_t(image.size())), kStatusOk);
+    EXPECT_EQ(Bytes(fromImage), Bytes(built));
+
+    EXPECT_EQ(fromImage.SetFromImage(image.data(), 100), kStatusInvalidData);
+    std::memcpy(image.data(), "XXXX", 4);
+    EXPECT_EQ(fromImage.SetFromImage(image.data(), uint32_t(image.size())), kStatusWrongImageType);
+}
+
+// ---- 'mluc' ----
+
+TEST(MultiLocalizedUnicodeType, BuildsOneEnglishRecord) {
+    iccMultiLocalizedUnicodeType tag;
+    ASSERT_EQ(tag.SetText("abc"), kStatusOk);
+    const std::vector<uint8_t> expected = {'m', 'l', 'u', 'c', 0,   0,   0,   0,   0, 0,   0, 1,
+                                           0,   0,   0,   12,  'e', 'n', 'U', 'S', 0, 0,   0, 8,
+                                           0,   0,   0,   28,  0,   'a', 0,   'b', 0, 'c', 0, 0};
+    EXPECT_EQ(Bytes(tag), expected);
+    EXPECT_EQ(tag.GetRequiredSize(), 36u);
+}
+
+TEST(MultiLocalizedUnicodeType, DecodesRecordsAndRefusesBrokenOnes) {
+    std::vector<uint8_t> pastEnd = MlucTag({{"en", "US", u"abcd"}});
+    PutBE32(pastEnd, 20, 10);  // length 10 from offset 28 runs 2 bytes past the tag
+    std::vector<uint8_t> hugeCount = MlucTag({{"en", "US", u"ab"}});
+    PutBE32(hugeCount, 8, 0x10000000);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        iccStatus expected;
+        uint32_t size;
+    } cases[] = {
+        {"two records", MlucTag({{"de", "DE", u"Hallo"}, {"en", "US", u"Hello"}}), kStatusOk, 60},
+        {"no records", MlucTag({}), kStatusOk, 16},
+        {"record size 16", MlucTag({{"en", "US", u"ab"}}, 16), kStatusInvalidData, 0},
+        {"string past the tag", pastEnd, kStatusInvalidData, 0},
+        {"record table past the tag", hugeCount, kStatusInvalidData, 0},
+    };
+    for (const auto& c : cases) {
+        iccMultiLocalizedUnicodeType tag;
+        EXPECT_EQ(LoadTagBytes(tag, c.bytes), c.expected) << c.what;
+        if (c.expected == kStatusOk) {
+            EXPECT_EQ(tag.size, c.size) << c.what;
+        }
+    }
+}
+
+TEST(MultiLocalizedUnicodeType, StringsWithGapsSurviveSecondDecodeAndAreLaidOutAfresh) {
+    // The second string sits 10 bytes after the end of the first one.
+    const std::vector<uint8_t> bytes =
+        MlucTag({{"en", "US", u"first"}, {"fr", "FR", u"second", 16 + 24 + 10 + 10}});
+    const std::vector<uint8_t> profileBytes = BuildProfile({{"desc", bytes}}, 0x04300000);
+    iccProfileRW profile;
+    ASSERT_EQ(profile.LoadFromMemory(profileBytes.data(), profileBytes.size()), kStatusOk);
+
+    iccMultiLocalizedUnicodeType tag;
+    ASSERT_EQ(tag.LoadFromProfile(0, profile), kStatusOk);  // decodes twice
+    EXPECT_EQ(tag.size, 16u + 24 + 10 + 12);
+    EXPECT_EQ(tag.records[1].offset, 60u);
+    EXPECT_EQ(Units(tag.strings[0]), u"first");
+    EXPECT_EQ(Units(tag.strings[1]), u"second");
+
+    ASSERT_NE(tag.GetRawData(), nullptr);
+    EXPECT_EQ(Bytes(tag), MlucTag({{"en", "US", u"first"}, {"fr", "FR", u"second"}}));
+}
+
+TEST(MultiLocalizedUnicodeType, RecordsSharingOneStringKeepIt) {
+    const std::vector<uint8_t> bytes =
+        MlucTag({{"en", "US", u"shared"}, {"en", "GB", u"shared", 40}});
+    ASSERT_EQ(bytes.size(), 52u);
+    iccMultiLocalizedUnicodeType tag;
+    ASSERT_EQ(LoadTagBytes(tag, bytes), kStatusOk);
+    EXPECT_EQ(tag.size, 64u);  // more than the tag holds
+    EXPECT_EQ(Units(tag.strings[1]), u"shared");
+    ASSERT_NE(tag.GetRawData(), nullptr);
+    EXPECT_EQ(Bytes(tag), MlucTag({{"en", "US", u"shared"}, {"en", "GB", u"shared"}}));
+}
+
+TEST(MultiLocalizedUnicodeType, HostOrderImageRoundTrips) {
+    const std::vector<uint8_t> file = MlucTag({{"en", "US", u"ab"}, {"ja", "JP", u"\u65e5"}});
+    std::vector<uint8_t> image = file;
+    for (size_t at : {0, 8, 12}) SwapUInt32(image.data() + at);
+    for (size_t r = 0; r < 2; ++r) {
+        SwapUInt16(image.data() + 16 + 12 * r);
+        SwapUInt16(image.data() + 18 + 12 * r);
+        SwapUInt32(image.data() + 20 + 12 * r);
+        SwapUInt32(image.data() + 24 + 12 * r);
+    }
+    for (size_t at = 40; at < image.size(); at += 2) SwapUInt16(image.data() + at);
+    ASSERT_EQ(iccMultiLocalizedUnicodeType::ImageSize(image.data(), uint32_t(image.size())),
+              file.size());
+
+    iccMultiLocalizedUnicodeType tag;
+    ASSERT_EQ(tag.SetFromImage(image.data(), uint32_t(image.size())), kStatusOk);
+    EXPECT_EQ(Bytes(tag), file);
+    EXPECT_EQ(tag.SetFromImage(image.data(), uint32_t(image.size() - 1)), kStatusInvalidData);
+}
+
+// ---- iccDescriptionText ----
+
+TEST(DescriptionText, KindFollowsProfileVersion) {
+    struct Case {
+        uint32_t version;
+        uint32_t type;
+        uint32_t size;
+    } cases[] = {{0x02100000, kTypeTextDescription, 3 * 5 + 95},
+                 {0x03FFFFFF, kTypeTextDescription, 3 * 5 + 95},
+                 {0x04000000, kTypeMultiLocalizedUnicode, 28 + 12},
+                 {0x04300000, kTypeMultiLocalizedUnicode, 28 + 12}};
+    for (const auto& c : cases) {
+        iccDescriptionText text(c.version);
+        ASSERT_EQ(text.SetText("hello"), kStatusOk);
+        EXPECT_EQ(text.Size(), c.size);
+        const uint8_t* bytes = text.TagBytes();
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(LoadBE32(bytes), c.type);
+        EXPECT_EQ(text.GetText(), "hello");
+    }
+}
+
+TEST(DescriptionText, FindsTheEnglishRecord) {
+    struct Case {
+        std::vector<Record> records;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {{{"de", "DE", u"Bild"}, {"en", "US", u"Picture"}}, "Picture"},
+        {{{"de", "DE", u"Bild"}, {"fr", "FR", u"Image"}}, std::nullopt},
+        {{{"en", "GB", u"Colour"}, {"en", "US", u"Color"}}, "Colour"},
+        {{{"en", "US", u"Caf\u00e9 \U0001F600"}}, "Caf\xc3\xa9 \xf0\x9f\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes = MlucTag(c.records);
+        iccDescriptionText text;
+        ASSERT_EQ(text.SetFromTag(0x04200000, bytes.data(), uint32_t(bytes.size())), kStatusOk);
+        EXPECT_EQ(text.GetText(), c.expected);
+    }
+}
+
+TEST(DescriptionText, EmptyHolderFails) {
+    iccDescriptionText text;
+    uint8_t out[8];
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_EQ(text.SetText("x"), kStatusFailed);
+    EXPECT_EQ(text.EncodeInto(out, sizeof out), kStatusFailed);
+    EXPECT_EQ(text.TagBytes(), nullptr);
+    EXPECT_EQ(text.Size(), 0u);
+    EXPECT_EQ(text.GetText(), std::nullopt);
+}
+
+// ---- Debian corpus against Little CMS ----
+
+// 'desc' tags of the corpus that end before the 67 ScriptCode bytes their layout requires.
+const std::set<std::string> kShortDescriptionTags = {"LStar-RGB.icc desc"};
+
+class CorpusTextTags : public ::testing::TestWithParam<std::string> {};
+
+namespace {
+
+// The text Little CMS holds for the tag, for the language and country given.
+std::wstring LcmsWide(cmsHPROFILE h, uint32_t signature, const char language[3],
+                      const char country[3]) {
+    auto* mlu = static_cast<cmsMLU*>(cmsReadTag(h, cmsTagSignature(signature)));
+    if (!mlu) return L"<none>";
+    const cmsUInt32Number bytes = cmsMLUgetWide(mlu, language, country, nullptr, 0);
+    std::vector<wchar_t> text(bytes / sizeof(wchar_t) + 1, 0);
+    cmsMLUgetWide(mlu, language, country, text.data(), bytes);
+    return std::wstring(text.data());
+}
+
+std::string LcmsAscii(cmsHPROFILE h, uint32_t signature) {
+    auto* mlu = static_cast<cmsMLU*>(cmsReadTag(h, cmsTagSignature(signature)));
+    if (!mlu) return "<none>";
+    const cmsUInt32Number bytes = cmsMLUgetASCII(mlu, cmsNoLanguage, cmsNoCountry, nullptr, 0);
+    std::vector<char> text(bytes + 1, 0);
+    cmsMLUgetASCII(mlu, cmsNoLanguage, cmsNoCountry, text.data(), bytes);
+    return std::string(text.data());
+}
+
+std::wstring Wide(const std::vector<uint16_t>& units) {
+    std::wstring s;
+    for (uint16_t u : units) {
+        if (u == 0) break;
+        s += wchar_t(u);
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST_P(CorpusTextTags, DecodeLikeLittleCms) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(GetParam());
+    iccProfileRW profile;
+    ASSERT_EQ(profile.LoadFromMemory(bytes.data(), bytes.size()), kStatusOk);
+    LcmsProfile lcms(bytes);
+    ASSERT_NE(lcms.handle, nullptr);
+
+    for (int32_t i = 0; i < profile.tagCount; ++i) {
+        const uint32_t signature = profile.tags[i].signature;
+        const std::string name = SignatureToText(signature);
+        const bool known = cmsReadTag(lcms.handle, cmsTagSignature(signature)) != nullptr;
+        if (signature == MakeSignature("desc") || signature == MakeSignature("cprt")) {
+            // Little CMS reads these two everywhere, so the comparisons below always run.
+            EXPECT_TRUE(known || kShortDescriptionTags.count(BaseName(GetParam()) + " " + name))
+                << name;
+        }
+        switch (profile.GetTagTypeSignature(i)) {
+            case kTypeText: {
+                iccTextType tag;
+                ASSERT_EQ(tag.LoadFromProfile(i, profile), kStatusOk) << name;
+                if (known) {
+                    EXPECT_EQ(tag.GetText(), LcmsAscii(lcms.handle, signature)) << name;
+                }
+                break;
+            }
+            case kTypeTextDescription: {
+                iccTextDescriptionType tag;
+                if (kShortDescriptionTags.count(BaseName(GetParam()) + " " + name)) {
+                    // Its counts ask for more bytes than the tag has: refused, not guessed at.
+                    const uint8_t* t = profile.GetTagData(i);
+                    const uint32_t ascii = LoadBE32(t + 8);
+                    const uint32_t unicode = LoadBE32(t + 16 + ascii);
+                    EXPECT_LT(profile.GetTagDataSize(i), ascii + 2 * unicode + 90) << name;
+                    EXPECT_EQ(tag.LoadFromProfile(i, profile), kStatusInvalidData) << name;
+                    break;
+                }
+                ASSERT_EQ(tag.LoadFromProfile(i, profile), kStatusOk) << name;
+                if (known) {
+                    EXPECT_EQ(tag.AsciiText(), LcmsAscii(lcms.handle, signature)) << name;
+                }
+                break;
+            }
+            case kTypeMultiLocalizedUnicode: {
+                iccMultiLocalizedUnicodeType tag;
+                ASSERT_EQ(tag.LoadFromProfile(i, profile), kStatusOk) << name;
+                EXPECT_EQ(tag.size, tag.GetRequiredSize()) << name;
+                const auto* english = tag.FindString(kLanguageEnglish);
+                if (!known || !english) break;
+                const size_t r = size_t(english - tag.strings.data());
+                const char country[3] = {char(tag.records[r].country >> 8),
+                                         char(tag.records[r].country), 0};
+                EXPECT_EQ(Wide(*english), LcmsWide(lcms.handle, signature, "en", country)) << name;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Debian, CorpusTextTags, ::testing::ValuesIn(CorpusProfiles()),
+                         [](const auto& info) {
+                             std::string name = BaseName(info.param);
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name + "_" + std::to_string(info.index);
+                         });
