@@ -207,7 +207,9 @@ iccStatus iccProfileRW::LayoutTags() {
         }
         if (next + tags[i].size > kLargestProfile) return kStatusNoMemory;
         tags[i].offset = uint32_t(next);
-        next += uint64_t(tags[i].size) + PaddingTo4(tags[i].size);
+        // An empty block still takes four bytes: a block laid out at the same offset would
+        // read back as sharing it.
+        next += std::max<uint64_t>(uint64_t(tags[i].size) + PaddingTo4(tags[i].size), 4);
     }
     return kStatusOk;
 }

@@ -1,0 +1,97 @@
+// Every input the fuzzers once failed on, kept under tests/data/fuzz/<target>/, run again
+// through the same driver as that fuzz target: none may break a promise of the model. Built
+// with the sanitizers, the same run also catches the out-of-bounds reads and leaks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fuzz/drivers.h"
+#include "tests/common/corpus.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Driver = std::function<DriverReport(const std::vector<uint8_t>& input)>;
+
+struct FuzzTarget {
+    std::string folder;
+    Driver driver;
+};
+
+const std::vector<FuzzTarget>& Targets() {
+    static const std::vector<FuzzTarget> targets = {
+        {"profile_tags",
+         [](const std::vector<uint8_t>& in) { return ProfileTagsDriver(in.data(), in.size()); }},
+        {"profile_round_trip",
+         [](const std::vector<uint8_t>& in) {
+             return ProfileRoundTripDriver(in.data(), in.size());
+         }},
+    };
+    return targets;
+}
+
+fs::path RegressionRoot() {
+    return fs::path(PRISOLT_TEST_DATA_DIR) / "fuzz";
+}
+
+struct RegressionCase {
+    std::string target;
+    fs::path file;
+};
+
+std::vector<RegressionCase> RegressionCases() {
+    std::vector<RegressionCase> cases;
+    for (const auto& target : Targets()) {
+        const fs::path folder = RegressionRoot() / target.folder;
+        if (!fs::is_directory(folder)) continue;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.is_regular_file()) cases.push_back({target.folder, entry.path()});
+    }
+    std::sort(cases.begin(), cases.end(),
+              [](const auto& a, const auto& b) { return a.file < b.file; });
+    return cases;
+}
+
+const Driver& DriverFor(const std::string& folder) {
+    return std::find_if(Targets().begin(), Targets().end(),
+                        [&](const FuzzTarget& t) { return t.folder == folder; })
+        ->driver;
+}
+
+class FuzzRegression : public testing::TestWithParam<RegressionCase> {};
+
+TEST_P(FuzzRegression, KeepsEveryPromise) {
+    const RegressionCase& c = GetParam();
+    const std::vector<uint8_t> input = ReadFileBytes(c.file.string());
+    ASSERT_FALSE(input.empty()) << c.file;
+    const DriverReport report = DriverFor(c.target)(input);
+    EXPECT_TRUE(report.faults.empty()) << c.file << ":\n" << testing::PrintToString(report.faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, FuzzRegression, testing::ValuesIn(RegressionCases()),
+                         [](const testing::TestParamInfo<RegressionCase>& info) {
+                             std::string name =
+                                 info.param.target + "_" + info.param.file.stem().string();
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char ch) { return !std::isalnum((unsigned char)ch); }, '_');
+                             return name;
+                         });
+
+// Every folder under tests/data/fuzz belongs to a driver, so that no kept input is skipped.
+TEST(FuzzRegressionFolders, EachFolderHasADriver) {
+    for (const auto& entry : fs::directory_iterator(RegressionRoot())) {
+        if (!entry.is_directory()) continue;
+        const std::string folder = entry.path().filename().string();
+        EXPECT_TRUE(std::any_of(Targets().begin(), Targets().end(), [&](const FuzzTarget& t) {
+            return t.folder == folder;
+        })) << folder;
+    }
+}
+
+}  // namespace
