@@ -1,0 +1,83 @@
+// CDialog: a modal dialog built from a template of resources/ (controls at their places in
+// dialog units, with their ids), with initialisation, data exchange and routed handlers.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/controls.h"
+#include "platform/data_exchange.h"
+#include "platform/wnd.h"
+
+struct DialogTemplate;
+class QWidget;
+
+// Pixels per 4 horizontal and per 8 vertical dialog units: the dialog font's average character
+// width and height.
+struct DialogBaseUnits {
+    int cx = 0, cy = 0;
+};
+constexpr int DialogUnitsToPixelsX(int units, DialogBaseUnits base) {
+    return (units * base.cx + 2) / 4;
+}
+constexpr int DialogUnitsToPixelsY(int units, DialogBaseUnits base) {
+    return (units * base.cy + 4) / 8;
+}
+
+class CDialog : public CWnd {
+public:
+    explicit CDialog(int templateId, CWnd* parent = nullptr);
+    ~CDialog() override;
+
+    // Builds the window, runs OnInitDialog and the modal loop; IDOK, IDCANCEL or what
+    // EndDialog was given; -1 when the window could not be built.
+    virtual int DoModal();
+    // Base: puts the members into the controls (UpdateData(false)); true gives the focus to
+    // the first control.
+    virtual bool OnInitDialog();
+    // Base: UpdateData(true), and when that succeeds EndDialog(IDOK).
+    virtual void OnOK();
+    // Base: EndDialog(IDCANCEL).
+    virtual void OnCancel();
+    // Base: nothing beyond the dialog's own background.
+    virtual void OnPaint();
+    virtual void DoDataExchange(CDataExchange* dx);
+    bool UpdateData(bool saveAndValidate = true);
+    void EndDialog(int result);
+
+    int GetTemplateId() const { return templateId_; }
+    const DialogTemplate* GetTemplate() const { return template_; }
+    CWnd* GetParent() const { return parent_; }
+    DialogBaseUnits GetBaseUnits() const { return baseUnits_; }
+    // Converts a rectangle from dialog units to pixels.
+    void MapDialogRect(CRect* rect) const;
+    // Whether the modal loop is running (between building and EndDialog).
+    bool IsModalRunning() const { return running_; }
+
+    // Typed access to controls; null when the id is missing or of another kind.
+    CButton* GetButton(int id) const;
+    CEdit* GetEdit(int id) const;
+    CComboBox* GetComboBox(int id) const;
+    CListBox* GetListBox(int id) const;
+    CListCtrl* GetListCtrl(int id) const;
+    CScrollBar* GetScrollBar(int id) const;
+
+protected:
+    bool DispatchDefault(const NotifyInfo& info) override;
+
+    // Builds the controls of the template on a host widget (a dialog or a property page).
+    void BuildFromTemplate(QWidget* host);
+    void DestroyControls();
+
+private:
+    friend class CPropertySheet;
+    friend struct DialogAccess;
+    int templateId_;
+    CWnd* parent_;
+    const DialogTemplate* template_ = nullptr;
+    DialogBaseUnits baseUnits_;
+    bool running_ = false;
+    int result_ = IDCANCEL;
+    struct Controls;
+    std::unique_ptr<Controls> controls_;
+};

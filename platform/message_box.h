@@ -1,0 +1,37 @@
+// Message boxes over QMessageBox with the MB_* flags, the program's error box and the memory
+// exception that handlers raise when memory runs out.
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "platform/win_types.h"
+
+class CWnd;
+
+// The caption of boxes without one: the program's title.
+inline constexpr const char* kProgramTitle = "Prisolt";
+
+// A box with the program's title; returns IDOK, IDCANCEL, IDYES, IDNO, ...
+int AfxMessageBox(const std::string& text, UINT type = MB_OK);
+// A box owned by a window (null: none) with a caption (null: the program's title).
+int ShowMessageBox(CWnd* owner, const std::string& text, const char* caption, UINT type);
+
+// The error box of a failed operation: message (at most 255 characters, taken as it stands)
+// followed by " Errcode: <status>.\n", or only "\n" for status 0; error icon, task-modal, no
+// owner. A null message shows nothing. Returns status unchanged.
+int ShowError(int status, const char* caption, const char* message);
+// The text ShowError shows.
+std::string FormatErrorText(int status, const char* message);
+
+// Raised when memory runs out; the layer catches it at the top of every routed handler and
+// of DoModal, tells the user, and the program goes on.
+class CMemoryException : public std::exception {
+public:
+    const char* what() const noexcept override { return "Out of memory."; }
+};
+[[noreturn]] void AfxThrowMemoryException();
+// What the user is told.
+inline constexpr const char* kOutOfMemoryText = "Out of memory.";
+// Shows the out-of-memory box.
+void ReportMemoryException();

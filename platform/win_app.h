@@ -1,0 +1,60 @@
+// CWinApp: the application object (one per process): command line, settings under the
+// registry key (QSettings organisation) and application name, icons, and the start-up that
+// runs InitInstance inside a Qt application.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win_types.h"
+
+class CWnd;
+
+class CWinApp {
+public:
+    explicit CWinApp(const char* appName = "Prisolt");
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // Runs the program; false when it ends after InitInstance.
+    virtual bool InitInstance();
+    virtual int ExitInstance();
+    // The Help command (ID_HELP); nothing by default.
+    virtual void OnHelp();
+
+    // The settings' organisation name.
+    void SetRegistryKey(const std::string& key);
+    void EnableShellOpen() {}
+    // Text settings: [section] entry; the default when the entry is missing.
+    std::string GetProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& defaultValue = {}) const;
+    bool WriteProfileString(const std::string& section, const std::string& entry,
+                            const std::string& value);
+    int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) const;
+    bool WriteProfileInt(const std::string& section, const std::string& entry, int value);
+
+    // An icon of the resources; null when there is none. Icons live as long as the process.
+    HICON LoadIcon(int id) const;
+
+    // The arguments, the program name first.
+    void SetCommandLine(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
+    const std::vector<std::string>& GetCommandLine() const { return arguments_; }
+
+    CWnd* m_pMainWnd = nullptr;
+    std::string m_pszAppName;
+    std::string m_pszRegistryKey;
+
+private:
+    std::vector<std::string> arguments_;
+};
+
+// The application object (the last constructed one), or null.
+CWinApp* AfxGetApp();
+void AfxEnableControlContainer();
+// Creates the Qt application when there is none yet (also for tests).
+void EnsureQtApplication();
+// The program's main: Qt application, command line, InitInstance, ExitInstance.
+int AfxWinMain(int argc, char** argv);
+// A string of the resources; empty when there is none.
+std::string LoadResourceString(int id);

@@ -1,0 +1,9 @@
+#include "resources/resource_tables.h"
+
+std::vector<DialogTemplate> BuildDialogTemplates() {
+    std::vector<DialogTemplate> all;
+    for (auto family : {MainWindowTemplates, TextViewerTemplates, LaterViewerTemplates}) {
+        for (DialogTemplate& t : family()) all.push_back(std::move(t));
+    }
+    return all;
+}
