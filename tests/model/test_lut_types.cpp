@@ -462,3 +462,57 @@ TEST(LutTypes, AnEmptyObjectHasNothingToEncode) {
     const std::array<int32_t, 9> fixed{};
     EXPECT_EQ(lut16.SetMatrix(fixed), kStatusFailed);
 }
+
+TEST(LutTypes, EveryTruncationIsRefused) {
+    for (const LutShape& shape :
+         {LutShape{true, 2, 256, 3, 256, 3}, LutShape{false, 3, 5, 2, 4, 2}}) {
+        const std::vector<uint8_t> tag = BuildLutTag(shape);
+        for (uint32_t n = 0; n < tag.size(); ++n) {
+            std::unique_ptr<iccTagType> lut;
+            if (shape.lut8)
+                lut = std::make_unique<iccLut8Type>();
+            else
+                lut = std::make_unique<iccLut16Type>();
+            ASSERT_EQ(lut->SetRawData(tag.data(), n), kStatusInvalidData) << n;
+            // The same bytes as a host-order image: refused without reading past them.
+            std::vector<uint8_t> image(tag.begin(), tag.begin() + n);
+            if (n >= 4) SwapUInt32(image.data());
+            EXPECT_LT(lut->SetData(image.data(), n, true), 0) << n;
+        }
+    }
+}
+
+TEST(LutTypes, AnyCountByteDecodesOnlyWhenTheTablesFit) {
+    const std::vector<uint8_t> tag8 = BuildLutTag({true, 2, 256, 2, 256, 4});
+    const std::vector<uint8_t> tag16 = BuildLutTag({false, 2, 6, 2, 6, 4});
+    struct Field {
+        bool lut8;
+        size_t offset;
+    };
+    // i, o and g of both, and the high and low bytes of lut16's n and m.
+    const std::vector<Field> fields = {{true, 8},   {true, 9},   {true, 10},  {false, 8},
+                                       {false, 9},  {false, 10}, {false, 48}, {false, 49},
+                                       {false, 50}, {false, 51}};
+    int accepted = 0, refused = 0;
+    for (const auto& field : fields) {
+        for (int value = 0; value < 256; ++value) {
+            std::vector<uint8_t> bytes = field.lut8 ? tag8 : tag16;
+            bytes[field.offset] = uint8_t(value);
+            std::unique_ptr<iccTagType> lut;
+            if (field.lut8)
+                lut = std::make_unique<iccLut8Type>();
+            else
+                lut = std::make_unique<iccLut16Type>();
+            const iccStatus status = lut->SetRawData(bytes.data(), uint32_t(bytes.size()));
+            if (status == kStatusOk) {
+                ++accepted;
+                EXPECT_LE(lut->GetRequiredSize(), lut->size);
+            } else {
+                ++refused;
+                EXPECT_EQ(status, kStatusInvalidData);
+            }
+        }
+    }
+    EXPECT_GT(accepted, 0);
+    EXPECT_GT(refused, 0);
+}
