@@ -2,13 +2,16 @@
 // as the viewers do. A decoder joins the fuzzing by one line in kTagFillers.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "model/curve.h"
 #include "model/description_text.h"
+#include "model/lut_type.h"
 #include "model/multi_localized_type.h"
 #include "model/profile.h"
 #include "model/profile_sequence_type.h"
@@ -49,6 +52,39 @@ inline uint64_t InspectFilled(iccProfileSequenceDescType& tag) {
 }
 inline uint64_t InspectFilled(iccS15Fixed16ArrayType& tag) {
     return tag.GetValuesAsDoubles().size();
+}
+
+inline uint64_t SumSamples(const std::vector<int32_t>& samples) {
+    uint64_t sum = 0;
+    for (int32_t value : samples) sum += uint32_t(value);
+    return sum;
+}
+template <typename Curve>
+uint64_t InspectCurve(const Curve& curve) {
+    uint64_t sum = 0;
+    for (uint32_t n : kFuzzSampleCounts) {
+        sum += SumSamples(curve.Sample(n));
+        sum += curve.SampleValues(n).size();
+    }
+    return sum;
+}
+inline uint64_t InspectFilled(iccCurveType& tag) {
+    return InspectCurve(tag);
+}
+inline uint64_t InspectFilled(iccParametricCurveType& tag) {
+    return InspectCurve(tag);
+}
+// The first and the last grid node, as the grid page shows them.
+template <typename Entry>
+uint64_t InspectFilled(iccLutType<Entry>& tag) {
+    std::array<double, kLutMatrixSize> matrix{};
+    tag.GetMatrixValues(matrix);
+    std::vector<uint32_t> indices(tag.inputChannels, 0);
+    uint64_t sum = 0;
+    if (const Entry* first = tag.GetClutNode(indices)) sum += *first;
+    std::fill(indices.begin(), indices.end(), tag.gridPoints ? tag.gridPoints - 1 : 0);
+    if (const Entry* last = tag.GetClutNode(indices)) sum += *last;
+    return sum;
 }
 
 // Fills a fresh Tag from entry index; a filled object must re-encode into bytes that a
@@ -98,6 +134,20 @@ inline TagOutcome FillDescriptionText(iccProfileRW& profile, int32_t index) {
     return outcome;
 }
 
+// The curve holder the curve viewer loads by tag signature, sampled as it plots.
+inline TagOutcome FillCurveHolder(iccProfileRW& profile, int32_t index) {
+    TagOutcome outcome;
+    iccCurve holder;
+    if (holder.LoadFromProfileBySignature(profile.tags[index].signature, profile) != kStatusOk)
+        return outcome;
+    outcome.filled = 1;
+    volatile uint64_t sink = InspectCurve(holder);
+    (void)sink;
+    if (holder.GetRawData() && holder.size < kTagPrefixSize)
+        outcome.faults.push_back("curve holder encodes " + std::to_string(holder.size) + " bytes");
+    return outcome;
+}
+
 template <TagOutcome (*... Fills)(iccProfileRW&, int32_t)>
 TagOutcome FillAll(iccProfileRW& profile, int32_t index) {
     TagOutcome all;
@@ -122,6 +172,10 @@ inline const TagFiller kTagFillers[] = {
     {kTypeProfileSequenceDesc, FillTag<iccProfileSequenceDescType>},
     {kTypeXYZ, FillTag<iccXYZType>},
     {kTypeS15Fixed16Array, FillTag<iccS15Fixed16ArrayType>},
+    {kCurveSignature, FillAll<FillTag<iccCurveType>, FillCurveHolder>},
+    {kParametricCurveSignature, FillAll<FillTag<iccParametricCurveType>, FillCurveHolder>},
+    {kLut8Signature, FillTag<iccLut8Type>},
+    {kLut16Signature, FillTag<iccLut16Type>},
 };
 
 inline const TagFiller* FindTagFiller(uint32_t typeSignature) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/drivers.h"
+#include "fuzz/text_drivers.h"
 #include "tests/common/corpus.h"
 
 namespace fs = std::filesystem;
@@ -17,6 +17,16 @@ namespace fs = std::filesystem;
 namespace {
 
 using Driver = std::function<DriverReport(const std::vector<uint8_t>& input)>;
+
+// The text drivers write the input into a scratch folder of their own.
+template <DriverReport (*TextDriver)(const uint8_t*, size_t, const std::filesystem::path&)>
+DriverReport InScratchFolder(const std::vector<uint8_t>& in) {
+    const fs::path scratch = MakeTempDir("fuzz-regression");
+    DriverReport report = TextDriver(in.data(), in.size(), scratch);
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    return report;
+}
 
 struct FuzzTarget {
     std::string folder;
@@ -31,6 +41,8 @@ const std::vector<FuzzTarget>& Targets() {
          [](const std::vector<uint8_t>& in) {
              return ProfileRoundTripDriver(in.data(), in.size());
          }},
+        {"curve_text", InScratchFolder<CurveTextDriver>},
+        {"lut_folder", InScratchFolder<LutFolderDriver>},
     };
     return targets;
 }

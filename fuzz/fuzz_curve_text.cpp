@@ -1,0 +1,7 @@
+// A curve text file from outside, imported into a curve.
+#include "fuzz/text_drivers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    AbortOnFaults(CurveTextDriver(data, size, FuzzScratchFolder()));
+    return 0;
+}

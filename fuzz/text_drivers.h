@@ -1,0 +1,157 @@
+// Drivers of the text importers: the fuzz input becomes the content of the file (curve text
+// files) or of the folder's files (lookup-table folders) in a scratch folder, and is read by
+// the importer. What imports must export, import again and encode to the same bytes.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/drivers.h"
+#include "model/curve.h"
+#include "model/lut_type.h"
+
+// Splits the input of a folder target into its files: the text up to each separator is one
+// file, in the order of the folder's file names.
+inline constexpr std::string_view kFileSeparator = "--8<--\n";
+
+inline std::vector<std::string_view> SplitFiles(const uint8_t* data, size_t size) {
+    std::vector<std::string_view> pieces;
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    for (size_t at; (at = rest.find(kFileSeparator)) != std::string_view::npos;) {
+        pieces.push_back(rest.substr(0, at));
+        rest.remove_prefix(at + kFileSeparator.size());
+    }
+    pieces.push_back(rest);
+    return pieces;
+}
+
+inline void WriteTextFile(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), std::streamsize(text.size()));
+}
+
+// Writes piece k as names[k]; a name without a piece is left out of the folder.
+inline void WriteFolder(const std::filesystem::path& folder, const std::vector<std::string>& names,
+                        const std::vector<std::string_view>& pieces) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::create_directories(folder, ignored);
+    for (size_t k = 0; k < names.size() && k < pieces.size(); ++k)
+        WriteTextFile(folder / names[k], pieces[k]);
+}
+
+inline std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline std::vector<uint8_t> HeldBytes(const uint8_t* bytes, uint32_t size) {
+    return bytes ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>{};
+}
+
+// A curve text file from outside, imported as the curve dialog imports it.
+inline DriverReport CurveTextDriver(const uint8_t* data, size_t size,
+                                    const std::filesystem::path& scratch) {
+    DriverReport report;
+    std::error_code ignored;
+    std::filesystem::create_directories(scratch, ignored);
+    const std::filesystem::path input = scratch / "curve.txt";
+    WriteTextFile(input, std::string_view(reinterpret_cast<const char*>(data), size));
+    iccCurve curve;
+    report.status = curve.ReadTextFile(input.string());
+    if (report.status != kStatusOk) return report;
+    report.filled = 1;
+    volatile uint64_t sink = InspectCurve(curve);
+    (void)sink;
+    const std::vector<uint8_t> encoded = HeldBytes(curve.GetRawData(), curve.size);
+    if (encoded.size() < kTagPrefixSize) {
+        report.faults.push_back("imported curve encodes " + std::to_string(encoded.size()) +
+                                " bytes");
+        return report;
+    }
+    const std::filesystem::path exported = scratch / "exported.txt";
+    iccStatus status = curve.WriteTextFile(exported.string());
+    if (status != kStatusOk) {
+        report.faults.push_back("imported curve does not export: " + std::to_string(status));
+        return report;
+    }
+    iccCurve again;
+    status = again.ReadTextFile(exported.string());
+    if (status != kStatusOk)
+        report.faults.push_back("exported curve does not import: " + std::to_string(status));
+    else if (HeldBytes(again.GetRawData(), again.size) != encoded)
+        report.faults.push_back("exported and imported curve encodes other bytes");
+    return report;
+}
+
+inline const std::vector<std::string> kLutFolderFiles = {
+    "header.txt", "matrix.txt", "InputCurves.txt", "OutputCurves.txt", "clut.txt"};
+
+// Imports the folder into a fresh Lut; what imports is exported, imported again and must
+// encode to the same bytes.
+template <typename Lut>
+void ImportLutFolder(const std::filesystem::path& folder, const std::filesystem::path& scratch,
+                     DriverReport& report) {
+    Lut lut;
+    if (lut.ImportFromFolder(folder.string()) != kStatusOk) return;
+    ++report.filled;
+    const std::string name = SignatureToText(lut.typeSignature);
+    volatile uint64_t sink = InspectFilled(lut);
+    (void)sink;
+    const std::vector<uint8_t> encoded = HeldBytes(lut.GetRawData(), lut.size);
+    if (encoded.empty() || encoded.size() < lut.GetRequiredSize()) {
+        report.faults.push_back(name + ": imported table encodes " +
+                                std::to_string(encoded.size()) + " bytes");
+        return;
+    }
+    const std::filesystem::path exported = scratch / "exported";
+    std::error_code ignored;
+    std::filesystem::remove_all(exported, ignored);
+    iccStatus status = lut.ExportToFolder(exported.string());
+    if (status != kStatusOk) {
+        report.faults.push_back(name +
+                                ": imported table does not export: " + std::to_string(status));
+        return;
+    }
+    Lut again;
+    status = again.ImportFromFolder(exported.string());
+    if (status != kStatusOk)
+        report.faults.push_back(name +
+                                ": exported table does not import: " + std::to_string(status));
+    else if (HeldBytes(again.GetRawData(), again.size) != encoded)
+        report.faults.push_back(name + ": exported and imported table encodes other bytes");
+}
+
+// A lut8/lut16 folder from outside, imported as the table's property sheet imports it.
+inline DriverReport LutFolderDriver(const uint8_t* data, size_t size,
+                                    const std::filesystem::path& scratch) {
+    DriverReport report;
+    const std::filesystem::path folder = scratch / "lut";
+    WriteFolder(folder, kLutFolderFiles, SplitFiles(data, size));
+    ImportLutFolder<iccLut8Type>(folder, scratch, report);
+    ImportLutFolder<iccLut16Type>(folder, scratch, report);
+    return report;
+}
+
+// The scratch folder of one fuzzing process, removed when it ends.
+inline const std::filesystem::path& FuzzScratchFolder() {
+    static const std::filesystem::path folder = [] {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/prisolt-fuzz-XXXXXX";
+        if (!mkdtemp(pattern.data())) std::abort();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(FuzzScratchFolder(), ignored);
+        });
+        return std::filesystem::path(pattern);
+    }();
+    return folder;
+}
