@@ -40,6 +40,29 @@ iccStatus EmbeddedText(const ByteReader& bytes, uint64_t at, uint32_t& type, uin
     return at + n > bytes.size() ? kStatusInvalidData : kStatusOk;
 }
 
+bool TextTypeAt(const ByteReader& bytes, uint64_t at) {
+    ByteReader in = bytes;
+    uint32_t type = 0;
+    if (!in.seek(at) || !in.u32(type)) return false;
+    return type == kTypeTextDescription || type == kTypeMultiLocalizedUnicode;
+}
+
+// Where the text expected at offset at of the tag starts. Some writers pad each text to a
+// multiple of 4 bytes; the zero padding is stepped over only when no text starts at once
+// and one starts after it. textDistance is the distance from at to the text itself.
+uint64_t SkipPadding(const ByteReader& bytes, uint64_t at, uint64_t textDistance) {
+    if (TextTypeAt(bytes, at + textDistance)) return at;
+    const uint64_t aligned = at + PaddingTo4(uint32_t(at % 4));
+    if (aligned == at || !TextTypeAt(bytes, aligned + textDistance)) return at;
+    ByteReader in = bytes;
+    in.seek(at);
+    for (uint64_t k = at; k < aligned; ++k) {
+        uint8_t pad = 1;
+        if (!in.u8(pad) || pad != 0) return at;
+    }
+    return aligned;
+}
+
 uint32_t LoadHost32(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, 4);
@@ -92,6 +115,7 @@ iccStatus iccProfileSequenceDescType::Decode() {
     }
     entryCount = count;
     for (auto& entry : entries) {
+        in.seek(SkipPadding(in, in.position(), kSequenceEntryNumbersSize));
         const iccStatus status = DecodeEntry(in, entry);
         if (status != kStatusOk) return status;
     }
@@ -109,7 +133,8 @@ iccStatus iccProfileSequenceDescType::DecodeEntry(ByteReader& in, iccProfileSequ
     const uint64_t makerAt = start + kSequenceEntryNumbersSize;
     iccStatus status = EmbeddedText(in, makerAt, makerType, makerSize);
     if (status != kStatusOk) return status;
-    status = EmbeddedText(in, makerAt + makerSize, modelType, modelSize);
+    const uint64_t modelAt = SkipPadding(in, makerAt + makerSize, 0);
+    status = EmbeddedText(in, modelAt, modelType, modelSize);
     if (status != kStatusOk) return status;
     if (modelType != makerType) return kStatusWrongImageType;
 
@@ -125,11 +150,10 @@ iccStatus iccProfileSequenceDescType::DecodeEntry(ByteReader& in, iccProfileSequ
     status = entry.manufacturerDesc.SetFromTag(entry.version, bytes + makerAt, uint32_t(makerSize));
     if (status < 0) return status;
     entry.size += entry.manufacturerDesc.Size();
-    const uint64_t modelAt = makerAt + entry.manufacturerDesc.Size();
     status = entry.modelDesc.SetFromTag(entry.version, bytes + modelAt, uint32_t(modelSize));
     if (status < 0) return status;
     entry.size += entry.modelDesc.Size();
-    in.seek(start + entry.size);
+    in.seek(modelAt + entry.modelDesc.Size());
     return kStatusOk;
 }
 
