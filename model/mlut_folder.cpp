@@ -1,0 +1,271 @@
+// The folder of text files of a lutAToB/lutBToA tag: header.txt, one curve file per curve,
+// matrix.txt and clut.txt.
+#include <sys/stat.h>
+
+#include <limits>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "model/mlut_type.h"
+#include "model/text_line_reader.h"
+
+namespace {
+
+// The longest file name the folder uses, for refusing a folder path before anything is
+// written or read.
+constexpr const char* kLongestFolderName = "MCurve_255.txt";
+
+std::string CurveFileName(char set, uint32_t k) {
+    return std::string(1, set) + "Curve_" + std::to_string(k) + ".txt";
+}
+
+iccStatus WriteCurveSet(std::vector<iccCurve>& curves, char set, const std::string& folder) {
+    for (uint32_t k = 0; k < curves.size(); ++k) {
+        std::string path;
+        if (!JoinPath(folder, CurveFileName(set, k), path)) return kStatusFileError;
+        const iccStatus status = curves[k].WriteTextFile(path);
+        if (status != kStatusOk) return status;
+    }
+    return kStatusOk;
+}
+
+iccStatus ReadCurveSet(std::vector<iccCurve>& curves, char set, const std::string& folder) {
+    for (uint32_t k = 0; k < curves.size(); ++k) {
+        std::string path;
+        if (!JoinPath(folder, CurveFileName(set, k), path)) return kStatusFileError;
+        const iccStatus status = curves[k].ReadTextFile(path);
+        if (status != kStatusOk) return status;
+    }
+    return kStatusOk;
+}
+
+bool FolderFits(const std::string& folder) {
+    std::string path;
+    return JoinPath(folder, kLongestFolderName, path);
+}
+
+struct HeaderValues {
+    uint32_t signature = 0;
+    uint32_t values[11] = {};
+};
+
+iccStatus ParseHeader(iccTextLineReader& in, HeaderValues& header) {
+    static constexpr const char* kKeywords[11] = {"Tag_Bytes",     "InputChan",     "OutputChan",
+                                                  "Offset_BCurve", "Offset_Matrix", "Offset_MCurve",
+                                                  "Offset_CLut",   "Offset_ACurve", "Number_BCurve",
+                                                  "Number_MCurve", "Number_ACurve"};
+    std::string line;
+    if (!in.ReadLine(line)) return kStatusFileError;
+    const auto words = SplitWords(line);
+    if (words.size() < 2 || !StartsWith(words[0], "icTagTypeSignature")) return kStatusFileError;
+    if (words[1] == "mBA") {
+        header.signature = kLutBToASignature;
+    } else if (words[1] == "mAB") {
+        header.signature = kLutAToBSignature;
+    } else {
+        return kStatusFileError;
+    }
+    for (int k = 0; k < 11; ++k) {
+        if (!in.ReadLine(line) || !ParseKeywordNumber(line, kKeywords[k], header.values[k]))
+            return kStatusFileError;
+    }
+    return kStatusOk;
+}
+
+}  // namespace
+
+iccStatus iccMlutType::WriteHeaderFile(const std::string& path) const {
+    iccTextFileWriter out;
+    if (out.Open(path) != kStatusOk) return kStatusFileError;
+    out.Write("icTagTypeSignature: " + SignatureToText(typeSignature) + "\n");
+    out.Printf("Tag_Bytes: %u\n", size);
+    out.Printf("InputChan: %u\n", inputChannels);
+    out.Printf("OutputChan: %u\n", outputChannels);
+    out.Printf("Offset_BCurve: %u\n", offsetB);
+    out.Printf("Offset_Matrix: %u\n", offsetMatrix);
+    out.Printf("Offset_MCurve: %u\n", offsetM);
+    out.Printf("Offset_CLut: %u\n", offsetClut);
+    out.Printf("Offset_ACurve: %u\n", offsetA);
+    out.Printf("Number_BCurve: %u\n", bCurveCount);
+    out.Printf("Number_MCurve: %u\n", mCurveCount);
+    out.Printf("Number_ACurve: %u\n", aCurveCount);
+    return out.Close();
+}
+
+iccStatus iccMlutType::WriteMatrixFile(const std::string& path) const {
+    iccTextFileWriter out;
+    if (out.Open(path) != kStatusOk) return kStatusFileError;
+    for (uint32_t k = 0; k < matrix.size(); ++k)
+        out.Write(std::to_string(k) + " " + FormatFixed6(S15Fixed16ToDouble(matrix[k])) + "\n");
+    return out.Close();
+}
+
+iccStatus iccMlutType::ExportToFolder(const std::string& folder) {
+    if (!FolderFits(folder)) return kStatusFileError;
+    try {
+        // An existing folder is used as it is.
+        mkdir(folder.c_str(), 0777);
+        std::string path;
+        JoinPath(folder, "header.txt", path);
+        iccStatus status = WriteHeaderFile(path);
+        if (status != kStatusOk) return status;
+        if ((status = WriteCurveSet(bCurves, 'B', folder)) != kStatusOk) return status;
+        if ((status = WriteCurveSet(mCurves, 'M', folder)) != kStatusOk) return status;
+        if ((status = WriteCurveSet(aCurves, 'A', folder)) != kStatusOk) return status;
+        if (clut) {
+            JoinPath(folder, "clut.txt", path);
+            if ((status = clut->WriteTextFile(path)) != kStatusOk) return status;
+        }
+        if (!matrix.empty()) {
+            JoinPath(folder, "matrix.txt", path);
+            if ((status = WriteMatrixFile(path)) != kStatusOk) return status;
+        }
+        return kStatusOk;
+    } catch (const std::bad_alloc&) {
+        return kStatusNoMemory;
+    }
+}
+
+iccStatus iccMlutType::ReadMatrixFile(const std::string& path) {
+    iccTextLineReader in;
+    if (in.Open(path) != kStatusOk) return kStatusFileError;
+    std::string token;
+    for (uint32_t k = 0; k < kMlutMatrixValues; ++k) {
+        uint32_t position = 0;
+        double value = 0;
+        if (!in.NextToken(token) || !ParseUnsigned(token, position) || position != k)
+            return kStatusFileError;
+        if (!in.NextToken(token) || !ParseDouble(token, value)) return kStatusFileError;
+        matrix[k] = DoubleToS15Fixed16(value);
+    }
+    return kStatusOk;
+}
+
+iccStatus iccMlutType::ImportFromFolder(const std::string& folder) {
+    if (!FolderFits(folder)) return kStatusFileError;
+    try {
+        std::string path;
+        JoinPath(folder, "header.txt", path);
+        HeaderValues header;
+        {
+            iccTextLineReader in;
+            if (in.Open(path) != kStatusOk) return kStatusFileError;
+            const iccStatus status = ParseHeader(in, header);
+            if (status != kStatusOk) return status;
+        }
+        const uint32_t* v = header.values;
+        // Channel counts are one byte in the tag; larger ones cannot describe a tag.
+        if (v[1] > kMaxMlutChannels || v[2] > kMaxMlutChannels) return kStatusFileError;
+        iccStatus status = SetStructure(header.signature, v[1], v[2], v[3] != 0, v[4] != 0,
+                                        v[5] != 0, v[6] != 0, v[7] != 0);
+        if (status != kStatusOk) return status;
+        size = v[0];
+        offsetB = v[3];
+        offsetMatrix = v[4];
+        offsetM = v[5];
+        offsetClut = v[6];
+        offsetA = v[7];
+
+        if ((status = ReadCurveSet(bCurves, 'B', folder)) != kStatusOk) return status;
+        if ((status = ReadCurveSet(mCurves, 'M', folder)) != kStatusOk) return status;
+        if ((status = ReadCurveSet(aCurves, 'A', folder)) != kStatusOk) return status;
+        if (!matrix.empty()) {
+            JoinPath(folder, "matrix.txt", path);
+            if ((status = ReadMatrixFile(path)) != kStatusOk) return status;
+        }
+        if (clut) {
+            JoinPath(folder, "clut.txt", path);
+            if ((status = clut->ReadTextFile(path)) != kStatusOk) return status;
+        }
+        return Encode();
+    } catch (const std::bad_alloc&) {
+        return kStatusNoMemory;
+    }
+}
+
+iccStatus iccMlutClut::WriteTextFile(const std::string& path) const {
+    iccTextFileWriter out;
+    if (out.Open(path) != kStatusOk) return kStatusFileError;
+    const uint8_t precision = GetPrecision();
+    out.Write("Data_Type: none\n");
+    out.Printf("InputChan: %u\n", inputChannels);
+    out.Printf("OutputChan: %u\n", outputChannels);
+    out.Printf("ByteDepth: %d\n", int(precision));
+    out.Write("LUT_Size:\n");
+    for (uint32_t k = 0; k < inputChannels; ++k)
+        out.Printf("InputChan: %u %d\n", k, int(GetGridPoints(k)));
+    out.Write("Data_Begine:");
+    const uint64_t nodes = NodeCount();
+    const bool hasValues = precision == 1 || precision == 2;
+    uint32_t k = 0;
+    for (uint64_t n = 0; n < nodes; ++n) {
+        out.Printf("\n%llu ", static_cast<unsigned long long>(n));
+        if (!hasValues) continue;
+        for (uint32_t c = 0; c < outputChannels; ++c) out.Printf("%u ", GetValue(k++));
+    }
+    out.Write("\nData_End");
+    return out.Close();
+}
+
+iccStatus iccMlutClut::ReadTextFile(const std::string& path) {
+    try {
+        iccTextLineReader in;
+        if (in.Open(path) != kStatusOk) return kStatusFileError;
+        std::string line;
+        uint32_t inputs = 0, outputs = 0, depth = 0;
+        if (!in.ReadLine(line) || !StartsWith(line, "Data_Type:")) return kStatusFileError;
+        if (!in.ReadLine(line) || !ParseKeywordNumber(line, "InputChan", inputs) ||
+            !in.ReadLine(line) || !ParseKeywordNumber(line, "OutputChan", outputs) ||
+            !in.ReadLine(line) || !ParseKeywordNumber(line, "ByteDepth", depth))
+            return kStatusFileError;
+        if (depth != 1 && depth != 2) return kStatusFileError;
+        if (!in.ReadLine(line) || !StartsWith(line, "LUT_Size")) return kStatusFileError;
+        // One line per channel: the list grows only as lines are actually present.
+        std::vector<uint8_t> grid;
+        for (uint32_t k = 0; k < inputs; ++k) {
+            uint32_t position = 0, points = 0;
+            if (!in.ReadLine(line)) return kStatusFileError;
+            const auto words = SplitWords(line);
+            if (words.size() < 3 || !ParseUnsigned(words[1], position) || position != k ||
+                !ParseUnsigned(words[2], points))
+                return kStatusFileError;
+            grid.push_back(uint8_t(points & 0xFF));
+        }
+        if (inputs > kMaxClutInputs) return kStatusNotSupported;
+        grid.resize(kMaxClutInputs, 0);
+
+        const uint64_t limit = std::numeric_limits<uint32_t>::max();
+        uint64_t nodes = 1;
+        for (uint32_t k = 0; k < inputs && nodes <= limit; ++k) nodes *= grid[k];
+        // A table beyond 32-bit sizes cannot be stored in a tag.
+        if (nodes > limit || (nodes != 0 && outputs > limit / nodes) ||
+            nodes * outputs * depth + kClutHeaderSize > limit)
+            return kStatusFileError;
+
+        if (!in.ReadLine(line) || !StartsWith(line, "Data_Begine")) return kStatusFileError;
+        // The values are collected as they are read, so a count that the file does not back
+        // with data fails when the lines run out, not with a huge allocation.
+        std::vector<uint16_t> values;
+        for (uint64_t n = 0; n < nodes; ++n) {
+            if (!in.ReadLine(line)) return kStatusFileError;
+            const auto words = SplitWords(line);
+            uint32_t node = 0;
+            if (words.size() < 1 + uint64_t(outputs) || !ParseUnsigned(words[0], node) || node != n)
+                return kStatusFileError;
+            for (uint32_t c = 0; c < outputs; ++c) {
+                uint32_t value = 0;
+                if (!ParseUnsigned(words[1 + c], value)) return kStatusFileError;
+                values.push_back(uint16_t(depth == 1 ? (value & 0xFF) : (value & 0xFFFF)));
+            }
+        }
+        if (!in.ReadLine(line) || !StartsWith(line, "Data_End")) return kStatusFileError;
+
+        const iccStatus status = SetLayout(inputs, outputs, uint8_t(depth), grid.data());
+        if (status != kStatusOk) return status;
+        for (uint32_t k = 0; k < valueCount; ++k) SetValue(k, values[k]);
+        return kStatusOk;
+    } catch (const std::bad_alloc&) {
+        return kStatusNoMemory;
+    }
+}
