@@ -1,0 +1,446 @@
+// Replacing tags, completing a profile with 'desc' and 'cprt', laying it out and writing it
+// to memory and to files; written profiles are read back by Little CMS and checked with
+// OpenSSL's MD5.
+#include <gtest/gtest.h>
+#include <lcms2.h>
+#include <openssl/evp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/multi_localized_type.h"
+#include "model/profile.h"
+#include "model/text_type.h"
+#include "tests/common/corpus.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct LcmsProfile {
+    explicit LcmsProfile(const std::vector<uint8_t>& bytes)
+        : handle(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()))) {}
+    ~LcmsProfile() {
+        if (handle) cmsCloseProfile(handle);
+    }
+    cmsHPROFILE handle;
+};
+
+std::vector<uint8_t> LcmsRawTag(cmsHPROFILE h, uint32_t signature) {
+    const cmsUInt32Number n = cmsReadRawTag(h, cmsTagSignature(signature), nullptr, 0);
+    std::vector<uint8_t> bytes(n);
+    if (n) cmsReadRawTag(h, cmsTagSignature(signature), bytes.data(), n);
+    return bytes;
+}
+
+std::string LcmsText(cmsHPROFILE h, uint32_t signature) {
+    auto* mlu = static_cast<cmsMLU*>(cmsReadTag(h, cmsTagSignature(signature)));
+    if (!mlu) return "<none>";
+    const cmsUInt32Number n = cmsMLUgetASCII(mlu, "en", "US", nullptr, 0);
+    std::vector<char> text(n + 1, 0);
+    cmsMLUgetASCII(mlu, "en", "US", text.data(), n);
+    return text.data();
+}
+
+std::vector<uint32_t> LcmsSignatures(cmsHPROFILE h) {
+    std::vector<uint32_t> signatures;
+    const cmsInt32Number n = cmsGetTagCount(h);
+    for (cmsInt32Number i = 0; i < n; ++i) signatures.push_back(cmsGetTagSignature(h, i));
+    return signatures;
+}
+
+// The tag table of written bytes, read here byte by byte.
+std::vector<iccTagEntry> TableOf(const std::vector<uint8_t>& bytes) {
+    std::vector<iccTagEntry> table(LoadBE32(bytes.data() + 128));
+    for (size_t i = 0; i < table.size(); ++i) {
+        const uint8_t* e = bytes.data() + 132 + 12 * i;
+        table[i] = {LoadBE32(e), LoadBE32(e + 4), LoadBE32(e + 8)};
+    }
+    return table;
+}
+
+std::vector<uint8_t> OpenSslProfileId(std::vector<uint8_t> bytes) {
+    std::memset(bytes.data() + 44, 0, 4);
+    std::memset(bytes.data() + 64, 0, 4);
+    std::memset(bytes.data() + 84, 0, 16);
+    std::vector<uint8_t> digest(16);
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr);
+    return digest;
+}
+
+std::vector<uint8_t> DescTag(const std::string& ascii) {
+    std::vector<uint8_t> b;
+    AppendText(b, "desc");
+    AppendBE32(b, 0);
+    AppendBE32(b, uint32_t(ascii.size() + 1));
+    b.insert(b.end(), ascii.begin(), ascii.end());
+    b.push_back(0);
+    AppendBE32(b, 0);
+    AppendBE32(b, 0);
+    b.resize(b.size() + 3 + 67, 0);
+    return b;
+}
+
+std::vector<uint8_t> CurveTag(const std::vector<uint16_t>& entries) {
+    std::vector<uint8_t> b;
+    AppendText(b, "curv");
+    AppendBE32(b, 0);
+    AppendBE32(b, uint32_t(entries.size()));
+    for (uint16_t e : entries) AppendBE16(b, e);
+    return b;
+}
+
+std::vector<uint8_t> XYZTag(int32_t x, int32_t y, int32_t z) {
+    std::vector<uint8_t> b;
+    AppendText(b, "XYZ ");
+    AppendBE32(b, 0);
+    for (int32_t v : {x, y, z}) AppendBE32(b, uint32_t(v));
+    return b;
+}
+
+void SetYear(std::vector<uint8_t>& profile, uint16_t year) {
+    profile[24] = uint8_t(year >> 8);
+    profile[25] = uint8_t(year);
+}
+
+// The profile of the layout example: 'desc' of 100 bytes, three TRCs sharing one 14-byte
+// curve, a 20-byte 'wtpt', no 'cprt'; dated 2009.
+std::vector<uint8_t> LayoutExample(uint32_t version = 0x02100000) {
+    std::vector<uint8_t> bytes = BuildProfile({{"desc", DescTag("my profil")},
+                                               {"rTRC", CurveTag({0x0233})},
+                                               {"gTRC", {}, 1},
+                                               {"bTRC", {}, 1},
+                                               {"wtpt", XYZTag(63190, 65536, 54061)}},
+                                              version);
+    SetYear(bytes, 2009);
+    return bytes;
+}
+
+std::set<std::string> FolderEntries(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+    return names;
+}
+
+class TempFolder {
+public:
+    TempFolder() : path(MakeTempDir("prisolt-write")) {}
+    ~TempFolder() { fs::remove_all(path); }
+    std::string File(const std::string& name) const { return path + "/" + name; }
+    const std::string path;
+};
+
+void Load(iccProfileRW& profile, const std::vector<uint8_t>& bytes) {
+    ASSERT_EQ(profile.LoadFromMemory(bytes.data(), bytes.size()), kStatusOk);
+}
+
+std::vector<uint8_t> TagBytes(iccProfileRW& profile, const char* signature) {
+    const int32_t index = profile.FindTag(TextToSignature(signature));
+    if (index < 0) return {};
+    const uint8_t* data = profile.GetTagData(index);
+    return std::vector<uint8_t>(data, data + profile.GetTagDataSize(index));
+}
+
+}  // namespace
+
+TEST(ProfileWrite, LaysOutTheExample) {
+    iccProfileRW profile;
+    Load(profile, LayoutExample());
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(profile.SaveToMemory(bytes), kStatusOk);
+
+    const std::vector<iccTagEntry> table = TableOf(bytes);
+    ASSERT_EQ(table.size(), 6u);
+    const char* order[] = {"desc", "rTRC", "gTRC", "bTRC", "wtpt", "cprt"};
+    const uint32_t offsets[] = {204, 304, 304, 304, 320, 340};
+    const uint32_t sizes[] = {100, 14, 14, 14, 20};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(table[i].signature, TextToSignature(order[i])) << i;
+        EXPECT_EQ(table[i].offset, offsets[i]) << i;
+        if (i < 5) {
+            EXPECT_EQ(table[i].size, sizes[i]) << i;
+        }
+        EXPECT_EQ(profile.tags[i].offset, offsets[i]) << "in memory " << i;
+    }
+    EXPECT_EQ(bytes[318], 0);
+    EXPECT_EQ(bytes[319], 0);
+
+    const std::string notice = "Copyright (c) 2009 Prisolt";
+    iccTextType cprt;
+    ASSERT_EQ(cprt.SetRawData(bytes.data() + 340, table[5].size), kStatusOk);
+    EXPECT_STREQ(cprt.GetText(), notice.c_str());
+    EXPECT_EQ(table[5].size, 9 + notice.size());
+    EXPECT_EQ(bytes.size(), 340 + table[5].size);
+    EXPECT_EQ(LoadBE32(bytes.data()), bytes.size());
+
+    LcmsProfile lcms(bytes);
+    ASSERT_NE(lcms.handle, nullptr);
+    EXPECT_EQ(LcmsText(lcms.handle, cmsSigCopyrightTag), notice);
+    EXPECT_EQ(LcmsText(lcms.handle, cmsSigProfileDescriptionTag), "my profil");
+    EXPECT_EQ(LcmsRawTag(lcms.handle, MakeSignature("bTRC")), CurveTag({0x0233}));
+}
+
+TEST(ProfileWrite, SetTagOnSharedBlockReplacesItForAll) {
+    iccProfileRW profile;
+    Load(profile, LayoutExample());
+    const std::vector<uint8_t> curve = CurveTag({0, 65535});
+    ASSERT_EQ(curve.size(), 16u);
+    ASSERT_EQ(profile.SetTag(MakeSignature("gTRC"), curve.data(), 16), kStatusOk);
+    for (const char* trc : {"rTRC", "gTRC", "bTRC"})
+        EXPECT_EQ(TagBytes(profile, trc), curve) << trc;
+
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(profile.SaveToMemory(bytes), kStatusOk);
+    const std::vector<iccTagEntry> table = TableOf(bytes);
+    for (size_t i : {1, 2, 3}) {
+        EXPECT_EQ(table[i].offset, 304u);
+        EXPECT_EQ(table[i].size, 16u);
+    }
+    EXPECT_EQ(table[4].offset, 320u);
+    LcmsProfile lcms(bytes);
+    ASSERT_NE(lcms.handle, nullptr);
+    EXPECT_EQ(LcmsRawTag(lcms.handle, MakeSignature("rTRC")), curve);
+}
+
+TEST(ProfileWrite, SetTagReplacesOrAppends) {
+    iccProfileRW profile;
+    Load(profile, LayoutExample());
+    const std::vector<uint8_t> black = XYZTag(0, 0, 0);
+    ASSERT_EQ(profile.SetTag(MakeSignature("bkpt"), black.data(), 20), kStatusOk);
+    ASSERT_EQ(profile.tagCount, 6);
+    EXPECT_EQ(profile.tags[5].signature, MakeSignature("bkpt"));
+    EXPECT_EQ(TagBytes(profile, "bkpt"), black);
+
+    const std::vector<uint8_t> white = XYZTag(1, 2, 3);
+    ASSERT_EQ(profile.SetTag(MakeSignature("wtpt"), white.data(), 20), kStatusOk);
+    EXPECT_EQ(profile.tagCount, 6);
+    EXPECT_EQ(profile.FindTag(MakeSignature("wtpt")), 4);
+    EXPECT_EQ(TagBytes(profile, "wtpt"), white);
+
+    // Bytes taken from the very block being replaced.
+    const int32_t desc = profile.FindTag(MakeSignature("desc"));
+    ASSERT_EQ(profile.SetTag(MakeSignature("desc"), profile.GetTagData(desc), 50), kStatusOk);
+    const std::vector<uint8_t> desc100 = DescTag("my profil");
+    EXPECT_EQ(TagBytes(profile, "desc"),
+              std::vector<uint8_t>(desc100.begin(), desc100.begin() + 50));
+
+    EXPECT_EQ(profile.SetTag(MakeSignature("bad "), black.data(), -1), kStatusFailed);
+    EXPECT_EQ(profile.SetTag(MakeSignature("bad "), nullptr, 4), kStatusFailed);
+    EXPECT_EQ(profile.FindTag(MakeSignature("bad ")), -1);
+}
+
+TEST(ProfileWrite, SetTagOnFullTableIsRefused) {
+    std::vector<TestTag> tags;
+    for (int i = 0; i < kMaxTags; ++i) {
+        char name[5];
+        std::snprintf(name, sizeof name, "t%03d", i);
+        tags.push_back({name, XYZTag(i, i, i)});
+    }
+    tags[0] = {"desc", DescTag("full")};
+    iccProfileRW profile;
+    Load(profile, BuildProfile(tags));
+    const std::vector<uint8_t> black = XYZTag(0, 0, 0);
+    EXPECT_EQ(profile.SetTag(MakeSignature("bkpt"), black.data(), 20), kStatusFailed);
+    EXPECT_EQ(profile.tagCount, kMaxTags);
+    EXPECT_EQ(profile.FindTag(MakeSignature("bkpt")), -1);
+    EXPECT_EQ(TagBytes(profile, "t049"), XYZTag(49, 49, 49));
+    EXPECT_EQ(profile.SetTag(MakeSignature("t049"), black.data(), 20), kStatusOk);
+    // The missing 'cprt' cannot be added either.
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(profile.SaveToMemory(bytes), kStatusFailed);
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST(ProfileWrite, Version4GainsIdentifierAndMlucCopyright) {
+    iccProfileRW profile;
+    Load(profile, LayoutExample(0x04300000));
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(profile.SaveToMemory(bytes), kStatusOk);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 84, bytes.begin() + 100),
+              OpenSslProfileId(bytes));
+    // The identifier lives only in the written bytes.
+    EXPECT_EQ(std::vector<uint8_t>(profile.header.profileID, profile.header.profileID + 16),
+              std::vector<uint8_t>(16, 0));
+
+    iccMultiLocalizedUnicodeType cprt;
+    ASSERT_EQ(cprt.LoadFromProfileBySignature(MakeSignature("cprt"), profile), kStatusOk);
+    ASSERT_EQ(cprt.recordCount, 1u);
+    EXPECT_EQ(cprt.records[0].language, kLanguageEnglish);
+    EXPECT_EQ(cprt.records[0].country, kCountryUS);
+    LcmsProfile lcms(bytes);
+    ASSERT_NE(lcms.handle, nullptr);
+    EXPECT_EQ(LcmsText(lcms.handle, cmsSigCopyrightTag), "Copyright (c) 2009 Prisolt");
+}
+
+TEST(ProfileWrite, EmptyTableNeedsTheFileName) {
+    TempFolder folder;
+    iccProfileRW profile;
+    Load(profile, BuildProfile({}));
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(profile.SaveToMemory(bytes), kStatusFailed);
+    EXPECT_EQ(profile.tagCount, 0);
+
+    const std::string path = folder.File("empty.icc");
+    ASSERT_EQ(profile.SaveToFile(path), kStatusOk);
+    bytes = ReadFileBytes(path);
+    const std::vector<iccTagEntry> table = TableOf(bytes);
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].signature, MakeSignature("desc"));
+    EXPECT_EQ(table[1].signature, MakeSignature("cprt"));
+    LcmsProfile lcms(bytes);
+    ASSERT_NE(lcms.handle, nullptr);
+    EXPECT_EQ(LcmsText(lcms.handle, cmsSigProfileDescriptionTag), "empty.icc");
+    EXPECT_EQ(FolderEntries(folder.path), std::set<std::string>{"empty.icc"});
+}
+
+TEST(ProfileWrite, FileNameFromPath) {
+    struct Case {
+        const char* path;
+        const char* name;
+    } cases[] = {{"C:\\profiles\\my.icc", "my.icc"},
+                 {"/tmp/a/b.icm", "b.icm"},
+                 {"plain.icc", "plain.icc"},
+                 {"mixed\\dir/last.icc", "last.icc"},
+                 {"dir/", ""},
+                 {"", ""}};
+    for (const auto& c : cases) EXPECT_EQ(iccProfileRW::FileNameFromPath(c.path), c.name) << c.path;
+}
+
+TEST(ProfileWrite, MissingDescriptionComesFromTheFileName) {
+    struct Case {
+        uint32_t version;
+        uint32_t type;
+    } cases[] = {{0x02100000, kTypeTextDescription}, {0x04200000, kTypeMultiLocalizedUnicode}};
+    for (const auto& c : cases) {
+        TempFolder folder;
+        iccProfileRW profile;
+        Load(profile, BuildProfile({{"wtpt", XYZTag(63190, 65536, 54061)}}, c.version));
+        const std::string path = folder.File("my.icc");
+        ASSERT_EQ(profile.SaveToFile(path), kStatusOk);
+        EXPECT_EQ(profile.GetTagTypeSignature(profile.FindTag(MakeSignature("desc"))), c.type);
+        const std::vector<uint8_t> bytes = ReadFileBytes(path);
+        LcmsProfile lcms(bytes);
+        ASSERT_NE(lcms.handle, nullptr);
+        EXPECT_EQ(LcmsText(lcms.handle, cmsSigProfileDescriptionTag), "my.icc");
+        EXPECT_EQ(LcmsSignatures(lcms.handle),
+                  (std::vector<uint32_t>{MakeSignature("wtpt"), MakeSignature("desc"),
+                                         MakeSignature("cprt")}));
+    }
+}
+
+TEST(ProfileWrite, SaveReplacesAnExistingFileAndKeepsItsMode) {
+    TempFolder folder;
+    const std::string path = folder.File("out.icc");
+    WriteFileBytes(path, std::vector<uint8_t>(5000, 0xEE));
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    iccProfileRW profile;
+    Load(profile, LayoutExample());
+    ASSERT_EQ(profile.SaveToFile(path), kStatusOk);
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    EXPECT_EQ(bytes.size(), LoadBE32(bytes.data()));
+    LcmsProfile lcms(bytes);
+    EXPECT_NE(lcms.handle, nullptr);
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_EQ(FolderEntries(folder.path), std::set<std::string>{"out.icc"});
+}
+
+TEST(ProfileWrite, FailedWriteKeepsTheExistingFile) {
+    TempFolder folder;
+    const std::string path = folder.File("keep.icc");
+    const std::vector<uint8_t> before(100, 0x5A);
+    WriteFileBytes(path, before);
+    iccProfileRW profile;
+    Load(profile, LayoutExample());
+
+    // Files of this process may not grow past 200 bytes, so writing the profile fails.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 200;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const iccStatus status = profile.SaveToFile(path);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(status, kStatusFileError);
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(FolderEntries(folder.path), std::set<std::string>{"keep.icc"});
+}
+
+TEST(ProfileWrite, SaveIntoMissingFolderFails) {
+    TempFolder folder;
+    iccProfileRW profile;
+    Load(profile, LayoutExample());
+    EXPECT_EQ(profile.SaveToFile(folder.File("missing/out.icc")), kStatusFileError);
+    EXPECT_TRUE(FolderEntries(folder.path).empty());
+    // A folder in place of the file is not replaced either.
+    fs::create_directory(folder.File("taken.icc"));
+    EXPECT_EQ(profile.SaveToFile(folder.File("taken.icc")), kStatusFileError);
+    EXPECT_EQ(FolderEntries(folder.path), std::set<std::string>{"taken.icc"});
+}
+
+class CorpusWrite : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CorpusWrite, LittleCmsReadsTheWrittenProfile) {
+    const std::vector<uint8_t> original = ReadFileBytes(GetParam());
+    iccProfileRW profile;
+    Load(profile, original);
+    const std::vector<iccTagEntry> before(profile.tags.begin(),
+                                          profile.tags.begin() + profile.tagCount);
+    std::set<uint32_t> added;
+    for (const char* s : {"desc", "cprt"})
+        if (profile.FindTag(TextToSignature(s)) < 0) added.insert(TextToSignature(s));
+    if (added.count(MakeSignature("desc"))) {
+        ASSERT_EQ(profile.AddDescription(BaseName(GetParam()).c_str()), kStatusOk);
+    }
+
+    std::vector<uint8_t> written;
+    ASSERT_EQ(profile.SaveToMemory(written), kStatusOk);
+    LcmsProfile peer(original);
+    LcmsProfile lcms(written);
+    ASSERT_NE(peer.handle, nullptr);
+    ASSERT_NE(lcms.handle, nullptr);
+
+    std::vector<uint32_t> expected;
+    for (const auto& entry : before) expected.push_back(entry.signature);
+    for (const char* s : {"desc", "cprt"})
+        if (added.count(TextToSignature(s))) expected.push_back(TextToSignature(s));
+    EXPECT_EQ(LcmsSignatures(lcms.handle), expected);
+    for (const auto& entry : before) {
+        EXPECT_EQ(LcmsRawTag(lcms.handle, entry.signature),
+                  LcmsRawTag(peer.handle, entry.signature))
+            << SignatureToText(entry.signature);
+    }
+
+    uint64_t end = 0;
+    for (const auto& entry : TableOf(written)) {
+        EXPECT_EQ(entry.offset % 4, 0u) << SignatureToText(entry.signature);
+        end = std::max(end, uint64_t(entry.offset) + entry.size);
+    }
+    EXPECT_EQ(end, written.size());
+    EXPECT_EQ(LoadBE32(written.data()), written.size());
+    if (profile.IsVersion4()) {
+        EXPECT_EQ(std::vector<uint8_t>(written.begin() + 84, written.begin() + 100),
+                  OpenSslProfileId(written));
+    } else {
+        EXPECT_TRUE(std::equal(written.begin() + 84, written.begin() + 100, original.begin() + 84));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Debian, CorpusWrite, ::testing::ValuesIn(CorpusProfiles()),
+                         [](const auto& info) {
+                             std::string name = BaseName(info.param);
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name + "_" + std::to_string(info.index);
+                         });
