@@ -249,6 +249,21 @@ TEST(MlutType, ClutSizes) {
     // 16 inputs of 255 points: far more than 32-bit sizes, refused without allocating.
     const std::vector<uint8_t> huge(16, 255);
     EXPECT_EQ(clut.SetLayout(16, 3, 2, huge.data()), kStatusNoMemory);
+
+    // From host-order bytes: a 2 x 2 grid of one 16-bit value per node.
+    std::vector<uint8_t> bytes(20 + 8, 0);
+    bytes[0] = bytes[1] = 2;
+    bytes[16] = 2;
+    const uint16_t values[4] = {1, 500, 65535, 7};
+    std::memcpy(bytes.data() + 20, values, sizeof values);
+    ASSERT_EQ(clut.SetFromBytes(bytes.data(), uint32_t(bytes.size()), 2, 1), kStatusOk);
+    EXPECT_EQ(clut.byteSize, 28u);
+    EXPECT_EQ(clut.NodeCount(), 4u);
+    EXPECT_EQ(clut.GetValue(2), 65535u);
+    EXPECT_EQ(clut.GetValue(4), 0u);
+    // Bytes that end before the values they declare.
+    EXPECT_EQ(clut.SetFromBytes(bytes.data(), 27, 2, 1), kStatusInvalidData);
+    EXPECT_EQ(clut.SetFromBytes(bytes.data(), uint32_t(bytes.size()), 17, 1), kStatusNotSupported);
 }
 
 TEST(MlutType, RefusesBrokenTags) {
