@@ -64,6 +64,7 @@ public:
 
 protected:
     bool DispatchDefault(const NotifyInfo& info) override;
+    CWnd* FindControl(int id) const override;
 
     // Builds the controls of the template on a host widget (a dialog or a property page).
     void BuildFromTemplate(QWidget* host);
@@ -71,7 +72,7 @@ protected:
 
 private:
     friend class CPropertySheet;
-    friend struct DialogAccess;
+    friend class CPropertyPage;
     int templateId_;
     CWnd* parent_;
     const DialogTemplate* template_ = nullptr;

@@ -59,6 +59,7 @@ public:
 
 protected:
     bool DispatchDefault(const NotifyInfo& info) override;
+    CWnd* FindControl(int id) const override;
 
 private:
     friend class CPropertyPage;

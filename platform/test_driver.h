@@ -99,7 +99,8 @@ public:
 
     // Used by the layer.
     struct Answer;
-    std::unique_ptr<Answer> TakeAnswer(ModalKind kind);
+    // The front answer when it is for this kind of window (and template); else null.
+    std::unique_ptr<Answer> TakeAnswer(ModalKind kind, int templateId = 0);
     void Log(MessageBoxRecord record) { boxes_.push_back(std::move(record)); }
     void Log(FileDialogRecord record) { files_.push_back(std::move(record)); }
     void Log(DialogRecord record) { dialogs_.push_back(std::move(record)); }

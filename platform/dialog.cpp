@@ -1,0 +1,600 @@
+#include "platform/dialog.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <new>
+
+#include "platform/dialog_widgets.h"
+#include "platform/line_model.h"
+#include "platform/message_box.h"
+#include "platform/modal_run.h"
+#include "platform/qt_bridge.h"
+#include "platform/win_app.h"
+#include "resources/dialog_template.h"
+
+struct CDialog::Controls {
+    std::unique_ptr<QDialog> ownedWindow;
+    QWidget* host = nullptr;
+    std::vector<std::unique_ptr<CWnd>> items;
+    std::vector<const ControlTemplate*> templates;
+};
+
+// ---- the widgets behind a dialog and a page
+
+DialogWidget::DialogWidget(CWnd* owner, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      owner_(owner) {}
+
+void DialogWidget::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (owner_) owner_->Dispatch({Notify::Paint, 0});
+}
+
+int DialogWidget::DefaultButtonId() const {
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (b->isDefault()) return WidgetId(b);
+    }
+    return IDOK;
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+    if (!owner_ || event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        owner_->Dispatch({Notify::Command, IDCANCEL});
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter presses the focused button, else the default button; a disabled default
+        // button takes the key without doing anything.
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) {
+            focused->click();
+            return;
+        }
+        int id = DefaultButtonId();
+        QWidget* target = nullptr;
+        for (QWidget* w : findChildren<QWidget*>()) {
+            if (WidgetId(w) == id) {
+                target = w;
+                break;
+            }
+        }
+        if (target && !target->isEnabled()) return;
+        if (auto* button = qobject_cast<QPushButton*>(target)) {
+            button->click();
+        } else {
+            owner_->Dispatch({Notify::Command, id});
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DialogWidget::reject() {
+    if (owner_ && closing_ == 0) owner_->Dispatch({Notify::Command, IDCANCEL});
+}
+
+void DialogWidget::closeEvent(QCloseEvent* event) {
+    if (!owner_ || !open_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    ++closing_;
+    owner_->Dispatch({Notify::Command, IDCANCEL});
+    --closing_;
+}
+
+void DialogWidget::Finish(int result) {
+    open_ = false;
+    done(result);
+}
+
+PageWidget::PageWidget(CWnd* owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
+
+void PageWidget::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (owner_) owner_->Dispatch({Notify::Paint, 0});
+}
+
+// ---- building controls
+
+namespace {
+
+QFont TemplateFont(const DialogTemplate& t) {
+    QFont font = QApplication::font();
+    font.setPointSize(t.fontPoints > 0 ? t.fontPoints : 8);
+    return font;
+}
+
+DialogBaseUnits BaseUnitsOf(const QFont& font) {
+    QFontMetrics metrics(font);
+    int width = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return {(width / 26 + 1) / 2, metrics.height()};
+}
+
+QRect PixelRect(int x, int y, int cx, int cy, DialogBaseUnits base) {
+    int left = DialogUnitsToPixelsX(x, base), top = DialogUnitsToPixelsY(y, base);
+    int right = DialogUnitsToPixelsX(x + cx, base), bottom = DialogUnitsToPixelsY(y + cy, base);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// Carries a control's Qt events into the owner's dispatcher.
+class ControlEvents : public QObject {
+public:
+    ControlEvents(CWnd* owner, CWnd* control, QObject* parent)
+        : QObject(parent), owner_(owner), control_(control) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        int id = control_->GetDlgCtrlID();
+        switch (event->type()) {
+            case QEvent::MouseButtonDblClick:
+                if (watched != control_->GetWidget()) Send(Notify::DoubleClick, id);
+                break;
+            case QEvent::MouseButtonRelease:
+                if (watched != control_->GetWidget()) Send(Notify::Click, id);
+                break;
+            case QEvent::KeyPress:
+                if (watched == control_->GetWidget() &&
+                    qobject_cast<QTreeWidget*>(control_->GetWidget())) {
+                    auto* key = static_cast<QKeyEvent*>(event);
+                    NotifyInfo info{Notify::KeyDown, id, control_};
+                    info.key = VirtualKeyFromQt(key->key());
+                    owner_->Dispatch(info);
+                    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                        Send(Notify::Return, id);
+                        return true;  // the list keeps Enter; it does not close the dialog
+                    }
+                }
+                break;
+            case QEvent::FocusIn:
+                if (watched == control_->GetWidget()) Send(Notify::SetFocus, id);
+                break;
+            case QEvent::FocusOut:
+                if (watched == control_->GetWidget()) Send(Notify::KillFocus, id);
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Send(Notify code, int id) { owner_->Dispatch({code, id, control_}); }
+    CWnd* owner_;
+    CWnd* control_;
+};
+
+UINT ScrollCodeOf(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            return SB_LINEUP;
+        case QAbstractSlider::SliderSingleStepAdd:
+            return SB_LINEDOWN;
+        case QAbstractSlider::SliderPageStepSub:
+            return SB_PAGEUP;
+        case QAbstractSlider::SliderPageStepAdd:
+            return SB_PAGEDOWN;
+        case QAbstractSlider::SliderToMinimum:
+            return SB_TOP;
+        case QAbstractSlider::SliderToMaximum:
+            return SB_BOTTOM;
+        case QAbstractSlider::SliderMove:
+            return SB_THUMBTRACK;
+        default:
+            return SB_ENDSCROLL;
+    }
+}
+
+constexpr const char* kDragProperty = "prisoltDragPos";
+
+// A scroll bar reports the action and leaves moving the thumb to its handler.
+void ConnectScrollBar(CWnd* owner, CScrollBar* wrapper, QScrollBar* bar) {
+    Notify code = bar->orientation() == Qt::Vertical ? Notify::VScroll : Notify::HScroll;
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar,
+                     [owner, wrapper, bar, code](int action) {
+                         NotifyInfo info{code, wrapper->GetDlgCtrlID(), wrapper};
+                         info.scrollBar = wrapper;
+                         info.scrollCode = ScrollCodeOf(action);
+                         int target = bar->sliderPosition();
+                         if (action == QAbstractSlider::SliderMove) {
+                             info.scrollPos = UINT(target);
+                             bar->setProperty(kDragProperty, target);
+                         }
+                         bar->setSliderPosition(bar->value());
+                         owner->Dispatch(info);
+                     });
+    QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [owner, wrapper, bar, code] {
+        NotifyInfo info{code, wrapper->GetDlgCtrlID(), wrapper};
+        info.scrollBar = wrapper;
+        QVariant drag = bar->property(kDragProperty);
+        info.scrollCode = SB_THUMBPOSITION;
+        info.scrollPos = UINT(drag.isValid() ? drag.toInt() : bar->value());
+        owner->Dispatch(info);
+        info.scrollCode = SB_ENDSCROLL;
+        info.scrollPos = 0;
+        owner->Dispatch(info);
+        bar->setProperty(kDragProperty, QVariant());
+    });
+}
+
+Qt::Alignment StaticAlignment(uint32_t style) {
+    Qt::Alignment h = (style & kCtlCentre)  ? Qt::AlignHCenter
+                      : (style & kCtlRight) ? Qt::AlignRight
+                                            : Qt::AlignLeft;
+    return h | ((style & kCtlSunken) ? Qt::AlignVCenter : Qt::AlignTop);
+}
+
+struct Built {
+    QWidget* widget;
+    std::unique_ptr<CWnd> wrapper;
+};
+
+Built MakeControl(const ControlTemplate& c, QWidget* host, CWnd* owner) {
+    const uint32_t s = c.style;
+    switch (c.kind) {
+        case ControlKind::Static: {
+            auto* label = new QLabel(ToQt(c.text), host);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(StaticAlignment(s));
+            if (s & kCtlSunken) {
+                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            } else {
+                label->setWordWrap(true);
+            }
+            return {label, std::make_unique<CStatic>()};
+        }
+        case ControlKind::Icon: {
+            auto* label = new QLabel(host);
+            if (HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(c.iconId) : nullptr) {
+                label->setPixmap(icon->pixmap);
+            }
+            return {label, std::make_unique<CStatic>()};
+        }
+        case ControlKind::Edit: {
+            auto wrapper = std::make_unique<CEdit>();
+            CWnd* w = wrapper.get();
+            if (s & kCtlMultiLine) {
+                auto* edit = new QPlainTextEdit(host);
+                edit->setReadOnly(s & kCtlReadOnly);
+                edit->setVerticalScrollBarPolicy((s & kCtlVScroll) ? Qt::ScrollBarAlwaysOn
+                                                                   : Qt::ScrollBarAsNeeded);
+                edit->setLineWrapMode((s & kCtlAutoHScroll) ? QPlainTextEdit::NoWrap
+                                                            : QPlainTextEdit::WidgetWidth);
+                QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [owner, w] {
+                    owner->Dispatch({Notify::EditChange, w->GetDlgCtrlID(), w});
+                });
+                return {edit, std::move(wrapper)};
+            }
+            auto* edit = new QLineEdit(host);
+            edit->setReadOnly(s & kCtlReadOnly);
+            edit->setFrame(s & kCtlBorder);
+            QObject::connect(edit, &QLineEdit::textChanged, edit, [owner, w] {
+                owner->Dispatch({Notify::EditChange, w->GetDlgCtrlID(), w});
+            });
+            return {edit, std::move(wrapper)};
+        }
+        case ControlKind::PushButton: {
+            auto* button = new QPushButton(ToQt(c.text), host);
+            button->setAutoDefault(false);
+            button->setDefault(s & kCtlDefault);
+            auto wrapper = std::make_unique<CButton>();
+            CWnd* w = wrapper.get();
+            QObject::connect(button, &QAbstractButton::clicked, button, [owner, w] {
+                owner->Dispatch({Notify::Clicked, w->GetDlgCtrlID(), w});
+            });
+            return {button, std::move(wrapper)};
+        }
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton: {
+            QAbstractButton* button = nullptr;
+            if (c.kind == ControlKind::CheckBox) {
+                button = new QCheckBox(ToQt(c.text), host);
+            } else {
+                button = new QRadioButton(ToQt(c.text), host);
+                button->setAutoExclusive(false);
+            }
+            auto wrapper = std::make_unique<CButton>();
+            CWnd* w = wrapper.get();
+            QObject::connect(button, &QAbstractButton::clicked, button, [owner, w] {
+                owner->Dispatch({Notify::Clicked, w->GetDlgCtrlID(), w});
+            });
+            return {button, std::move(wrapper)};
+        }
+        case ControlKind::GroupBox:
+            return {new QGroupBox(ToQt(c.text), host), std::make_unique<CStatic>()};
+        case ControlKind::ComboBox: {
+            auto* combo = new QComboBox(host);
+            combo->setEditable(!(s & kCtlDropList));
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            for (const std::string& item : c.items) combo->addItem(ToQt(item));
+            combo->setCurrentIndex(-1);
+            if (combo->isEditable()) combo->setEditText(QString());
+            auto wrapper = std::make_unique<CComboBox>();
+            CWnd* w = wrapper.get();
+            QObject::connect(combo, &QComboBox::activated, combo, [owner, w](int) {
+                owner->Dispatch({Notify::SelChange, w->GetDlgCtrlID(), w});
+            });
+            if (combo->isEditable()) {
+                QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
+                                 [owner, w](const QString&) {
+                                     owner->Dispatch({Notify::EditChange, w->GetDlgCtrlID(), w});
+                                 });
+            }
+            return {combo, std::move(wrapper)};
+        }
+        case ControlKind::ListBox: {
+            auto* view = new QListView(host);
+            auto* model = new LineModel(s & kCtlSorted, view);
+            view->setModel(model);
+            view->setUniformItemSizes(true);
+            view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            view->setSelectionMode(QAbstractItemView::SingleSelection);
+            view->setHorizontalScrollBarPolicy((s & kCtlHScroll) ? Qt::ScrollBarAsNeeded
+                                                                 : Qt::ScrollBarAlwaysOff);
+            view->setVerticalScrollBarPolicy((s & kCtlVScroll) ? Qt::ScrollBarAsNeeded
+                                                               : Qt::ScrollBarAlwaysOff);
+            auto wrapper = std::make_unique<CListBox>();
+            CWnd* w = wrapper.get();
+            QObject::connect(view, &QAbstractItemView::clicked, view,
+                             [owner, w](const QModelIndex&) {
+                                 owner->Dispatch({Notify::SelChange, w->GetDlgCtrlID(), w});
+                             });
+            return {view, std::move(wrapper)};
+        }
+        case ControlKind::ListView: {
+            auto* tree = new QTreeWidget(host);
+            tree->setRootIsDecorated(false);
+            tree->setUniformRowHeights(true);
+            tree->setItemsExpandable(false);
+            tree->setSelectionMode(QAbstractItemView::SingleSelection);
+            tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+            tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            tree->setColumnCount(1);
+            tree->setHeaderLabels({QString()});
+            tree->header()->setStretchLastSection(false);
+            tree->header()->setSectionsMovable(false);
+            tree->setProperty("prisoltColumns", 0);
+            return {tree, std::make_unique<CListCtrl>()};
+        }
+        case ControlKind::ScrollBar: {
+            auto* bar = new QScrollBar((s & kCtlVertical) ? Qt::Vertical : Qt::Horizontal, host);
+            bar->setRange(0, 100);
+            bar->setTracking(true);
+            return {bar, std::make_unique<CScrollBar>()};
+        }
+    }
+    return {new QWidget(host), std::make_unique<CWnd>()};
+}
+
+}  // namespace
+
+CDialog::CDialog(int templateId, CWnd* parent) : templateId_(templateId), parent_(parent) {}
+
+CDialog::~CDialog() {
+    DestroyControls();
+}
+
+void CDialog::BuildFromTemplate(QWidget* host) {
+    if (!controls_) controls_ = std::make_unique<Controls>();
+    controls_->host = host;
+    const DialogTemplate& t = *template_;
+    QFont font = TemplateFont(t);
+    host->setFont(font);
+    baseUnits_ = BaseUnitsOf(font);
+    if (host->isWindow()) host->setWindowTitle(ToQt(t.caption));
+    host->setFixedSize(DialogUnitsToPixelsX(t.cx, baseUnits_),
+                       DialogUnitsToPixelsY(t.cy, baseUnits_));
+
+    QButtonGroup* group = nullptr;
+    bool previousWasRadio = false;
+    for (const ControlTemplate& c : t.controls) {
+        Built built = MakeControl(c, host, this);
+        QWidget* widget = built.widget;
+        SetWidgetId(widget, c.id);
+        QRect geometry = PixelRect(c.x, c.y, c.cx, c.cy, baseUnits_);
+        if (c.kind == ControlKind::ComboBox) {
+            // The template height includes the drop-down list; the closed box is one line.
+            geometry.setHeight(std::min(geometry.height(), widget->sizeHint().height()));
+        }
+        widget->setGeometry(geometry);
+        if (c.kind == ControlKind::RadioButton) {
+            if (!group || !previousWasRadio || (c.style & kCtlGroup)) {
+                group = new QButtonGroup(host);
+                group->setExclusive(true);
+            }
+            group->addButton(static_cast<QAbstractButton*>(widget));
+        }
+        previousWasRadio = c.kind == ControlKind::RadioButton;
+        if (c.kind == ControlKind::GroupBox) widget->lower();
+        if (c.style & kCtlDisabled) widget->setEnabled(false);
+        if (c.style & kCtlHidden) widget->setVisible(false);
+        if (!(c.style & kCtlTabStop) && c.kind != ControlKind::Edit) {
+            widget->setFocusPolicy(Qt::ClickFocus);
+        }
+        built.wrapper->Attach(widget, c.id);
+        CWnd* wrapper = built.wrapper.get();
+        if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
+            ConnectScrollBar(this, static_cast<CScrollBar*>(wrapper), bar);
+        }
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+            auto* events = new ControlEvents(this, wrapper, widget);
+            widget->installEventFilter(events);
+            view->viewport()->installEventFilter(events);
+        }
+        controls_->items.push_back(std::move(built.wrapper));
+        controls_->templates.push_back(&c);
+    }
+}
+
+void CDialog::DestroyControls() {
+    if (!controls_) return;
+    for (auto& item : controls_->items) item->Detach();
+    std::unique_ptr<QDialog> window = std::move(controls_->ownedWindow);
+    if (window) static_cast<DialogWidget*>(window.get())->Disown();
+    controls_.reset();
+    window.reset();
+}
+
+CWnd* CDialog::FindControl(int id) const {
+    if (!controls_) return nullptr;
+    for (const auto& item : controls_->items) {
+        if (item->GetDlgCtrlID() == id && item->GetWidget()) return item.get();
+    }
+    return nullptr;
+}
+
+namespace {
+template <class T>
+T* Typed(CWnd* w) {
+    return dynamic_cast<T*>(w);
+}
+}  // namespace
+
+CButton* CDialog::GetButton(int id) const {
+    return Typed<CButton>(FindControl(id));
+}
+CEdit* CDialog::GetEdit(int id) const {
+    return Typed<CEdit>(FindControl(id));
+}
+CComboBox* CDialog::GetComboBox(int id) const {
+    return Typed<CComboBox>(FindControl(id));
+}
+CListBox* CDialog::GetListBox(int id) const {
+    return Typed<CListBox>(FindControl(id));
+}
+CListCtrl* CDialog::GetListCtrl(int id) const {
+    return Typed<CListCtrl>(FindControl(id));
+}
+CScrollBar* CDialog::GetScrollBar(int id) const {
+    return Typed<CScrollBar>(FindControl(id));
+}
+
+void CDialog::MapDialogRect(CRect* rect) const {
+    if (!rect) return;
+    rect->left = DialogUnitsToPixelsX(rect->left, baseUnits_);
+    rect->right = DialogUnitsToPixelsX(rect->right, baseUnits_);
+    rect->top = DialogUnitsToPixelsY(rect->top, baseUnits_);
+    rect->bottom = DialogUnitsToPixelsY(rect->bottom, baseUnits_);
+}
+
+bool CDialog::OnInitDialog() {
+    UpdateData(false);
+    return true;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(true)) return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::OnPaint() {}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+namespace {
+struct ExchangeFailed {};
+}  // namespace
+
+[[noreturn]] void CDataExchange::Fail() {
+    throw ExchangeFailed{};
+}
+
+bool CDialog::UpdateData(bool saveAndValidate) {
+    CDataExchange dx(this, saveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const ExchangeFailed&) {
+        if (CWnd* control = FindControl(dx.m_idLastControl)) control->SetFocus();
+        return false;
+    }
+    return true;
+}
+
+void CDialog::EndDialog(int result) {
+    result_ = result;
+    running_ = false;
+    if (controls_ && controls_->ownedWindow) {
+        static_cast<DialogWidget*>(controls_->ownedWindow.get())->Finish(result);
+    }
+}
+
+bool CDialog::DispatchDefault(const NotifyInfo& info) {
+    if (info.code == Notify::Clicked || info.code == Notify::Command) {
+        if (info.id == IDOK) {
+            OnOK();
+            return true;
+        }
+        if (info.id == IDCANCEL) {
+            OnCancel();
+            return true;
+        }
+    }
+    if (info.code == Notify::Paint) {
+        OnPaint();
+        return true;
+    }
+    return CWnd::DispatchDefault(info);
+}
+
+int CDialog::DoModal() {
+    EnsureQtApplication();
+    template_ = FindDialogTemplate(templateId_);
+    if (!template_) return -1;
+    DestroyControls();
+    QWidget* parentWidget = parent_ ? parent_->GetWidget() : nullptr;
+    auto window = std::make_unique<DialogWidget>(this, parentWidget);
+    DialogWidget* dialog = window.get();
+    controls_ = std::make_unique<Controls>();
+    controls_->ownedWindow = std::move(window);
+    running_ = true;
+    result_ = IDCANCEL;
+    BuildFromTemplate(dialog);
+    Attach(dialog, 0);
+    int result = -1;
+    try {
+        OnInitDialog();
+        ModalWindow modal;
+        modal.window = this;
+        modal.dialog = dialog;
+        modal.templateId = templateId_;
+        modal.running = [this] { return running_; };
+        modal.cancel = [this] { Dispatch({Notify::Command, IDCANCEL}); };
+        modal.forceEnd = [this](int r) { EndDialog(r); };
+        modal.result = [this] { return result_; };
+        RunModalWindow(modal);
+        result = result_;
+    } catch (const CMemoryException&) {
+        ReportMemoryException();
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+    }
+    running_ = false;
+    DestroyControls();
+    Detach();
+    return result;
+}

@@ -1,0 +1,40 @@
+// Inside the layer: the Qt widgets that host a dialog and a property page and hand their
+// painting, keys and closing to the window object.
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+
+class CWnd;
+
+class DialogWidget : public QDialog {
+public:
+    DialogWidget(CWnd* owner, QWidget* parent);
+    // Ends the modal loop with the result (the window object has already decided).
+    void Finish(int result);
+    void Disown() { owner_ = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    int DefaultButtonId() const;
+    CWnd* owner_;
+    bool open_ = true;
+    int closing_ = 0;
+};
+
+class PageWidget : public QWidget {
+public:
+    PageWidget(CWnd* owner, QWidget* parent);
+    void Disown() { owner_ = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CWnd* owner_;
+};

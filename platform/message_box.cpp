@@ -1,0 +1,139 @@
+#include "platform/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/qt_bridge.h"
+#include "platform/test_driver.h"
+#include "platform/win_app.h"
+#include "platform/wnd.h"
+
+namespace {
+
+struct ButtonSet {
+    std::vector<int> results;  // in the order shown, the first answers by default
+};
+
+ButtonSet ButtonsOf(UINT type) {
+    switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+            return {{IDOK, IDCANCEL}};
+        case MB_ABORTRETRYIGNORE:
+            return {{IDABORT, IDRETRY, IDIGNORE}};
+        case MB_YESNOCANCEL:
+            return {{IDYES, IDNO, IDCANCEL}};
+        case MB_YESNO:
+            return {{IDYES, IDNO}};
+        case MB_RETRYCANCEL:
+            return {{IDRETRY, IDCANCEL}};
+        default:
+            return {{IDOK}};
+    }
+}
+
+QMessageBox::StandardButton QtButton(int result) {
+    switch (result) {
+        case IDCANCEL:
+            return QMessageBox::Cancel;
+        case IDABORT:
+            return QMessageBox::Abort;
+        case IDRETRY:
+            return QMessageBox::Retry;
+        case IDIGNORE:
+            return QMessageBox::Ignore;
+        case IDYES:
+            return QMessageBox::Yes;
+        case IDNO:
+            return QMessageBox::No;
+        default:
+            return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon QtIcon(UINT type) {
+    switch (type & MB_ICONMASK) {
+        case MB_ICONERROR:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONEXCLAMATION:
+            return QMessageBox::Warning;
+        case MB_ICONINFORMATION:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+int ShowMessageBox(CWnd* owner, const std::string& text, const char* caption, UINT type) {
+    EnsureQtApplication();
+    ButtonSet buttons = ButtonsOf(type);
+    std::string title = caption ? caption : kProgramTitle;
+    if (TestDriver* driver = TestDriver::Installed()) {
+        MessageBoxRecord record;
+        record.caption = title;
+        record.text = text;
+        record.icon = type & MB_ICONMASK;
+        record.buttons = type & MB_TYPEMASK;
+        record.hasOwner = owner != nullptr && owner->GetWidget() != nullptr;
+        record.result = buttons.results.front();
+        if (auto answer = driver->TakeAnswer(ModalKind::MessageBox)) {
+            record.scripted = true;
+            bool offered = std::find(buttons.results.begin(), buttons.results.end(),
+                                     answer->messageResult) != buttons.results.end();
+            if (offered) {
+                record.result = answer->messageResult;
+            } else {
+                driver->Problem("message box \"" + text + "\" has no button " +
+                                std::to_string(answer->messageResult));
+            }
+        }
+        int result = record.result;
+        driver->Log(std::move(record));
+        return result;
+    }
+    QWidget* parent = owner ? owner->GetWidget() : nullptr;
+    QMessageBox box(QtIcon(type), ToQt(title), ToQt(text), QMessageBox::NoButton, parent);
+    for (int result : buttons.results) box.addButton(QtButton(result));
+    box.setDefaultButton(QtButton(buttons.results.front()));
+    box.setWindowModality(Qt::ApplicationModal);
+    int chosen = box.exec();
+    for (int result : buttons.results) {
+        if (chosen == QtButton(result)) return result;
+    }
+    return (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
+}
+
+int AfxMessageBox(const std::string& text, UINT type) {
+    return ShowMessageBox(nullptr, text, nullptr, type);
+}
+
+std::string FormatErrorText(int status, const char* message) {
+    if (!message) return {};
+    std::string text(message);
+    if (text.size() > 255) text.resize(255);
+    if (status != 0) {
+        text += " Errcode: " + std::to_string(status) + ".\n";
+    } else {
+        text += "\n";
+    }
+    return text;
+}
+
+int ShowError(int status, const char* caption, const char* message) {
+    if (!message) return status;
+    ShowMessageBox(nullptr, FormatErrorText(status, message), caption ? caption : kProgramTitle,
+                   MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    return status;
+}
+
+void AfxThrowMemoryException() {
+    throw CMemoryException();
+}
+
+void ReportMemoryException() {
+    AfxMessageBox(kOutOfMemoryText, MB_OK | MB_ICONERROR);
+}

@@ -1,0 +1,266 @@
+#include "platform/property_sheet.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <new>
+
+#include "platform/dialog_widgets.h"
+#include "platform/message_box.h"
+#include "platform/modal_run.h"
+#include "platform/qt_bridge.h"
+#include "platform/win_app.h"
+#include "resources/dialog_template.h"
+
+// ---- CPropertyPage
+
+CPropertyPage::CPropertyPage(int templateId) : CDialog(templateId) {}
+
+bool CPropertyPage::OnSetActive() {
+    return true;
+}
+
+bool CPropertyPage::OnKillActive() {
+    return UpdateData(true);
+}
+
+void CPropertyPage::OnOK() {}
+void CPropertyPage::OnCancel() {}
+
+void CPropertyPage::SetModified(bool changed) {
+    if (!sheet_ || !sheet_->window_) return;
+    if (CWnd* apply = sheet_->GetDlgItem(ID_APPLY_NOW)) apply->EnableWindow(changed);
+}
+
+std::string CPropertyPage::GetTabCaption() const {
+    const DialogTemplate* t = FindDialogTemplate(GetTemplateId());
+    return t ? t->caption : std::string();
+}
+
+// ---- CPropertySheet
+
+struct CPropertySheet::Window {
+    std::unique_ptr<DialogWidget> dialog;
+    QTabWidget* tabs = nullptr;
+    std::vector<PageWidget*> hosts;
+    std::vector<std::unique_ptr<CButton>> buttons;
+};
+
+CPropertySheet::CPropertySheet(const std::string& caption, CWnd* parent, int selectPage)
+    : title_(caption), parent_(parent), initialPage_(selectPage) {}
+
+CPropertySheet::CPropertySheet(int captionStringId, CWnd* parent, int selectPage)
+    : title_(LoadResourceString(captionStringId)), parent_(parent), initialPage_(selectPage) {}
+
+CPropertySheet::~CPropertySheet() = default;
+
+void CPropertySheet::AddPage(CPropertyPage* page) {
+    if (!page) return;
+    page->sheet_ = this;
+    pages_.push_back(page);
+}
+
+CPropertyPage* CPropertySheet::GetPage(int index) const {
+    return index >= 0 && index < int(pages_.size()) ? pages_[size_t(index)] : nullptr;
+}
+
+CPropertyPage* CPropertySheet::GetActivePage() const {
+    return GetPage(active_);
+}
+
+void CPropertySheet::SetTitle(const std::string& title, UINT) {
+    title_ = title;
+    if (window_) window_->dialog->setWindowTitle(ToQt(title));
+}
+
+CWnd* CPropertySheet::FindControl(int id) const {
+    if (!window_) return nullptr;
+    for (const auto& b : window_->buttons) {
+        if (b->GetDlgCtrlID() == id && b->GetWidget()) return b.get();
+    }
+    // A sheet's controls include those of its pages, the active page first.
+    if (CPropertyPage* page = GetActivePage()) {
+        if (CWnd* c = page->GetDlgItem(id)) return c;
+    }
+    for (CPropertyPage* page : pages_) {
+        if (CWnd* c = page->GetDlgItem(id)) return c;
+    }
+    return nullptr;
+}
+
+bool CPropertySheet::ActivatePage(int index) {
+    CPropertyPage* page = GetPage(index);
+    if (!page) return false;
+    active_ = index;
+    if (!page->built_) {
+        page->template_ = FindDialogTemplate(page->GetTemplateId());
+        if (!page->template_) return false;
+        PageWidget* host = window_->hosts[size_t(index)];
+        page->BuildFromTemplate(host);
+        host->setMinimumSize(host->size());
+        page->Attach(host, 0);
+        page->built_ = true;
+        page->running_ = true;
+        page->OnInitDialog();
+    }
+    page->OnSetActive();
+    return true;
+}
+
+bool CPropertySheet::SetActivePage(int index) {
+    if (!window_) {
+        initialPage_ = index;
+        return GetPage(index) != nullptr;
+    }
+    if (!GetPage(index)) return false;
+    window_->tabs->setCurrentIndex(index);
+    return active_ == index;
+}
+
+void CPropertySheet::EndDialog(int result) {
+    result_ = result;
+    running_ = false;
+    if (window_) window_->dialog->Finish(result);
+}
+
+void CPropertySheet::PressOk() {
+    if (CPropertyPage* page = GetActivePage(); page && !page->OnKillActive()) return;
+    for (CPropertyPage* page : pages_) {
+        if (page->built_) page->OnOK();
+    }
+    EndDialog(IDOK);
+}
+
+void CPropertySheet::PressCancel() {
+    for (CPropertyPage* page : pages_) {
+        if (page->built_) page->OnCancel();
+    }
+    EndDialog(IDCANCEL);
+}
+
+void CPropertySheet::PressApply() {
+    if (CPropertyPage* page = GetActivePage(); page && !page->OnKillActive()) return;
+    for (CPropertyPage* page : pages_) {
+        if (page->built_) page->OnOK();
+    }
+    if (CWnd* apply = GetDlgItem(ID_APPLY_NOW)) apply->EnableWindow(false);
+}
+
+bool CPropertySheet::DispatchDefault(const NotifyInfo& info) {
+    if (info.code == Notify::Clicked || info.code == Notify::Command) {
+        switch (info.id) {
+            case IDOK:
+                PressOk();
+                return true;
+            case IDCANCEL:
+                PressCancel();
+                return true;
+            case ID_APPLY_NOW:
+                PressApply();
+                return true;
+            default:
+                break;
+        }
+    }
+    return CWnd::DispatchDefault(info);
+}
+
+int CPropertySheet::DoModal() {
+    EnsureQtApplication();
+    if (pages_.empty()) return -1;
+    window_ = std::make_unique<Window>();
+    QWidget* parentWidget = parent_ ? parent_->GetWidget() : nullptr;
+    window_->dialog = std::make_unique<DialogWidget>(this, parentWidget);
+    DialogWidget* dialog = window_->dialog.get();
+    dialog->setWindowTitle(ToQt(title_));
+    auto* layout = new QVBoxLayout(dialog);
+    window_->tabs = new QTabWidget(dialog);
+    layout->addWidget(window_->tabs);
+    for (CPropertyPage* page : pages_) {
+        auto* host = new PageWidget(page, nullptr);
+        window_->hosts.push_back(host);
+        window_->tabs->addTab(host, ToQt(page->GetTabCaption()));
+        page->built_ = false;
+    }
+    auto* row = new QHBoxLayout();
+    row->addStretch(1);
+    auto addButton = [&](int id, const char* text, bool shown) {
+        auto* button = new QPushButton(QString::fromLatin1(text), dialog);
+        button->setAutoDefault(false);
+        SetWidgetId(button, id);
+        button->setVisible(shown);
+        row->addWidget(button);
+        auto wrapper = std::make_unique<CButton>();
+        wrapper->Attach(button, id);
+        CWnd* w = wrapper.get();
+        QObject::connect(button, &QAbstractButton::clicked, button, [this, w] {
+            Dispatch({Notify::Clicked, w->GetDlgCtrlID(), w});
+        });
+        window_->buttons.push_back(std::move(wrapper));
+        return button;
+    };
+    addButton(IDOK, "OK", true)->setDefault(true);
+    addButton(IDCANCEL, "Cancel", true);
+    addButton(ID_APPLY_NOW, "&Apply", !(m_psh.dwFlags & PSH_NOAPPLYNOW))->setEnabled(false);
+    addButton(IDHELP, "Help", (m_psh.dwFlags & PSH_HASHELP) != 0);
+    layout->addLayout(row);
+    Attach(dialog, 0);
+    running_ = true;
+    result_ = IDCANCEL;
+    int result = -1;
+    try {
+        int first = GetPage(initialPage_) ? initialPage_ : 0;
+        window_->tabs->setCurrentIndex(first);
+        ActivatePage(first);
+        QObject::connect(window_->tabs, &QTabWidget::currentChanged, window_->tabs,
+                         [this](int index) {
+                             if (switching_ || index == active_) return;
+                             CPropertyPage* leaving = GetActivePage();
+                             bool mayLeave = true;
+                             try {
+                                 mayLeave = !leaving || leaving->OnKillActive();
+                                 if (mayLeave) ActivatePage(index);
+                             } catch (const CMemoryException&) {
+                                 ReportMemoryException();
+                             } catch (const std::bad_alloc&) {
+                                 ReportMemoryException();
+                             }
+                             if (!mayLeave) {
+                                 switching_ = true;
+                                 window_->tabs->setCurrentIndex(active_);
+                                 switching_ = false;
+                             }
+                         });
+        dialog->adjustSize();
+        dialog->setFixedSize(dialog->sizeHint());
+        ModalWindow modal;
+        modal.window = this;
+        modal.dialog = dialog;
+        modal.templateId = 0;
+        modal.running = [this] { return running_; };
+        modal.cancel = [this] { Dispatch({Notify::Command, IDCANCEL}); };
+        modal.forceEnd = [this](int r) { EndDialog(r); };
+        modal.result = [this] { return result_; };
+        RunModalWindow(modal);
+        result = result_;
+    } catch (const CMemoryException&) {
+        ReportMemoryException();
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+    }
+    running_ = false;
+    for (CPropertyPage* page : pages_) {
+        page->running_ = false;
+        page->DestroyControls();
+        page->Detach();
+        page->built_ = false;
+    }
+    for (PageWidget* host : window_->hosts) host->Disown();
+    for (auto& b : window_->buttons) b->Detach();
+    dialog->Disown();
+    window_.reset();
+    Detach();
+    active_ = -1;
+    return result;
+}

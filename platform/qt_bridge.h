@@ -1,0 +1,41 @@
+// Inside the layer only: text conversion, control ids on widgets, and the icon object.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <string>
+
+#include "platform/win_types.h"
+
+class QWidget;
+class CWnd;
+
+// 8-bit text to Qt: UTF-8 when the bytes are valid UTF-8, Latin-1 otherwise.
+QString ToQt(const std::string& text);
+std::string FromQt(const QString& text);
+
+// The control id a widget was created with (0 when none).
+inline constexpr const char* kIdProperty = "prisoltId";
+int WidgetId(const QWidget* widget);
+void SetWidgetId(QWidget* widget, int id);
+
+// The text a window shows, for every kind of widget the layer creates.
+void SetWidgetText(QWidget* widget, const std::string& text);
+std::string WidgetText(const QWidget* widget);
+
+struct PlatformIcon {
+    QIcon icon;
+    QPixmap pixmap;
+};
+
+QColor ToQColor(COLORREF colour);
+
+// Tracks which keys are down, for GetKeyState.
+void InstallKeyTracker();
+int VirtualKeyFromQt(int qtKey);
+
+class CFont;
+class QFont;
+// The Qt font of a CFont; base supplies the family and size where the CFont leaves them open.
+QFont ToQFont(const CFont& font, const QFont& base);
