@@ -156,8 +156,10 @@ TEST_F(CurveTextFile, WriteFailuresAndEmptyHolders) {
     iccCurve holder;
     ASSERT_EQ(LoadCurve(holder, MakeCurv({1, 2})), kStatusOk);
     EXPECT_EQ(holder.WriteTextFile(dir_ + "/no/such/folder/curve.txt"), kStatusFileError);
-    if (std::filesystem::exists("/dev/full"))
+    // A write that fails after the file was opened is reported, not taken for success.
+    if (std::filesystem::exists("/dev/full")) {
         EXPECT_EQ(holder.WriteTextFile("/dev/full"), kStatusFileError);
+    }
     // A 'para' of a type without parameters has nothing that could be read back.
     iccCurve unknown;
     ASSERT_EQ(LoadCurve(unknown, MakePara(9, {})), kStatusOk);

@@ -124,7 +124,7 @@ std::vector<uint8_t> CurveBytes(iccCurve& curve) {
 
 // Everything a decoded tag holds, for comparing two decodings.
 struct MlutContent {
-    uint32_t signature, inputs, outputs;
+    uint32_t signature = 0, inputs = 0, outputs = 0;
     std::vector<std::vector<uint8_t>> b, m, a;
     std::vector<int32_t> matrix;
     std::vector<uint8_t> grid;
@@ -134,7 +134,10 @@ struct MlutContent {
 };
 
 MlutContent ContentOf(iccMlutType& lut) {
-    MlutContent c{lut.typeSignature, lut.inputChannels, lut.outputChannels};
+    MlutContent c;
+    c.signature = lut.typeSignature;
+    c.inputs = lut.inputChannels;
+    c.outputs = lut.outputChannels;
     for (auto& curve : lut.bCurves) c.b.push_back(CurveBytes(curve));
     for (auto& curve : lut.mCurves) c.m.push_back(CurveBytes(curve));
     for (auto& curve : lut.aCurves) c.a.push_back(CurveBytes(curve));
