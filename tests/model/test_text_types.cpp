@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <optional>
@@ -488,6 +489,46 @@ TEST_P(CorpusTextTags, DecodeLikeLittleCms) {
             }
             default:
                 break;
+        }
+    }
+}
+
+// Every cut of a real tag that ends before its content is refused without reading past the
+// bytes given; every cut that keeps the content decodes to the same text.
+TEST_P(CorpusTextTags, CutTagsAreRefused) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(GetParam());
+    iccProfileRW profile;
+    ASSERT_EQ(profile.LoadFromMemory(bytes.data(), bytes.size()), kStatusOk);
+    for (int32_t i = 0; i < profile.tagCount; ++i) {
+        const uint8_t* data = profile.GetTagData(i);
+        const uint32_t n = profile.GetTagDataSize(i);
+        const std::string name = SignatureToText(profile.tags[i].signature);
+        const uint32_t type = profile.GetTagTypeSignature(i);
+        if (type == kTypeTextDescription) {
+            iccTextDescriptionType full;
+            if (full.LoadFromProfile(i, profile) != kStatusOk) continue;
+            for (uint32_t cut = 0; cut < n; ++cut) {
+                iccTextDescriptionType tag;
+                const iccStatus status = tag.SetRawData(data, cut);
+                EXPECT_EQ(status == kStatusOk, cut >= full.size) << name << " " << cut;
+                if (status == kStatusOk) {
+                    EXPECT_EQ(tag.AsciiText(), full.AsciiText());
+                }
+            }
+        } else if (type == kTypeMultiLocalizedUnicode) {
+            iccMultiLocalizedUnicodeType full;
+            ASSERT_EQ(full.LoadFromProfile(i, profile), kStatusOk) << name;
+            uint64_t end = kMlucRecordsOffset + uint64_t(kNameRecordSize) * full.recordCount;
+            for (const auto& record : full.records)
+                end = std::max(end, uint64_t(record.offset) + record.length);
+            for (uint32_t cut = 0; cut < n; ++cut) {
+                iccMultiLocalizedUnicodeType tag;
+                const iccStatus status = tag.SetRawData(data, cut);
+                EXPECT_EQ(status == kStatusOk, cut >= end) << name << " " << cut;
+                if (status == kStatusOk) {
+                    EXPECT_EQ(tag.strings, full.strings);
+                }
+            }
         }
     }
 }
