@@ -166,8 +166,11 @@ iccStatus iccProfileRW::SaveToMemoryUnguarded(std::vector<uint8_t>& out) {
     if (status != kStatusOk) return status;
     isFile = false;
     std::vector<uint8_t> buffer(header.size);
-    source = iccMemoryStream::Over(buffer.data(), int32_t(buffer.size()));
-    if (!source) return kStatusFailed;
+    try {
+        source = iccMemoryStream::Over(buffer.data(), int32_t(buffer.size()));
+    } catch (const std::bad_alloc&) {
+        return kStatusFailed;  // the stream, not the output block, could not be had
+    }
     status = WriteToStream();
     if (status != kStatusOk) {
         CloseSource();
