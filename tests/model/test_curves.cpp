@@ -97,6 +97,13 @@ TEST(CurveType, SetEntriesClampsRoundsAndKeepsGammaCode) {
     EXPECT_EQ(LoadBE16(curve.raw.get() + 12), 563);
     EXPECT_EQ(curve.gamma, 563 / 256.0);
 
+    // Gammas beyond the u8Fixed8 range saturate instead of wrapping round to small codes.
+    const double gammaCodes[][2] = {{300.0, 65535}, {-1.0, 0}, {255.99, 65533}};
+    for (const auto& g : gammaCodes) {
+        ASSERT_EQ(curve.SetEntries(1, &g[0]), kStatusOk);
+        EXPECT_EQ(LoadBE16(curve.raw.get() + 12), g[1]) << g[0];
+    }
+
     ASSERT_EQ(curve.SetEntries(0, nullptr), kStatusOk);
     EXPECT_EQ(curve.size, 12u);
     EXPECT_EQ(curve.gamma, 1.0);
