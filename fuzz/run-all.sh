@@ -18,7 +18,7 @@ parallel=${FUZZ_PARALLEL:-1}
 
 targets=${FUZZ_TARGETS:-$(cd "$build/fuzz" && ls fuzz_* | grep -v seed_exporter)}
 mkdir -p "$work"/{logs,findings,corpus}
-[ -d "$work/seeds" ] || "$here/make-seeds.sh" "$build" "$work/seeds" >/dev/null
+if [ "${FUZZ_FRESH_CORPUS:-0}" = 1 ] || [ ! -d "$work/seeds" ]; then rm -rf "$work/seeds"; "$here/make-seeds.sh" "$build" "$work/seeds" >/dev/null; fi
 
 dictionary_for() {
     case "$1" in

@@ -23,6 +23,12 @@ std::string JoinFolder(const fs::path& folder, const std::vector<std::string>& n
         if (k > 0) joined += kFileSeparator;
         joined += ReadWholeFile(folder / names[k]);
     }
+    // Files the export did not write at the end of the list are left out of the seed.
+    while (joined.size() >= kFileSeparator.size() &&
+           std::string_view(joined).substr(joined.size() - kFileSeparator.size()) ==
+               kFileSeparator) {
+        joined.resize(joined.size() - kFileSeparator.size());
+    }
     return joined;
 }
 
@@ -39,6 +45,14 @@ void ExportLutSeed(Lut& lut, const fs::path& out, const std::string& name) {
     fs::remove_all(scratch, ignored);
     if (lut.ExportToFolder(scratch.string()) != kStatusOk) return;
     KeepSeed(out / "lut_folder", name, JoinFolder(scratch, kLutFolderFiles));
+}
+
+void ExportMlutSeed(iccMlutType& lut, const fs::path& out, const std::string& name) {
+    const fs::path scratch = FuzzScratchFolder() / "seed";
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    if (lut.ExportToFolder(scratch.string()) != kStatusOk) return;
+    KeepSeed(out / "mlut_folder", name, JoinFolder(scratch, MlutFolderFiles()));
 }
 
 void ExportCurveSeed(const iccCurve& curve, const fs::path& out, const std::string& name) {
@@ -58,6 +72,9 @@ void ExportProfile(const std::string& path, const fs::path& out) {
             iccCurve curve;
             if (curve.LoadFromProfileBySignature(profile.tags[i].signature, profile) == kStatusOk)
                 ExportCurveSeed(curve, out, name);
+        } else if (type == kLutAToBSignature || type == kLutBToASignature) {
+            iccMlutType lut;
+            if (lut.LoadFromProfile(i, profile) == kStatusOk) ExportMlutSeed(lut, out, name);
         } else if (type == kLut8Signature) {
             iccLut8Type lut;
             if (lut.LoadFromProfile(i, profile) == kStatusOk) ExportLutSeed(lut, out, name);
@@ -66,6 +83,45 @@ void ExportProfile(const std::string& path, const fs::path& out) {
             if (lut.LoadFromProfile(i, profile) == kStatusOk) ExportLutSeed(lut, out, name);
         }
     }
+}
+
+// Gives every curve of a set one of the three curve kinds in turn.
+iccStatus FillCurveSet(std::vector<iccCurve>& curves) {
+    const double table[] = {0, 30000, 65535};
+    const double gamma[] = {2.2};
+    for (size_t k = 0; k < curves.size(); ++k) {
+        iccCurve& curve = curves[k];
+        iccStatus status;
+        if (k % 3 == 2) {
+            status = curve.CreateFor(kParametricCurveSignature);
+            if (status == kStatusOk) status = curve.parametricCurve->SetParameters(0, 1, gamma);
+        } else {
+            status = curve.CreateFor(kCurveSignature);
+            if (status == kStatusOk)
+                status = k % 3 == 0 ? curve.curve->SetEntries(3, table)
+                                    : curve.curve->SetEntries(1, gamma);
+        }
+        if (status != kStatusOk) return status;
+    }
+    return kStatusOk;
+}
+
+// A lutAToB/lutBToA table with every curve set, and with matrix and a 2-point CLUT when
+// full is set.
+iccStatus BuildSmallMlut(iccMlutType& lut, uint32_t signature, uint32_t inputs, uint32_t outputs,
+                         bool full) {
+    iccStatus status = lut.SetStructure(signature, inputs, outputs, true, full, full, full, full);
+    for (auto* set : {&lut.bCurves, &lut.mCurves, &lut.aCurves})
+        if (status == kStatusOk) status = FillCurveSet(*set);
+    if (status != kStatusOk) return status;
+    for (size_t k = 0; k < lut.matrix.size(); ++k) lut.matrix[k] = k % 4 == 0 ? 0x10000 : 0;
+    if (lut.clut) {
+        const uint8_t grid[kMaxClutInputs] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+        status = lut.clut->SetLayout(inputs, outputs, 2, grid);
+        if (status != kStatusOk) return status;
+        for (uint32_t k = 0; k < lut.clut->valueCount; ++k) lut.clut->SetValue(k, k * 4099);
+    }
+    return lut.Encode();
 }
 
 void ExportSmallTables(const fs::path& out) {
@@ -77,6 +133,13 @@ void ExportSmallTables(const fs::path& out) {
     iccLut16Type noGrid;
     if (noGrid.SetDimensions(1, 2, 1, 2, 0) == kStatusOk)
         ExportLutSeed(noGrid, out, "no-grid-mft2.txt");
+
+    iccMlutType aToB;
+    if (BuildSmallMlut(aToB, kLutAToBSignature, 2, 3, true) == kStatusOk)
+        ExportMlutSeed(aToB, out, "small-mAB.txt");
+    iccMlutType bToA;
+    if (BuildSmallMlut(bToA, kLutBToASignature, 3, 1, false) == kStatusOk)
+        ExportMlutSeed(bToA, out, "curves-only-mBA.txt");
 
     const double ramp[] = {0, 20000, 65535};
     iccCurve table;

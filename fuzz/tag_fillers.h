@@ -12,6 +12,7 @@
 #include "model/curve.h"
 #include "model/description_text.h"
 #include "model/lut_type.h"
+#include "model/mlut_type.h"
 #include "model/multi_localized_type.h"
 #include "model/profile.h"
 #include "model/profile_sequence_type.h"
@@ -84,6 +85,20 @@ uint64_t InspectFilled(iccLutType<Entry>& tag) {
     if (const Entry* first = tag.GetClutNode(indices)) sum += *first;
     std::fill(indices.begin(), indices.end(), tag.gridPoints ? tag.gridPoints - 1 : 0);
     if (const Entry* last = tag.GetClutNode(indices)) sum += *last;
+    return sum;
+}
+
+// Every curve sampled and the CLUT's first and last values, as the table's sheet shows them.
+inline uint64_t InspectFilled(iccMlutType& tag) {
+    uint64_t sum = 0;
+    for (const auto* set : {&tag.bCurves, &tag.mCurves, &tag.aCurves})
+        for (const iccCurve& curve : *set) sum += InspectCurve(curve);
+    if (tag.clut) {
+        sum += tag.clut->NodeCount() + tag.clut->GetPrecision();
+        for (uint32_t k = 0; k < tag.clut->inputChannels; ++k) sum += tag.clut->GetGridPoints(k);
+        if (tag.clut->valueCount > 0)
+            sum += tag.clut->GetValue(0) + tag.clut->GetValue(tag.clut->valueCount - 1);
+    }
     return sum;
 }
 
@@ -176,6 +191,8 @@ inline const TagFiller kTagFillers[] = {
     {kParametricCurveSignature, FillAll<FillTag<iccParametricCurveType>, FillCurveHolder>},
     {kLut8Signature, FillTag<iccLut8Type>},
     {kLut16Signature, FillTag<iccLut16Type>},
+    {kLutAToBSignature, FillTag<iccMlutType>},
+    {kLutBToASignature, FillTag<iccMlutType>},
 };
 
 inline const TagFiller* FindTagFiller(uint32_t typeSignature) {

@@ -17,6 +17,7 @@
 #include "fuzz/drivers.h"
 #include "model/curve.h"
 #include "model/lut_type.h"
+#include "model/mlut_type.h"
 
 // Splits the input of a folder target into its files: the text up to each separator is one
 // file, in the order of the folder's file names.
@@ -138,6 +139,58 @@ inline DriverReport LutFolderDriver(const uint8_t* data, size_t size,
     WriteFolder(folder, kLutFolderFiles, SplitFiles(data, size));
     ImportLutFolder<iccLut8Type>(folder, scratch, report);
     ImportLutFolder<iccLut16Type>(folder, scratch, report);
+    return report;
+}
+
+// The files of a lutAToB/lutBToA folder in the order the input holds them: the curve files
+// of the three sets by channel, so that a table of few channels needs few pieces.
+inline std::vector<std::string> MlutFolderFiles() {
+    std::vector<std::string> names = {"header.txt", "matrix.txt", "clut.txt"};
+    for (uint32_t k = 0; k < kMaxClutInputs; ++k)
+        for (const char* set : {"B", "M", "A"})
+            names.push_back(std::string(set) + "Curve_" + std::to_string(k) + ".txt");
+    return names;
+}
+
+// A lutAToB/lutBToA folder from outside, imported as the table's property sheet imports it;
+// what imports is exported, imported again and must encode to the same bytes.
+inline DriverReport MlutFolderDriver(const uint8_t* data, size_t size,
+                                     const std::filesystem::path& scratch) {
+    DriverReport report;
+    const std::filesystem::path folder = scratch / "mlut";
+    WriteFolder(folder, MlutFolderFiles(), SplitFiles(data, size));
+    iccMlutType lut;
+    report.status = lut.ImportFromFolder(folder.string());
+    if (report.status != kStatusOk) return report;
+    report.filled = 1;
+    volatile uint64_t sink = InspectFilled(lut);
+    (void)sink;
+    const std::vector<uint8_t> encoded = HeldBytes(lut.GetRawData(), lut.size);
+    if (encoded.size() < kMlutHeaderSize) {
+        report.faults.push_back("imported table encodes " + std::to_string(encoded.size()) +
+                                " bytes");
+        return report;
+    }
+    iccMlutType decoded;
+    iccStatus status = decoded.SetRawData(encoded.data(), uint32_t(encoded.size()));
+    if (status != kStatusOk) {
+        report.faults.push_back("imported table's bytes do not decode: " + std::to_string(status));
+        return report;
+    }
+    const std::filesystem::path exported = scratch / "exported";
+    std::error_code ignored;
+    std::filesystem::remove_all(exported, ignored);
+    status = lut.ExportToFolder(exported.string());
+    if (status != kStatusOk) {
+        report.faults.push_back("imported table does not export: " + std::to_string(status));
+        return report;
+    }
+    iccMlutType again;
+    status = again.ImportFromFolder(exported.string());
+    if (status != kStatusOk)
+        report.faults.push_back("exported table does not import: " + std::to_string(status));
+    else if (HeldBytes(again.GetRawData(), again.size) != encoded)
+        report.faults.push_back("exported and imported table encodes other bytes");
     return report;
 }
 

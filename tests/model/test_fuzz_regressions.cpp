@@ -43,6 +43,7 @@ const std::vector<FuzzTarget>& Targets() {
          }},
         {"curve_text", InScratchFolder<CurveTextDriver>},
         {"lut_folder", InScratchFolder<LutFolderDriver>},
+        {"mlut_folder", InScratchFolder<MlutFolderDriver>},
     };
     return targets;
 }
