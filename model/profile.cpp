@@ -243,8 +243,12 @@ iccStatus iccProfileRW::LoadFromFile(const std::string& path) {
 iccStatus iccProfileRW::LoadAllTags() {
     for (int32_t i = 0; i < tagCount; ++i) {
         sharedIndex[i] = i;
+        // An entry shares the block of the first earlier owner at its offset, unless it
+        // declares more bytes than that block holds: it then keeps its own copy, so that
+        // neither an empty tag before it nor a shorter twin cuts its bytes short.
         for (int32_t j = 0; j < i; ++j) {
-            if (tags[j].offset == tags[i].offset) {
+            if (sharedIndex[j] == j && tags[j].offset == tags[i].offset &&
+                tags[i].size <= tags[j].size) {
                 sharedIndex[i] = j;
                 break;
             }

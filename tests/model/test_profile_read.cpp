@@ -147,17 +147,29 @@ TEST(ProfileRead, SharedBlocksLoadOnce) {
     EXPECT_EQ(p.GetTagEntry(3)->size, 20u);
 }
 
-TEST(ProfileRead, SharingEntryWithLargerSizeNeverReadsPastTheOwner) {
-    std::vector<uint8_t> bytes = BuildProfile({{"rTRC", Curve(1)}, {"gTRC", {}, 0}});
+TEST(ProfileRead, EntryLargerThanTheBlockAtItsOffsetKeepsItsOwnBytes) {
+    // An empty 'zero' tag stands at the offset of the curve; a 'gTRC' twin declares 60 bytes.
+    std::vector<uint8_t> bytes =
+        BuildProfile({{"zero", {}}, {"rTRC", Curve(1)}, {"gTRC", {}, 1}, {"bTRC", {}, 1}});
     bytes.resize(bytes.size() + 100, 0);
-    PutBE32(bytes, 132 + 12 + 8, 60);  // gTRC claims 60 bytes of rTRC's 14-byte block
+    const uint32_t curveOffset = LoadBE32(bytes.data() + 132 + 12 + 4);
+    PutBE32(bytes, 132 + 4, curveOffset);
+    PutBE32(bytes, 132 + 24 + 8, 60);
+    PutBE32(bytes, 132 + 36 + 8, 10);
     iccProfileRW p;
     ASSERT_EQ(Load(p, bytes), kStatusOk);
-    EXPECT_EQ(p.tags[1].size, 60u);
+    EXPECT_EQ(p.sharedIndex[1], 1);
     EXPECT_EQ(p.GetTagDataSize(1), 14u);
+    EXPECT_EQ(p.GetTagTypeSignature(1), MakeSignature("curv"));
+    EXPECT_EQ(p.sharedIndex[2], 2);
+    EXPECT_EQ(p.GetTagDataSize(2), 60u);
+    EXPECT_EQ(std::memcmp(p.GetTagData(2), p.GetTagData(1), 14), 0);
+    EXPECT_EQ(p.sharedIndex[3], 1);  // ten bytes fit in the curve's block
+    EXPECT_EQ(p.GetTagData(3), p.GetTagData(1));
+    EXPECT_EQ(p.GetTagDataSize(3), 10u);
     uint32_t size = 0;
-    EXPECT_EQ(p.GetTagDataBySignature(MakeSignature("gTRC"), size), p.GetTagData(0));
-    EXPECT_EQ(size, 14u);
+    EXPECT_EQ(p.GetTagDataBySignature(MakeSignature("bTRC"), size), p.GetTagData(1));
+    EXPECT_EQ(size, 10u);
 }
 
 TEST(ProfileRead, DuplicateSignatureFindsFirst) {
