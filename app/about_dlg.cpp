@@ -1,0 +1,5 @@
+#include "app/about_dlg.h"
+
+#include "resources/dialog_template.h"
+
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}

@@ -1,0 +1,9 @@
+// CAboutDlg: the About box (template 100), opened from the main window's system menu.
+#pragma once
+
+#include "platform/dialog.h"
+
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+};

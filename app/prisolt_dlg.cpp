@@ -1,0 +1,290 @@
+#include "app/prisolt_dlg.h"
+
+#include <cstring>
+#include <new>
+
+#include "app/about_dlg.h"
+#include "app/data_folder.h"
+#include "app/edit_header_dlg.h"
+#include "app/header_text.h"
+#include "app/prisolt_app.h"
+#include "platform/file_dialog.h"
+#include "platform/message_box.h"
+#include "platform/win_app.h"
+#include "resources/dialog_template.h"
+
+namespace {
+
+struct TagListColumn {
+    const char* heading;
+    int width;
+};
+constexpr TagListColumn kTagListColumns[] = {
+    {"#", 50}, {"Signature", 100}, {"Offset", 100}, {"Size", 100}};
+constexpr int kOffsetColumn = 2;
+constexpr int kSizeColumn = 3;
+
+constexpr const char* kOpenFilter = "ICC Files (*.icm;*.icc)|*.icm;*.icc|All Files (*.*)|*.*||";
+constexpr const char* kSaveFilter = "ICC Files (*.icc;*.icm)|*.icc;*.icm|All Files (*.*)|*.*||";
+constexpr const char* kTagTableTitle = "Tag Table:";
+
+using Launcher = iccStatus (CPrisoltDlg::*)(int32_t, const char*);
+
+struct LauncherEntry {
+    TagLauncher launcher;
+    Launcher call;
+};
+
+// The operation behind each launcher of the dispatch table.
+constexpr LauncherEntry kLaunchers[] = {
+    {TagLauncher::Lut, &CPrisoltDlg::ShowLutTag},
+    {TagLauncher::Curve, &CPrisoltDlg::ShowCurveTag},
+    {TagLauncher::XYZ, &CPrisoltDlg::ShowXYZTag},
+    {TagLauncher::Luminance, &CPrisoltDlg::ShowLuminanceTag},
+    {TagLauncher::DateTime, &CPrisoltDlg::ShowDateTimeTag},
+    {TagLauncher::ChromaticAdaptation, &CPrisoltDlg::ShowChromaticAdaptationTag},
+    {TagLauncher::Text, &CPrisoltDlg::ShowTextTag},
+    {TagLauncher::TextDescription, &CPrisoltDlg::ShowTextDescriptionTag},
+    {TagLauncher::MultiLocalized, &CPrisoltDlg::ShowMultiLocalizedTag},
+    {TagLauncher::NamedColor, &CPrisoltDlg::ShowNamedColorTag},
+    {TagLauncher::Data, &CPrisoltDlg::ShowDataTag},
+    {TagLauncher::DeviceSettings, &CPrisoltDlg::ShowDeviceSettingsTag},
+    {TagLauncher::Measurement, &CPrisoltDlg::ShowMeasurementTag},
+    {TagLauncher::Screening, &CPrisoltDlg::ShowScreeningTag},
+    {TagLauncher::Technology, &CPrisoltDlg::ShowTechnologyTag},
+    {TagLauncher::ViewingConditions, &CPrisoltDlg::ShowViewingConditionsTag},
+    {TagLauncher::ResponseCurve, &CPrisoltDlg::ShowResponseCurveTag},
+    {TagLauncher::ProfileSequence, &CPrisoltDlg::ShowProfileSequenceTag},
+    {TagLauncher::ProfileSequenceV4, &CPrisoltDlg::ShowProfileSequenceTagV4},
+    {TagLauncher::Raw, &CPrisoltDlg::ShowRawTag},
+};
+
+std::string CommandLineFile() {
+    const auto* app = dynamic_cast<CPrisoltApp*>(AfxGetApp());
+    return app ? app->commandLineFile : std::string();
+}
+
+}  // namespace
+
+CPrisoltDlg::CPrisoltDlg(CWnd* parent) : CDialog(IDD_PRISOLT_DIALOG, parent) {
+    CWinApp* app = AfxGetApp();
+    if (!app) return;
+    icon = app->LoadIcon(IDR_MAINFRAME);
+    DataFolder() = DataFolderFromSetting(
+        app->GetProfileString(kDataFolderSection, kDataFolderEntry), HomeFolder());
+}
+
+CPrisoltDlg::~CPrisoltDlg() {
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileString(kDataFolderSection, kDataFolderEntry, DataFolder());
+}
+
+const MessageMap& CPrisoltDlg::GetMessageMap() const {
+    static const MessageMap map = {
+        MapClicked(kIdcBrowse, &CPrisoltDlg::OnBrowse),
+        MapClicked(kIdcDecimal, &CPrisoltDlg::OnNumberFormat),
+        MapClicked(kIdcHexadecimal, &CPrisoltDlg::OnNumberFormat),
+        MapClicked(kIdcModify, &CPrisoltDlg::OnModify),
+        MapClicked(kIdcSaveAs, &CPrisoltDlg::OnSaveAs),
+        MapClicked(ID_HELP, &CPrisoltDlg::OnHelp),
+        MapDoubleClick(kIdcTagList, &CPrisoltDlg::OnTagListKeyDown),
+        MapKeyDown(kIdcTagList, &CPrisoltDlg::OnTagListKeyDown),
+        MapSetFocus(kIdcTagList, &CPrisoltDlg::OnTagListSetFocus),
+    };
+    return map;
+}
+
+void CPrisoltDlg::DoDataExchange(CDataExchange* dx) {
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, kIdcTagList, tagList);
+    DDX_Text(dx, kIdcFilePath, filePath);
+    DDX_Radio(dx, kIdcDecimal, numberFormat);
+}
+
+bool CPrisoltDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    const std::string about = LoadResourceString(IDS_ABOUTBOX);
+    if (CMenu* menu = GetSystemMenu(false); menu && !about.empty()) {
+        menu->AppendMenu(MF_SEPARATOR);
+        menu->AppendMenu(MF_STRING, kIdmAboutBox, about);
+    }
+    SetIcon(icon, true);
+    SetIcon(icon, false);
+    if (CWnd* modify = GetDlgItem(kIdcModify)) modify->ShowWindow(SW_HIDE);
+    InitTagListColumns();
+    if (const std::string file = CommandLineFile(); !file.empty()) OpenProfile(file);
+    UpdateSaveAsButton();
+    return true;
+}
+
+void CPrisoltDlg::InitTagListColumns() {
+    int column = 0;
+    for (const TagListColumn& c : kTagListColumns)
+        tagList.InsertColumn(column++, c.heading, LVCFMT_LEFT, c.width);
+}
+
+void CPrisoltDlg::ClearHeaderPanel() {
+    for (const HeaderFieldText& field : HeaderFieldTexts(iccHeader{}))
+        SetDlgItemText(field.controlId, "");
+    SetDlgItemText(kIdcTagTableGroup, kTagTableTitle);
+}
+
+void CPrisoltDlg::OpenProfile(const std::string& path) {
+    tagList.DeleteAllItems();
+    filePath = path;
+    SetDlgItemText(kIdcFilePath, path);
+    profileLoaded_ = false;
+    CWnd* modify = GetDlgItem(kIdcModify);
+    if (profile.LoadFromFile(path) < 0 || ShowHeader() != 0 || FillTagList() != 0) {
+        // The panel would otherwise go on showing the previous profile beside the new path.
+        ClearHeaderPanel();
+        tagList.DeleteAllItems();
+        if (modify) modify->ShowWindow(SW_HIDE);
+        AfxMessageBox("Error in reading ICC profile: " + path + ".\n", MB_OK);
+        return;
+    }
+    profileLoaded_ = true;
+    loadedFingerprint_ = FingerprintOf(profile);
+    if (modify) modify->ShowWindow(SW_SHOW);
+}
+
+iccStatus CPrisoltDlg::ShowHeader() {
+    const iccStatus status = profile.header.Validate();
+    if (status < 0) return ShowError(status, kErrorCaption, "Error in icc header.");
+    if (status == kStatusWarnHeader)
+        AfxMessageBox("Warning: improper format in ICC Header.", MB_ICONEXCLAMATION);
+    for (const HeaderFieldText& field : HeaderFieldTexts(profile.header))
+        SetDlgItemText(field.controlId, field.text);
+    return kStatusOk;
+}
+
+iccStatus CPrisoltDlg::FillTagList() {
+    if (CheckTagAlignment(profile.tags.data(), profile.tagCount) == kStatusWarnMisaligned)
+        AfxMessageBox("Invalid ICC profile: Error in tag offset(s).", MB_ICONEXCLAMATION);
+    SetDlgItemText(kIdcTagTableGroup, TagTableCaption(profile.tagCount));
+    tagList.SetExtendedStyle(tagList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    for (int32_t i = 0; i < profile.tagCount; ++i) {
+        tagList.InsertItem(i, std::to_string(i));
+        tagList.SetItemText(i, 1, SignatureToText(profile.tags[size_t(i)].signature));
+    }
+    UpdateTagNumbers();
+    return kStatusOk;
+}
+
+void CPrisoltDlg::UpdateTagNumbers() {
+    UpdateData(true);
+    const int rows = tagList.GetItemCount();
+    for (int i = 0; i < rows && i < profile.tagCount; ++i) {
+        const iccTagEntry& entry = profile.tags[size_t(i)];
+        tagList.SetItemText(i, kOffsetColumn, TagNumberText(entry.offset, numberFormat));
+        tagList.SetItemText(i, kSizeColumn, TagNumberText(entry.size, numberFormat));
+    }
+}
+
+void CPrisoltDlg::UpdateSaveAsButton() {
+    // Only a profile that was read can be written; after a failed open the profile in memory
+    // holds nothing of the named file.
+    if (CWnd* saveAs = GetDlgItem(kIdcSaveAs))
+        saveAs->EnableWindow(!filePath.empty() && profileLoaded_);
+}
+
+bool CPrisoltDlg::HasUnsavedChanges() {
+    return profileLoaded_ && FingerprintOf(profile) != loadedFingerprint_;
+}
+
+bool CPrisoltDlg::MayDiscardChanges() {
+    if (!HasUnsavedChanges()) return true;
+    return AfxMessageBox(kDiscardChangesText, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void CPrisoltDlg::OnBrowse() {
+    if (MayDiscardChanges()) {
+        CFileDialog dialog(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                           kOpenFilter, this);
+        dialog.GetOFN().lpstrTitle = "Open an ICC Profile";
+        if (dialog.DoModal() == IDOK) OpenProfile(dialog.GetPathName());
+    }
+    UpdateSaveAsButton();
+}
+
+void CPrisoltDlg::OnCancel() {
+    if (MayDiscardChanges()) CDialog::OnCancel();
+}
+
+void CPrisoltDlg::OnNumberFormat() {
+    UpdateTagNumbers();
+}
+
+void CPrisoltDlg::OnModify() {
+    CEditHeaderDlg editor(&profile.header, this);
+    if (editor.DoModal() != IDOK) return;
+    if (!profile.header.IsVersion4()) std::memset(profile.header.profileID, 0, 16);
+    ShowHeader();
+}
+
+void CPrisoltDlg::OnSaveAs() {
+    CFileDialog dialog(false, "icc", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kSaveFilter,
+                       this);
+    dialog.GetOFN().lpstrTitle = "Save ICC Profile";
+    if (dialog.DoModal() != IDOK) return;
+    const std::string path = dialog.GetPathName();
+    GetCurrentDateTime(profile.header.dateTime);
+    iccStatus status;
+    try {
+        status = profile.SaveToFile(path);
+    } catch (const std::bad_alloc&) {
+        status = kStatusNoMemory;
+    }
+    if (status == kStatusNoMemory) AfxThrowMemoryException();
+    if (status != kStatusOk) {
+        ShowError(status, kErrorCaption, "Error in writing a new profile.");
+        return;
+    }
+    tagList.DeleteAllItems();
+    OpenProfile(path);
+    UpdateSaveAsButton();
+}
+
+void CPrisoltDlg::OnHelp() {
+    if (CWinApp* app = AfxGetApp()) app->OnHelp();
+}
+
+void CPrisoltDlg::OnTagListKeyDown() {
+    ShowSelectedTag();
+}
+
+void CPrisoltDlg::OnTagListSetFocus() {
+    if (GetKeyState(VK_SPACE) < 0) ShowSelectedTag();
+}
+
+void CPrisoltDlg::OnSysCommand(UINT id, LPARAM lParam) {
+    if ((id & 0xFFF0) == kIdmAboutBox) {
+        CAboutDlg about;
+        about.DoModal();
+        return;
+    }
+    CDialog::OnSysCommand(id, lParam);
+}
+
+iccStatus CPrisoltDlg::ShowSelectedTag() {
+    const int row = tagList.GetNextItem(-1, LVNI_SELECTED);
+    const iccTagEntry* entry = row < 0 ? nullptr : profile.GetTagEntry(row);
+    if (!entry) return kStatusOk;
+    const TagViewerChoice choice = ChooseTagViewer(entry->signature, profile.header.version);
+    iccStatus status;
+    try {
+        status = RunLauncher(choice.launcher, row, choice.caption.c_str());
+    } catch (const std::bad_alloc&) {
+        status = kStatusNoMemory;
+    }
+    if (status == kStatusNoMemory) AfxThrowMemoryException();
+    if (status < 0) ShowError(status, kErrorCaption, "Failed in displaying tag.");
+    return status;
+}
+
+iccStatus CPrisoltDlg::RunLauncher(TagLauncher launcher, int32_t index, const char* caption) {
+    if (launcher == TagLauncher::CrdInfo) return MessageBox(kCrdInfoText, kCrdInfoCaption, MB_OK);
+    for (const LauncherEntry& entry : kLaunchers)
+        if (entry.launcher == launcher) return (this->*entry.call)(index, caption);
+    return ShowRawTag(index, caption);
+}

@@ -1,0 +1,97 @@
+// CPrisoltDlg: the main window. It owns the profile of the program, shows its header and tag
+// table, opens tags in their viewers, edits the header and saves new files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/profile_fingerprint.h"
+#include "app/tag_dispatch.h"
+#include "model/profile.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+
+// Controls of template 102 that are not header value fields.
+inline constexpr int kIdcBrowse = 1000;
+inline constexpr int kIdcTagList = 1002;
+inline constexpr int kIdcFilePath = 1075;
+inline constexpr int kIdcSaveAs = 1196;
+inline constexpr int kIdcModify = 1292;
+inline constexpr int kIdcTagTableGroup = 1189;
+inline constexpr int kIdcDecimal = 1190;
+inline constexpr int kIdcHexadecimal = 1191;
+// The About item of the system menu.
+inline constexpr unsigned kIdmAboutBox = 0x0010;
+
+inline constexpr const char* kErrorCaption = "Prisolt";
+inline constexpr const char* kDiscardChangesText =
+    "The profile holds changes that have not been saved. Discard them?";
+
+class CPrisoltDlg : public CDialog {
+public:
+    explicit CPrisoltDlg(CWnd* parent = nullptr);
+    ~CPrisoltDlg() override;
+
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    void OnCancel() override;
+    void OnSysCommand(UINT id, LPARAM lParam) override;
+    const MessageMap& GetMessageMap() const override;
+
+    void OpenProfile(const std::string& path);
+    iccStatus ShowHeader();
+    iccStatus FillTagList();
+    void UpdateTagNumbers();
+    void UpdateSaveAsButton();
+    iccStatus ShowSelectedTag();
+
+    // Launchers: each shows the tag at index with the caption and returns a status (negative
+    // when the tag could not be shown, kStatusNoMemory when memory ran out).
+    iccStatus ShowRawTag(int32_t index, const char* caption);
+    iccStatus ShowLutTag(int32_t index, const char* caption);
+    iccStatus ShowCurveTag(int32_t index, const char* caption);
+    iccStatus ShowXYZTag(int32_t index, const char* caption);
+    iccStatus ShowLuminanceTag(int32_t index, const char* caption);
+    iccStatus ShowDateTimeTag(int32_t index, const char* caption);
+    iccStatus ShowChromaticAdaptationTag(int32_t index, const char* caption);
+    iccStatus ShowTextTag(int32_t index, const char* caption);
+    iccStatus ShowTextDescriptionTag(int32_t index, const char* caption);
+    iccStatus ShowMultiLocalizedTag(int32_t index, const char* caption);
+    iccStatus ShowNamedColorTag(int32_t index, const char* caption);
+    iccStatus ShowDataTag(int32_t index, const char* caption);
+    iccStatus ShowDeviceSettingsTag(int32_t index, const char* caption);
+    iccStatus ShowMeasurementTag(int32_t index, const char* caption);
+    iccStatus ShowScreeningTag(int32_t index, const char* caption);
+    iccStatus ShowTechnologyTag(int32_t index, const char* caption);
+    iccStatus ShowViewingConditionsTag(int32_t index, const char* caption);
+    iccStatus ShowResponseCurveTag(int32_t index, const char* caption);
+    iccStatus ShowProfileSequenceTag(int32_t index, const char* caption);
+    iccStatus ShowProfileSequenceTagV4(int32_t index, const char* caption);
+
+    // True when the profile in memory differs from the file last opened or saved.
+    bool HasUnsavedChanges();
+
+    CListCtrl tagList;
+    std::string filePath;
+    int numberFormat = 0;
+    HICON icon = nullptr;
+    iccProfileRW profile;
+
+private:
+    void OnBrowse();
+    void OnNumberFormat();
+    void OnModify();
+    void OnSaveAs();
+    void OnHelp();
+    void OnTagListKeyDown();
+    void OnTagListSetFocus();
+    void InitTagListColumns();
+    void ClearHeaderPanel();
+    iccStatus RunLauncher(TagLauncher launcher, int32_t index, const char* caption);
+    // Asks before changes in memory are dropped; true to go on.
+    bool MayDiscardChanges();
+
+    // Whether the last OpenProfile read its file, and the digest of what it read.
+    bool profileLoaded_ = false;
+    ProfileFingerprint loadedFingerprint_{};
+};

@@ -1,0 +1,19 @@
+#include "reports/hex_dlg.h"
+
+#include "reports/hex_line.h"
+#include "resources/dialog_template.h"
+
+CHexDlg::CHexDlg(const uint8_t* bytes, int32_t byteCount, CWnd* parent)
+    : CDialog(IDD_HEX, parent), bytes_(bytes), byteCount_(bytes ? byteCount : 0) {}
+
+bool CHexDlg::OnInitDialog() {
+    // Lines are formatted when the list shows them, so a dump of many megabytes opens at once.
+    if (CListBox* list = GetListBox(kIdcHexList)) {
+        const uint8_t* bytes = bytes_;
+        const int64_t count = byteCount_;
+        list->SetLineSource(HexLineCount(count), [bytes, count](int64_t line) {
+            return HexDumpLine(bytes, count, line);
+        });
+    }
+    return CDialog::OnInitDialog();
+}

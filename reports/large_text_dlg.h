@@ -1,0 +1,18 @@
+// CLargeTextDlg: a long report text in a scrolling, read-only edit box.
+#pragma once
+
+#include <string>
+
+#include "platform/dialog.h"
+
+inline constexpr int kIdcLargeText = 1261;
+
+class CLargeTextDlg : public CDialog {
+public:
+    CLargeTextDlg(std::string text, std::string caption, CWnd* parent = nullptr);
+    bool OnInitDialog() override;
+
+private:
+    std::string text_;
+    std::string caption_;
+};

@@ -1,0 +1,83 @@
+#include "tests/ui/app_fixture.h"
+
+#include <filesystem>
+
+#include "model/encoding.h"
+#include "platform/win_app.h"
+#include "tests/common/corpus.h"
+
+void AppTest::SetUp() {
+    EnsureQtApplication();
+    folder = MakeTempDir("prisolt-ui");
+    std::filesystem::create_directory(folder + "/settings");
+    UseSettingsFolder(folder + "/settings");
+    app.SetRegistryKey(kRegistryKey);
+    driver = std::make_unique<TestDriver>();
+}
+
+void AppTest::TearDown() {
+    EXPECT_TRUE(driver->Problems().empty()) << ::testing::PrintToString(driver->Problems());
+    EXPECT_EQ(driver->PendingAnswers(), 0u);
+    driver.reset();
+    std::filesystem::remove_all(folder);
+}
+
+std::string AppTest::WriteProfile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = folder + "/" + name;
+    WriteFileBytes(path, bytes);
+    return path;
+}
+
+void AppTest::RunMainWindow(const std::string& path, std::function<void(CPrisoltDlg&)> steps) {
+    app.commandLineFile = path;
+    CPrisoltDlg dialog;
+    driver->AnswerDialog(IDD_PRISOLT_DIALOG).Run([&](CWnd& window) {
+        steps(static_cast<CPrisoltDlg&>(window));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+std::string AppTest::Screenshot(const std::string& name) const {
+    return std::string(PRISOLT_SCREENSHOT_DIR) + "/" + name + ".png";
+}
+
+std::vector<std::string> AppTest::BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const MessageBoxRecord& box : driver->MessageBoxes())
+        texts.push_back(box.caption + "|" + box.text);
+    return texts;
+}
+
+std::string Sig(uint32_t s) {
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = char(s >> shift);
+        if (c == 0) break;
+        text += c;
+    }
+    return text;
+}
+
+std::vector<uint8_t> XyzTagBytes(double x, double y, double z) {
+    std::vector<uint8_t> b;
+    AppendText(b, "XYZ ");
+    AppendBE32(b, 0);
+    for (double v : {x, y, z}) AppendBE32(b, uint32_t(DoubleToS15Fixed16(v)));
+    return b;
+}
+
+std::vector<uint8_t> TextTagBytes(const std::string& text) {
+    std::vector<uint8_t> b;
+    AppendText(b, "text");
+    AppendBE32(b, 0);
+    b.insert(b.end(), text.begin(), text.end());
+    b.push_back(0);
+    return b;
+}
+
+std::vector<uint8_t> SmallProfile(const std::vector<std::string>& signatures, uint32_t version) {
+    std::vector<TestTag> tags;
+    for (size_t i = 0; i < signatures.size(); ++i)
+        tags.push_back({signatures[i], XyzTagBytes(0.1 * double(i + 1), 0.5, 0.25)});
+    return BuildProfile(tags, version);
+}

@@ -1,0 +1,58 @@
+// What the main-window tests share: the application object with settings in a folder of the
+// test's own, the test driver, profiles written to a temporary folder, and Little CMS views.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/header_text.h"
+#include "app/prisolt_app.h"
+#include "app/prisolt_dlg.h"
+#include "platform/test_driver.h"
+#include "resources/dialog_template.h"
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes bytes into the test's folder under name and returns the path.
+    std::string WriteProfile(const std::string& name, const std::vector<uint8_t>& bytes);
+    // Runs the main window started with path (empty: no argument); steps run while it shows,
+    // then the window is closed the way Close does.
+    void RunMainWindow(const std::string& path, std::function<void(CPrisoltDlg&)> steps);
+    std::string Screenshot(const std::string& name) const;
+
+    // Message boxes logged since the last ClearLog, as "caption|text".
+    std::vector<std::string> BoxTexts() const;
+
+public:
+    CPrisoltApp app;
+    std::unique_ptr<TestDriver> driver;
+    std::string folder;
+};
+
+std::string Sig(uint32_t signature);
+
+// A tag of type 'XYZ ' with one value, 20 bytes.
+std::vector<uint8_t> XyzTagBytes(double x, double y, double z);
+// A tag of type 'text'.
+std::vector<uint8_t> TextTagBytes(const std::string& text);
+// A small profile with the given tags and version; a desc is not added.
+std::vector<uint8_t> SmallProfile(const std::vector<std::string>& signatures, uint32_t version);
+
+struct LcmsProfile {
+    explicit LcmsProfile(const std::string& path)
+        : handle(cmsOpenProfileFromFile(path.c_str(), "r")) {}
+    ~LcmsProfile() {
+        if (handle) cmsCloseProfile(handle);
+    }
+    cmsHPROFILE handle;
+};

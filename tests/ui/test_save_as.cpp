@@ -1,0 +1,165 @@
+#include <openssl/evp.h>
+
+#include <filesystem>
+
+#include "app/data_folder.h"
+#include "model/encoding.h"
+#include "model/md5.h"
+#include "tests/common/corpus.h"
+#include "tests/ui/app_fixture.h"
+
+namespace {
+
+std::string Printf(const char* format, unsigned value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(AppTest, SaveAsWritesANewFileAndShowsIt) {
+    struct Case {
+        std::string source;
+        uint32_t version;
+    };
+    const std::string v2 = WriteProfile(
+        "v2.icc", BuildProfile({{"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}}, 0x02100000));
+    const std::string v4 = WriteProfile(
+        "v4.icc", BuildProfile({{"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}}, 0x04200000));
+    for (const std::string& source :
+         {v2, v4, std::string("/usr/share/color/icc/colord/sRGB.icc")}) {
+        const std::vector<uint8_t> original = ReadFileBytes(source);
+        const std::string target = folder + "/saved.icc";
+        std::filesystem::remove(target);
+        driver->ClearLog();
+        RunMainWindow(source, [&](CPrisoltDlg& w) {
+            driver->AnswerFileDialog(target);
+            ASSERT_TRUE(DriveClick(w, kIdcSaveAs));
+            const std::vector<uint8_t> written = ReadFileBytes(target);
+            ASSERT_GT(written.size(), 128u) << source;
+            EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), target);
+            EXPECT_EQ(w.GetDlgItemText(1004), Printf("%u bytes", unsigned(written.size())));
+            const uint32_t tags = LoadBE32(written.data() + 128);
+            EXPECT_EQ(w.tagList.GetItemCount(), int(tags));
+            for (uint32_t i = 0; i < tags; ++i)
+                EXPECT_EQ(w.tagList.GetItemText(int(i), 2),
+                          Printf("%u", LoadBE32(written.data() + 132 + 12 * i + 4)));
+            EXPECT_FALSE(w.HasUnsavedChanges());
+
+            LcmsProfile lcms(target);
+            ASSERT_NE(lcms.handle, nullptr) << source;
+            EXPECT_TRUE(cmsIsTag(lcms.handle, cmsSigProfileDescriptionTag));
+            EXPECT_TRUE(cmsIsTag(lcms.handle, cmsSigCopyrightTag));
+            EXPECT_EQ(cmsGetEncodedICCversion(lcms.handle), LoadBE32(original.data() + 8));
+            // Version 4: bytes 84-99 hold the MD5 digest of the file with flags, intent and
+            // the identifier itself zeroed; version 2 keeps zeros there.
+            std::vector<uint8_t> zeroed = written;
+            for (size_t offset : {44, 64}) std::fill_n(zeroed.begin() + offset, 4, 0);
+            std::fill_n(zeroed.begin() + 84, 16, 0);
+            uint8_t digest[EVP_MAX_MD_SIZE];
+            unsigned digestLength = 0;
+            ASSERT_TRUE(EVP_Digest(zeroed.data(), zeroed.size(), digest, &digestLength, EVP_md5(),
+                                   nullptr));
+            const bool version4 = LoadBE32(original.data() + 8) > 0x3FFFFFF;
+            const std::vector<uint8_t> expectedId =
+                version4 ? std::vector<uint8_t>(digest, digest + 16) : std::vector<uint8_t>(16, 0);
+            EXPECT_EQ(std::vector<uint8_t>(written.begin() + 84, written.begin() + 100), expectedId)
+                << source;
+            EXPECT_EQ(w.GetDlgItemText(kIdcProfileId), ProfileIDToText(expectedId.data()));
+            EXPECT_TRUE(GrabWindow(w, Screenshot("main_window_saved")));
+        });
+        EXPECT_EQ(ReadFileBytes(source), original) << "the source stays untouched";
+        ASSERT_EQ(driver->FileDialogs().size(), 1u);
+        const FileDialogRecord& dialog = driver->FileDialogs()[0];
+        EXPECT_FALSE(dialog.open);
+        EXPECT_EQ(dialog.title, "Save ICC Profile");
+        EXPECT_EQ(dialog.defaultExtension, "icc");
+        EXPECT_EQ(dialog.filter, "ICC Files (*.icc;*.icm)|*.icc;*.icm|All Files (*.*)|*.*||");
+        EXPECT_TRUE(dialog.flags & OFN_OVERWRITEPROMPT);
+        EXPECT_TRUE(driver->MessageBoxes().empty()) << ::testing::PrintToString(BoxTexts());
+    }
+}
+
+TEST_F(AppTest, SaveAsIntoAnUnwritableFolderShowsTheError) {
+    const std::string source = WriteProfile(
+        "v2.icc", BuildProfile({{"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}}, 0x02100000));
+    RunMainWindow(source, [&](CPrisoltDlg& w) {
+        driver->AnswerFileDialog(folder + "/no/such/folder/out.icc");
+        DriveClick(w, kIdcSaveAs);
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), source);
+        EXPECT_EQ(w.tagList.GetItemCount(), 1);
+        // The date of the header changed for the write that failed.
+        if (w.HasUnsavedChanges()) driver->AnswerMessageBox(IDYES);
+    });
+    ASSERT_GE(driver->MessageBoxes().size(), 1u);
+    const MessageBoxRecord& box = driver->MessageBoxes()[0];
+    EXPECT_EQ(box.caption, "Prisolt");
+    EXPECT_EQ(box.text, "Error in writing a new profile. Errcode: -100.\n");
+    EXPECT_EQ(box.icon, MB_ICONERROR);
+    EXPECT_FALSE(box.hasOwner);
+}
+
+TEST_F(AppTest, CancelledDialogsChangeNothing) {
+    const std::string source = WriteProfile(
+        "v2.icc", BuildProfile({{"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}}, 0x02100000));
+    RunMainWindow(source, [&](CPrisoltDlg& w) {
+        driver->CancelFileDialog();
+        driver->CancelFileDialog();
+        DriveClick(w, kIdcSaveAs);
+        DriveClick(w, kIdcBrowse);
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), source);
+        EXPECT_EQ(w.tagList.GetItemCount(), 1);
+        EXPECT_TRUE(w.GetDlgItem(kIdcSaveAs)->IsWindowEnabled());
+    });
+    ASSERT_EQ(driver->FileDialogs().size(), 2u);
+    const FileDialogRecord& open = driver->FileDialogs()[1];
+    EXPECT_TRUE(open.open);
+    EXPECT_EQ(open.title, "Open an ICC Profile");
+    EXPECT_EQ(open.filter, "ICC Files (*.icm;*.icc)|*.icm;*.icc|All Files (*.*)|*.*||");
+    EXPECT_TRUE(driver->MessageBoxes().empty());
+}
+
+TEST_F(AppTest, BrowseOpensAnotherProfile) {
+    const std::string first = WriteProfile(
+        "first.icc", BuildProfile({{"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}}, 0x02100000));
+    const std::string second = "/usr/share/color/icc/colord/AdobeRGB1998.icc";
+    RunMainWindow(first, [&](CPrisoltDlg& w) {
+        driver->AnswerFileDialog(second);
+        driver->AnswerFileDialog(folder + "/missing.icc");
+        DriveClick(w, kIdcBrowse);
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), second);
+        LcmsProfile lcms(second);
+        EXPECT_EQ(w.tagList.GetItemCount(), int(cmsGetTagCount(lcms.handle)));
+        // A failed open empties the window rather than leaving the last profile beside it.
+        DriveClick(w, kIdcBrowse);
+        EXPECT_EQ(w.GetDlgItemText(kIdcSize), "");
+        EXPECT_EQ(w.tagList.GetItemCount(), 0);
+        EXPECT_FALSE(w.GetDlgItem(kIdcModify)->IsWindowVisible());
+    });
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Prisolt|Error in reading ICC profile: " +
+                                                    folder + "/missing.icc.\n"}));
+}
+
+TEST_F(AppTest, UnsavedChangesAreNotDroppedWithoutAsking) {
+    const std::string source = WriteProfile(
+        "v2.icc", BuildProfile({{"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}}, 0x02100000));
+    RunMainWindow(source, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_EDIT_HEADER).SetText(1277, "LINO").Ok();
+        driver->AnswerMessageBox(IDNO);   // Browse: keep the changes
+        driver->AnswerMessageBox(IDNO);   // Close: keep them again
+        driver->AnswerMessageBox(IDYES);  // Close from the end of the script: discard
+        DriveClick(w, kIdcModify);
+        ASSERT_TRUE(w.HasUnsavedChanges());
+        DriveClick(w, kIdcBrowse);  // no file dialog follows the No
+        EXPECT_EQ(w.profile.header.cmmType, MakeSignature("LINO"));
+        DriveClick(w, IDCANCEL);
+        EXPECT_TRUE(w.IsModalRunning());
+    });
+    EXPECT_TRUE(driver->FileDialogs().empty());
+    ASSERT_EQ(driver->MessageBoxes().size(), 3u);
+    for (const MessageBoxRecord& box : driver->MessageBoxes()) {
+        EXPECT_EQ(box.text, kDiscardChangesText);
+        EXPECT_EQ(box.buttons, MB_YESNO);
+    }
+}

@@ -1,0 +1,147 @@
+#include <cstdio>
+
+#include "app/tag_dispatch.h"
+#include "model/encoding.h"
+#include "reports/hex_dlg.h"
+#include "tests/common/corpus.h"
+#include "tests/ui/app_fixture.h"
+
+namespace {
+
+// The dump lines of bytes as this test formats them.
+std::vector<std::string> DumpLines(const std::vector<uint8_t>& bytes) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < bytes.size(); start += 16) {
+        char text[80];
+        std::string values;
+        std::string characters;
+        for (size_t i = 0; i < 16; ++i) {
+            const uint8_t b = start + i < bytes.size() ? bytes[start + i] : 0;
+            std::snprintf(text, sizeof text, i == 8 ? "- %02X " : "%02X ", b);
+            values += text;
+            if (start + i < bytes.size()) characters += std::isalnum(b) && b < 128 ? char(b) : '.';
+        }
+        std::snprintf(text, sizeof text, "%08zX    ", start);
+        lines.push_back(text + values + "   " + characters);
+    }
+    return lines;
+}
+
+// The tag's bytes as Little CMS reads them raw.
+std::vector<uint8_t> LcmsRawTag(const std::string& path, const char* signature) {
+    LcmsProfile lcms(path);
+    const cmsTagSignature sig = cmsTagSignature(TextToSignature(signature));
+    const cmsUInt32Number size = cmsReadRawTag(lcms.handle, sig, nullptr, 0);
+    std::vector<uint8_t> bytes(size);
+    cmsReadRawTag(lcms.handle, sig, bytes.data(), size);
+    return bytes;
+}
+
+std::vector<std::string> ListLines(CWnd& dump) {
+    std::vector<std::string> lines;
+    CListBox* list = static_cast<CDialog&>(dump).GetListBox(kIdcHexList);
+    EXPECT_NE(list, nullptr);
+    if (!list) return lines;
+    for (int i = 0; i < list->GetCount(); ++i) lines.push_back(list->GetText(i));
+    return lines;
+}
+
+}  // namespace
+
+// Every launcher whose viewer is not built yet shows the hex dump, like private tags do; the
+// dump holds the tag's bytes as Little CMS reads them.
+TEST_F(AppTest, DoubleClickedRowsOpenTheirViewers) {
+    struct Case {
+        uint32_t version;
+        const char* signature;
+    };
+    const Case cases[] = {
+        {0x02100000, "rXYZ"}, {0x04200000, "rXYZ"}, {0x02100000, "zzzz"},
+        {0x04200000, "wtpt"}, {0x02100000, "A2B0"}, {0x04000000, "desc"},
+    };
+    for (const Case& c : cases) {
+        const std::string path =
+            WriteProfile("dispatch.icc", SmallProfile({"bkpt", c.signature}, c.version));
+        const std::vector<uint8_t> bytes = LcmsRawTag(path, c.signature);
+        ASSERT_EQ(bytes.size(), 20u);
+        driver->ClearLog();
+        RunMainWindow(path, [&](CPrisoltDlg& w) {
+            driver->AnswerDialog(IDD_HEX).Run([&](CWnd& dump) {
+                EXPECT_EQ(dump.GetWindowText(), "Private or UnknownTag");
+                EXPECT_EQ(ListLines(dump), DumpLines(bytes)) << c.signature;
+            });
+            EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 1));
+        });
+        ASSERT_EQ(driver->Dialogs().size(), 2u) << c.signature;
+        EXPECT_EQ(driver->Dialogs()[0].templateId, IDD_HEX) << c.signature;
+        EXPECT_TRUE(driver->MessageBoxes().empty()) << c.signature;
+    }
+}
+
+TEST_F(AppTest, KeysAndFocusOpenTheSelectedRowOnly) {
+    const std::string path = WriteProfile("keys.icc", SmallProfile({"wtpt", "zzzz"}, 0x02100000));
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_HEX).Click(IDOK);
+        driver->AnswerDialog(IDD_HEX);  // closed the way the window's close box does
+        // Nothing selected: nothing opens.
+        EXPECT_EQ(w.ShowSelectedTag(), kStatusOk);
+        EXPECT_TRUE(DriveSelectRow(w, kIdcTagList, 1));
+        EXPECT_TRUE(DriveKeyDown(w, kIdcTagList, 'A'));
+        EXPECT_TRUE(DriveKeyDown(w, kIdcTagList, VK_DOWN));
+    });
+    ASSERT_EQ(driver->Dialogs().size(), 3u);
+    EXPECT_EQ(driver->Dialogs()[0].templateId, IDD_HEX);
+    EXPECT_EQ(driver->Dialogs()[1].templateId, IDD_HEX);
+}
+
+TEST_F(AppTest, CrdInfoShowsItsFixedMessageOnly) {
+    // Its data is not even a valid tag; the message never reads it.
+    std::vector<uint8_t> bytes = BuildProfile({{"crdi", {1, 2, 3}}});
+    const std::string path = WriteProfile("crdi.icc", bytes);
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        DriveSelectRow(w, kIdcTagList, 0);
+        EXPECT_EQ(w.ShowSelectedTag(), IDOK);
+    });
+    ASSERT_EQ(driver->MessageBoxes().size(), 1u);
+    const MessageBoxRecord& box = driver->MessageBoxes()[0];
+    EXPECT_EQ(box.caption, "CrdInfo Tag");
+    EXPECT_EQ(box.text, "PostScript CRD Info.");
+    EXPECT_EQ(box.buttons, MB_OK);
+    EXPECT_TRUE(box.hasOwner);
+}
+
+TEST_F(AppTest, HexDumpOfACorpusTagAndOfAnEmptyTag) {
+    const std::string path = "/usr/share/color/icc/colord/sRGB.icc";
+    iccProfileRW probe;
+    ASSERT_EQ(probe.LoadFromFile(path), kStatusOk);
+    const int32_t index = probe.FindTag(MakeSignature("desc"));
+    ASSERT_GE(index, 0);
+    const std::vector<uint8_t> bytes = LcmsRawTag(path, "desc");
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_HEX).Run([&](CWnd& dump) {
+            EXPECT_EQ(ListLines(dump), DumpLines(bytes));
+            EXPECT_TRUE(GrabWindow(dump, Screenshot("hex_viewer")));
+        });
+        EXPECT_EQ(w.ShowRawTag(index, "x"), kStatusOk);
+    });
+
+    CHexDlg empty(nullptr, 0);
+    driver->AnswerDialog(IDD_HEX).Run([&](CWnd& dump) { EXPECT_TRUE(ListLines(dump).empty()); });
+    empty.DoModal();
+}
+
+TEST_F(AppTest, HexDumpOfManyMegabytesFormatsLinesOnDemand) {
+    std::vector<uint8_t> big(24u << 20);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 7);
+    CHexDlg dump(big.data(), int32_t(big.size()));
+    driver->AnswerDialog(IDD_HEX).Run([&](CWnd& w) {
+        CListBox* list = static_cast<CDialog&>(w).GetListBox(kIdcHexList);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetCount(), int(big.size() / 16));
+        const std::vector<uint8_t> last(big.end() - 16, big.end());
+        std::string expected = DumpLines(last)[0];
+        expected.replace(0, 8, "017FFFF0");
+        EXPECT_EQ(list->GetText(list->GetCount() - 1), expected);
+    });
+    dump.DoModal();
+}
