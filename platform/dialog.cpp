@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -29,10 +30,15 @@
 #include "resources/dialog_template.h"
 
 struct CDialog::Controls {
+    // Context of every connection and event filter of the controls; it goes first, so that
+    // nothing reaches the handlers while the widgets are being destroyed.
+    std::unique_ptr<QObject> router = std::make_unique<QObject>();
     std::unique_ptr<QDialog> ownedWindow;
     QWidget* host = nullptr;
     std::vector<std::unique_ptr<CWnd>> items;
     std::vector<const ControlTemplate*> templates;
+    // The event filters of the controls; they point at the wrappers in items.
+    std::vector<QPointer<QObject>> filters;
 };
 
 // ---- the widgets behind a dialog and a page
@@ -209,9 +215,9 @@ UINT ScrollCodeOf(int action) {
 constexpr const char* kDragProperty = "prisoltDragPos";
 
 // A scroll bar reports the action and leaves moving the thumb to its handler.
-void ConnectScrollBar(CWnd* owner, CScrollBar* wrapper, QScrollBar* bar) {
+void ConnectScrollBar(CWnd* owner, CScrollBar* wrapper, QScrollBar* bar, QObject* context) {
     Notify code = bar->orientation() == Qt::Vertical ? Notify::VScroll : Notify::HScroll;
-    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar,
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, context,
                      [owner, wrapper, bar, code](int action) {
                          NotifyInfo info{code, wrapper->GetDlgCtrlID(), wrapper};
                          info.scrollBar = wrapper;
@@ -224,7 +230,7 @@ void ConnectScrollBar(CWnd* owner, CScrollBar* wrapper, QScrollBar* bar) {
                          bar->setSliderPosition(bar->value());
                          owner->Dispatch(info);
                      });
-    QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [owner, wrapper, bar, code] {
+    QObject::connect(bar, &QAbstractSlider::sliderReleased, context, [owner, wrapper, bar, code] {
         NotifyInfo info{code, wrapper->GetDlgCtrlID(), wrapper};
         info.scrollBar = wrapper;
         QVariant drag = bar->property(kDragProperty);
@@ -250,7 +256,7 @@ struct Built {
     std::unique_ptr<CWnd> wrapper;
 };
 
-Built MakeControl(const ControlTemplate& c, QWidget* host, CWnd* owner) {
+Built MakeControl(const ControlTemplate& c, QWidget* host, CWnd* owner, QObject* context) {
     const uint32_t s = c.style;
     switch (c.kind) {
         case ControlKind::Static: {
@@ -281,7 +287,7 @@ Built MakeControl(const ControlTemplate& c, QWidget* host, CWnd* owner) {
                                                                    : Qt::ScrollBarAsNeeded);
                 edit->setLineWrapMode((s & kCtlAutoHScroll) ? QPlainTextEdit::NoWrap
                                                             : QPlainTextEdit::WidgetWidth);
-                QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [owner, w] {
+                QObject::connect(edit, &QPlainTextEdit::textChanged, context, [owner, w] {
                     owner->Dispatch({Notify::EditChange, w->GetDlgCtrlID(), w});
                 });
                 return {edit, std::move(wrapper)};
@@ -289,7 +295,7 @@ Built MakeControl(const ControlTemplate& c, QWidget* host, CWnd* owner) {
             auto* edit = new QLineEdit(host);
             edit->setReadOnly(s & kCtlReadOnly);
             edit->setFrame(s & kCtlBorder);
-            QObject::connect(edit, &QLineEdit::textChanged, edit, [owner, w] {
+            QObject::connect(edit, &QLineEdit::textChanged, context, [owner, w] {
                 owner->Dispatch({Notify::EditChange, w->GetDlgCtrlID(), w});
             });
             return {edit, std::move(wrapper)};
@@ -300,7 +306,7 @@ Built MakeControl(const ControlTemplate& c, QWidget* host, CWnd* owner) {
             button->setDefault(s & kCtlDefault);
             auto wrapper = std::make_unique<CButton>();
             CWnd* w = wrapper.get();
-            QObject::connect(button, &QAbstractButton::clicked, button, [owner, w] {
+            QObject::connect(button, &QAbstractButton::clicked, context, [owner, w] {
                 owner->Dispatch({Notify::Clicked, w->GetDlgCtrlID(), w});
             });
             return {button, std::move(wrapper)};
@@ -316,7 +322,7 @@ Built MakeControl(const ControlTemplate& c, QWidget* host, CWnd* owner) {
             }
             auto wrapper = std::make_unique<CButton>();
             CWnd* w = wrapper.get();
-            QObject::connect(button, &QAbstractButton::clicked, button, [owner, w] {
+            QObject::connect(button, &QAbstractButton::clicked, context, [owner, w] {
                 owner->Dispatch({Notify::Clicked, w->GetDlgCtrlID(), w});
             });
             return {button, std::move(wrapper)};
@@ -332,11 +338,11 @@ Built MakeControl(const ControlTemplate& c, QWidget* host, CWnd* owner) {
             if (combo->isEditable()) combo->setEditText(QString());
             auto wrapper = std::make_unique<CComboBox>();
             CWnd* w = wrapper.get();
-            QObject::connect(combo, &QComboBox::activated, combo, [owner, w](int) {
+            QObject::connect(combo, &QComboBox::activated, context, [owner, w](int) {
                 owner->Dispatch({Notify::SelChange, w->GetDlgCtrlID(), w});
             });
             if (combo->isEditable()) {
-                QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
+                QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, context,
                                  [owner, w](const QString&) {
                                      owner->Dispatch({Notify::EditChange, w->GetDlgCtrlID(), w});
                                  });
@@ -356,7 +362,7 @@ Built MakeControl(const ControlTemplate& c, QWidget* host, CWnd* owner) {
                                                                : Qt::ScrollBarAlwaysOff);
             auto wrapper = std::make_unique<CListBox>();
             CWnd* w = wrapper.get();
-            QObject::connect(view, &QAbstractItemView::clicked, view,
+            QObject::connect(view, &QAbstractItemView::clicked, context,
                              [owner, w](const QModelIndex&) {
                                  owner->Dispatch({Notify::SelChange, w->GetDlgCtrlID(), w});
                              });
@@ -409,7 +415,7 @@ void CDialog::BuildFromTemplate(QWidget* host) {
     QButtonGroup* group = nullptr;
     bool previousWasRadio = false;
     for (const ControlTemplate& c : t.controls) {
-        Built built = MakeControl(c, host, this);
+        Built built = MakeControl(c, host, this, controls_->router.get());
         QWidget* widget = built.widget;
         SetWidgetId(widget, c.id);
         QRect geometry = PixelRect(c.x, c.y, c.cx, c.cy, baseUnits_);
@@ -435,12 +441,13 @@ void CDialog::BuildFromTemplate(QWidget* host) {
         built.wrapper->Attach(widget, c.id);
         CWnd* wrapper = built.wrapper.get();
         if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
-            ConnectScrollBar(this, static_cast<CScrollBar*>(wrapper), bar);
+            ConnectScrollBar(this, static_cast<CScrollBar*>(wrapper), bar, controls_->router.get());
         }
         if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
-            auto* events = new ControlEvents(this, wrapper, widget);
+            auto* events = new ControlEvents(this, wrapper, controls_->router.get());
             widget->installEventFilter(events);
             view->viewport()->installEventFilter(events);
+            controls_->filters.emplace_back(events);
         }
         controls_->items.push_back(std::move(built.wrapper));
         controls_->templates.push_back(&c);
@@ -449,6 +456,9 @@ void CDialog::BuildFromTemplate(QWidget* host) {
 
 void CDialog::DestroyControls() {
     if (!controls_) return;
+    // The filters go before the wrappers they point at: deleting the widgets later still
+    // sends them events.
+    for (QPointer<QObject>& filter : controls_->filters) delete filter.data();
     for (auto& item : controls_->items) item->Detach();
     std::unique_ptr<QDialog> window = std::move(controls_->ownedWindow);
     if (window) static_cast<DialogWidget*>(window.get())->Disown();
