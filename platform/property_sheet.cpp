@@ -41,6 +41,8 @@ std::string CPropertyPage::GetTabCaption() const {
 // ---- CPropertySheet
 
 struct CPropertySheet::Window {
+    // Context of the connections; it goes first when the sheet closes.
+    std::unique_ptr<QObject> router = std::make_unique<QObject>();
     std::unique_ptr<DialogWidget> dialog;
     QTabWidget* tabs = nullptr;
     std::vector<PageWidget*> hosts;
@@ -194,7 +196,7 @@ int CPropertySheet::DoModal() {
         auto wrapper = std::make_unique<CButton>();
         wrapper->Attach(button, id);
         CWnd* w = wrapper.get();
-        QObject::connect(button, &QAbstractButton::clicked, button, [this, w] {
+        QObject::connect(button, &QAbstractButton::clicked, window_->router.get(), [this, w] {
             Dispatch({Notify::Clicked, w->GetDlgCtrlID(), w});
         });
         window_->buttons.push_back(std::move(wrapper));
@@ -213,7 +215,7 @@ int CPropertySheet::DoModal() {
         int first = GetPage(initialPage_) ? initialPage_ : 0;
         window_->tabs->setCurrentIndex(first);
         ActivatePage(first);
-        QObject::connect(window_->tabs, &QTabWidget::currentChanged, window_->tabs,
+        QObject::connect(window_->tabs, &QTabWidget::currentChanged, window_->router.get(),
                          [this](int index) {
                              if (switching_ || index == active_) return;
                              CPropertyPage* leaving = GetActivePage();
@@ -250,6 +252,7 @@ int CPropertySheet::DoModal() {
         ReportMemoryException();
     }
     running_ = false;
+    window_->router.reset();
     for (CPropertyPage* page : pages_) {
         page->running_ = false;
         page->DestroyControls();

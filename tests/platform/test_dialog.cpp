@@ -1,0 +1,525 @@
+// Dialogs built from templates: controls with their ids, kinds and places, routing of
+// notifications to handlers, painting, modal results and the memory exception.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include "tests/platform/platform_test.h"
+
+namespace {
+
+using DialogTest = PlatformTest;
+
+// Pixel rectangle a template control should get.
+QRect ExpectedRect(const ControlTemplate& c, DialogBaseUnits base) {
+    int left = DialogUnitsToPixelsX(c.x, base), top = DialogUnitsToPixelsY(c.y, base);
+    int right = DialogUnitsToPixelsX(c.x + c.cx, base);
+    int bottom = DialogUnitsToPixelsY(c.y + c.cy, base);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+const char* QtClassOf(ControlKind kind, uint32_t style) {
+    switch (kind) {
+        case ControlKind::Static:
+        case ControlKind::Icon:
+            return "QLabel";
+        case ControlKind::Edit:
+            return (style & kCtlMultiLine) ? "QPlainTextEdit" : "QLineEdit";
+        case ControlKind::PushButton:
+            return "QPushButton";
+        case ControlKind::CheckBox:
+            return "QCheckBox";
+        case ControlKind::RadioButton:
+            return "QRadioButton";
+        case ControlKind::GroupBox:
+            return "QGroupBox";
+        case ControlKind::ComboBox:
+            return "QComboBox";
+        case ControlKind::ListBox:
+            return "QListView";
+        case ControlKind::ListView:
+            return "QTreeWidget";
+        case ControlKind::ScrollBar:
+            return "QScrollBar";
+    }
+    return "";
+}
+
+TEST(DialogUnits, ConvertWithRounding) {
+    DialogBaseUnits base{6, 13};
+    EXPECT_EQ(DialogUnitsToPixelsX(4, base), 6);
+    EXPECT_EQ(DialogUnitsToPixelsX(442, base), 663);
+    EXPECT_EQ(DialogUnitsToPixelsY(8, base), 13);
+    EXPECT_EQ(DialogUnitsToPixelsY(275, base), 447);  // 446.875 rounds up
+    EXPECT_EQ(DialogUnitsToPixelsX(0, base), 0);
+}
+
+TEST_F(DialogTest, EveryTemplateBuildsWithItsControlsInPlace) {
+    for (int id : DialogTemplateIds()) {
+        const DialogTemplate* t = FindDialogTemplate(id);
+        CDialog dialog(id);
+        int checked = 0;
+        driver.AnswerDialog(id).Run([&](CWnd& w) {
+            auto& d = static_cast<CDialog&>(w);
+            DialogBaseUnits base = d.GetBaseUnits();
+            ASSERT_GT(base.cx, 2);
+            ASSERT_GT(base.cy, 6);
+            CRect client;
+            d.GetClientRect(&client);
+            EXPECT_EQ(client.Width(), DialogUnitsToPixelsX(t->cx, base)) << id;
+            EXPECT_EQ(client.Height(), DialogUnitsToPixelsY(t->cy, base)) << id;
+            EXPECT_EQ(d.GetWindowText(), t->caption);
+            for (const ControlTemplate& c : t->controls) {
+                if (c.id == kIdStatic) continue;
+                CWnd* item = d.GetDlgItem(c.id);
+                ASSERT_NE(item, nullptr) << id << "/" << c.id;
+                EXPECT_EQ(item->GetDlgCtrlID(), c.id);
+                QWidget* widget = item->GetWidget();
+                EXPECT_STREQ(widget->metaObject()->className(), QtClassOf(c.kind, c.style))
+                    << id << "/" << c.id;
+                QRect expected = ExpectedRect(c, base);
+                if (c.kind == ControlKind::ComboBox) {
+                    EXPECT_EQ(widget->geometry().topLeft(), expected.topLeft()) << c.id;
+                    EXPECT_EQ(widget->width(), expected.width()) << c.id;
+                    EXPECT_LE(widget->height(), expected.height()) << c.id;
+                } else {
+                    EXPECT_EQ(widget->geometry(), expected) << id << "/" << c.id;
+                }
+                EXPECT_EQ(item->IsWindowVisible(), !(c.style & kCtlHidden)) << c.id;
+                EXPECT_EQ(item->IsWindowEnabled(), !(c.style & kCtlDisabled)) << c.id;
+                if (!c.text.empty() && c.kind != ControlKind::Edit) {
+                    EXPECT_EQ(item->GetWindowText(), c.text) << c.id;
+                }
+                ++checked;
+            }
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL) << id;
+        EXPECT_GT(checked, 0) << id;
+        EXPECT_EQ(dialog.GetDlgItem(1), nullptr) << "controls outlive the window";
+    }
+}
+
+TEST_F(DialogTest, TypedAccessMatchesTheControlKind) {
+    CDialog dialog(102);
+    driver.AnswerDialog(102).Run([](CWnd& w) {
+        auto& d = static_cast<CDialog&>(w);
+        EXPECT_NE(d.GetListCtrl(1002), nullptr);
+        EXPECT_EQ(d.GetListCtrl(1000), nullptr);
+        EXPECT_NE(d.GetButton(1000), nullptr);
+        EXPECT_NE(d.GetButton(1190), nullptr);
+        EXPECT_EQ(d.GetEdit(1075), nullptr);
+        EXPECT_EQ(d.GetDlgItem(4242), nullptr);
+    });
+    dialog.DoModal();
+}
+
+TEST_F(DialogTest, ComboItemsComeFromTheTemplate) {
+    CDialog dialog(136);
+    driver.AnswerDialog(136).Run([](CWnd& w) {
+        CComboBox* intent = static_cast<CDialog&>(w).GetComboBox(1290);
+        ASSERT_NE(intent, nullptr);
+        ASSERT_EQ(intent->GetCount(), 4);
+        EXPECT_EQ(intent->GetLBText(1), "Media-relative Colorimetric");
+        EXPECT_EQ(intent->GetLBText(3), "ICC-absolute Colorimetric");
+        EXPECT_EQ(intent->GetCurSel(), CB_ERR);
+    });
+    dialog.DoModal();
+}
+
+// A dialog that counts every routed notification.
+class RoutedDialog : public CDialog {
+public:
+    RoutedDialog() : CDialog(102) {}
+    std::vector<std::string> events;
+    std::vector<int> keys;
+    bool spaceDownOnFocus = false;
+    const MessageMap& GetMessageMap() const override {
+        static const MessageMap map = {
+            MapClicked(1000, &RoutedDialog::OnBrowse),
+            MapClicked(1190, &RoutedDialog::OnRadio),
+            MapClicked(1191, &RoutedDialog::OnRadio),
+            MapDoubleClick(1002, &RoutedDialog::OnDoubleClick),
+            MapKeyDown(1002, &RoutedDialog::OnKey),
+            MapSetFocus(1002, &RoutedDialog::OnFocus),
+            MapReturn(1002, &RoutedDialog::OnReturn),
+        };
+        return map;
+    }
+    bool OnInitDialog() override {
+        CDialog::OnInitDialog();
+        CListCtrl* list = GetListCtrl(1002);
+        list->InsertColumn(0, "#", LVCFMT_LEFT, 50);
+        list->InsertColumn(1, "Signature", LVCFMT_LEFT, 100);
+        for (int i = 0; i < 5; ++i) {
+            list->InsertItem(i, std::to_string(i));
+            list->SetItemText(i, 1, "sig" + std::to_string(i));
+        }
+        return true;
+    }
+    void OnBrowse() { events.push_back("browse"); }
+    void OnRadio(const NotifyInfo& info) { events.push_back("radio " + std::to_string(info.id)); }
+    void OnDoubleClick() {
+        int row = GetListCtrl(1002)->GetNextItem(-1, LVNI_SELECTED);
+        events.push_back("double " + std::to_string(row));
+    }
+    void OnKey(const NotifyInfo& info) { keys.push_back(info.key); }
+    void OnFocus() {
+        events.push_back("focus");
+        spaceDownOnFocus = GetKeyState(VK_SPACE) < 0;
+    }
+    void OnReturn() { events.push_back("return"); }
+};
+
+TEST_F(DialogTest, NotificationsReachTheirHandlers) {
+    RoutedDialog dialog;
+    driver.AnswerDialog(102)
+        .Click(1000)
+        .Click(1191)
+        .DoubleClickRow(1002, 3)
+        .KeyDown(1002, 'A')
+        .KeyDown(1002, VK_DOWN)
+        .KeyDown(1002, VK_RETURN)
+        .Run([](CWnd& w) { DriveFocus(w, 1002, VK_SPACE); })
+        .Run([](CWnd& w) {
+            auto& d = static_cast<RoutedDialog&>(w);
+            EXPECT_EQ(d.GetCheckedRadioButton(1190, 1191), 1191);
+            EXPECT_GE(GetKeyState(VK_SPACE), 0) << "the space bar was let go";
+        })
+        .Cancel();
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    std::vector<std::string> expected = {"browse", "radio 1191", "double 3", "return", "focus"};
+    EXPECT_EQ(dialog.events, expected);
+    EXPECT_EQ(dialog.keys, (std::vector<int>{'A', VK_DOWN, VK_RETURN}));
+    EXPECT_TRUE(dialog.spaceDownOnFocus);
+}
+
+TEST_F(DialogTest, ListViewRowsColumnsAndSelection) {
+    RoutedDialog dialog;
+    driver.AnswerDialog(102).Run([](CWnd& w) {
+        CListCtrl* list = static_cast<CDialog&>(w).GetListCtrl(1002);
+        EXPECT_EQ(list->GetColumnCount(), 2);
+        EXPECT_EQ(list->GetColumnHeading(1), "Signature");
+        EXPECT_EQ(list->GetColumnWidth(0), 50);
+        EXPECT_EQ(list->GetItemCount(), 5);
+        EXPECT_EQ(list->GetItemText(4, 1), "sig4");
+        EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), -1);
+        EXPECT_TRUE(list->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED));
+        EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 2);
+        EXPECT_EQ(list->GetNextItem(2, LVNI_SELECTED), -1);
+        EXPECT_EQ(list->GetNextItem(-1, LVNI_ALL), 0);
+        EXPECT_FALSE(list->SetItemText(0, 7, "x"));
+        EXPECT_EQ(list->InsertItem(99, "end"), 5);
+        list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
+        EXPECT_EQ(list->GetExtendedStyle(), LVS_EX_FULLROWSELECT);
+        EXPECT_TRUE(list->DeleteAllItems());
+        EXPECT_EQ(list->GetItemCount(), 0);
+    });
+    dialog.DoModal();
+}
+
+TEST_F(DialogTest, EnterAndEscapeFollowTheDefaultButton) {
+    struct Case {
+        int templateId;
+        int key;
+        int result;
+        bool open;
+    } cases[] = {
+        {134, Qt::Key_Return, IDOK, false},      // default OK button
+        {134, Qt::Key_Escape, IDCANCEL, false},  // cancel, even with Cancel hidden
+        {102, Qt::Key_Return, 0, true},          // OK is disabled: Enter does nothing
+    };
+    for (const Case& c : cases) {
+        CDialog dialog(c.templateId);
+        bool stillOpen = false;
+        driver.AnswerDialog(c.templateId).Run([&](CWnd& w) {
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QCoreApplication::sendEvent(w.GetWidget(), &press);
+            stillOpen = static_cast<CDialog&>(w).IsModalRunning();
+        });
+        int result = dialog.DoModal();
+        EXPECT_EQ(stillOpen, c.open) << c.templateId << " " << c.key;
+        if (!c.open) EXPECT_EQ(result, c.result) << c.templateId;
+    }
+}
+
+class PaintedDialog : public CDialog {
+public:
+    PaintedDialog() : CDialog(134) {}
+    int paints = 0;
+    CSize extent;
+    void OnPaint() override {
+        ++paints;
+        CPaintDC dc(this);
+        CPen red(PS_SOLID, 3, RGB(255, 0, 0));
+        CBrush blue(RGB(0, 0, 255));
+        CPen* oldPen = dc.SelectObject(&red);
+        CBrush* oldBrush = dc.SelectObject(&blue);
+        dc.MoveTo(2, 2);
+        dc.LineTo(60, 2);
+        dc.Ellipse(100, 100, 140, 140);
+        CPoint corner[] = {{2, 300}, {40, 300}, {40, 280}};
+        dc.Polyline(corner, 3);
+        dc.SelectObject(oldPen);
+        dc.SelectObject(oldBrush);
+        CFont font;
+        font.CreateFont(12, 0, 0, 0, 0, false, false, false, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_ROMAN, nullptr);
+        CFont* oldFont = dc.SelectObject(&font);
+        dc.SetTextColor(RGB(0, 128, 0));
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(200, 10, "Channel #0");
+        extent = dc.GetTextExtent("Channel #0");
+        dc.SelectObject(oldFont);
+    }
+};
+
+TEST_F(DialogTest, PaintDrawsOnTheClientArea) {
+    QTemporaryDir dir;
+    std::string png = dir.filePath("painted.png").toStdString();
+    PaintedDialog dialog;
+    // Hide the edit so the painting of the dialog itself shows.
+    driver.AnswerDialog(134)
+        .Run([](CWnd& w) { w.GetDlgItem(1261)->ShowWindow(SW_HIDE); })
+        .Grab(png);
+    dialog.DoModal();
+    ASSERT_GE(dialog.paints, 1);
+    QImage image(QString::fromStdString(png));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixelColor(30, 2), QColor(255, 0, 0));     // the red line
+    EXPECT_EQ(image.pixelColor(120, 120), QColor(0, 0, 255));  // inside the blue ellipse
+    EXPECT_EQ(image.pixelColor(40, 290), QColor(255, 0, 0));   // the polyline's upright
+    EXPECT_NE(image.pixelColor(80, 200), QColor(255, 0, 0));   // background stays
+    EXPECT_GT(dialog.extent.cx, 20);
+    EXPECT_GT(dialog.extent.cy, 8);
+    bool green = false;
+    for (int y = 10; y < 10 + dialog.extent.cy && !green; ++y) {
+        for (int x = 200; x < 200 + dialog.extent.cx; ++x) {
+            QColor c = image.pixelColor(x, y);
+            green = green || (c.green() > 60 && c.red() < 60 && c.blue() < 60);
+        }
+    }
+    EXPECT_TRUE(green) << "text drawn in its colour";
+}
+
+TEST_F(DialogTest, DashedPensOnlyWhenThin) {
+    class Dashes : public CDialog {
+    public:
+        Dashes() : CDialog(134) {}
+        void OnPaint() override {
+            CPaintDC dc(this);
+            CPen thin(PS_DASH, 1, RGB(0, 0, 0));
+            CPen wide(PS_DASH, 3, RGB(0, 0, 0));
+            dc.SelectObject(&thin);
+            dc.MoveTo(0, 5);
+            dc.LineTo(200, 5);
+            dc.SelectObject(&wide);
+            dc.MoveTo(0, 20);
+            dc.LineTo(200, 20);
+        }
+    } dialog;
+    QTemporaryDir dir;
+    std::string png = dir.filePath("dash.png").toStdString();
+    driver.AnswerDialog(134)
+        .Run([](CWnd& w) { w.GetDlgItem(1261)->ShowWindow(SW_HIDE); })
+        .Grab(png);
+    dialog.DoModal();
+    QImage image(QString::fromStdString(png));
+    int thinInk = 0, wideInk = 0;
+    for (int x = 0; x < 200; ++x) {
+        thinInk += image.pixelColor(x, 5) == QColor(0, 0, 0);
+        wideInk += image.pixelColor(x, 20) == QColor(0, 0, 0);
+    }
+    EXPECT_GT(thinInk, 40);
+    EXPECT_LT(thinInk, 180) << "gaps between the dashes";
+    EXPECT_GE(wideInk, 199);
+}
+
+class FailingDialog : public CDialog {
+public:
+    FailingDialog() : CDialog(102) {}
+    int after = 0;
+    const MessageMap& GetMessageMap() const override {
+        static const MessageMap map = {MapClicked(1000, &FailingDialog::OnBrowse),
+                                       MapClicked(1196, &FailingDialog::OnSave)};
+        return map;
+    }
+    void OnBrowse() { AfxThrowMemoryException(); }
+    void OnSave() { ++after; }
+};
+
+TEST_F(DialogTest, MemoryExceptionInAHandlerIsShownAndTheDialogGoesOn) {
+    FailingDialog dialog;
+    driver.AnswerDialog(102).Click(1000).Click(1196).Ok();
+    // OK is hidden and disabled in this template: the click is refused and recorded.
+    int result = dialog.DoModal();
+    ASSERT_EQ(driver.Problems().size(), 1u);
+    driver.ClearLog();
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(dialog.after, 1);
+}
+
+TEST_F(DialogTest, MemoryExceptionMessage) {
+    FailingDialog dialog;
+    driver.AnswerDialog(102).Click(1000);
+    dialog.DoModal();
+    ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+    EXPECT_EQ(driver.MessageBoxes()[0].text, "Out of memory.");
+    EXPECT_EQ(driver.MessageBoxes()[0].icon, MB_ICONERROR);
+}
+
+TEST_F(DialogTest, MemoryExceptionInInitDialogEndsDoModal) {
+    class Broken : public CDialog {
+    public:
+        Broken() : CDialog(134) {}
+        bool OnInitDialog() override { AfxThrowMemoryException(); }
+    } dialog;
+    EXPECT_EQ(dialog.DoModal(), -1);
+    ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+    EXPECT_EQ(driver.MessageBoxes()[0].text, "Out of memory.");
+}
+
+TEST_F(DialogTest, EndDialogInInitDialogSkipsTheLoop) {
+    class Quick : public CDialog {
+    public:
+        Quick() : CDialog(134) {}
+        bool OnInitDialog() override {
+            CDialog::OnInitDialog();
+            EndDialog(42);
+            return true;
+        }
+    } dialog;
+    EXPECT_EQ(dialog.DoModal(), 42);
+    EXPECT_TRUE(driver.Dialogs().empty());
+}
+
+TEST_F(DialogTest, UnknownTemplateFails) {
+    CDialog dialog(9999);
+    EXPECT_EQ(dialog.DoModal(), -1);
+}
+
+TEST_F(DialogTest, WindowOperations) {
+    CDialog dialog(102);
+    driver.AnswerDialog(102).Run([](CWnd& w) {
+        w.SetWindowText("Caption");
+        EXPECT_EQ(w.GetWindowText(), "Caption");
+        w.SetDlgItemText(1075, "/tmp/a.icc");
+        EXPECT_EQ(w.GetDlgItemText(1075), "/tmp/a.icc");
+        w.SetDlgItemInt(1004, -5);
+        EXPECT_EQ(w.GetDlgItemText(1004), "-5");
+        bool ok = false;
+        EXPECT_EQ(w.GetDlgItemInt(1004, &ok), -5);
+        EXPECT_TRUE(ok);
+        w.SetDlgItemText(1004, "12x");
+        w.GetDlgItemInt(1004, &ok);
+        EXPECT_FALSE(ok);
+        CWnd* modify = w.GetDlgItem(1292);
+        EXPECT_TRUE(modify->ShowWindow(SW_HIDE));
+        EXPECT_FALSE(modify->IsWindowVisible());
+        EXPECT_FALSE(modify->ShowWindow(SW_SHOW));
+        EXPECT_TRUE(modify->IsWindowVisible());
+        CWnd* save = w.GetDlgItem(1196);
+        EXPECT_FALSE(save->EnableWindow(false));
+        EXPECT_FALSE(save->IsWindowEnabled());
+        EXPECT_TRUE(save->EnableWindow(true));
+        // Latin-1 bytes that are not UTF-8 survive as characters.
+        w.SetDlgItemText(1004, std::string("caf\xE9"));
+        EXPECT_EQ(w.GetDlgItemText(1004), "caf\xC3\xA9");
+        CRect client;
+        w.GetClientRect(&client);
+        EXPECT_EQ(client.left, 0);
+        EXPECT_GT(client.Width(), 400);
+        CMenu* menu = w.GetSystemMenu(false);
+        menu->AppendMenu(MF_SEPARATOR);
+        menu->AppendMenu(MF_STRING, 0x10, "&About Prisolt...");
+        EXPECT_EQ(menu->GetMenuItemCount(), 2);
+        EXPECT_EQ(menu->GetMenuItemID(1), 0x10u);
+    });
+    dialog.DoModal();
+}
+
+TEST_F(DialogTest, SystemMenuItemsReachOnSysCommand) {
+    class WithMenu : public CDialog {
+    public:
+        WithMenu() : CDialog(102) {}
+        std::vector<UINT> commands;
+        bool OnInitDialog() override {
+            CDialog::OnInitDialog();
+            CMenu* menu = GetSystemMenu(false);
+            menu->AppendMenu(MF_SEPARATOR);
+            menu->AppendMenu(MF_STRING, 0x10, LoadResourceString(101));
+            return true;
+        }
+        void OnSysCommand(UINT id, LPARAM) override { commands.push_back(id); }
+    } dialog;
+    driver.AnswerDialog(102).SystemCommand(0x10);
+    dialog.DoModal();
+    EXPECT_EQ(dialog.commands, std::vector<UINT>{0x10});
+}
+
+TEST_F(DialogTest, NestedModalsTakeTheFollowingAnswers) {
+    class Outer : public CDialog {
+    public:
+        Outer() : CDialog(102) {}
+        int inner = 0;
+        int box = 0;
+        const MessageMap& GetMessageMap() const override {
+            static const MessageMap map = {MapClicked(1000, &Outer::OnBrowse)};
+            return map;
+        }
+        void OnBrowse() {
+            CDialog hex(130);
+            inner = hex.DoModal();
+            box = MessageBox("Replace?", "Question", MB_YESNO | MB_ICONQUESTION);
+        }
+    } dialog;
+    driver.AnswerDialog(102).Click(1000).Cancel();
+    driver.AnswerDialog(130).Click(IDOK);
+    driver.AnswerMessageBox(IDNO);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.inner, IDOK);
+    EXPECT_EQ(dialog.box, IDNO);
+    ASSERT_EQ(driver.Dialogs().size(), 2u);
+    EXPECT_EQ(driver.Dialogs()[0].templateId, 130);  // the inner one closes first
+    EXPECT_EQ(driver.Dialogs()[1].templateId, 102);
+    ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+    EXPECT_TRUE(driver.MessageBoxes()[0].hasOwner);
+    EXPECT_TRUE(driver.MessageBoxes()[0].scripted);
+}
+
+TEST_F(DialogTest, AnswerForAnotherTemplateIsNotTaken) {
+    CDialog dialog(130);
+    driver.AnswerDialog(134).Ok();
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(driver.Problems().size(), 1u);
+    EXPECT_EQ(driver.PendingAnswers(), 1u);
+    CDialog large(134);
+    EXPECT_EQ(large.DoModal(), IDOK);
+    driver.ClearLog();
+}
+
+TEST_F(DialogTest, WaitCursorNests) {
+    CWnd window;
+    EXPECT_EQ(WaitCursorDepth(), 0);
+    window.BeginWaitCursor();
+    {
+        CWaitCursor wait;
+        EXPECT_EQ(WaitCursorDepth(), 2);
+    }
+    EXPECT_EQ(WaitCursorDepth(), 1);
+    window.EndWaitCursor();
+    window.EndWaitCursor();
+    EXPECT_EQ(WaitCursorDepth(), 0);
+}
+
+}  // namespace
