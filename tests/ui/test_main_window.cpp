@@ -5,6 +5,7 @@
 #include "app/data_folder.h"
 #include "model/encoding.h"
 #include "model/md5.h"
+#include "reports/large_text_dlg.h"
 #include "tests/common/corpus.h"
 #include "tests/ui/app_fixture.h"
 
@@ -313,4 +314,36 @@ TEST_F(AppTest, AboutBoxAndHelp) {
     EXPECT_EQ(driver->Dialogs()[0].templateId, IDD_ABOUTBOX);
     EXPECT_EQ(driver->Dialogs()[1].templateId, IDD_LARGE_TEXT);
     EXPECT_EQ(driver->Dialogs()[2].templateId, IDD_PRISOLT_DIALOG);
+}
+
+// The real start-up: the first argument after the program name is the profile to open.
+TEST_F(AppTest, InitInstanceOpensTheFirstArgumentAndEndsWithTheWindow) {
+    const std::string path = "/usr/share/color/icc/colord/sRGB.icc";
+    app.SetCommandLine({"prisolt", path, "ignored.icc"});
+    driver->AnswerDialog(IDD_PRISOLT_DIALOG).Run([&](CWnd& w) {
+        EXPECT_EQ(app.m_pMainWnd, &w);
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), path);
+        EXPECT_EQ(static_cast<CPrisoltDlg&>(w).tagList.GetItemCount(),
+                  int(LoadBE32(ReadFileBytes(path).data() + 128)));
+        EXPECT_TRUE(GrabWindow(w, Screenshot("main_window")));
+    });
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(app.commandLineFile, path);
+    EXPECT_EQ(app.m_pszRegistryKey, "Tervane");
+    ASSERT_EQ(driver->Dialogs().size(), 1u);
+    EXPECT_EQ(driver->Dialogs()[0].result, IDCANCEL);
+}
+
+TEST_F(AppTest, LargeTextWindowShowsEveryLineEndingAsANewLine) {
+    CLargeTextDlg window("one\ntwo\rthree\r\nfour", "Some Report Tag");
+    driver->AnswerDialog(IDD_LARGE_TEXT).Run([&](CWnd& w) {
+        EXPECT_EQ(w.GetWindowText(), "Some Report Tag");
+        EXPECT_EQ(w.GetDlgItemText(1261), "one\r\ntwo\r\nthree\r\nfour");
+        CEdit* edit = static_cast<CDialog&>(w).GetEdit(1261);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->IsReadOnly());
+        EXPECT_TRUE(edit->IsMultiLine());
+    });
+    window.DoModal();
+    EXPECT_TRUE(driver->MessageBoxes().empty());
 }
