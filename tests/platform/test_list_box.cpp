@@ -1,0 +1,90 @@
+// List boxes: stored lines, sorted insertion, and lines formatted on demand for big dumps.
+#include <QListView>
+#include <cstdio>
+
+#include "tests/platform/platform_test.h"
+
+namespace {
+
+using ListBoxTest = PlatformTest;
+
+// A dump line of 16 bytes, the way the hex viewer shows them.
+std::string DumpLine(const std::vector<uint8_t>& bytes, int64_t line) {
+    char text[80];
+    int n = std::snprintf(text, sizeof text, "%08X   ", unsigned(line * 16));
+    for (int64_t i = line * 16; i < std::min<int64_t>(line * 16 + 16, bytes.size()); ++i) {
+        n += std::snprintf(text + n, sizeof text - size_t(n), " %02X", bytes[size_t(i)]);
+    }
+    return text;
+}
+
+std::vector<uint8_t> Pattern(size_t size) {
+    std::vector<uint8_t> bytes(size);
+    uint32_t x = 12345;
+    for (auto& b : bytes) {
+        x = x * 1103515245u + 12345u;
+        b = uint8_t(x >> 16);
+    }
+    return bytes;
+}
+
+TEST_F(ListBoxTest, LinesFromASourceEqualTheStoredLines) {
+    std::vector<uint8_t> bytes = Pattern(16 * 300 + 5);
+    int64_t count = int64_t((bytes.size() + 15) / 16);
+    std::vector<std::string> stored, onDemand;
+    CDialog dialog(130);
+    driver.AnswerDialog(130).Run([&](CWnd& w) {
+        CListBox* list = static_cast<CDialog&>(w).GetListBox(1081);
+        for (int64_t i = 0; i < count; ++i) EXPECT_EQ(list->AddString(DumpLine(bytes, i)), i);
+        for (int i = 0; i < list->GetCount(); ++i) stored.push_back(list->GetText(i));
+        list->SetLineSource(count, [&](int64_t i) { return DumpLine(bytes, i); });
+        auto* view = static_cast<QListView*>(list->GetWidget());
+        for (int i = 0; i < view->model()->rowCount(); ++i) {
+            onDemand.push_back(view->model()->index(i, 0).data().toString().toStdString());
+        }
+        EXPECT_TRUE(view->uniformItemSizes());
+    });
+    dialog.DoModal();
+    ASSERT_EQ(stored.size(), size_t(count));
+    EXPECT_EQ(onDemand, stored);
+    EXPECT_EQ(stored.back(), DumpLine(bytes, count - 1));
+}
+
+TEST_F(ListBoxTest, ManyMegabytesOpenWithoutFormattingEveryLine) {
+    std::vector<uint8_t> bytes = Pattern(8 << 20);
+    int64_t count = int64_t(bytes.size() / 16);
+    int64_t formatted = 0;
+    CDialog dialog(130);
+    driver.AnswerDialog(130).Run([&](CWnd& w) {
+        CListBox* list = static_cast<CDialog&>(w).GetListBox(1081);
+        list->SetLineSource(count, [&](int64_t i) {
+            ++formatted;
+            return DumpLine(bytes, i);
+        });
+        EXPECT_EQ(list->GetCount(), count);
+        EXPECT_EQ(list->SetCurSel(int(count - 1)), int(count - 1));
+        EXPECT_EQ(list->GetCurSel(), int(count - 1));
+        EXPECT_EQ(list->GetText(int(count - 1)), DumpLine(bytes, count - 1));
+        w.GetWidget()->grab();  // paints the visible rows
+    });
+    dialog.DoModal();
+    EXPECT_LT(formatted, 5000) << "only the rows shown are formatted";
+    EXPECT_GT(formatted, 0);
+}
+
+TEST_F(ListBoxTest, SortedListInsertsInOrderAndResets) {
+    CDialog dialog(133);
+    driver.AnswerDialog(133).Run([](CWnd& w) {
+        CListBox* list = static_cast<CDialog&>(w).GetListBox(1184);
+        EXPECT_EQ(list->AddString("00000010    b"), 0);
+        EXPECT_EQ(list->AddString("00000000    a"), 0);
+        EXPECT_EQ(list->AddString("00000020    c"), 2);
+        EXPECT_EQ(list->GetText(1), "00000010    b");
+        list->ResetContent();
+        EXPECT_EQ(list->GetCount(), 0);
+        EXPECT_EQ(list->GetCurSel(), LB_ERR);
+    });
+    dialog.DoModal();
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// Message boxes, the program's error box and the log the test driver keeps of them.
+#include "tests/platform/platform_test.h"
+
+namespace {
+
+using MessageBoxTest = PlatformTest;
+
+TEST(ErrorText, FormatsMessageAndStatus) {
+    struct Case {
+        int status;
+        std::string message;
+        std::string text;
+    } cases[] = {
+        {-100, "Error in writing a new profile.",
+         "Error in writing a new profile. Errcode: -100.\n"},
+        {-1001, "Error in icc header.", "Error in icc header. Errcode: -1001.\n"},
+        {1000, "Warning", "Warning Errcode: 1000.\n"},
+        {0, "Done.", "Done.\n"},
+        {-1, "100% sure %d %s", "100% sure %d %s Errcode: -1.\n"},  // taken as it stands
+        {-1, std::string(300, 'x'), std::string(255, 'x') + " Errcode: -1.\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatErrorText(c.status, c.message.c_str()), c.text) << c.message;
+    }
+    EXPECT_EQ(FormatErrorText(-1, nullptr), "");
+}
+
+TEST_F(MessageBoxTest, ShowErrorShowsAnErrorBoxWithoutOwner) {
+    EXPECT_EQ(ShowError(-100, "Prisolt", "Error in writing a new profile."), -100);
+    ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+    const MessageBoxRecord& box = driver.MessageBoxes()[0];
+    EXPECT_EQ(box.caption, "Prisolt");
+    EXPECT_EQ(box.text, "Error in writing a new profile. Errcode: -100.\n");
+    EXPECT_EQ(box.icon, MB_ICONERROR);
+    EXPECT_EQ(box.buttons, MB_OK);
+    EXPECT_FALSE(box.hasOwner);
+    EXPECT_EQ(box.result, IDOK);
+    EXPECT_FALSE(box.scripted);
+}
+
+TEST_F(MessageBoxTest, ShowErrorWithoutMessageShowsNothing) {
+    EXPECT_EQ(ShowError(-1001, "Prisolt", nullptr), -1001);
+    EXPECT_EQ(ShowError(0, "Prisolt", nullptr), 0);
+    EXPECT_TRUE(driver.MessageBoxes().empty());
+}
+
+TEST_F(MessageBoxTest, AfxMessageBoxUsesTheProgramTitleAndIcon) {
+    struct Case {
+        UINT type;
+        UINT icon;
+        UINT buttons;
+        int defaultResult;
+    } cases[] = {
+        {MB_OK, 0, MB_OK, IDOK},
+        {MB_ICONEXCLAMATION, MB_ICONEXCLAMATION, MB_OK, IDOK},
+        {MB_OKCANCEL | MB_ICONINFORMATION, MB_ICONINFORMATION, MB_OKCANCEL, IDOK},
+        {MB_YESNO | MB_ICONQUESTION, MB_ICONQUESTION, MB_YESNO, IDYES},
+        {MB_YESNOCANCEL, 0, MB_YESNOCANCEL, IDYES},
+        {MB_RETRYCANCEL | MB_ICONERROR, MB_ICONERROR, MB_RETRYCANCEL, IDRETRY},
+    };
+    for (const Case& c : cases) {
+        driver.ClearLog();
+        EXPECT_EQ(AfxMessageBox("Warning: improper format in ICC Header.", c.type),
+                  c.defaultResult);
+        ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+        const MessageBoxRecord& box = driver.MessageBoxes()[0];
+        EXPECT_EQ(box.caption, "Prisolt");
+        EXPECT_EQ(box.text, "Warning: improper format in ICC Header.");
+        EXPECT_EQ(box.icon, c.icon);
+        EXPECT_EQ(box.buttons, c.buttons);
+    }
+}
+
+TEST_F(MessageBoxTest, ScriptedAnswersInOrder) {
+    driver.AnswerMessageBox(IDNO);
+    driver.AnswerMessageBox(IDCANCEL);
+    EXPECT_EQ(AfxMessageBox("first", MB_YESNO), IDNO);
+    EXPECT_EQ(AfxMessageBox("second", MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(AfxMessageBox("third", MB_OKCANCEL), IDOK);
+    ASSERT_EQ(driver.MessageBoxes().size(), 3u);
+    EXPECT_TRUE(driver.MessageBoxes()[0].scripted);
+    EXPECT_TRUE(driver.MessageBoxes()[1].scripted);
+    EXPECT_FALSE(driver.MessageBoxes()[2].scripted);
+}
+
+TEST_F(MessageBoxTest, AnswerWithAButtonTheBoxLacksIsAProblem) {
+    driver.AnswerMessageBox(IDYES);
+    EXPECT_EQ(AfxMessageBox("PostScript CRD Info."), IDOK);
+    ASSERT_EQ(driver.Problems().size(), 1u);
+    driver.ClearLog();
+}
+
+TEST_F(MessageBoxTest, MessageBoxAnswerIsNotTakenByADialog) {
+    driver.AnswerMessageBox(IDOK);
+    CDialog dialog(130);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(driver.PendingAnswers(), 1u);
+    EXPECT_EQ(driver.Problems().size(), 1u);
+    AfxMessageBox("now");
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
+    driver.ClearLog();
+}
+
+TEST_F(MessageBoxTest, OwnedBoxWithCaption) {
+    CDialog dialog(102);
+    driver.AnswerDialog(102).Run([](CWnd& w) {
+        EXPECT_EQ(w.MessageBox("PostScript CRD Info.", "CrdInfo Tag", MB_OK), IDOK);
+    });
+    dialog.DoModal();
+    ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+    EXPECT_EQ(driver.MessageBoxes()[0].caption, "CrdInfo Tag");
+    EXPECT_TRUE(driver.MessageBoxes()[0].hasOwner);
+}
+
+}  // namespace
