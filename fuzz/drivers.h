@@ -50,8 +50,10 @@ inline void CheckLoadedProfile(iccProfileRW& profile, DriverReport& report) {
             report.faults.push_back("loaded entry " + std::to_string(i) + " has no bytes");
 }
 
-// A profile from outside: load it and fill every tag into the class its type selects.
-inline DriverReport ProfileTagsDriver(const uint8_t* data, size_t size) {
+// A profile from outside: load it and fill every tag into the class its type selects; then
+// hand the loaded profile to view, when given, for what the windows build from it.
+inline DriverReport ProfileTagsDriver(const uint8_t* data, size_t size,
+                                      void (*view)(iccProfileRW&) = nullptr) {
     DriverReport report;
     iccProfileRW profile;
     report.status = profile.LoadFromMemory(data, size);
@@ -67,6 +69,7 @@ inline DriverReport ProfileTagsDriver(const uint8_t* data, size_t size) {
             report.faults.push_back(SignatureToText(filler->typeSignature) + " tag " +
                                     std::to_string(i) + ": " + fault);
     }
+    if (view) view(profile);
     return report;
 }
 
