@@ -17,8 +17,10 @@ CWinApp*& CurrentApp() {
 }
 
 std::unique_ptr<QApplication>& OwnedQtApp() {
-    static std::unique_ptr<QApplication> app;
-    return app;
+    // Never destroyed: a static destructor would run after Qt's own globals (the list of input
+    // devices that synthetic mouse events create) are gone, and crash the end of the process.
+    static auto* app = new std::unique_ptr<QApplication>();
+    return *app;
 }
 
 // Qt keeps pointers to argc and argv for its whole life.
