@@ -163,3 +163,16 @@ TEST_F(AppTest, UnsavedChangesAreNotDroppedWithoutAsking) {
         EXPECT_EQ(box.buttons, MB_YESNO);
     }
 }
+
+TEST_F(AppTest, SaveAsAddsTheDefaultExtension) {
+    const std::string source = WriteProfile(
+        "v2.icc", BuildProfile({{"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}}, 0x02100000));
+    RunMainWindow(source, [&](CPrisoltDlg& w) {
+        driver->AnswerFileDialog(folder + "/plain");
+        DriveClick(w, kIdcSaveAs);
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), folder + "/plain.icc");
+    });
+    LcmsProfile lcms(folder + "/plain.icc");
+    EXPECT_NE(lcms.handle, nullptr);
+    EXPECT_TRUE(driver->MessageBoxes().empty());
+}
