@@ -1,0 +1,127 @@
+// Property sheets: pages built on first activation, OnSetActive on every activation, OK and
+// Cancel through the pages, the title and the buttons the header flags ask for.
+#include <QTabWidget>
+
+#include "tests/platform/platform_test.h"
+
+namespace {
+
+using PropertySheetTest = PlatformTest;
+
+class CountingPage : public CPropertyPage {
+public:
+    explicit CountingPage(int templateId) : CPropertyPage(templateId) {}
+    int inits = 0, activations = 0, oks = 0, cancels = 0;
+    bool allowLeave = true;
+    std::string text;
+    bool OnInitDialog() override {
+        ++inits;
+        return CPropertyPage::OnInitDialog();
+    }
+    bool OnSetActive() override {
+        ++activations;
+        return CPropertyPage::OnSetActive();
+    }
+    bool OnKillActive() override { return allowLeave && CPropertyPage::OnKillActive(); }
+    void OnOK() override { ++oks; }
+    void OnCancel() override { ++cancels; }
+};
+
+TEST_F(PropertySheetTest, PagesActivateAndCloseWithOk) {
+    CountingPage first(131), second(133), third(130);
+    CPropertySheet sheet(IDS_LUT_SHEET);
+    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    sheet.m_psh.dwFlags &= ~PSH_HASHELP;
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    sheet.AddPage(&third);
+    EXPECT_EQ(sheet.GetTitle(), "ICC LUT");
+    sheet.SetTitle("AToB0 Tag");
+    std::vector<std::string> tabs;
+    bool applyShown = true, helpShown = true;
+    driver.AnswerDialog()
+        .Run([&](CWnd& w) {
+            auto* tabWidget = w.GetWidget()->findChild<QTabWidget*>();
+            for (int i = 0; i < tabWidget->count(); ++i) {
+                tabs.push_back(tabWidget->tabText(i).toStdString());
+            }
+            EXPECT_EQ(w.GetWindowText(), "AToB0 Tag");
+            applyShown = w.GetDlgItem(ID_APPLY_NOW)->IsWindowVisible();
+            helpShown = w.GetDlgItem(IDHELP)->IsWindowVisible();
+            EXPECT_EQ(second.GetDlgItem(1178), nullptr) << "built when first shown";
+        })
+        .SelectPage(1)
+        .Run([](CWnd& w) {
+            auto& s = static_cast<CPropertySheet&>(w);
+            EXPECT_EQ(s.GetActiveIndex(), 1);
+            EXPECT_NE(w.GetDlgItem(1178), nullptr) << "controls of the active page";
+        })
+        .SelectPage(0)
+        .SelectPage(1)
+        .Ok();
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Named Color Tag", "MultiLocalizedUnicodeType",
+                                              "Private or UnknownTag"}));
+    EXPECT_FALSE(applyShown);
+    EXPECT_FALSE(helpShown);
+    EXPECT_EQ(first.inits, 1);
+    EXPECT_EQ(first.activations, 2);
+    EXPECT_EQ(second.inits, 1);
+    EXPECT_EQ(second.activations, 2);
+    EXPECT_EQ(third.inits, 0);
+    EXPECT_EQ(first.oks, 1);
+    EXPECT_EQ(second.oks, 1);
+    EXPECT_EQ(third.oks, 0) << "a page never shown is not asked";
+    EXPECT_EQ(first.cancels, 0);
+    EXPECT_FALSE(first.IsWindow());
+}
+
+TEST_F(PropertySheetTest, CancelAndAPageThatKeepsTheFocus) {
+    CountingPage first(131), second(133);
+    first.allowLeave = false;
+    CPropertySheet sheet("Property Sheet");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    int activeAfterSwitch = -1;
+    bool openAfterOk = false;
+    driver.AnswerDialog()
+        .SelectPage(1)
+        .Run([&](CWnd& w) { activeAfterSwitch = static_cast<CPropertySheet&>(w).GetActiveIndex(); })
+        .Ok()
+        .Run([&](CWnd&) { openAfterOk = true; })
+        .Cancel();
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(activeAfterSwitch, 0);
+    EXPECT_TRUE(openAfterOk);
+    EXPECT_EQ(second.inits, 0);
+    EXPECT_EQ(first.cancels, 1);
+    EXPECT_EQ(first.oks, 0);
+}
+
+TEST_F(PropertySheetTest, PageHandlersAndApply) {
+    class ScrollPage : public CountingPage {
+    public:
+        ScrollPage() : CountingPage(133) {}
+        int scrolls = 0;
+        void OnHScroll(UINT, UINT, CScrollBar*) override { ++scrolls; }
+    } page;
+    CPropertySheet sheet("Sheet");
+    sheet.AddPage(&page);
+    bool applyEnabled = false;
+    driver.AnswerDialog()
+        .Scroll(1178, SB_LINERIGHT)
+        .Run([&](CWnd& w) {
+            EXPECT_TRUE(w.GetDlgItem(ID_APPLY_NOW)->IsWindowVisible());
+            EXPECT_FALSE(w.GetDlgItem(ID_APPLY_NOW)->IsWindowEnabled());
+            page.SetModified(true);
+            applyEnabled = w.GetDlgItem(ID_APPLY_NOW)->IsWindowEnabled();
+        })
+        .Click(ID_APPLY_NOW)
+        .Ok();
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(page.scrolls, 1);
+    EXPECT_TRUE(applyEnabled);
+    EXPECT_EQ(page.oks, 2) << "Apply, then OK";
+}
+
+}  // namespace
