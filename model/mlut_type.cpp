@@ -325,6 +325,10 @@ iccStatus iccMlutType::Encode() {
     }
     iccStatus status = ComputeLayout();
     if (status != kStatusOk) return status;
+    // Only the element combinations Decode accepts are written, so that every tag written
+    // reads back (an imported folder may name any combination).
+    status = CheckOffsets();
+    if (status != kStatusOk) return status;
     const uint32_t total = size;
     status = AllocateRaw(total);
     if (status != kStatusOk) return status;
