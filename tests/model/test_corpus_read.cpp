@@ -1,7 +1,6 @@
 // Every profile of the Debian corpus, read by the model and by Little CMS, must agree.
 #include <gtest/gtest.h>
 #include <lcms2.h>
-#include <openssl/evp.h>
 
 #include <cstring>
 #include <memory>
@@ -12,33 +11,14 @@
 #include "model/md5.h"
 #include "model/profile.h"
 #include "tests/common/corpus.h"
+#include "tests/common/lcms.h"
 
 namespace {
 
 // Version 4 profiles of the corpus whose stored identifier is not the MD5 of their bytes.
 const std::set<std::string> kProfilesWithWrongId = {};
 
-struct LcmsProfile {
-    explicit LcmsProfile(const std::vector<uint8_t>& bytes)
-        : handle(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()))) {}
-    ~LcmsProfile() {
-        if (handle) cmsCloseProfile(handle);
-    }
-    cmsHPROFILE handle;
-};
-
 class CorpusProfile : public ::testing::TestWithParam<std::string> {};
-
-std::vector<uint8_t> OpenSslProfileId(std::vector<uint8_t> bytes) {
-    std::memset(bytes.data() + 44, 0, 4);
-    std::memset(bytes.data() + 64, 0, 4);
-    std::memset(bytes.data() + 84, 0, 16);
-    std::vector<uint8_t> digest(16);
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr);
-    EXPECT_EQ(length, 16u);
-    return digest;
-}
 
 }  // namespace
 

@@ -9,7 +9,8 @@
 #include "model/curve.h"
 #include "model/profile.h"
 #include "tests/common/corpus.h"
-#include "tests/model/curve_fixtures.h"
+#include "tests/common/tag_fixtures.h"
+#include "tests/common/text_files.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ constexpr uint32_t kPara = MakeSignature("para");
 
 class CurveTextFile : public ::testing::Test {
 protected:
-    void SetUp() override { dir_ = MakeTempDir("prisolt-curve-text"); }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
+    std::string PathOf(const std::string& name) const { return folder_.File(name); }
 
     // Reads text written to a file into a fresh holder.
     iccStatus Import(const std::string& text, iccCurve& holder) {
@@ -37,12 +35,7 @@ protected:
         return holder.SetFromImage(image.data(), uint32_t(image.size()));
     }
 
-    static std::vector<uint8_t> RawOf(iccCurve& holder) {
-        const uint8_t* bytes = holder.GetRawData();
-        return bytes ? std::vector<uint8_t>(bytes, bytes + holder.size) : std::vector<uint8_t>{};
-    }
-
-    std::string dir_;
+    TempFolder folder_{"prisolt-curve-text"};
 };
 
 TEST_F(CurveTextFile, WritesTheDocumentedLines) {
@@ -52,12 +45,11 @@ TEST_F(CurveTextFile, WritesTheDocumentedLines) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"identity", MakeCurv({}), "Data_Type: curv\nCount: 0\n"},
-        {"gamma", MakeCurv({0x0233}), "Data_Type: curv\nCount: 1\n2.199219\n"},
-        {"table", MakeCurv({0, 32768, 65535}),
-         "Data_Type: curv\nCount: 3\n0 0\n1 32768\n2 65535\n"},
+        {"identity", CurvTag({}), "Data_Type: curv\nCount: 0\n"},
+        {"gamma", CurvTag({0x0233}), "Data_Type: curv\nCount: 1\n2.199219\n"},
+        {"table", CurvTag({0, 32768, 65535}), "Data_Type: curv\nCount: 3\n0 0\n1 32768\n2 65535\n"},
         // 2.4 is stored as the s15Fixed16 code 157286, which is 2.399994.
-        {"para", MakePara(3, {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045}),
+        {"para", ParaTag(3, {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045}),
          "Data_Type: para\nType: 3\nCount: 5\n0 2.399994\n1 0.947861\n2 0.052139\n"
          "3 0.077393\n4 0.040451\n"},
     };
@@ -77,16 +69,16 @@ TEST_F(CurveTextFile, ImportsValuesAsDocumented) {
         std::vector<uint8_t> tag;
     };
     const std::vector<Case> cases = {
-        {"gamma rounds to its code", "Data_Type: curv\nCount: 1\n2.199219\n", MakeCurv({563})},
-        {"values clamp", "Data_Type: curv\nCount: 2\n0 -5\n1 70000.4\n", MakeCurv({0, 65535})},
+        {"gamma rounds to its code", "Data_Type: curv\nCount: 1\n2.199219\n", CurvTag({563})},
+        {"values clamp", "Data_Type: curv\nCount: 2\n0 -5\n1 70000.4\n", CurvTag({0, 65535})},
         {"pairs across lines", "Data_Type: curv\nCount: 3\n0 1.4 1\n2.6\n2 3\ntrailing words\n",
-         MakeCurv({1, 3, 3})},
-        {"carriage returns", "Data_Type: curv\r\nCount: 2\r\n0 10\r\n1 20\r\n", MakeCurv({10, 20})},
-        {"identity", "Data_Type: curv\nCount: 0\n", MakeCurv({})},
+         CurvTag({1, 3, 3})},
+        {"carriage returns", "Data_Type: curv\r\nCount: 2\r\n0 10\r\n1 20\r\n", CurvTag({10, 20})},
+        {"identity", "Data_Type: curv\nCount: 0\n", CurvTag({})},
         {"para", "Data_Type: para\nType: 1\nCount: 3\n0 2.2\n1 1.5\n2 -0.5\n",
-         MakePara(1, {2.2, 1.5, -0.5})},
+         ParaTag(1, {2.2, 1.5, -0.5})},
         {"para type keeps its low 16 bits", "Data_Type: para\r\nType: 65536\r\nCount: 1\r\n0 2\r\n",
-         MakePara(0, {2.0})},
+         ParaTag(0, {2.0})},
     };
     for (const auto& c : cases) {
         iccCurve holder;
@@ -145,7 +137,7 @@ TEST_F(CurveTextFile, LineLimitIs1022Characters) {
     const std::string tooLong = "0 " + std::string(1023 - 4, '0') + "12";
     iccCurve holder;
     ASSERT_EQ(Import("Data_Type: curv\nCount: 2\n" + fits + "\r\n1 5\n", holder), kStatusOk);
-    EXPECT_EQ(RawOf(holder), MakeCurv({12, 5}));
+    EXPECT_EQ(RawOf(holder), CurvTag({12, 5}));
     EXPECT_EQ(Import("Data_Type: curv\nCount: 2\n" + tooLong + "\n1 5\n", holder),
               kStatusFileError);
 }
@@ -154,21 +146,21 @@ TEST_F(CurveTextFile, WriteFailuresAndEmptyHolders) {
     iccCurve empty;
     EXPECT_EQ(empty.WriteTextFile(PathOf("empty.txt")), kStatusFailed);
     iccCurve holder;
-    ASSERT_EQ(LoadCurve(holder, MakeCurv({1, 2})), kStatusOk);
-    EXPECT_EQ(holder.WriteTextFile(dir_ + "/no/such/folder/curve.txt"), kStatusFileError);
+    ASSERT_EQ(LoadCurve(holder, CurvTag({1, 2})), kStatusOk);
+    EXPECT_EQ(holder.WriteTextFile(PathOf("no/such/folder/curve.txt")), kStatusFileError);
     // A write that fails after the file was opened is reported, not taken for success.
     if (std::filesystem::exists("/dev/full")) {
         EXPECT_EQ(holder.WriteTextFile("/dev/full"), kStatusFileError);
     }
     // A 'para' of a type without parameters has nothing that could be read back.
     iccCurve unknown;
-    ASSERT_EQ(LoadCurve(unknown, MakePara(9, {})), kStatusOk);
+    ASSERT_EQ(LoadCurve(unknown, ParaTag(9, {})), kStatusOk);
     EXPECT_EQ(unknown.WriteTextFile(PathOf("unknown.txt")), kStatusNotSupported);
 }
 
 TEST_F(CurveTextFile, LargeTableExportsButDoesNotImport) {
     iccCurve holder;
-    ASSERT_EQ(LoadCurve(holder, MakeCurv(std::vector<uint16_t>(5000, 9))), kStatusOk);
+    ASSERT_EQ(LoadCurve(holder, CurvTag(std::vector<uint16_t>(5000, 9))), kStatusOk);
     const std::string path = PathOf("large.txt");
     ASSERT_EQ(holder.WriteTextFile(path), kStatusOk);
     iccCurve back;

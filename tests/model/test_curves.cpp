@@ -11,41 +11,27 @@
 #include "model/curve.h"
 #include "model/profile.h"
 #include "tests/common/corpus.h"
-#include "tests/model/curve_fixtures.h"
+#include "tests/common/tag_fixtures.h"
 
 namespace {
 
 constexpr uint32_t kCurv = MakeSignature("curv");
 constexpr uint32_t kPara = MakeSignature("para");
 
-iccStatus DecodeCurv(iccCurveType& curve, const std::vector<uint8_t>& bytes) {
-    return curve.SetRawData(bytes.data(), uint32_t(bytes.size()));
-}
-
-iccStatus DecodePara(iccParametricCurveType& curve, const std::vector<uint8_t>& bytes) {
-    return curve.SetRawData(bytes.data(), uint32_t(bytes.size()));
-}
-
-std::vector<uint8_t> RawOf(iccCurve& holder) {
-    const uint8_t* bytes = holder.GetRawData();
-    if (!bytes) return {};
-    return std::vector<uint8_t>(bytes, bytes + holder.size);
-}
-
 TEST(CurveType, DecodesIdentityGammaAndTable) {
     iccCurveType identity;
-    ASSERT_EQ(DecodeCurv(identity, MakeCurv({})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(identity, CurvTag({})), kStatusOk);
     EXPECT_EQ(identity.entryCount, 0u);
     EXPECT_EQ(identity.gamma, 1.0);
     EXPECT_TRUE(identity.entries.empty());
 
     iccCurveType gamma;
-    ASSERT_EQ(DecodeCurv(gamma, MakeCurv({0x0233})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(gamma, CurvTag({0x0233})), kStatusOk);
     EXPECT_EQ(gamma.entryCount, 1u);
     EXPECT_EQ(gamma.gamma, 2.19921875);
 
     iccCurveType table;
-    ASSERT_EQ(DecodeCurv(table, MakeCurv({0, 32768, 65535})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(table, CurvTag({0, 32768, 65535})), kStatusOk);
     EXPECT_EQ(table.entryCount, 3u);
     EXPECT_EQ(table.entries, (std::vector<uint16_t>{0, 32768, 65535}));
     EXPECT_EQ(table.GetRequiredSize(), 18u);
@@ -55,14 +41,14 @@ TEST(CurveType, DecodesIdentityGammaAndTable) {
 }
 
 TEST(CurveType, RefusesBrokenTags) {
-    std::vector<uint8_t> truncated = MakeCurv({1, 2, 3});
+    std::vector<uint8_t> truncated = CurvTag({1, 2, 3});
     truncated.resize(truncated.size() - 1);
-    std::vector<uint8_t> hugeCount = MakeCurv({1});
+    std::vector<uint8_t> hugeCount = CurvTag({1});
     PutBE32(hugeCount, 8, 0xFFFFFFFF);
-    std::vector<uint8_t> overLimit = MakeCurv(std::vector<uint16_t>(0x10001, 7));
-    std::vector<uint8_t> wrongType = MakeCurv({1, 2});
+    std::vector<uint8_t> overLimit = CurvTag(std::vector<uint16_t>(0x10001, 7));
+    std::vector<uint8_t> wrongType = CurvTag({1, 2});
     std::memcpy(wrongType.data(), "para", 4);
-    std::vector<uint8_t> noCount = MakeCurv({});
+    std::vector<uint8_t> noCount = CurvTag({});
     noCount.resize(10);
     struct Case {
         const char* name;
@@ -76,10 +62,10 @@ TEST(CurveType, RefusesBrokenTags) {
                                      {"shorter than a prefix", {'c', 'u', 'r'}}};
     for (const auto& c : cases) {
         iccCurveType curve;
-        EXPECT_EQ(DecodeCurv(curve, c.bytes), kStatusInvalidData) << c.name;
+        EXPECT_EQ(LoadTagBytes(curve, c.bytes), kStatusInvalidData) << c.name;
     }
     iccCurveType largest;
-    EXPECT_EQ(DecodeCurv(largest, MakeCurv(std::vector<uint16_t>(0x10000, 7))), kStatusOk);
+    EXPECT_EQ(LoadTagBytes(largest, CurvTag(std::vector<uint16_t>(0x10000, 7))), kStatusOk);
 }
 
 TEST(CurveType, SetEntriesClampsRoundsAndKeepsGammaCode) {
@@ -90,7 +76,7 @@ TEST(CurveType, SetEntriesClampsRoundsAndKeepsGammaCode) {
     EXPECT_EQ(curve.size, 20u);
     // The held bytes are the file-order tag of those entries.
     EXPECT_EQ(std::vector<uint8_t>(curve.raw.get(), curve.raw.get() + curve.size),
-              MakeCurv({0, 65535, 1001, 1000}));
+              CurvTag({0, 65535, 1001, 1000}));
 
     const double gamma = 2.199219;
     ASSERT_EQ(curve.SetEntries(1, &gamma), kStatusOk);
@@ -134,7 +120,7 @@ TEST(ParametricCurveType, DecodesEveryFunctionType) {
         {2.4, 0.94, 0.05, 0.077, 0.04, 0.01, 0.02}};
     for (uint16_t type = 0; type < 5; ++type) {
         iccParametricCurveType curve;
-        ASSERT_EQ(DecodePara(curve, MakePara(type, parameters[type])), kStatusOk) << type;
+        ASSERT_EQ(LoadTagBytes(curve, ParaTag(type, parameters[type])), kStatusOk) << type;
         EXPECT_EQ(curve.functionType, type);
         EXPECT_EQ(curve.parameterCount, int32_t(parameters[type].size()));
         ASSERT_EQ(curve.parameters.size(), parameters[type].size());
@@ -146,7 +132,7 @@ TEST(ParametricCurveType, DecodesEveryFunctionType) {
 
 TEST(ParametricCurveType, UnknownTypeLoadsWithoutParametersAndCannotBeUsed) {
     iccParametricCurveType curve;
-    ASSERT_EQ(DecodePara(curve, MakePara(7, {})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(curve, ParaTag(7, {})), kStatusOk);
     EXPECT_EQ(curve.functionType, 7);
     EXPECT_EQ(curve.parameterCount, -1);
     EXPECT_TRUE(curve.parameters.empty());
@@ -156,15 +142,15 @@ TEST(ParametricCurveType, UnknownTypeLoadsWithoutParametersAndCannotBeUsed) {
 
 TEST(ParametricCurveType, RefusesTruncatedTagsAndWrongCounts) {
     for (uint16_t type = 0; type < 5; ++type) {
-        std::vector<uint8_t> bytes = MakePara(type, std::vector<double>(7, 1.0));
+        std::vector<uint8_t> bytes = ParaTag(type, std::vector<double>(7, 1.0));
         bytes.resize(12 + 4 * size_t(iccParametricCurveType::ParameterCount(type)) - 1);
         iccParametricCurveType curve;
-        EXPECT_EQ(DecodePara(curve, bytes), kStatusInvalidData) << type;
+        EXPECT_EQ(LoadTagBytes(curve, bytes), kStatusInvalidData) << type;
     }
     iccParametricCurveType shortHeader;
-    std::vector<uint8_t> header = MakePara(0, {});
+    std::vector<uint8_t> header = ParaTag(0, {});
     header.resize(10);
-    EXPECT_EQ(DecodePara(shortHeader, header), kStatusInvalidData);
+    EXPECT_EQ(LoadTagBytes(shortHeader, header), kStatusInvalidData);
 
     iccParametricCurveType curve;
     const double one = 1.0;
@@ -180,38 +166,38 @@ TEST(ParametricCurveType, RefusesTruncatedTagsAndWrongCounts) {
 
 TEST(ParametricCurveType, EncodeWritesChangedParameters) {
     iccParametricCurveType curve;
-    ASSERT_EQ(DecodePara(curve, MakePara(0, {2.2})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(curve, ParaTag(0, {2.2})), kStatusOk);
     curve.parameters[0] = 1.8;
     ASSERT_NE(curve.GetRawData(), nullptr);
     EXPECT_EQ(std::vector<uint8_t>(curve.raw.get(), curve.raw.get() + curve.size),
-              MakePara(0, {1.8}));
+              ParaTag(0, {1.8}));
 }
 
 TEST(CurveSampling, TablesGammasAndFunctions) {
     iccCurveType identity;
-    ASSERT_EQ(DecodeCurv(identity, MakeCurv({})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(identity, CurvTag({})), kStatusOk);
     const auto line = identity.Sample(256);
     ASSERT_EQ(line.size(), 256u);
     for (int i = 0; i < 256; ++i) EXPECT_EQ(line[i], 257 * i);
 
     iccCurveType twoEntries;
-    ASSERT_EQ(DecodeCurv(twoEntries, MakeCurv({0, 65535})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(twoEntries, CurvTag({0, 65535})), kStatusOk);
     EXPECT_EQ(twoEntries.Sample(256), line);
     EXPECT_EQ(twoEntries.Sample(2), (std::vector<int32_t>{0, 65535}));
 
     iccCurveType table;
-    ASSERT_EQ(DecodeCurv(table, MakeCurv({0, 1000, 3000})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(table, CurvTag({0, 1000, 3000})), kStatusOk);
     EXPECT_EQ(table.SampleValues(5), (std::vector<double>{0, 500, 1000, 2000, 3000}));
     EXPECT_EQ(table.SampleValues(3), (std::vector<double>{0, 1000, 3000}));
 
     iccCurveType gamma;
-    ASSERT_EQ(DecodeCurv(gamma, MakeCurv({512})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(gamma, CurvTag({512})), kStatusOk);
     const auto squares = gamma.SampleValues(5);
     ASSERT_EQ(squares.size(), 5u);
     for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(squares[i], (i / 4.0) * (i / 4.0) * 65535.0);
 
     iccParametricCurveType linear;
-    ASSERT_EQ(DecodePara(linear, MakePara(1, {1.0, 1.0, 0.0})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(linear, ParaTag(1, {1.0, 1.0, 0.0})), kStatusOk);
     const auto ramp = linear.Sample(256);
     ASSERT_EQ(ramp.size(), 256u);
     for (int i = 0; i < 256; ++i) EXPECT_EQ(ramp[i], 257 * i);
@@ -220,7 +206,7 @@ TEST(CurveSampling, TablesGammasAndFunctions) {
 TEST(CurveSampling, ParametricClampsAndBreakPoints) {
     // Type 2 with an offset c pushing the top above 1: the top is clamped just above 65535.
     iccParametricCurveType lifted;
-    ASSERT_EQ(DecodePara(lifted, MakePara(2, {1.0, 1.0, 0.0, 0.5})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(lifted, ParaTag(2, {1.0, 1.0, 0.0, 0.5})), kStatusOk);
     const auto values = lifted.SampleValues(3);
     EXPECT_DOUBLE_EQ(values[0], 0.5 * 65535.0);
     EXPECT_DOUBLE_EQ(values[2], 65535.01);
@@ -228,36 +214,36 @@ TEST(CurveSampling, ParametricClampsAndBreakPoints) {
 
     // Type 3 with the break point at 0.5: the break point falls on the linear segment.
     iccParametricCurveType broken;
-    ASSERT_EQ(DecodePara(broken, MakePara(3, {1.0, 0.5, 0.25, 0.5, 0.5})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(broken, ParaTag(3, {1.0, 0.5, 0.25, 0.5, 0.5})), kStatusOk);
     const auto s = broken.SampleValues(3);
     EXPECT_DOUBLE_EQ(s[1], 0.5 * 0.5 * 65535.0);
     EXPECT_DOUBLE_EQ(s[2], 0.75 * 65535.0);
 
     // Type 4 lower segment below zero is clamped to 0.
     iccParametricCurveType negative;
-    ASSERT_EQ(DecodePara(negative, MakePara(4, {1.0, 1.0, 0.0, 1.0, 0.5, 0.0, -0.25})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(negative, ParaTag(4, {1.0, 1.0, 0.0, 1.0, 0.5, 0.0, -0.25})), kStatusOk);
     EXPECT_EQ(negative.SampleValues(3)[0], 0.0);
 
     // Type 0 is not clamped; a negative gamma at input 0 gives infinity, which Sample saturates.
     iccParametricCurveType steep;
-    ASSERT_EQ(DecodePara(steep, MakePara(0, {-1.0})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(steep, ParaTag(0, {-1.0})), kStatusOk);
     EXPECT_TRUE(std::isinf(steep.SampleValues(2)[0]));
     EXPECT_EQ(steep.Sample(2)[0], INT32_MAX);
     // A negative base with a fractional power gives NaN, which Sample turns into 0.
     iccParametricCurveType nan;
-    ASSERT_EQ(DecodePara(nan, MakePara(1, {0.5, -1.0, 0.5})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(nan, ParaTag(1, {0.5, -1.0, 0.5})), kStatusOk);
     EXPECT_EQ(nan.Sample(3)[0], 0);
 }
 
 TEST(CurveSampling, OneSampleIsTheCurveAtZeroAndNoneIsEmpty) {
     iccCurveType table;
-    ASSERT_EQ(DecodeCurv(table, MakeCurv({100, 200, 300})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(table, CurvTag({100, 200, 300})), kStatusOk);
     EXPECT_EQ(table.SampleValues(1), std::vector<double>{100});
     EXPECT_TRUE(table.SampleValues(0).empty());
 }
 
 TEST(CurveImage, ToHostOrderConvertsAndBounds) {
-    std::vector<uint8_t> curv = MakeCurv({0x1234, 0xABCD});
+    std::vector<uint8_t> curv = CurvTag({0x1234, 0xABCD});
     ASSERT_EQ(CurveImageToHostOrder(curv.data(), uint32_t(curv.size())), kStatusOk);
     uint32_t word;
     uint16_t half;
@@ -268,7 +254,7 @@ TEST(CurveImage, ToHostOrderConvertsAndBounds) {
     std::memcpy(&half, curv.data() + 14, 2);
     EXPECT_EQ(half, 0xABCD);
 
-    std::vector<uint8_t> para = MakePara(1, {1.0, 2.0, 3.0});
+    std::vector<uint8_t> para = ParaTag(1, {1.0, 2.0, 3.0});
     ASSERT_EQ(CurveImageToHostOrder(para.data(), uint32_t(para.size())), kStatusOk);
     std::memcpy(&half, para.data() + 8, 2);
     EXPECT_EQ(half, 1);
@@ -276,10 +262,10 @@ TEST(CurveImage, ToHostOrderConvertsAndBounds) {
     std::memcpy(&fixed, para.data() + 20, 4);
     EXPECT_EQ(fixed, 3 * 65536);
 
-    std::vector<uint8_t> other = MakeCurv({1});
+    std::vector<uint8_t> other = CurvTag({1});
     std::memcpy(other.data(), "XYZ ", 4);
     EXPECT_EQ(CurveImageToHostOrder(other.data(), uint32_t(other.size())), kStatusWrongImageType);
-    std::vector<uint8_t> longer = MakeCurv({1, 2, 3});
+    std::vector<uint8_t> longer = CurvTag({1, 2, 3});
     const std::vector<uint8_t> before = longer;
     EXPECT_EQ(CurveImageToHostOrder(longer.data(), 16), kStatusInvalidData);
     EXPECT_EQ(longer, before);
@@ -301,8 +287,8 @@ TEST(CurveHolder, CreatesLoadsAndReleases) {
     AppendText(xyz, "XYZ ");
     AppendBE32(xyz, 0);
     for (int i = 0; i < 3; ++i) AppendBE32(xyz, 0x10000);
-    const std::vector<uint8_t> file = BuildProfile({{"rTRC", MakeCurv({10, 20, 30})},
-                                                    {"gTRC", MakePara(0, {2.2})},
+    const std::vector<uint8_t> file = BuildProfile({{"rTRC", CurvTag({10, 20, 30})},
+                                                    {"gTRC", ParaTag(0, {2.2})},
                                                     {"bXYZ", xyz},
                                                     {"bTRC", {}, 0}});
     iccProfileRW profile;
@@ -311,15 +297,15 @@ TEST(CurveHolder, CreatesLoadsAndReleases) {
     ASSERT_EQ(holder.LoadFromProfileBySignature(MakeSignature("rTRC"), profile), kStatusOk);
     EXPECT_EQ(holder.GetTypeSignature(), kCurv);
     EXPECT_EQ(holder.size, 18u);
-    EXPECT_EQ(RawOf(holder), MakeCurv({10, 20, 30}));
+    EXPECT_EQ(RawOf(holder), CurvTag({10, 20, 30}));
     // The shared entry loads the same bytes as the one it shares with.
     ASSERT_EQ(holder.LoadFromProfileBySignature(MakeSignature("bTRC"), profile), kStatusOk);
-    EXPECT_EQ(RawOf(holder), MakeCurv({10, 20, 30}));
+    EXPECT_EQ(RawOf(holder), CurvTag({10, 20, 30}));
 
     ASSERT_EQ(holder.LoadFromProfileBySignature(MakeSignature("gTRC"), profile), kStatusOk);
     EXPECT_EQ(holder.GetTypeSignature(), kPara);
     EXPECT_EQ(holder.size, 16u);
-    EXPECT_EQ(RawOf(holder), MakePara(0, {2.2}));
+    EXPECT_EQ(RawOf(holder), ParaTag(0, {2.2}));
 
     EXPECT_EQ(holder.LoadFromProfileBySignature(MakeSignature("bXYZ"), profile), kStatusFailed);
     EXPECT_EQ(holder.LoadFromProfileBySignature(MakeSignature("kTRC"), profile), kStatusFailed);
@@ -327,11 +313,11 @@ TEST(CurveHolder, CreatesLoadsAndReleases) {
 
 TEST(CurveHolder, SetFromImageByFirstWord) {
     iccCurve holder;
-    std::vector<uint8_t> image = MakeCurv({5, 6});
+    std::vector<uint8_t> image = CurvTag({5, 6});
     ASSERT_EQ(CurveImageToHostOrder(image.data(), uint32_t(image.size())), kStatusOk);
     ASSERT_EQ(holder.SetFromImage(image.data(), uint32_t(image.size())), kStatusOk);
     EXPECT_EQ(holder.size, 16u);
-    EXPECT_EQ(RawOf(holder), MakeCurv({5, 6}));
+    EXPECT_EQ(RawOf(holder), CurvTag({5, 6}));
 
     std::vector<uint8_t> other(16, 0);
     EXPECT_EQ(holder.SetFromImage(other.data(), uint32_t(other.size())), kStatusNotSupported);

@@ -13,22 +13,12 @@
 #include "model/lut_type.h"
 #include "model/profile.h"
 #include "tests/common/corpus.h"
+#include "tests/common/tag_fixtures.h"
+#include "tests/common/text_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -42,20 +32,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     for (const auto& line : lines) text += line + "\n";
     return text;
 }
-
-std::vector<uint8_t> RawBytes(iccTagData& tag) {
-    return std::vector<uint8_t>(tag.raw.get(), tag.raw.get() + tag.size);
-}
-
-// A temporary folder removed at the end of the test.
-struct TempFolder {
-    std::string path = MakeTempDir("prisolt-lut");
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string File(const std::string& name) const { return path + "/" + name; }
-};
 
 // A small lut8 with distinct entries: 2 inputs, 2 outputs, 3 grid points; negative and
 // fractional matrix elements.
@@ -89,7 +65,7 @@ void ExpectRoundTrip(Lut& lut, const std::string& what) {
     const uint8_t* encoded = lut.GetRawData();
     ASSERT_NE(encoded, nullptr);
     const std::vector<uint8_t> before(encoded, encoded + lut.size);
-    TempFolder folder;
+    TempFolder folder("prisolt-lut");
     ASSERT_EQ(lut.ExportToFolder(folder.path), kStatusOk);
     Lut back;
     ASSERT_EQ(back.ImportFromFolder(folder.path), kStatusOk);
@@ -115,7 +91,7 @@ void CheckCorpusRoundTrip(const std::string& file, int32_t index, int& exact, in
     // with the size its counts need, the import gives back the content bytes.
     SCOPED_TRACE(what);
     ++padded;
-    TempFolder folder;
+    TempFolder folder("prisolt-lut");
     ASSERT_EQ(lut.ExportToFolder(folder.path), kStatusOk);
     Lut back;
     EXPECT_EQ(back.ImportFromFolder(folder.path), kStatusFileError);
@@ -124,8 +100,8 @@ void CheckCorpusRoundTrip(const std::string& file, int32_t index, int& exact, in
     header[1] = "Tag_Bytes: " + std::to_string(lut.GetRequiredSize());
     WriteText(folder.File("header.txt"), JoinLines(header));
     ASSERT_EQ(back.ImportFromFolder(folder.path), kStatusOk);
-    const std::vector<uint8_t> stored = RawBytes(lut);
-    EXPECT_EQ(RawBytes(back),
+    const std::vector<uint8_t> stored = Bytes(lut);
+    EXPECT_EQ(Bytes(back),
               WithZeroReserved(std::vector<uint8_t>(stored.begin(), stored.begin() + back.size)));
 }
 
@@ -174,7 +150,7 @@ TEST(LutFolder, ExportWritesTheFiveFiles) {
     lut.GetClutNode(node)[2] = 9;
     const std::array<double, 9> matrix = {1, 0, -0.5, 0, 1, 0, 0, 0, 1.0 / 3};
     ASSERT_EQ(lut.SetMatrixValues(matrix), kStatusOk);
-    TempFolder folder;
+    TempFolder folder("prisolt-lut");
     ASSERT_EQ(lut.ExportToFolder(folder.path), kStatusOk);
 
     EXPECT_EQ(ReadText(folder.File("header.txt")),
@@ -199,7 +175,7 @@ TEST(LutFolder, ExportWritesTheFiveFiles) {
 
     iccLut16Type lut16;
     ASSERT_EQ(lut16.SetDimensions(1, 2, 1, 3, 0), kStatusOk);
-    TempFolder folder16;
+    TempFolder folder16("prisolt-lut");
     ASSERT_EQ(lut16.ExportToFolder(folder16.path), kStatusOk);
     EXPECT_EQ(ReadText(folder16.File("header.txt")),
               "icTagTypeSignature: mft2\nTag_Bytes: 62\nInputChan: 1\nOutputChan: 1\n"
@@ -211,7 +187,7 @@ TEST(LutFolder, ExportWritesTheFiveFiles) {
 TEST(LutFolder, ExportStopsAtAFileItCannotCreate) {
     iccLut8Type lut;
     MakeSmallLut8(lut);
-    TempFolder folder;
+    TempFolder folder("prisolt-lut");
     // A folder in the place of OutputCurves.txt: the files before it stay, none after it.
     fs::create_directory(folder.File("OutputCurves.txt"));
     EXPECT_EQ(lut.ExportToFolder(folder.path), kStatusFileError);
@@ -247,7 +223,7 @@ TEST(LutFolder, PathsThatDoNotFitTheBufferAreRefused) {
 TEST(LutFolder, ValuesAreKeptModuloTheEntryWidth) {
     iccLut8Type lut8;
     MakeSmallLut8(lut8);
-    TempFolder folder8;
+    TempFolder folder8("prisolt-lut");
     ASSERT_EQ(lut8.ExportToFolder(folder8.path), kStatusOk);
     auto rows = Lines(ReadText(folder8.File("InputCurves.txt")));
     rows[3] = "3 300 4294967295 ";
@@ -259,7 +235,7 @@ TEST(LutFolder, ValuesAreKeptModuloTheEntryWidth) {
 
     iccLut16Type lut16;
     ASSERT_EQ(lut16.SetDimensions(1, 4, 2, 2, 2), kStatusOk);
-    TempFolder folder16;
+    TempFolder folder16("prisolt-lut");
     ASSERT_EQ(lut16.ExportToFolder(folder16.path), kStatusOk);
     auto clut = Lines(ReadText(folder16.File("clut.txt")));
     clut[1] = "1 70000 65536";
@@ -281,7 +257,7 @@ TEST(LutFolder, LineBreaksAndSpacingAreFree) {
     const uint8_t* encoded = lut.GetRawData();
     ASSERT_NE(encoded, nullptr);
     const std::vector<uint8_t> expected(encoded, encoded + lut.size);
-    TempFolder folder;
+    TempFolder folder("prisolt-lut");
     ASSERT_EQ(lut.ExportToFolder(folder.path), kStatusOk);
     for (const char* name :
          {"header.txt", "matrix.txt", "InputCurves.txt", "OutputCurves.txt", "clut.txt"}) {
@@ -295,7 +271,7 @@ TEST(LutFolder, LineBreaksAndSpacingAreFree) {
     WriteText(folder.File("matrix.txt"), matrix + "9 99 junk");
     iccLut16Type back;
     ASSERT_EQ(back.ImportFromFolder(folder.path), kStatusOk);
-    EXPECT_EQ(RawBytes(back), expected);
+    EXPECT_EQ(Bytes(back), expected);
 }
 
 TEST(LutFolder, BrokenFoldersAreRefused) {
@@ -363,7 +339,7 @@ TEST(LutFolder, BrokenFoldersAreRefused) {
     FillLut16(source);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder folder;
+        TempFolder folder("prisolt-lut");
         ASSERT_EQ(source.ExportToFolder(folder.path), kStatusOk);
         c.edit(folder);
         iccLut16Type target;
@@ -371,7 +347,7 @@ TEST(LutFolder, BrokenFoldersAreRefused) {
     }
 
     // A lut16 folder is not a lut8 folder.
-    TempFolder folder;
+    TempFolder folder("prisolt-lut");
     ASSERT_EQ(source.ExportToFolder(folder.path), kStatusOk);
     iccLut8Type lut8;
     EXPECT_EQ(lut8.ImportFromFolder(folder.path), kStatusFileError);
@@ -400,7 +376,7 @@ TEST(LutFolder, HugeCountsFailOnTheDataNotOnAllocation) {
     ASSERT_LT(bigTag, uint64_t(UINT32_MAX));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder folder;
+        TempFolder folder("prisolt-lut");
         WriteText(folder.File("header.txt"), c.header);
         WriteText(folder.File("matrix.txt"), "0 1\n1 0\n2 0\n3 0\n4 1\n5 0\n6 0\n7 0\n8 1\n");
         // Tables of a few rows fit; only the CLUT is short of data.
@@ -426,7 +402,7 @@ TEST(LutFolder, HugeCountsFailOnTheDataNotOnAllocation) {
 TEST(LutFolder, AFailedImportKeepsTheNewShape) {
     iccLut8Type source;
     MakeSmallLut8(source);
-    TempFolder folder;
+    TempFolder folder("prisolt-lut");
     ASSERT_EQ(source.ExportToFolder(folder.path), kStatusOk);
     auto clut = Lines(ReadText(folder.File("clut.txt")));
     clut[4] = "5 0 0";

@@ -12,6 +12,8 @@
 #include "model/lut_type.h"
 #include "model/profile.h"
 #include "tests/common/corpus.h"
+#include "tests/common/lcms.h"
+#include "tests/common/tag_fixtures.h"
 
 namespace {
 
@@ -51,19 +53,6 @@ std::vector<uint8_t> BuildLutTag(const LutShape& s, uint32_t salt = 11) {
     }
     return b;
 }
-
-std::vector<uint8_t> RawBytes(iccTagData& tag) {
-    return std::vector<uint8_t>(tag.raw.get(), tag.raw.get() + tag.size);
-}
-
-struct LcmsProfile {
-    cmsHPROFILE handle;
-    explicit LcmsProfile(const std::vector<uint8_t>& bytes)
-        : handle(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()))) {}
-    ~LcmsProfile() {
-        if (handle) cmsCloseProfile(handle);
-    }
-};
 
 bool NearIdentity(const std::array<int32_t, 9>& matrix) {
     // Little CMS leaves out a matrix that is the identity within 1/65535.
@@ -241,7 +230,7 @@ TEST(LutTypes, RequiredSizeFollowsTheCounts) {
         EXPECT_EQ(tag->GetRequiredSize(), c.bytes);
         // The rebuilt tag is what a decoder of the bytes sees.
         EXPECT_EQ(BuildLutTag(s).size(), c.bytes);
-        const std::vector<uint8_t> bytes = RawBytes(*tag);
+        const std::vector<uint8_t> bytes = Bytes(*tag);
         const std::vector<uint8_t> built = BuildLutTag(s);
         EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12),
                   std::vector<uint8_t>(built.begin(), built.begin() + 12));
@@ -251,7 +240,7 @@ TEST(LutTypes, RequiredSizeFollowsTheCounts) {
 TEST(LutTypes, SetDimensionsGivesAnEmptyTableInFileOrder) {
     iccLut16Type lut;
     ASSERT_EQ(lut.SetDimensions(2, 3, 4, 5, 3), kStatusOk);
-    const std::vector<uint8_t> bytes = RawBytes(lut);
+    const std::vector<uint8_t> bytes = Bytes(lut);
     ASSERT_EQ(bytes.size(), 52u + 2 * (2 * 3 + 9 * 4 + 4 * 5));
     EXPECT_EQ(LoadBE32(bytes.data()), kLut16Signature);
     EXPECT_EQ(bytes[8], 2);
@@ -372,7 +361,7 @@ TEST(LutTypes, HostOrderImagesTurnToFileOrder) {
     for (size_t at = 48; at + 1 < image.size(); at += 2) SwapUInt16(image.data() + at);
     iccLut16Type lut;
     ASSERT_EQ(lut.SetData(image.data(), uint32_t(image.size()), true), kStatusOk);
-    EXPECT_EQ(RawBytes(lut), fileOrder);
+    EXPECT_EQ(Bytes(lut), fileOrder);
 
     // The file-order bytes given as a host image carry the wrong first word.
     iccLut16Type wrong;
@@ -447,7 +436,7 @@ TEST(LutTypes, AnObjectRefillsWithASmallerTag) {
     EXPECT_EQ(lut.gridPoints, 16u);
     ASSERT_EQ(lut.LoadFromProfile(1, profile), kStatusOk);
     EXPECT_EQ(lut.gridPoints, 2u);
-    EXPECT_EQ(RawBytes(lut), small);
+    EXPECT_EQ(Bytes(lut), small);
     EXPECT_EQ(lut.clutCount, 2u);
 }
 

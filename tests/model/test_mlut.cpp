@@ -12,7 +12,7 @@
 #include "model/mlut_type.h"
 #include "model/profile.h"
 #include "tests/common/corpus.h"
-#include "tests/model/curve_fixtures.h"
+#include "tests/common/tag_fixtures.h"
 
 namespace {
 
@@ -41,10 +41,6 @@ std::vector<uint8_t> MakeMatrix(const std::vector<double>& values) {
     return bytes;
 }
 
-void Pad4(std::vector<uint8_t>& bytes) {
-    while (bytes.size() % 4) bytes.push_back(0);
-}
-
 // The elements of a tag and the order in which they are stored ('B', 'X' for the matrix,
 // 'M', 'C', 'A').
 struct MlutParts {
@@ -69,7 +65,7 @@ std::vector<uint8_t> MakeMlut(const MlutParts& parts) {
     const auto appendCurves = [&](const std::vector<std::vector<uint8_t>>& set) {
         for (const auto& curve : set) {
             bytes.insert(bytes.end(), curve.begin(), curve.end());
-            if (parts.padCurves) Pad4(bytes);
+            if (parts.padCurves) PadTo4(bytes);
         }
     };
     for (char element : parts.order) {
@@ -95,7 +91,7 @@ std::vector<uint8_t> MakeMlut(const MlutParts& parts) {
                 if (parts.clut.empty()) continue;
                 slot = 24;
                 bytes.insert(bytes.end(), parts.clut.begin(), parts.clut.end());
-                Pad4(bytes);
+                PadTo4(bytes);
                 break;
             case 'A':
                 if (parts.a.empty()) continue;
@@ -154,20 +150,20 @@ MlutContent ContentOf(iccMlutType& lut) {
 
 std::vector<std::vector<uint8_t>> Gammas(size_t n) {
     std::vector<std::vector<uint8_t>> curves;
-    for (size_t k = 0; k < n; ++k) curves.push_back(MakeCurv({uint16_t(0x0100 + 0x20 * k)}));
+    for (size_t k = 0; k < n; ++k) curves.push_back(CurvTag({uint16_t(0x0100 + 0x20 * k)}));
     return curves;
 }
 
 MlutParts FullParts() {
     MlutParts parts;
-    parts.b = {MakeCurv({0, 40000, 65535}), MakePara(3, {2.4, 0.9, 0.1, 0.08, 0.04}),
-               MakeCurv({0x01CD})};
+    parts.b = {CurvTag({0, 40000, 65535}), ParaTag(3, {2.4, 0.9, 0.1, 0.08, 0.04}),
+               CurvTag({0x01CD})};
     parts.matrix = MakeMatrix({0.5, 0.25, 0.25, 0, 1, 0, -0.5, 0, 1.5, 0.01, 0.02, -0.03});
-    parts.m = {MakePara(0, {1.8}), MakeCurv({}), MakeCurv({7, 8, 9, 10, 11})};
+    parts.m = {ParaTag(0, {1.8}), CurvTag({}), CurvTag({7, 8, 9, 10, 11})};
     std::vector<uint16_t> values;
     for (uint16_t v = 0; v < 2 * 3 * 2 * 3; ++v) values.push_back(uint16_t(v * 1000 + 7));
     parts.clut = MakeClut({2, 3, 2}, 2, values);
-    parts.a = {MakeCurv({1, 2}), MakePara(1, {2.2, 1.1, -0.1}), MakeCurv({0x0233})};
+    parts.a = {CurvTag({1, 2}), ParaTag(1, {2.2, 1.1, -0.1}), CurvTag({0x0233})};
     return parts;
 }
 
@@ -328,7 +324,7 @@ TEST(MlutType, RefusesBrokenTags) {
     PutBE32(hugeCount.b[2], 8, 0x7FFFFFFF);
     add("curve count that overflows", MakeMlut(hugeCount), kStatusInvalidData);
     MlutParts longTable;
-    longTable.b = {MakeCurv({1}), MakeCurv({1}), MakeCurv(std::vector<uint16_t>(0x10001, 3))};
+    longTable.b = {CurvTag({1}), CurvTag({1}), CurvTag(std::vector<uint16_t>(0x10001, 3))};
     add("curve of more than 65536 entries", MakeMlut(longTable), kStatusInvalidData);
     std::vector<uint8_t> matrixMisaligned = full;
     PutBE32(matrixMisaligned, 16, LoadBE32(full.data() + 16) + 2);

@@ -10,7 +10,8 @@
 #include "model/mlut_type.h"
 #include "model/profile.h"
 #include "tests/common/corpus.h"
-#include "tests/model/curve_fixtures.h"
+#include "tests/common/tag_fixtures.h"
+#include "tests/common/text_files.h"
 
 namespace {
 
@@ -18,10 +19,6 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kMAB = MakeSignature("mAB ");
 constexpr uint32_t kMBA = MakeSignature("mBA ");
-
-void Pad4(std::vector<uint8_t>& bytes) {
-    while (bytes.size() % 4) bytes.push_back(0);
-}
 
 // A tag stored in the order B, matrix, M, CLUT, A with every element padded to 4 bytes.
 std::vector<uint8_t> MakeTag(uint32_t signature, uint8_t inputs, uint8_t outputs,
@@ -42,7 +39,7 @@ std::vector<uint8_t> MakeTag(uint32_t signature, uint8_t inputs, uint8_t outputs
         PutBE32(bytes, slot, uint32_t(bytes.size()));
         for (const auto& c : set) {
             bytes.insert(bytes.end(), c.begin(), c.end());
-            Pad4(bytes);
+            PadTo4(bytes);
         }
     };
     curves(b, 12);
@@ -64,7 +61,7 @@ std::vector<uint8_t> MakeTag(uint32_t signature, uint8_t inputs, uint8_t outputs
                 bytes.push_back(uint8_t(v));
             }
         }
-        Pad4(bytes);
+        PadTo4(bytes);
     }
     curves(a, 28);
     return bytes;
@@ -72,16 +69,11 @@ std::vector<uint8_t> MakeTag(uint32_t signature, uint8_t inputs, uint8_t outputs
 
 // An 'mBA ' with three inputs and two outputs holding every element and every curve kind.
 std::vector<uint8_t> FullTag() {
-    return MakeTag(kMBA, 3, 2, {MakeCurv({0, 30000, 65535}), MakePara(0, {2.2}), MakeCurv({})},
+    return MakeTag(kMBA, 3, 2, {CurvTag({0, 30000, 65535}), ParaTag(0, {2.2}), CurvTag({})},
                    {1.5, -0.25, 0.125, 0, 1, 0, 0.3, 0.3, 0.4, 0.01, -0.02, 0.5},
-                   {MakePara(4, {2.4, 0.947867, 0.052133, 0.077399, 0.04045, 0.001, -0.002}),
-                    MakeCurv({0x01CD}), MakePara(2, {1.8, 1.0, 0.0, 0.1})},
-                   {2, 1, 2}, 2, {0, 1, 65535, 4000, 5, 6, 7, 8}, {MakeCurv({5, 6}), MakeCurv({})});
-}
-
-std::vector<uint8_t> BytesOf(iccMlutType& lut) {
-    const uint8_t* bytes = lut.GetRawData();
-    return bytes ? std::vector<uint8_t>(bytes, bytes + lut.size) : std::vector<uint8_t>{};
+                   {ParaTag(4, {2.4, 0.947867, 0.052133, 0.077399, 0.04045, 0.001, -0.002}),
+                    CurvTag({0x01CD}), ParaTag(2, {1.8, 1.0, 0.0, 0.1})},
+                   {2, 1, 2}, 2, {0, 1, 65535, 4000, 5, 6, 7, 8}, {CurvTag({5, 6}), CurvTag({})});
 }
 
 class MlutFolder : public ::testing::Test {
@@ -139,21 +131,21 @@ TEST_F(MlutFolder, RoundTripsToTheSameBytes) {
     const std::vector<Case> cases = {
         {"all elements", FullTag()},
         {"B curves only",
-         MakeTag(kMAB, 3, 3, {MakeCurv({0x0100}), MakeCurv({0x0120}), MakeCurv({0x0140})}, {}, {},
-                 {}, 0, {}, {})},
+         MakeTag(kMAB, 3, 3, {CurvTag({0x0100}), CurvTag({0x0120}), CurvTag({0x0140})}, {}, {}, {},
+                 0, {}, {})},
         {"matrix path",
-         MakeTag(kMAB, 3, 3, {MakeCurv({}), MakeCurv({}), MakeCurv({})},
+         MakeTag(kMAB, 3, 3, {CurvTag({}), CurvTag({}), CurvTag({})},
                  {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0},
-                 {MakeCurv({1, 2}), MakeCurv({3, 4}), MakeCurv({5, 6})}, {}, 0, {}, {})},
-        {"CLUT path, 8 bits", MakeTag(kMAB, 1, 2, {MakeCurv({}), MakeCurv({})}, {}, {}, {3}, 1,
-                                      {1, 2, 3, 4, 255, 0}, {MakePara(1, {1.0, 2.0, -1.0})})},
+                 {CurvTag({1, 2}), CurvTag({3, 4}), CurvTag({5, 6})}, {}, 0, {}, {})},
+        {"CLUT path, 8 bits", MakeTag(kMAB, 1, 2, {CurvTag({}), CurvTag({})}, {}, {}, {3}, 1,
+                                      {1, 2, 3, 4, 255, 0}, {ParaTag(1, {1.0, 2.0, -1.0})})},
     };
     for (const auto& c : cases) {
         fs::remove_all(Folder());
         const std::string folder = Export(c.tag);
         iccMlutType back;
         ASSERT_EQ(back.ImportFromFolder(folder), kStatusOk) << c.name;
-        EXPECT_EQ(BytesOf(back), c.tag) << c.name;
+        EXPECT_EQ(RawOf(back), c.tag) << c.name;
     }
 }
 
@@ -169,7 +161,7 @@ TEST_F(MlutFolder, CarriageReturnsAreAccepted) {
     }
     iccMlutType back;
     ASSERT_EQ(back.ImportFromFolder(folder), kStatusOk);
-    EXPECT_EQ(BytesOf(back), FullTag());
+    EXPECT_EQ(RawOf(back), FullTag());
 }
 
 TEST_F(MlutFolder, ImportLaysTheTagOutAgain) {
@@ -182,7 +174,7 @@ TEST_F(MlutFolder, ImportLaysTheTagOutAgain) {
     ASSERT_EQ(back.ImportFromFolder(folder), kStatusOk);
     EXPECT_EQ(back.size, 276u);
     EXPECT_EQ(back.offsetMatrix, 80u);
-    EXPECT_EQ(BytesOf(back), FullTag());
+    EXPECT_EQ(RawOf(back), FullTag());
 }
 
 TEST_F(MlutFolder, RefusesBrokenFolders) {
@@ -328,13 +320,13 @@ TEST_F(MlutFolder, LittleCmsTagsRoundTripThroughTheirFolder) {
         iccMlutType lut;
         ASSERT_EQ(lut.LoadFromProfileBySignature(uint32_t(signature), profile), kStatusOk);
         EXPECT_EQ(lut.typeSignature, aToB ? kMAB : kMBA);
-        const std::vector<uint8_t> laidOut = BytesOf(lut);
+        const std::vector<uint8_t> laidOut = RawOf(lut);
         ASSERT_FALSE(laidOut.empty());
         fs::remove_all(Folder());
         ASSERT_EQ(lut.ExportToFolder(Folder()), kStatusOk);
         iccMlutType back;
         ASSERT_EQ(back.ImportFromFolder(Folder()), kStatusOk);
-        EXPECT_EQ(BytesOf(back), laidOut) << (aToB ? "mAB" : "mBA");
+        EXPECT_EQ(RawOf(back), laidOut) << (aToB ? "mAB" : "mBA");
         // Four device channels: the A curves are the inputs of 'mAB ', the outputs of 'mBA '.
         EXPECT_TRUE(fs::exists(Folder() + "/ACurve_3.txt"));
     }

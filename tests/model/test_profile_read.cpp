@@ -7,30 +7,14 @@
 
 #include "model/profile.h"
 #include "tests/common/corpus.h"
+#include "tests/common/tag_fixtures.h"
 
 namespace {
 
-std::vector<uint8_t> Curve(uint16_t gamma) {
-    std::vector<uint8_t> b;
-    AppendText(b, "curv");
-    AppendBE32(b, 0);
-    AppendBE32(b, 1);
-    AppendBE16(b, gamma);
-    return b;  // 14 bytes
-}
-
-std::vector<uint8_t> Xyz() {
-    std::vector<uint8_t> b;
-    AppendText(b, "XYZ ");
-    AppendBE32(b, 0);
-    AppendBE32(b, 0x0000F6D6);
-    AppendBE32(b, 0x00010000);
-    AppendBE32(b, 0x0000D32D);
-    return b;
-}
-
 std::vector<uint8_t> SmallProfile() {
-    return BuildProfile({{"wtpt", Xyz()}, {"rTRC", Curve(0x0233)}, {"gTRC", {}, 1}});
+    return BuildProfile({{"wtpt", XyzTag(0x0000F6D6, 0x00010000, 0x0000D32D)},
+                         {"rTRC", CurvTag({0x0233})},
+                         {"gTRC", {}, 1}});
 }
 
 iccStatus Load(iccProfileRW& p, const std::vector<uint8_t>& bytes) {
@@ -125,7 +109,10 @@ TEST(ProfileRead, HeaderDefaultsAndSwapRoundTrip) {
 
 TEST(ProfileRead, SharedBlocksLoadOnce) {
     const std::vector<uint8_t> bytes =
-        BuildProfile({{"rTRC", Curve(0x0233)}, {"gTRC", {}, 0}, {"bTRC", {}, 0}, {"wtpt", Xyz()}});
+        BuildProfile({{"rTRC", CurvTag({0x0233})},
+                      {"gTRC", {}, 0},
+                      {"bTRC", {}, 0},
+                      {"wtpt", XyzTag(0x0000F6D6, 0x00010000, 0x0000D32D)}});
     iccProfileRW p;
     ASSERT_EQ(Load(p, bytes), kStatusOk);
     ASSERT_EQ(p.tagCount, 4);
@@ -150,7 +137,7 @@ TEST(ProfileRead, SharedBlocksLoadOnce) {
 TEST(ProfileRead, EntryLargerThanTheBlockAtItsOffsetKeepsItsOwnBytes) {
     // An empty 'zero' tag stands at the offset of the curve; a 'gTRC' twin declares 60 bytes.
     std::vector<uint8_t> bytes =
-        BuildProfile({{"zero", {}}, {"rTRC", Curve(1)}, {"gTRC", {}, 1}, {"bTRC", {}, 1}});
+        BuildProfile({{"zero", {}}, {"rTRC", CurvTag({1})}, {"gTRC", {}, 1}, {"bTRC", {}, 1}});
     bytes.resize(bytes.size() + 100, 0);
     const uint32_t curveOffset = LoadBE32(bytes.data() + 132 + 12 + 4);
     PutBE32(bytes, 132 + 4, curveOffset);
@@ -173,7 +160,8 @@ TEST(ProfileRead, EntryLargerThanTheBlockAtItsOffsetKeepsItsOwnBytes) {
 }
 
 TEST(ProfileRead, DuplicateSignatureFindsFirst) {
-    const std::vector<uint8_t> bytes = BuildProfile({{"wtpt", Xyz()}, {"wtpt", Curve(2)}});
+    const std::vector<uint8_t> bytes = BuildProfile(
+        {{"wtpt", XyzTag(0x0000F6D6, 0x00010000, 0x0000D32D)}, {"wtpt", CurvTag({2})}});
     iccProfileRW p;
     ASSERT_EQ(Load(p, bytes), kStatusOk);
     EXPECT_EQ(p.FindTag(MakeSignature("wtpt")), 0);
@@ -196,9 +184,11 @@ TEST(ProfileRead, EmptyTagTableLoads) {
 
 TEST(ProfileRead, ReloadReplacesEverything) {
     iccProfileRW p;
-    ASSERT_EQ(Load(p, BuildProfile({{"wtpt", Xyz()}, {"rTRC", Curve(1)}, {"gTRC", {}, 1}})),
+    ASSERT_EQ(Load(p, BuildProfile({{"wtpt", XyzTag(0x0000F6D6, 0x00010000, 0x0000D32D)},
+                                    {"rTRC", CurvTag({1})},
+                                    {"gTRC", {}, 1}})),
               kStatusOk);
-    ASSERT_EQ(Load(p, BuildProfile({{"bTRC", Curve(3)}})), kStatusOk);
+    ASSERT_EQ(Load(p, BuildProfile({{"bTRC", CurvTag({3})}})), kStatusOk);
     EXPECT_EQ(p.tagCount, 1);
     EXPECT_EQ(p.FindTag(MakeSignature("wtpt")), -1);
     EXPECT_EQ(p.tags[1].signature, 0u);

@@ -9,37 +9,13 @@
 #include "model/profile.h"
 #include "model/profile_sequence_type.h"
 #include "tests/common/corpus.h"
+#include "tests/common/tag_fixtures.h"
 
 namespace {
 
-std::vector<uint8_t> Bytes(const iccTagData& tag) {
-    return std::vector<uint8_t>(tag.raw.get(), tag.raw.get() + tag.size);
-}
-
-std::vector<uint8_t> DescText(const std::string& ascii) {
-    std::vector<uint8_t> b;
-    AppendText(b, "desc");
-    AppendBE32(b, 0);
-    AppendBE32(b, uint32_t(ascii.size() + 1));
-    b.insert(b.end(), ascii.begin(), ascii.end());
-    b.push_back(0);
-    AppendBE32(b, 0);
-    AppendBE32(b, 0);
-    b.resize(b.size() + 3 + 67, 0);
-    return b;
-}
-
+// An 'mluc' tag of one en-US record holding an ASCII text.
 std::vector<uint8_t> MlucText(const std::string& text, uint32_t recordSize = 12) {
-    std::vector<uint8_t> b;
-    AppendText(b, "mluc");
-    AppendBE32(b, 0);
-    AppendBE32(b, 1);
-    AppendBE32(b, recordSize);
-    AppendText(b, "enUS");
-    AppendBE32(b, uint32_t(2 * text.size()));
-    AppendBE32(b, 28);
-    for (char c : text) AppendBE16(b, uint8_t(c));
-    return b;
+    return MlucTag({{"en", "US", std::u16string(text.begin(), text.end())}}, recordSize);
 }
 
 struct Description {
@@ -48,10 +24,6 @@ struct Description {
     uint32_t technology = MakeSignature("CRT ");
     uint32_t manufacturer = MakeSignature("MAKR");
 };
-
-void PadTo4(std::vector<uint8_t>& b) {
-    while (b.size() % 4) b.push_back(0);
-}
 
 // padded: each text padded with zeros to a multiple of 4 bytes, as some writers do.
 std::vector<uint8_t> SequenceTag(const std::vector<Description>& descriptions,
@@ -74,15 +46,11 @@ std::vector<uint8_t> SequenceTag(const std::vector<Description>& descriptions,
     return b;
 }
 
-iccStatus Load(iccProfileSequenceDescType& tag, const std::vector<uint8_t>& bytes) {
-    return tag.SetRawData(bytes.data(), uint32_t(bytes.size()));
-}
-
 }  // namespace
 
 TEST(ProfileSequenceDescType, EmptySequence) {
     iccProfileSequenceDescType tag;
-    ASSERT_EQ(Load(tag, SequenceTag({})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(tag, SequenceTag({})), kStatusOk);
     EXPECT_EQ(tag.entryCount, 0u);
     EXPECT_TRUE(tag.entries.empty());
     EXPECT_EQ(tag.GetRequiredSize(), 12u);
@@ -90,7 +58,7 @@ TEST(ProfileSequenceDescType, EmptySequence) {
 
 TEST(ProfileSequenceDescType, DescriptionsFollowEachOther) {
     const std::vector<uint8_t> bytes = SequenceTag(
-        {{DescText("abcd"), DescText("abcdefg")}, {DescText("second"), DescText("model 2")}});
+        {{DescTag({"abcd"}), DescTag({"abcdefg"})}, {DescTag({"second"}), DescTag({"model 2"})}});
     const std::vector<uint8_t> profileBytes = BuildProfile({{"pseq", bytes}});
     iccProfileRW profile;
     ASSERT_EQ(profile.LoadFromMemory(profileBytes.data(), profileBytes.size()), kStatusOk);
@@ -132,11 +100,11 @@ TEST(ProfileSequenceDescType, TextsPaddedToFourBytesAreSteppedOver) {
                  {"no gaps, manufacturer starting with a zero byte", false, 0x00414243}};
     for (const auto& c : cases) {
         const std::vector<uint8_t> bytes =
-            SequenceTag({{DescText("abcd"), DescText("xyz")},
-                         {DescText("two"), DescText("models"), 0, c.secondManufacturer}},
+            SequenceTag({{DescTag({"abcd"}), DescTag({"xyz"})},
+                         {DescTag({"two"}), DescTag({"models"}), 0, c.secondManufacturer}},
                         c.padded);
         iccProfileSequenceDescType tag;
-        ASSERT_EQ(Load(tag, bytes), kStatusOk) << c.what;
+        ASSERT_EQ(LoadTagBytes(tag, bytes), kStatusOk) << c.what;
         ASSERT_EQ(tag.entries.size(), 2u);
         EXPECT_EQ(tag.entries[0].size, 20u + 95 + 94) << c.what;
         EXPECT_EQ(tag.entries[0].modelDesc.GetText(), "xyz") << c.what;
@@ -150,7 +118,7 @@ TEST(ProfileSequenceDescType, TextsPaddedToFourBytesAreSteppedOver) {
 TEST(ProfileSequenceDescType, MlucMakerMakesBothTextsMultiLocalized) {
     const std::vector<uint8_t> bytes = SequenceTag({{MlucText("Maker"), MlucText("Model X")}});
     iccProfileSequenceDescType tag;
-    ASSERT_EQ(Load(tag, bytes), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(tag, bytes), kStatusOk);
     ASSERT_EQ(tag.entries.size(), 1u);
     const auto& entry = tag.entries[0];
     EXPECT_EQ(entry.version, 0x4000000u);
@@ -164,9 +132,9 @@ TEST(ProfileSequenceDescType, MlucMakerMakesBothTextsMultiLocalized) {
 }
 
 TEST(ProfileSequenceDescType, RefusesBrokenDescriptions) {
-    std::vector<uint8_t> cut = SequenceTag({{DescText("maker"), DescText("model")}});
+    std::vector<uint8_t> cut = SequenceTag({{DescTag({"maker"}), DescTag({"model"})}});
     cut.resize(cut.size() - 10);
-    std::vector<uint8_t> hugeCount = SequenceTag({{DescText("a"), DescText("b")}});
+    std::vector<uint8_t> hugeCount = SequenceTag({{DescTag({"a"}), DescTag({"b"})}});
     PutBE32(hugeCount, 8, 0x7FFFFFFF);
     std::vector<uint8_t> otherText;
     AppendText(otherText, "text");
@@ -179,9 +147,9 @@ TEST(ProfileSequenceDescType, RefusesBrokenDescriptions) {
         std::vector<uint8_t> bytes;
         iccStatus expected;
     } cases[] = {
-        {"mluc maker, desc model", SequenceTag({{MlucText("maker"), DescText("model")}}),
+        {"mluc maker, desc model", SequenceTag({{MlucText("maker"), DescTag({"model"})}}),
          kStatusWrongImageType},
-        {"desc maker, mluc model", SequenceTag({{DescText("maker"), MlucText("model")}}),
+        {"desc maker, mluc model", SequenceTag({{DescTag({"maker"}), MlucText("model")}}),
          kStatusWrongImageType},
         {"embedded mluc with record size 16",
          SequenceTag({{MlucText("maker", 16), MlucText("model")}}), kStatusWrongImageType},
@@ -191,31 +159,31 @@ TEST(ProfileSequenceDescType, RefusesBrokenDescriptions) {
         {"more descriptions than bytes", hugeCount, kStatusInvalidData},
         {"ScriptCode count 68 in a text",
          [] {
-             std::vector<uint8_t> maker = DescText("maker");
+             std::vector<uint8_t> maker = DescTag({"maker"});
              maker[12 + 6 + 8 + 2] = 68;
-             return SequenceTag({{maker, DescText("model")}});
+             return SequenceTag({{maker, DescTag({"model"})}});
          }(),
          kStatusNoMemory},
     };
     for (const auto& c : cases) {
         iccProfileSequenceDescType tag;
-        EXPECT_EQ(Load(tag, c.bytes), c.expected) << c.what;
+        EXPECT_EQ(LoadTagBytes(tag, c.bytes), c.expected) << c.what;
     }
 }
 
 TEST(ProfileSequenceDescType, EncodeNeedsFilledHolders) {
     iccProfileSequenceDescType tag;
     EXPECT_EQ(tag.Encode(), kStatusFailed);
-    ASSERT_EQ(Load(tag, SequenceTag({{DescText("a"), DescText("b")}})), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(tag, SequenceTag({{DescTag({"a"}), DescTag({"b"})}})), kStatusOk);
     tag.entries[0].modelDesc.Release();
     EXPECT_EQ(tag.GetRawData(), nullptr);
 }
 
 TEST(ProfileSequenceDescType, HostOrderImageTurnsToFileOrder) {
     const std::vector<uint8_t> file =
-        SequenceTag({{DescText("maker"), DescText("model")}, {MlucText("m4"), MlucText("x")}});
+        SequenceTag({{DescTag({"maker"}), DescTag({"model"})}, {MlucText("m4"), MlucText("x")}});
     iccProfileSequenceDescType reference;
-    ASSERT_EQ(Load(reference, file), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(reference, file), kStatusOk);
 
     // The host-order image of the same tag, turned by hand.
     std::vector<uint8_t> image = file;

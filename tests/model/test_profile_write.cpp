@@ -3,7 +3,6 @@
 // OpenSSL's MD5.
 #include <gtest/gtest.h>
 #include <lcms2.h>
-#include <openssl/evp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -18,26 +17,13 @@
 #include "model/profile.h"
 #include "model/text_type.h"
 #include "tests/common/corpus.h"
+#include "tests/common/lcms.h"
+#include "tests/common/tag_fixtures.h"
+#include "tests/common/text_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct LcmsProfile {
-    explicit LcmsProfile(const std::vector<uint8_t>& bytes)
-        : handle(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()))) {}
-    ~LcmsProfile() {
-        if (handle) cmsCloseProfile(handle);
-    }
-    cmsHPROFILE handle;
-};
-
-std::vector<uint8_t> LcmsRawTag(cmsHPROFILE h, uint32_t signature) {
-    const cmsUInt32Number n = cmsReadRawTag(h, cmsTagSignature(signature), nullptr, 0);
-    std::vector<uint8_t> bytes(n);
-    if (n) cmsReadRawTag(h, cmsTagSignature(signature), bytes.data(), n);
-    return bytes;
-}
 
 std::string LcmsText(cmsHPROFILE h, uint32_t signature) {
     auto* mlu = static_cast<cmsMLU*>(cmsReadTag(h, cmsTagSignature(signature)));
@@ -46,13 +32,6 @@ std::string LcmsText(cmsHPROFILE h, uint32_t signature) {
     std::vector<char> text(n + 1, 0);
     cmsMLUgetASCII(mlu, "en", "US", text.data(), n);
     return text.data();
-}
-
-std::vector<uint32_t> LcmsSignatures(cmsHPROFILE h) {
-    std::vector<uint32_t> signatures;
-    const cmsInt32Number n = cmsGetTagCount(h);
-    for (cmsInt32Number i = 0; i < n; ++i) signatures.push_back(cmsGetTagSignature(h, i));
-    return signatures;
 }
 
 // The tag table of written bytes, read here byte by byte.
@@ -65,46 +44,6 @@ std::vector<iccTagEntry> TableOf(const std::vector<uint8_t>& bytes) {
     return table;
 }
 
-std::vector<uint8_t> OpenSslProfileId(std::vector<uint8_t> bytes) {
-    std::memset(bytes.data() + 44, 0, 4);
-    std::memset(bytes.data() + 64, 0, 4);
-    std::memset(bytes.data() + 84, 0, 16);
-    std::vector<uint8_t> digest(16);
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr);
-    return digest;
-}
-
-std::vector<uint8_t> DescTag(const std::string& ascii) {
-    std::vector<uint8_t> b;
-    AppendText(b, "desc");
-    AppendBE32(b, 0);
-    AppendBE32(b, uint32_t(ascii.size() + 1));
-    b.insert(b.end(), ascii.begin(), ascii.end());
-    b.push_back(0);
-    AppendBE32(b, 0);
-    AppendBE32(b, 0);
-    b.resize(b.size() + 3 + 67, 0);
-    return b;
-}
-
-std::vector<uint8_t> CurveTag(const std::vector<uint16_t>& entries) {
-    std::vector<uint8_t> b;
-    AppendText(b, "curv");
-    AppendBE32(b, 0);
-    AppendBE32(b, uint32_t(entries.size()));
-    for (uint16_t e : entries) AppendBE16(b, e);
-    return b;
-}
-
-std::vector<uint8_t> XYZTag(int32_t x, int32_t y, int32_t z) {
-    std::vector<uint8_t> b;
-    AppendText(b, "XYZ ");
-    AppendBE32(b, 0);
-    for (int32_t v : {x, y, z}) AppendBE32(b, uint32_t(v));
-    return b;
-}
-
 void SetYear(std::vector<uint8_t>& profile, uint16_t year) {
     profile[24] = uint8_t(year >> 8);
     profile[25] = uint8_t(year);
@@ -113,11 +52,11 @@ void SetYear(std::vector<uint8_t>& profile, uint16_t year) {
 // The profile of the layout example: 'desc' of 100 bytes, three TRCs sharing one 14-byte
 // curve, a 20-byte 'wtpt', no 'cprt'; dated 2009.
 std::vector<uint8_t> LayoutExample(uint32_t version = 0x02100000) {
-    std::vector<uint8_t> bytes = BuildProfile({{"desc", DescTag("my profil")},
-                                               {"rTRC", CurveTag({0x0233})},
+    std::vector<uint8_t> bytes = BuildProfile({{"desc", DescTag({"my profil"})},
+                                               {"rTRC", CurvTag({0x0233})},
                                                {"gTRC", {}, 1},
                                                {"bTRC", {}, 1},
-                                               {"wtpt", XYZTag(63190, 65536, 54061)}},
+                                               {"wtpt", XyzTag(63190, 65536, 54061)}},
                                               version);
     SetYear(bytes, 2009);
     return bytes;
@@ -128,14 +67,6 @@ std::set<std::string> FolderEntries(const std::string& dir) {
     for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
     return names;
 }
-
-class TempFolder {
-public:
-    TempFolder() : path(MakeTempDir("prisolt-write")) {}
-    ~TempFolder() { fs::remove_all(path); }
-    std::string File(const std::string& name) const { return path + "/" + name; }
-    const std::string path;
-};
 
 void Load(iccProfileRW& profile, const std::vector<uint8_t>& bytes) {
     ASSERT_EQ(profile.LoadFromMemory(bytes.data(), bytes.size()), kStatusOk);
@@ -184,13 +115,13 @@ TEST(ProfileWrite, LaysOutTheExample) {
     ASSERT_NE(lcms.handle, nullptr);
     EXPECT_EQ(LcmsText(lcms.handle, cmsSigCopyrightTag), notice);
     EXPECT_EQ(LcmsText(lcms.handle, cmsSigProfileDescriptionTag), "my profil");
-    EXPECT_EQ(LcmsRawTag(lcms.handle, MakeSignature("bTRC")), CurveTag({0x0233}));
+    EXPECT_EQ(LcmsRawTag(lcms.handle, MakeSignature("bTRC")), CurvTag({0x0233}));
 }
 
 TEST(ProfileWrite, SetTagOnSharedBlockReplacesItForAll) {
     iccProfileRW profile;
     Load(profile, LayoutExample());
-    const std::vector<uint8_t> curve = CurveTag({0, 65535});
+    const std::vector<uint8_t> curve = CurvTag({0, 65535});
     ASSERT_EQ(curve.size(), 16u);
     ASSERT_EQ(profile.SetTag(MakeSignature("gTRC"), curve.data(), 16), kStatusOk);
     for (const char* trc : {"rTRC", "gTRC", "bTRC"})
@@ -212,13 +143,13 @@ TEST(ProfileWrite, SetTagOnSharedBlockReplacesItForAll) {
 TEST(ProfileWrite, SetTagReplacesOrAppends) {
     iccProfileRW profile;
     Load(profile, LayoutExample());
-    const std::vector<uint8_t> black = XYZTag(0, 0, 0);
+    const std::vector<uint8_t> black = XyzTag(0, 0, 0);
     ASSERT_EQ(profile.SetTag(MakeSignature("bkpt"), black.data(), 20), kStatusOk);
     ASSERT_EQ(profile.tagCount, 6);
     EXPECT_EQ(profile.tags[5].signature, MakeSignature("bkpt"));
     EXPECT_EQ(TagBytes(profile, "bkpt"), black);
 
-    const std::vector<uint8_t> white = XYZTag(1, 2, 3);
+    const std::vector<uint8_t> white = XyzTag(1, 2, 3);
     ASSERT_EQ(profile.SetTag(MakeSignature("wtpt"), white.data(), 20), kStatusOk);
     EXPECT_EQ(profile.tagCount, 6);
     EXPECT_EQ(profile.FindTag(MakeSignature("wtpt")), 4);
@@ -227,7 +158,7 @@ TEST(ProfileWrite, SetTagReplacesOrAppends) {
     // Bytes taken from the very block being replaced.
     const int32_t desc = profile.FindTag(MakeSignature("desc"));
     ASSERT_EQ(profile.SetTag(MakeSignature("desc"), profile.GetTagData(desc), 50), kStatusOk);
-    const std::vector<uint8_t> desc100 = DescTag("my profil");
+    const std::vector<uint8_t> desc100 = DescTag({"my profil"});
     EXPECT_EQ(TagBytes(profile, "desc"),
               std::vector<uint8_t>(desc100.begin(), desc100.begin() + 50));
 
@@ -241,16 +172,16 @@ TEST(ProfileWrite, SetTagOnFullTableIsRefused) {
     for (int i = 0; i < kMaxTags; ++i) {
         char name[5];
         std::snprintf(name, sizeof name, "t%03d", i);
-        tags.push_back({name, XYZTag(i, i, i)});
+        tags.push_back({name, XyzTag(i, i, i)});
     }
-    tags[0] = {"desc", DescTag("full")};
+    tags[0] = {"desc", DescTag({"full"})};
     iccProfileRW profile;
     Load(profile, BuildProfile(tags));
-    const std::vector<uint8_t> black = XYZTag(0, 0, 0);
+    const std::vector<uint8_t> black = XyzTag(0, 0, 0);
     EXPECT_EQ(profile.SetTag(MakeSignature("bkpt"), black.data(), 20), kStatusFailed);
     EXPECT_EQ(profile.tagCount, kMaxTags);
     EXPECT_EQ(profile.FindTag(MakeSignature("bkpt")), -1);
-    EXPECT_EQ(TagBytes(profile, "t049"), XYZTag(49, 49, 49));
+    EXPECT_EQ(TagBytes(profile, "t049"), XyzTag(49, 49, 49));
     EXPECT_EQ(profile.SetTag(MakeSignature("t049"), black.data(), 20), kStatusOk);
     // The missing 'cprt' cannot be added either.
     std::vector<uint8_t> bytes;
@@ -321,7 +252,7 @@ TEST(ProfileWrite, MissingDescriptionComesFromTheFileName) {
     for (const auto& c : cases) {
         TempFolder folder;
         iccProfileRW profile;
-        Load(profile, BuildProfile({{"wtpt", XYZTag(63190, 65536, 54061)}}, c.version));
+        Load(profile, BuildProfile({{"wtpt", XyzTag(63190, 65536, 54061)}}, c.version));
         const std::string path = folder.File("my.icc");
         ASSERT_EQ(profile.SaveToFile(path), kStatusOk);
         EXPECT_EQ(profile.GetTagTypeSignature(profile.FindTag(MakeSignature("desc"))), c.type);

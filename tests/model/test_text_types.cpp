@@ -16,21 +16,10 @@
 #include "model/profile.h"
 #include "model/text_type.h"
 #include "tests/common/corpus.h"
+#include "tests/common/lcms.h"
+#include "tests/common/tag_fixtures.h"
 
 namespace {
-
-struct LcmsProfile {
-    explicit LcmsProfile(const std::vector<uint8_t>& bytes)
-        : handle(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()))) {}
-    ~LcmsProfile() {
-        if (handle) cmsCloseProfile(handle);
-    }
-    cmsHPROFILE handle;
-};
-
-std::vector<uint8_t> Bytes(const iccTagData& tag) {
-    return std::vector<uint8_t>(tag.raw.get(), tag.raw.get() + tag.size);
-}
 
 std::vector<uint8_t> TextTag(const std::string& text, bool withNul = true) {
     std::vector<uint8_t> b;
@@ -41,67 +30,6 @@ std::vector<uint8_t> TextTag(const std::string& text, bool withNul = true) {
     return b;
 }
 
-struct DescParts {
-    std::string ascii;  // stored with a NUL added
-    std::vector<uint16_t> unicode;
-    uint8_t scriptCount = 0;
-};
-
-std::vector<uint8_t> DescTag(const DescParts& parts) {
-    std::vector<uint8_t> b;
-    AppendText(b, "desc");
-    AppendBE32(b, 0);
-    AppendBE32(b, uint32_t(parts.ascii.size() + 1));
-    b.insert(b.end(), parts.ascii.begin(), parts.ascii.end());
-    b.push_back(0);
-    AppendBE32(b, 0);
-    AppendBE32(b, uint32_t(parts.unicode.size()));
-    for (uint16_t u : parts.unicode) AppendBE16(b, u);
-    AppendBE16(b, 0);
-    b.push_back(parts.scriptCount);
-    b.resize(b.size() + kScriptCodeBytes, 0);
-    return b;
-}
-
-struct Record {
-    std::string language;
-    std::string country;
-    std::u16string text;
-    int32_t offset = -1;  // -1: right after the previous string
-};
-
-// An 'mluc' tag; strings with an explicit offset are placed there, the tag growing to hold
-// them.
-std::vector<uint8_t> MlucTag(const std::vector<Record>& records, uint32_t recordSize = 12) {
-    std::vector<uint8_t> b;
-    AppendText(b, "mluc");
-    AppendBE32(b, 0);
-    AppendBE32(b, uint32_t(records.size()));
-    AppendBE32(b, recordSize);
-    const size_t table = b.size();
-    b.resize(table + 12 * records.size(), 0);
-    size_t next = b.size();
-    for (size_t i = 0; i < records.size(); ++i) {
-        const Record& r = records[i];
-        const size_t at = r.offset >= 0 ? size_t(r.offset) : next;
-        const size_t end = at + 2 * r.text.size();
-        if (b.size() < end) b.resize(end, 0);
-        for (size_t k = 0; k < r.text.size(); ++k) {
-            b[at + 2 * k] = uint8_t(r.text[k] >> 8);
-            b[at + 2 * k + 1] = uint8_t(r.text[k]);
-        }
-        const size_t entry = table + 12 * i;
-        b[entry] = uint8_t(r.language[0]);
-        b[entry + 1] = uint8_t(r.language[1]);
-        b[entry + 2] = uint8_t(r.country[0]);
-        b[entry + 3] = uint8_t(r.country[1]);
-        PutBE32(b, entry + 4, uint32_t(2 * r.text.size()));
-        PutBE32(b, entry + 8, uint32_t(at));
-        next = std::max(next, end);
-    }
-    return b;
-}
-
 std::u16string Units(const std::vector<uint16_t>& units) {
     std::u16string s;
     for (uint16_t u : units) {
@@ -109,11 +37,6 @@ std::u16string Units(const std::vector<uint16_t>& units) {
         s += char16_t(u);
     }
     return s;
-}
-
-template <class T>
-iccStatus LoadTagBytes(T& tag, const std::vector<uint8_t>& bytes) {
-    return tag.SetRawData(bytes.data(), uint32_t(bytes.size()));
 }
 
 }  // namespace
@@ -366,7 +289,7 @@ TEST(DescriptionText, KindFollowsProfileVersion) {
 
 TEST(DescriptionText, FindsTheEnglishRecord) {
     struct Case {
-        std::vector<Record> records;
+        std::vector<MlucRecord> records;
         std::optional<std::string> expected;
     } cases[] = {
         {{{"de", "DE", u"Bild"}, {"en", "US", u"Picture"}}, "Picture"},

@@ -9,21 +9,10 @@
 #include "model/profile.h"
 #include "model/xyz_type.h"
 #include "tests/common/corpus.h"
+#include "tests/common/lcms.h"
+#include "tests/common/tag_fixtures.h"
 
 namespace {
-
-struct LcmsProfile {
-    explicit LcmsProfile(const std::vector<uint8_t>& bytes)
-        : handle(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()))) {}
-    ~LcmsProfile() {
-        if (handle) cmsCloseProfile(handle);
-    }
-    cmsHPROFILE handle;
-};
-
-std::vector<uint8_t> Bytes(const iccTagData& tag) {
-    return std::vector<uint8_t>(tag.raw.get(), tag.raw.get() + tag.size);
-}
 
 std::vector<uint8_t> NumbersTag(const char* type, const std::vector<int32_t>& numbers) {
     std::vector<uint8_t> b;
@@ -31,17 +20,6 @@ std::vector<uint8_t> NumbersTag(const char* type, const std::vector<int32_t>& nu
     AppendBE32(b, 0);
     for (int32_t n : numbers) AppendBE32(b, uint32_t(n));
     return b;
-}
-
-std::vector<uint8_t> CurveTag() {
-    std::vector<uint8_t> b = NumbersTag("curv", {1});
-    AppendBE16(b, 0x0100);
-    return b;
-}
-
-template <class T>
-iccStatus LoadTagBytes(T& tag, const std::vector<uint8_t>& bytes) {
-    return tag.SetRawData(bytes.data(), uint32_t(bytes.size()));
 }
 
 }  // namespace
@@ -86,7 +64,7 @@ TEST(XYZType, RefusesOtherTypesAndShortTags) {
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
-    } cases[] = {{"curv tag", CurveTag()},
+    } cases[] = {{"curv tag", CurvTag({0x0100})},
                  {"two numbers only", NumbersTag("XYZ ", {1, 2})},
                  {"prefix only", NumbersTag("XYZ ", {})}};
     for (const auto& c : cases) {
@@ -124,7 +102,7 @@ TEST(S15Fixed16ArrayType, CountsValuesFromSize) {
 
 TEST(S15Fixed16ArrayType, RefusesOtherTypes) {
     iccS15Fixed16ArrayType tag;
-    EXPECT_EQ(LoadTagBytes(tag, CurveTag()), kStatusInvalidData);
+    EXPECT_EQ(LoadTagBytes(tag, CurvTag({0x0100})), kStatusInvalidData);
     EXPECT_EQ(LoadTagBytes(tag, std::vector<uint8_t>{'s', 'f', '3', '2'}), kStatusInvalidData);
 }
 
