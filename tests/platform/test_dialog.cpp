@@ -105,7 +105,9 @@ TEST_F(DialogTest, EveryTemplateBuildsWithItsControlsInPlace) {
             }
         });
         EXPECT_EQ(dialog.DoModal(), IDCANCEL) << id;
-        EXPECT_GT(checked, 0) << id;
+        int addressed = 0;
+        for (const ControlTemplate& c : t->controls) addressed += c.id != kIdStatic;
+        EXPECT_EQ(checked, addressed) << id;
         EXPECT_EQ(dialog.GetDlgItem(1), nullptr) << "controls outlive the window";
     }
 }

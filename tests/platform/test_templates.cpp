@@ -190,3 +190,62 @@ TEST(ResourceIcon, ProgramIconIsOpaqueInsideAndClearInTheCorners) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DialogTemplates, LaterViewersAndPages) {
+    ExpectControls(108, {{1194, ControlKind::PushButton, "&Export...", 305, 141, 50, 14},
+                         {1195, ControlKind::PushButton, "&Import...", 305, 159, 50, 14},
+                         {1, ControlKind::PushButton, "&OK", 305, 177, 50, 14}});
+    ExpectControls(109, {{1202, ControlKind::Edit, "", 283, 17, 39, 12},
+                         {1206, ControlKind::Static, "", 283, 86, 39, 12}});
+    ExpectControls(131, {{1083, ControlKind::ScrollBar, "", 42, 68, 139, 11},
+                         {1088, ControlKind::Edit, "", 183, 67, 29, 12},
+                         {1117, ControlKind::Static, "Channel 7:", 27, 238, 42, 8},
+                         {1100, ControlKind::Static, "", 75, 238, 105, 8}});
+    ExpectControls(132, {{1118, ControlKind::Edit, "", 7, 21, 210, 13},
+                         {1119, ControlKind::PushButton, "...", 220, 20, 15, 13},
+                         {1129, ControlKind::Static, "OutputCurves.txt", 64, 127, 153, 12}});
+    ExpectControls(133, {{1178, ControlKind::ScrollBar, "", 104, 35, 105, 11},
+                         {1184, ControlKind::ListBox, "", 7, 146, 294, 92}});
+    ExpectControls(106, {{1034, ControlKind::ScrollBar, "", 33, 35, 13, 162},
+                         {1239, ControlKind::Edit, "", 273, 205, 17, 14},
+                         {1243, ControlKind::Edit, "", 315, 184, 27, 12},
+                         {1227, ControlKind::PushButton, "Accept Change", 318, 205, 61, 14}});
+    ExpectControls(116, {{1235, ControlKind::ScrollBar, "", 291, 45, 12, 154},
+                         {1152, ControlKind::Static, "N/A", 49, 7, 82, 8}});
+    ExpectControls(114, {{1149, ControlKind::Static, "N/A", 31, 43, 46, 11},
+                         {1148, ControlKind::Static, "N/A", 267, 110, 46, 11}});
+    EXPECT_TRUE(FindDialogTemplate(132)->FindControl(1119)->style & kCtlDisabled);
+    EXPECT_TRUE(FindDialogTemplate(131)->FindControl(2)->style & kCtlHidden);
+    EXPECT_FALSE(FindDialogTemplate(131)->FindControl(1083)->style & kCtlVertical);
+    EXPECT_TRUE(FindDialogTemplate(106)->FindControl(1034)->style & kCtlVertical);
+    EXPECT_TRUE(FindDialogTemplate(133)->FindControl(1184)->style & kCtlSorted);
+    struct Page {
+        int id;
+        const char* caption;
+        int cx;
+    } pages[] = {{104, "LUT Info", 396},
+                 {105, "Input Channels", 396},
+                 {106, "CLUT", 396},
+                 {107, "Output Channels", 396},
+                 {112, "LUT Info", 392},
+                 {113, "\"B\" Curve", 392},
+                 {114, "Matrix", 392},
+                 {115, "\"M\" Curve", 392},
+                 {116, "Multidimensional LUT", 392},
+                 {117, "\"A\" Curve", 392}};
+    for (const Page& p : pages) {
+        const DialogTemplate* t = FindDialogTemplate(p.id);
+        ASSERT_NE(t, nullptr) << p.id;
+        EXPECT_EQ(t->caption, p.caption);
+        EXPECT_EQ(t->cx, p.cx);
+        EXPECT_EQ(t->cy, 234);
+        EXPECT_TRUE(t->style & kDlgChild);
+    }
+    for (int plot : {105, 107, 113, 115, 117}) {
+        EXPECT_TRUE(FindDialogTemplate(plot)->controls.empty()) << plot;
+    }
+}
+
+}  // namespace
