@@ -7,20 +7,6 @@
 
 namespace {
 
-uint32_t LoadHost32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-void StoreHost32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
-
-void StoreHost16(uint8_t* p, uint16_t v) {
-    std::memcpy(p, &v, 2);
-}
-
 double InputOfSample(uint32_t i, uint32_t n) {
     return n > 1 ? double(i) / double(n - 1) : 0.0;
 }
@@ -172,8 +158,7 @@ std::vector<double> iccCurveType::SampleValues(uint32_t n) const {
     return samples;
 }
 
-std::vector<int32_t> iccCurveType::Sample(uint32_t n) const {
-    const std::vector<double> values = SampleValues(n);
+std::vector<int32_t> RoundSamples(const std::vector<double>& values) {
     std::vector<int32_t> samples;
     try {
         samples.reserve(values.size());
@@ -182,4 +167,8 @@ std::vector<int32_t> iccCurveType::Sample(uint32_t n) const {
     }
     for (double v : values) samples.push_back(RoundSample(v));
     return samples;
+}
+
+std::vector<int32_t> iccCurveType::Sample(uint32_t n) const {
+    return RoundSamples(SampleValues(n));
 }

@@ -48,3 +48,5 @@ public:
 
 // Converts a sample on the 0..65535 scale to an integer (rounded, NaN as 0, saturated).
 int32_t RoundSample(double value);
+// Every value rounded by RoundSample; empty when memory runs out.
+std::vector<int32_t> RoundSamples(const std::vector<double>& values);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 struct iccDateTime {
@@ -52,4 +53,22 @@ inline void StoreBE32(uint8_t* p, uint32_t v) {
     p[1] = uint8_t(v >> 16);
     p[2] = uint8_t(v >> 8);
     p[3] = uint8_t(v);
+}
+
+// Access to tag images that hold their numbers in the machine's byte order.
+inline uint16_t LoadHost16(const uint8_t* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+inline uint32_t LoadHost32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void StoreHost16(uint8_t* p, uint16_t v) {
+    std::memcpy(p, &v, 2);
+}
+inline void StoreHost32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
 }

@@ -8,12 +8,6 @@ namespace {
 constexpr uint32_t kCountOffset = 8;
 constexpr uint32_t kRecordSizeOffset = 12;
 
-uint32_t LoadHost32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
 uint64_t TableEnd(uint64_t count) {
     return kMlucRecordsOffset + count * kNameRecordSize;
 }

@@ -21,18 +21,6 @@ double ClampBoth(double v) {
     return v > kSampleCeiling ? kSampleCeiling : ClampBelow(v);
 }
 
-uint32_t LoadHost32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-uint16_t LoadHost16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
 uint32_t CountForImage(uint16_t type) {
     const int32_t count = iccParametricCurveType::ParameterCount(type);
     return count < 0 ? 0 : uint32_t(count);
@@ -173,13 +161,5 @@ std::vector<double> iccParametricCurveType::SampleValues(uint32_t n) const {
 }
 
 std::vector<int32_t> iccParametricCurveType::Sample(uint32_t n) const {
-    const std::vector<double> values = SampleValues(n);
-    std::vector<int32_t> samples;
-    try {
-        samples.reserve(values.size());
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
-    for (double v : values) samples.push_back(RoundSample(v));
-    return samples;
+    return RoundSamples(SampleValues(n));
 }

@@ -63,12 +63,6 @@ uint64_t SkipPadding(const ByteReader& bytes, uint64_t at, uint64_t textDistance
     return aligned;
 }
 
-uint32_t LoadHost32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
 // Turns the host-order text tag at p (at most available bytes) to file order with its own
 // type's conversion; n receives its size, taken from its host-order counts.
 template <class TextType>

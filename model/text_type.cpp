@@ -12,12 +12,6 @@ constexpr uint32_t kAsciiOffset = 12;
 // Largest string a tag can carry: the tags are at most 2^31 - 1 bytes long.
 constexpr size_t kLongestText = 0x7FFFFFFF / 3 - kTextDescriptionFixedBytes;
 
-uint32_t LoadHost32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
 uint64_t TextDescriptionSize(uint64_t asciiCount, uint64_t unicodeCount) {
     return asciiCount + 2 * unicodeCount + kTextDescriptionFixedBytes;
 }
