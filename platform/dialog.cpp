@@ -272,7 +272,7 @@ Built MakeControl(const ControlTemplate& c, QWidget* host, CWnd* owner, QObject*
         }
         case ControlKind::Icon: {
             auto* label = new QLabel(host);
-            if (HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(c.iconId) : nullptr) {
+            if (HICON icon = LoadIconResource(c.iconId)) {
                 label->setPixmap(icon->pixmap);
             }
             return {label, std::make_unique<CStatic>()};

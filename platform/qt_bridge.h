@@ -39,3 +39,6 @@ class CFont;
 class QFont;
 // The Qt font of a CFont; base supplies the family and size where the CFont leaves them open.
 QFont ToQFont(const CFont& font, const QFont& base);
+
+// An icon of the resources, made once and kept for the whole process; null when missing.
+HICON LoadIconResource(int id);

@@ -105,6 +105,10 @@ bool CWinApp::WriteProfileInt(const std::string& section, const std::string& ent
 }
 
 HICON CWinApp::LoadIcon(int id) const {
+    return LoadIconResource(id);
+}
+
+HICON LoadIconResource(int id) {
     static std::map<int, std::unique_ptr<PlatformIcon>> cache;
     auto it = cache.find(id);
     if (it != cache.end()) return it->second.get();

@@ -525,3 +525,21 @@ TEST_F(DialogTest, WaitCursorNests) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, AboutBoxShowsTheProgramIcon) {
+    CDialog about(100);
+    QSize iconSize;
+    driver.AnswerDialog(100)
+        .Run([&](CWnd& w) {
+            for (QLabel* label : w.GetWidget()->findChildren<QLabel*>()) {
+                if (!label->pixmap().isNull()) iconSize = label->pixmap().size();
+            }
+        })
+        .Ok();
+    EXPECT_EQ(about.DoModal(), IDOK);
+    EXPECT_EQ(iconSize, QSize(32, 32));
+}
+
+}  // namespace
