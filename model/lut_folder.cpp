@@ -4,45 +4,21 @@
 #include <filesystem>
 #include <new>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "model/lut_type.h"
 
-namespace {
-
-constexpr size_t kReadChunk = 1 << 16;
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-void SplitTokens(std::string_view line, std::vector<std::string>& tokens) {
-    tokens.clear();
-    size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && IsSpace(line[at])) ++at;
-        const size_t start = at;
-        while (at < line.size() && !IsSpace(line[at])) ++at;
-        if (at > start) tokens.emplace_back(line.substr(start, at - start));
-    }
-}
-
-}  // namespace
-
 iccStatus LutFolderPath(const std::string& folder, const char* name, std::string& path) {
-    const size_t length = folder.size() + 1 + std::char_traits<char>::length(name);
-    if (length + 1 > kLutPathBufferSize) return kStatusFileError;
-    path = folder;
-    path += '/';
-    path += name;
+    std::string joined;
+    if (!JoinPath(folder, name, joined)) return kStatusFileError;
+    path = std::move(joined);
     return kStatusOk;
 }
 
 bool ParseLutUnsigned(std::string_view token, uint32_t& value) {
-    if (token.empty()) return false;
-    for (char c : token)
-        if (c < '0' || c > '9') return false;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-    return error == std::errc() && end == token.data() + token.size();
+    if (!token.empty() && token.front() == '+') return false;
+    return ParseUnsigned(token, value);
 }
 
 bool ParseLutDouble(std::string_view token, double& value) {
@@ -50,105 +26,6 @@ bool ParseLutDouble(std::string_view token, double& value) {
     if (token.empty()) return false;
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
     return error == std::errc() && end == token.data() + token.size();
-}
-
-std::string FormatLutDouble(double value) {
-    char text[400];
-    const auto [end, error] =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-    if (error != std::errc()) return "0.000000";
-    return std::string(text, end);
-}
-
-iccLutTextReader::~iccLutTextReader() {
-    if (file_) std::fclose(file_);
-}
-
-bool iccLutTextReader::Open(const std::string& path) {
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) return false;
-    buffer_.resize(kReadChunk);
-    return true;
-}
-
-int iccLutTextReader::NextChar() {
-    if (position_ == filled_) {
-        if (!file_) return EOF;
-        filled_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-        position_ = 0;
-        if (filled_ == 0) return EOF;
-    }
-    return static_cast<unsigned char>(buffer_[position_++]);
-}
-
-bool iccLutTextReader::NextLine(std::string& line) {
-    line.clear();
-    if (failed_) return false;
-    int c = NextChar();
-    if (c == EOF) return false;
-    // One character more than a line may hold leaves room for the carriage return.
-    while (c != EOF && c != '\n') {
-        if (line.size() > kLutMaxLineLength) {
-            failed_ = true;
-            return false;
-        }
-        line.push_back(char(c));
-        c = NextChar();
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kLutMaxLineLength) {
-        failed_ = true;
-        return false;
-    }
-    return true;
-}
-
-bool iccLutTextReader::NextToken(std::string& token) {
-    for (;;) {
-        while (linePosition_ < line_.size() && IsSpace(line_[linePosition_])) ++linePosition_;
-        if (linePosition_ < line_.size()) break;
-        if (!NextLine(line_)) return false;
-        linePosition_ = 0;
-    }
-    const size_t start = linePosition_;
-    while (linePosition_ < line_.size() && !IsSpace(line_[linePosition_])) ++linePosition_;
-    token.assign(line_, start, linePosition_ - start);
-    return true;
-}
-
-bool iccLutTextReader::NextLineTokens(std::vector<std::string>& tokens) {
-    std::string line;
-    if (!NextLine(line)) return false;
-    SplitTokens(line, tokens);
-    return true;
-}
-
-iccLutTextWriter::~iccLutTextWriter() {
-    if (file_) std::fclose(file_);
-}
-
-bool iccLutTextWriter::Create(const std::string& path) {
-    file_ = std::fopen(path.c_str(), "w");
-    return file_ != nullptr;
-}
-
-void iccLutTextWriter::Write(std::string_view text) {
-    if (!file_ || failed_) return;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
-}
-
-void iccLutTextWriter::WriteUnsigned(uint32_t value, char separator) {
-    char text[16];
-    auto [end, error] = std::to_chars(text, text + sizeof text - 1, value);
-    *end++ = separator;
-    Write(std::string_view(text, size_t(end - text)));
-}
-
-iccStatus iccLutTextWriter::Close() {
-    if (!file_) return kStatusFileError;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    return closed && !failed_ ? kStatusOk : kStatusFileError;
 }
 
 // ---- The folder of a lut8/lut16 tag ----
@@ -164,26 +41,28 @@ struct LutHeaderCounts {
     uint32_t gridPoints = 0;
 };
 
-bool KeyMatches(const std::string& key, std::string_view expected) {
-    return key.compare(0, expected.size(), expected) == 0;
+// The first two words of the next line, the first beginning with key.
+bool ReadKeyLine(iccTextLineReader& in, std::string_view key, std::string& value) {
+    std::string line;
+    if (!in.ReadLine(line)) return false;
+    const std::vector<std::string_view> words = SplitWords(line);
+    if (words.size() < 2 || !StartsWith(words[0], key)) return false;
+    value.assign(words[1]);
+    return true;
 }
 
 // One "key: %u" line whose key begins with the expected name and whose value is at most max.
-bool ReadCountLine(iccLutTextReader& in, std::string_view key, uint32_t max, uint32_t& value) {
-    std::vector<std::string> tokens;
-    if (!in.NextLineTokens(tokens) || tokens.size() < 2 || !KeyMatches(tokens[0], key))
-        return false;
-    return ParseLutUnsigned(tokens[1], value) && value <= max;
+bool ReadCountLine(iccTextLineReader& in, std::string_view key, uint32_t max, uint32_t& value) {
+    std::string word;
+    return ReadKeyLine(in, key, word) && ParseLutUnsigned(word, value) && value <= max;
 }
 
 iccStatus ReadLutHeader(const std::string& path, bool lut8, LutHeaderCounts& counts) {
-    iccLutTextReader in;
-    if (!in.Open(path)) return kStatusFileError;
-    std::vector<std::string> tokens;
-    if (!in.NextLineTokens(tokens) || tokens.size() < 2 ||
-        !KeyMatches(tokens[0], "icTagTypeSignature"))
-        return kStatusFileError;
-    if (TextToSignature(tokens[1].c_str()) != (lut8 ? kLut8Signature : kLut16Signature))
+    iccTextLineReader in;
+    if (in.Open(path) != kStatusOk) return kStatusFileError;
+    std::string signature;
+    if (!ReadKeyLine(in, "icTagTypeSignature", signature)) return kStatusFileError;
+    if (TextToSignature(signature.c_str()) != (lut8 ? kLut8Signature : kLut16Signature))
         return kStatusFileError;
     bool ok = ReadCountLine(in, "Tag_Bytes", UINT32_MAX, counts.tagBytes) &&
               ReadCountLine(in, "InputChan", 0xFF, counts.inputChannels) &&
@@ -210,7 +89,7 @@ bool FileCanHold(const std::string& path, uint64_t rows, uint64_t tokensPerRow) 
 // Rows r = 0 ... rows - 1, each "r v0 v1 ..." with one value per column; value c of row r goes
 // to table[c * rows + r].
 template <typename Entry>
-bool ReadTableRows(iccLutTextReader& in, uint32_t rows, uint32_t columns, Entry* table) {
+bool ReadTableRows(iccTextLineReader& in, uint32_t rows, uint32_t columns, Entry* table) {
     std::string token;
     uint32_t value = 0;
     for (uint32_t r = 0; r < rows; ++r) {
@@ -225,7 +104,7 @@ bool ReadTableRows(iccLutTextReader& in, uint32_t rows, uint32_t columns, Entry*
 
 // Nodes n = 0 ... nodes - 1, each "n v0 ... v(o-1)" stored one after another.
 template <typename Entry>
-bool ReadClutRows(iccLutTextReader& in, uint64_t nodes, uint32_t outputs, Entry* clut) {
+bool ReadClutRows(iccTextLineReader& in, uint64_t nodes, uint32_t outputs, Entry* clut) {
     std::string token;
     uint32_t value = 0;
     Entry* next = clut;
@@ -239,12 +118,19 @@ bool ReadClutRows(iccLutTextReader& in, uint64_t nodes, uint32_t outputs, Entry*
     return true;
 }
 
+void WriteUnsigned(iccTextFileWriter& out, uint32_t value, char separator) {
+    char text[16];
+    auto [end, error] = std::to_chars(text, text + sizeof text - 1, value);
+    *end++ = separator;
+    out.Write(std::string_view(text, size_t(end - text)));
+}
+
 template <typename Entry>
-void WriteTableRows(iccLutTextWriter& out, uint32_t rows, uint32_t columns, const Entry* table) {
+void WriteTableRows(iccTextFileWriter& out, uint32_t rows, uint32_t columns, const Entry* table) {
     for (uint32_t r = 0; r < rows; ++r) {
-        out.WriteUnsigned(r, ' ');
+        WriteUnsigned(out, r, ' ');
         for (uint32_t c = 0; c < columns; ++c)
-            out.WriteUnsigned(table[uint64_t(c) * rows + r], ' ');
+            WriteUnsigned(out, table[uint64_t(c) * rows + r], ' ');
         out.Write("\n");
     }
 }
@@ -258,9 +144,9 @@ iccStatus iccLutType<Entry>::ExportToFolder(const std::string& folder) {
         std::error_code ignored;
         std::filesystem::create_directory(folder, ignored);
         std::string path;
-        iccLutTextWriter out;
+        iccTextFileWriter out;
 
-        if (LutFolderPath(folder, "header.txt", path) != kStatusOk || !out.Create(path))
+        if (LutFolderPath(folder, "header.txt", path) != kStatusOk || out.Open(path) != kStatusOk)
             return kStatusFileError;
         out.Write("icTagTypeSignature: " + SignatureToText(typeSignature) + "\n");
         out.Write("Tag_Bytes: " + std::to_string(size) + "\n");
@@ -273,31 +159,33 @@ iccStatus iccLutType<Entry>::ExportToFolder(const std::string& folder) {
         out.Write("Clut_Size: " + std::to_string(gridPoints) + "\n");
         if (out.Close() != kStatusOk) return kStatusFileError;
 
-        if (LutFolderPath(folder, "matrix.txt", path) != kStatusOk || !out.Create(path))
+        if (LutFolderPath(folder, "matrix.txt", path) != kStatusOk || out.Open(path) != kStatusOk)
             return kStatusFileError;
         for (uint32_t k = 0; k < kLutMatrixSize; ++k) {
-            out.WriteUnsigned(k, ' ');
-            out.Write(FormatLutDouble(S15Fixed16ToDouble(matrix[k])) + "\n");
+            WriteUnsigned(out, k, ' ');
+            out.Write(FormatFixed6(S15Fixed16ToDouble(matrix[k])) + "\n");
         }
         if (out.Close() != kStatusOk) return kStatusFileError;
 
-        if (LutFolderPath(folder, "InputCurves.txt", path) != kStatusOk || !out.Create(path))
+        if (LutFolderPath(folder, "InputCurves.txt", path) != kStatusOk ||
+            out.Open(path) != kStatusOk)
             return kStatusFileError;
         WriteTableRows(out, inputEntries, inputChannels, inputTables);
         if (out.Close() != kStatusOk) return kStatusFileError;
 
-        if (LutFolderPath(folder, "OutputCurves.txt", path) != kStatusOk || !out.Create(path))
+        if (LutFolderPath(folder, "OutputCurves.txt", path) != kStatusOk ||
+            out.Open(path) != kStatusOk)
             return kStatusFileError;
         WriteTableRows(out, outputEntries, outputChannels, outputTables);
         if (out.Close() != kStatusOk) return kStatusFileError;
 
-        if (LutFolderPath(folder, "clut.txt", path) != kStatusOk || !out.Create(path))
+        if (LutFolderPath(folder, "clut.txt", path) != kStatusOk || out.Open(path) != kStatusOk)
             return kStatusFileError;
         const uint32_t nodes = outputChannels == 0 ? 0 : clutCount / outputChannels;
         for (uint32_t node = 0; node < nodes; ++node) {
-            out.WriteUnsigned(node, ' ');
+            WriteUnsigned(out, node, ' ');
             for (uint32_t k = 0; k < outputChannels; ++k)
-                out.WriteUnsigned(clut[uint64_t(node) * outputChannels + k], ' ');
+                WriteUnsigned(out, clut[uint64_t(node) * outputChannels + k], ' ');
             out.Write("\n");
         }
         return out.Close();
@@ -338,21 +226,22 @@ iccStatus iccLutType<Entry>::ImportFromFolder(const std::string& folder) {
         if (size != counts.tagBytes) return kStatusFileError;
 
         {
-            iccLutTextReader in;
-            if (!in.Open(inputPath) || !ReadTableRows(in, inputEntries, inputChannels, inputTables))
+            iccTextLineReader in;
+            if (in.Open(inputPath) != kStatusOk ||
+                !ReadTableRows(in, inputEntries, inputChannels, inputTables))
                 return kStatusFileError;
             SetInputTables(std::span<const Entry>(inputTables, inputTableCount));
         }
         {
-            iccLutTextReader in;
-            if (!in.Open(outputPath) ||
+            iccTextLineReader in;
+            if (in.Open(outputPath) != kStatusOk ||
                 !ReadTableRows(in, outputEntries, outputChannels, outputTables))
                 return kStatusFileError;
             SetOutputTables(std::span<const Entry>(outputTables, outputTableCount));
         }
         {
-            iccLutTextReader in;
-            if (!in.Open(matrixPath)) return kStatusFileError;
+            iccTextLineReader in;
+            if (in.Open(matrixPath) != kStatusOk) return kStatusFileError;
             std::array<double, kLutMatrixSize> values{};
             std::string token;
             uint32_t index = 0;
@@ -364,8 +253,8 @@ iccStatus iccLutType<Entry>::ImportFromFolder(const std::string& folder) {
             SetMatrixValues(values);
         }
         {
-            iccLutTextReader in;
-            if (!in.Open(clutPath) || !ReadClutRows(in, nodes, outputChannels, clut))
+            iccTextLineReader in;
+            if (in.Open(clutPath) != kStatusOk || !ReadClutRows(in, nodes, outputChannels, clut))
                 return kStatusFileError;
             SetClut(std::span<const Entry>(clut, clutCount));
         }
