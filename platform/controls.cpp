@@ -271,7 +271,7 @@ int CListCtrl::InsertColumn(int column, const std::string& heading, int format, 
                           : format == LVCFMT_CENTER ? Qt::AlignHCenter
                                                     : Qt::AlignLeft;
     t->headerItem()->setTextAlignment(column, align | Qt::AlignVCenter);
-    t->setProperty(QStringLiteral("prisoltColumns").toLatin1(), count + 1);
+    t->setProperty("prisoltColumns", count + 1);
     if (width >= 0) t->setColumnWidth(column, width);
     return column;
 }

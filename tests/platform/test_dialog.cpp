@@ -543,3 +543,36 @@ TEST_F(DialogTest, AboutBoxShowsTheProgramIcon) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, MultiLineEditShowsLineBreaksAndReportsNoChangeForSetText) {
+    class Report : public CDialog {
+    public:
+        Report() : CDialog(134) {}
+        int changes = 0;
+        const MessageMap& GetMessageMap() const override {
+            static const MessageMap map = {MapEditChange(1261, &Report::OnChange)};
+            return map;
+        }
+        void OnChange() { ++changes; }
+    } dialog;
+    std::string shown, readBack;
+    bool readOnly = false;
+    driver.AnswerDialog(134)
+        .Run([&](CWnd& w) {
+            w.SetDlgItemText(1261, "Line one\r\nLine two\r\n");
+            auto* edit = static_cast<QPlainTextEdit*>(w.GetDlgItem(1261)->GetWidget());
+            shown = edit->toPlainText().toStdString();
+            readBack = w.GetDlgItemText(1261);
+            readOnly = static_cast<CDialog&>(w).GetEdit(1261)->IsReadOnly();
+        })
+        .Ok();
+    dialog.DoModal();
+    EXPECT_EQ(shown, "Line one\nLine two\n");
+    EXPECT_EQ(readBack, "Line one\r\nLine two\r\n");
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(dialog.changes, 0);
+}
+
+}  // namespace
