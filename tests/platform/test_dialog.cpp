@@ -576,3 +576,19 @@ TEST_F(DialogTest, MultiLineEditShowsLineBreaksAndReportsNoChangeForSetText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, HelpButtonRunsTheApplicationsHelp) {
+    class HelpfulApp : public CWinApp {
+    public:
+        int helps = 0;
+        void OnHelp() override { ++helps; }
+    } app;
+    CDialog dialog(102);
+    driver.AnswerDialog(102).Click(ID_HELP).Click(ID_HELP);
+    dialog.DoModal();
+    EXPECT_EQ(app.helps, 2);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // Property sheets: pages built on first activation, OnSetActive on every activation, OK and
 // Cancel through the pages, the title and the buttons the header flags ask for.
+#include <QImage>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include "tests/platform/platform_test.h"
 
@@ -122,6 +124,37 @@ TEST_F(PropertySheetTest, PageHandlersAndApply) {
     EXPECT_EQ(page.scrolls, 1);
     EXPECT_TRUE(applyEnabled);
     EXPECT_EQ(page.oks, 2) << "Apply, then OK";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertySheetTest, PagesPaintOnTheirClientArea) {
+    class PlotPage : public CPropertyPage {
+    public:
+        PlotPage() : CPropertyPage(105) {}
+        CRect client;
+        void OnPaint() override {
+            GetClientRect(&client);
+            CPaintDC dc(this);
+            dc.FillSolidRect(CRect(10, 10, 50, 50), RGB(0, 160, 0));
+        }
+    } page;
+    CPropertySheet sheet("Input");
+    sheet.AddPage(&page);
+    QTemporaryDir dir;
+    std::string png = dir.filePath("page.png").toStdString();
+    bool grabbed = false;
+    driver.AnswerDialog().Run([&](CWnd&) { grabbed = GrabWindow(page, png); }).Ok();
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    ASSERT_TRUE(grabbed);
+    QImage image(QString::fromStdString(png));
+    EXPECT_EQ(image.pixelColor(30, 30), QColor(0, 160, 0));
+    EXPECT_NE(image.pixelColor(60, 60), QColor(0, 160, 0));
+    const DialogTemplate* t = FindDialogTemplate(105);
+    EXPECT_GT(page.client.Width(), t->cx);  // pixels, more than one per dialog unit
+    EXPECT_EQ(page.client.Width(), image.width());
 }
 
 }  // namespace
