@@ -21,13 +21,6 @@ bool ParseLutUnsigned(std::string_view token, uint32_t& value) {
     return ParseUnsigned(token, value);
 }
 
-bool ParseLutDouble(std::string_view token, double& value) {
-    if (!token.empty() && token.front() == '+') token.remove_prefix(1);
-    if (token.empty()) return false;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-    return error == std::errc() && end == token.data() + token.size();
-}
-
 // ---- The folder of a lut8/lut16 tag ----
 
 namespace {
@@ -247,7 +240,7 @@ iccStatus iccLutType<Entry>::ImportFromFolder(const std::string& folder) {
             uint32_t index = 0;
             for (uint32_t k = 0; k < kLutMatrixSize; ++k) {
                 if (!in.NextToken(token) || !ParseLutUnsigned(token, index) || index != k ||
-                    !in.NextToken(token) || !ParseLutDouble(token, values[k]))
+                    !in.NextToken(token) || !ParseDouble(token, values[k]))
                     return kStatusFileError;
             }
             SetMatrixValues(values);

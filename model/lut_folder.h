@@ -17,6 +17,3 @@ iccStatus LutFolderPath(const std::string& folder, const char* name, std::string
 
 // A strict "%u": decimal digits only, at most 32 bits (no sign, unlike ParseUnsigned).
 bool ParseLutUnsigned(std::string_view token, uint32_t& value);
-// A floating-point number taking the whole token, read the same in every locale. One leading
-// '+' is dropped before the number is read, so "+-1" reads as -1 (ParseDouble refuses it).
-bool ParseLutDouble(std::string_view token, double& value);

@@ -330,6 +330,7 @@ TEST(LutFolder, BrokenFoldersAreRefused) {
         {"matrix index out of order", replaceLine("matrix.txt", 4, "5 0.000000")},
         {"matrix value missing", dropLines("matrix.txt", 8)},
         {"matrix value not a number", replaceLine("matrix.txt", 3, "3 half")},
+        {"matrix value with two signs", replaceLine("matrix.txt", 3, "3 +-1.000000")},
         {"clut node out of order", replaceLine("clut.txt", 2, "3 0 0 ")},
         {"clut node missing", dropLines("clut.txt", 3)},
         {"clut line of 2000 characters", replaceLine("clut.txt", 3, "3 " + longLine)},
