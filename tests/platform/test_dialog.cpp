@@ -263,6 +263,7 @@ public:
     void OnPaint() override {
         ++paints;
         CPaintDC dc(this);
+        dc.TextOut(200, 200, "   .");  // a fresh context fills text cells with white
         CPen red(PS_SOLID, 3, RGB(255, 0, 0));
         CBrush blue(RGB(0, 0, 255));
         CPen* oldPen = dc.SelectObject(&red);
@@ -312,6 +313,8 @@ TEST_F(DialogTest, PaintDrawsOnTheClientArea) {
         }
     }
     EXPECT_TRUE(green) << "text drawn in its colour";
+    EXPECT_EQ(image.pixelColor(202, 202), QColor(255, 255, 255));
+    EXPECT_NE(image.pixelColor(202, 180), QColor(255, 255, 255));
 }
 
 TEST_F(DialogTest, DashedPensOnlyWhenThin) {
