@@ -36,9 +36,6 @@ struct CDialog::Controls {
     std::unique_ptr<QDialog> ownedWindow;
     QWidget* host = nullptr;
     std::vector<std::unique_ptr<CWnd>> items;
-    std::vector<const ControlTemplate*> templates;
-    // The event filters of the controls; they point at the wrappers in items.
-    std::vector<QPointer<QObject>> filters;
 };
 
 // ---- the widgets behind a dialog and a page
@@ -447,18 +444,14 @@ void CDialog::BuildFromTemplate(QWidget* host) {
             auto* events = new ControlEvents(this, wrapper, controls_->router.get());
             widget->installEventFilter(events);
             view->viewport()->installEventFilter(events);
-            controls_->filters.emplace_back(events);
         }
         controls_->items.push_back(std::move(built.wrapper));
-        controls_->templates.push_back(&c);
     }
 }
 
 void CDialog::DestroyControls() {
     if (!controls_) return;
-    // The filters go before the wrappers they point at: deleting the widgets later still
-    // sends them events.
-    for (QPointer<QObject>& filter : controls_->filters) delete filter.data();
+    controls_->router.reset();
     for (auto& item : controls_->items) item->Detach();
     std::unique_ptr<QDialog> window = std::move(controls_->ownedWindow);
     if (window) static_cast<DialogWidget*>(window.get())->Disown();
