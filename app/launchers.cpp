@@ -1,5 +1,6 @@
-// The launchers of the dispatch table. ShowRawTag is the hexadecimal dump; every launcher
-// whose viewer is not built yet shows that dump of its tag meanwhile.
+// The hexadecimal dump, shown for every tag without a viewer of its own, and the launcher of
+// the lookup-table inspectors. The other launchers are in launchers_reports.cpp and
+// launchers_viewers.cpp.
 #include "app/prisolt_dlg.h"
 #include "platform/wnd.h"
 #include "reports/hex_dlg.h"
@@ -15,59 +16,5 @@ iccStatus CPrisoltDlg::ShowRawTag(int32_t index, const char*) {
 }
 
 iccStatus CPrisoltDlg::ShowLutTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowCurveTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowXYZTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowLuminanceTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowDateTimeTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowChromaticAdaptationTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowTextTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowTextDescriptionTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowMultiLocalizedTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowNamedColorTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowDataTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowDeviceSettingsTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowMeasurementTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowScreeningTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowTechnologyTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowViewingConditionsTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowResponseCurveTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowProfileSequenceTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowProfileSequenceTagV4(int32_t index, const char* caption) {
     return ShowRawTag(index, caption);
 }
