@@ -1,7 +1,8 @@
 // A profile from outside, saved to memory and read back.
+#include "fuzz/allocation_bound.h"
 #include "fuzz/drivers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    AbortOnFaults(ProfileRoundTripDriver(data, size));
+    WithBoundedAllocations(size, [&] { AbortOnFaults(ProfileRoundTripDriver(data, size)); });
     return 0;
 }
