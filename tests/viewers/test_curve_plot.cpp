@@ -1,0 +1,286 @@
+// The curve plot's sampling, labels, pixel mapping and layout, checked against hand-made curves
+// and against Little CMS's reading of every tone curve of the corpus.
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/profile.h"
+#include "tests/common/corpus.h"
+#include "tests/common/lcms.h"
+#include "tests/common/tag_fixtures.h"
+#include "viewers/curve_plot.h"
+
+namespace {
+
+// A curve holder filled from a tag in file order.
+iccCurve CurveFromTag(const std::vector<uint8_t>& bytes) {
+    iccCurve curve;
+    const uint32_t signature = LoadBE32(bytes.data());
+    EXPECT_EQ(curve.CreateFor(signature), kStatusOk);
+    iccStatus status = curve.curve ? LoadTagBytes(*curve.curve, bytes)
+                                   : LoadTagBytes(*curve.parametricCurve, bytes);
+    EXPECT_EQ(status, kStatusOk);
+    return curve;
+}
+
+std::vector<uint16_t> Ramp(size_t n, uint16_t top) {
+    std::vector<uint16_t> entries(n);
+    for (size_t i = 0; i < n; ++i) entries[i] = uint16_t(double(top) * double(i) / double(n - 1));
+    return entries;
+}
+
+TEST(CurvePlot, LabelsAndPointCountsByCurveKind) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> tag;
+        int32_t points;
+        std::string label;
+    };
+    const std::vector<Case> cases = {
+        {"identity", CurvTag({}), 256, "Identity"},
+        {"gamma 2.2 in a four-wide field", CurvTag({0x0233}), 256, "gamma= 2.2"},
+        {"gamma 1.0", CurvTag({0x0100}), 256, "gamma=   1"},
+        {"table of 1024", CurvTag(Ramp(1024, 65535)), 1024, "1024 points"},
+        {"table of 2", CurvTag({0, 65535}), 2, "2 points"},
+        {"para 0", ParaTag(0, {2.0}), 256, "gamma=2"},
+        {"para 1", ParaTag(1, {2.5, 0.5, 0.25}), 256, "gamma=2.5; a=0.5; b=0.25"},
+        {"para 2", ParaTag(2, {2, 0.5, 0.25, 0.125}), 256, "gamma=2; a=0.5; b=0.25; c=0.125"},
+        {"para 3", ParaTag(3, {2.4, 1, 0, 0.5, 0.25}), 256, "gamma=2.4;a=1;b=0;c=0.5;d=0.25"},
+        {"para 4", ParaTag(4, {3, 1, 0, 0.5, 0.25, 0.125, 0}), 256,
+         "gamma=3;a=1;b=0;c=0.5;d=0.25;e=0.125;f=0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        iccCurve curve = CurveFromTag(c.tag);
+        CCurvePlot plot;
+        ASSERT_EQ(plot.SetCurves(&curve, 1), kStatusOk);
+        EXPECT_EQ(plot.curveCount, 1);
+        ASSERT_EQ(plot.labelCount, 1);
+        EXPECT_EQ(plot.labels[0], c.label);
+        ASSERT_EQ(plot.pointCounts, std::vector<int32_t>{c.points});
+        EXPECT_EQ(plot.xs[0].size(), size_t(c.points));
+        EXPECT_EQ(plot.ys[0], curve.Sample(uint32_t(c.points)));
+        EXPECT_EQ(plot.xs[0].front(), 0);
+        EXPECT_EQ(plot.xs[0].back(), 65535);
+        EXPECT_EQ(plot.left, 30);
+        EXPECT_EQ(plot.xDivisions, 10);
+        EXPECT_EQ(plot.yDivisions, 10);
+        EXPECT_EQ(plot.gridColour, (PlotColour{128, 128, 128}));
+    }
+}
+
+TEST(CurvePlot, TableIsDrawnThroughItsOwnEntries) {
+    const std::vector<uint16_t> entries = Ramp(1024, 60000);
+    iccCurve curve = CurveFromTag(CurvTag(entries));
+    CCurvePlot plot;
+    ASSERT_EQ(plot.SetCurves(&curve, 1), kStatusOk);
+    const double step = 65535.0 / 1023;
+    for (size_t j = 0; j < entries.size(); ++j) {
+        ASSERT_EQ(plot.ys[0][j], entries[j]) << j;
+        ASSERT_EQ(plot.xs[0][j], int32_t(step * double(j) + 0.5)) << j;
+    }
+    EXPECT_EQ(plot.xs[0][1], 64);  // 64.06 + 0.5, cut
+    EXPECT_EQ(plot.yMax, 60000);
+    EXPECT_EQ(plot.xMax, 65535);
+}
+
+TEST(CurvePlot, LargestSampleFillsTheHeight) {
+    iccCurve curve = CurveFromTag(CurvTag({0, 20000, 40000}));
+    CCurvePlot plot;
+    ASSERT_EQ(plot.SetCurves(&curve, 1), kStatusOk);
+    plot.width = 500;
+    plot.height = 400;
+    plot.MapToPixels();
+    EXPECT_EQ(plot.xs[0], (std::vector<int32_t>{30, 280, 530}));
+    EXPECT_EQ(plot.ys[0], (std::vector<int32_t>{400, 200, 0}));
+    const CurvePlotLayout layout = LayoutCurvePlot(plot, 40);
+    std::vector<std::string> xNumbers, yNumbers;
+    for (const PlotText& t : layout.xNumbers) xNumbers.push_back(t.text);
+    for (const PlotText& t : layout.yNumbers) yNumbers.push_back(t.text);
+    EXPECT_EQ(xNumbers, (std::vector<std::string>{"0", "6553", "13107", "19660", "26214", "32767",
+                                                  "39321", "45874", "52428", "58981", "65535"}));
+    EXPECT_EQ(yNumbers.back(), "40000");
+    EXPECT_EQ(yNumbers.front(), "0");
+    ASSERT_EQ(layout.verticalLines.size(), 11u);
+    ASSERT_EQ(layout.horizontalLines.size(), 11u);
+    EXPECT_EQ(layout.verticalLines[3], (PlotSegment{3 * 500 / 10 + 30, 0, 3 * 500 / 10 + 30, 400}));
+    EXPECT_EQ(layout.xNumbers[3].x, 180);
+    EXPECT_EQ(layout.xNumbers[3].y, 400);
+    EXPECT_EQ(layout.horizontalLines[10], (PlotSegment{30, 400, 530, 400}));
+    // Numbers of the y axis run from 0 at the bottom to the top.
+    EXPECT_EQ(layout.yNumbers[0].y, 400);
+    EXPECT_EQ(layout.yNumbers[10].y, 0);
+    EXPECT_EQ(layout.yNumbers[10].x, 2);
+    // One curve: no shift, label below its legend row.
+    ASSERT_EQ(layout.curves.size(), 1u);
+    EXPECT_EQ(layout.curves[0].shift, 0);
+    EXPECT_EQ(layout.curves[0].legendLine, (PlotSegment{540, 25, 565, 25}));
+    EXPECT_EQ(layout.curves[0].legendText, (PlotText{570, 22, "Channel #0"}));
+    ASSERT_EQ(layout.labels.size(), 1u);
+    EXPECT_EQ(layout.labels[0], (PlotText{500 - 40 + 90, 45, "3 points"}));
+}
+
+TEST(CurvePlot, ThreeCurvesGetColoursLegendRowsPrefixesAndShifts) {
+    std::vector<iccCurve> curves;
+    curves.push_back(CurveFromTag(CurvTag({})));
+    curves.push_back(CurveFromTag(CurvTag({0x0200})));
+    curves.push_back(CurveFromTag(ParaTag(0, {1.5})));
+    CCurvePlot plot;
+    ASSERT_EQ(plot.SetCurves(curves.data(), 3), kStatusOk);
+    EXPECT_EQ(plot.labels,
+              (std::vector<std::string>{"#0: Identity", "#1: gamma=   2", "#2: gamma=1.5"}));
+    EXPECT_EQ(plot.colours, (std::vector<PlotColour>{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}));
+    plot.width = 300;
+    plot.height = 200;
+    plot.MapToPixels();
+    const CurvePlotLayout layout = LayoutCurvePlot(plot, 70);
+    ASSERT_EQ(layout.curves.size(), 3u);
+    const int32_t shifts[] = {-1, 0, 2};
+    for (int32_t c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        const PlottedCurve& curve = layout.curves[size_t(c)];
+        EXPECT_EQ(curve.shift, shifts[c]);
+        EXPECT_EQ(curve.points.front().x, plot.xs[size_t(c)].front() + shifts[c]);
+        EXPECT_EQ(curve.points.front().y, plot.ys[size_t(c)].front());
+        EXPECT_EQ(curve.legendLine.y1, 25 + 10 * c);
+        EXPECT_EQ(curve.legendText.text, "Channel #" + std::to_string(c));
+        EXPECT_EQ(layout.labels[size_t(c)].y, 45 + 20 * (c + 1));
+        EXPECT_EQ(layout.labels[size_t(c)].x, 300 - 70 + 90);
+    }
+}
+
+TEST(CurvePlot, ColoursByCurveIndex) {
+    const std::vector<std::pair<int32_t, PlotColour>> cases = {
+        {0, {255, 0, 0}},      {1, {0, 255, 0}},     {2, {0, 0, 255}},      {3, {0, 0, 0}},
+        {4, {0, 255, 255}},    {5, {255, 0, 255}},   {6, {255, 255, 0}},    {7, {255, 128, 0}},
+        {8, {50, 50, 50}},     {9, {100, 100, 100}}, {10, {150, 150, 150}}, {11, {200, 200, 200}},
+        {12, {250, 250, 250}}, {13, {44, 44, 44}}};
+    for (const auto& [c, colour] : cases) EXPECT_EQ(CurveColour(c), colour) << c;
+
+    std::vector<iccCurve> curves;
+    for (int i = 0; i < 12; ++i) curves.push_back(CurveFromTag(CurvTag({})));
+    CCurvePlot plot;
+    ASSERT_EQ(plot.SetCurves(curves.data(), 12), kStatusOk);
+    ASSERT_EQ(plot.colours.size(), 12u);
+    for (int32_t c = 0; c < 12; ++c) EXPECT_EQ(plot.colours[size_t(c)], CurveColour(c));
+    EXPECT_EQ(plot.labels[11], "#11: Identity");
+    // Shifts start at -(12 / 2) and grow by c modulo 3.
+    EXPECT_EQ(CurveShifts(12), (std::vector<int32_t>{-6, -5, -3, -3, -2, 0, 0, 1, 3, 3, 4, 6}));
+}
+
+TEST(CurvePlot, NoCurvesShowOnlyNoData) {
+    CCurvePlot fresh;
+    fresh.width = 200;
+    fresh.height = 100;
+    const CurvePlotLayout empty = LayoutCurvePlot(fresh, 0);
+    ASSERT_EQ(empty.xNumbers.size(), 11u);
+    ASSERT_EQ(empty.yNumbers.size(), 11u);
+    for (const PlotText& t : empty.xNumbers) EXPECT_EQ(t.text, "0");
+    for (const PlotText& t : empty.yNumbers) EXPECT_EQ(t.text, "0");
+    EXPECT_TRUE(empty.labels.empty());
+
+    CCurvePlot plot;
+    ASSERT_EQ(plot.SetCurves(nullptr, 3), kStatusOk);
+    EXPECT_EQ(plot.curveCount, 0);
+    EXPECT_EQ(plot.labels, std::vector<std::string>{"No data"});
+    plot.width = 200;
+    plot.height = 100;
+    plot.MapToPixels();
+    const CurvePlotLayout layout = LayoutCurvePlot(plot, 50);
+    EXPECT_TRUE(layout.curves.empty());
+    ASSERT_EQ(layout.labels.size(), 1u);
+    EXPECT_EQ(layout.labels[0], (PlotText{200 - 50 + 90, 20, "No data"}));
+    ASSERT_EQ(layout.xNumbers.size(), 11u);
+    for (const PlotText& t : layout.xNumbers) EXPECT_EQ(t.text, "0");
+    for (const PlotText& t : layout.yNumbers) EXPECT_EQ(t.text, "0");
+}
+
+TEST(CurvePlot, FailuresLeaveAnEmptyPlot) {
+    iccCurve unknownType;
+    ASSERT_EQ(unknownType.CreateFor(MakeSignature("para")), kStatusOk);
+    unknownType.parametricCurve->functionType = 7;
+    struct Case {
+        const char* name;
+        iccCurve curve;
+        iccStatus status;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"empty holder", iccCurve(), kStatusInvalidData});
+    cases.push_back({"unknown function type", std::move(unknownType), kStatusNotSupported});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        iccCurve good[2];
+        good[0] = CurveFromTag(CurvTag({}));
+        good[1] = std::move(c.curve);
+        CCurvePlot plot;
+        ASSERT_EQ(plot.SetCurves(good, 1), kStatusOk);
+        EXPECT_EQ(plot.SetCurves(good, 2), c.status);
+        EXPECT_EQ(plot.curveCount, 0);
+        EXPECT_EQ(plot.labelCount, 0);
+        EXPECT_TRUE(plot.xs.empty());
+        EXPECT_TRUE(plot.labels.empty());
+        c.curve = std::move(good[1]);
+    }
+}
+
+TEST(CurvePlot, FlatZeroCurveMapsWithoutDividingByZero) {
+    iccCurve curve = CurveFromTag(CurvTag({0, 0, 0, 0}));
+    CCurvePlot plot;
+    ASSERT_EQ(plot.SetCurves(&curve, 1), kStatusOk);
+    EXPECT_EQ(plot.yMax, 0);
+    plot.width = 100;
+    plot.height = 80;
+    plot.MapToPixels();
+    EXPECT_EQ(plot.ys[0], (std::vector<int32_t>{80, 80, 80, 80}));
+    EXPECT_EQ(plot.xs[0], (std::vector<int32_t>{30, 63, 96, 130}));
+}
+
+// Every tone curve of the corpus: the plot's samples and labels agree with Little CMS.
+TEST(CurvePlot, CorpusCurvesAgreeWithLittleCms) {
+    const uint32_t trcs[] = {MakeSignature("rTRC"), MakeSignature("gTRC"), MakeSignature("bTRC"),
+                             MakeSignature("kTRC")};
+    int checked = 0;
+    for (const std::string& path : CorpusProfiles()) {
+        iccProfileRW profile;
+        if (profile.LoadFromFile(path.c_str()) < 0) continue;
+        LcmsProfile lcms(ReadFileBytes(path));
+        if (!lcms.handle) continue;
+        for (uint32_t signature : trcs) {
+            if (profile.FindTag(signature) < 0) continue;
+            auto* tone =
+                static_cast<cmsToneCurve*>(cmsReadTag(lcms.handle, cmsTagSignature(signature)));
+            if (!tone) continue;
+            SCOPED_TRACE(BaseName(path) + " " + SignatureToText(signature));
+            iccCurve curve;
+            ASSERT_EQ(curve.LoadFromProfileBySignature(signature, profile), kStatusOk);
+            CCurvePlot plot;
+            ASSERT_EQ(plot.SetCurves(&curve, 1), kStatusOk);
+            const int32_t type = cmsGetToneCurveParametricType(tone);
+            const size_t n = plot.xs[0].size();
+            if (curve.curve && curve.curve->entryCount > 1) {
+                const cmsUInt32Number entries = cmsGetToneCurveEstimatedTableEntries(tone);
+                const cmsUInt16Number* table = cmsGetToneCurveEstimatedTable(tone);
+                ASSERT_EQ(n, entries);
+                EXPECT_EQ(plot.labels[0], std::to_string(entries) + " points");
+                for (size_t j = 0; j < n; ++j) ASSERT_EQ(plot.ys[0][j], table[j]) << j;
+            } else {
+                ASSERT_EQ(n, 256u);
+                if (curve.parametricCurve) {
+                    EXPECT_EQ(int32_t(curve.parametricCurve->functionType) + 1, type);
+                }
+                for (size_t j = 0; j < n; ++j) {
+                    const double expected = cmsEvalToneCurveFloat(tone, float(j / 255.0)) * 65535.0;
+                    ASSERT_NEAR(plot.ys[0][j], expected, 3.0) << j;
+                }
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// The painting of CCurvePlot on the windowing layer.
+#include <algorithm>
+
+#include "platform/paint_dc.h"
+#include "viewers/curve_plot.h"
+
+namespace {
+
+COLORREF ToColorRef(PlotColour c) {
+    return RGB(c.red, c.green, c.blue);
+}
+
+void DrawSegment(CDC* dc, const PlotSegment& s) {
+    dc->MoveTo(s.x1, s.y1);
+    dc->LineTo(s.x2, s.y2);
+}
+
+}  // namespace
+
+void CCurvePlot::Draw(CDC* dc) const {
+    CPen gridPen(PS_SOLID, 1, ToColorRef(gridColour));
+    CPen* oldPen = dc->SelectObject(&gridPen);
+    CFont font;
+    font.CreateFont(12, 0, 0, 0, FW_DONTCARE, false, false, false, DEFAULT_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    FF_ROMAN | DEFAULT_PITCH, nullptr);
+    CFont* oldFont = dc->SelectObject(&font);
+
+    int32_t widest = 0;
+    for (const std::string& label : labels) widest = std::max(widest, dc->GetTextExtent(label).cx);
+    const CurvePlotLayout layout = LayoutCurvePlot(*this, widest);
+
+    for (size_t i = 0; i < layout.verticalLines.size(); ++i) {
+        DrawSegment(dc, layout.verticalLines[i]);
+        dc->TextOut(layout.xNumbers[i].x, layout.xNumbers[i].y, layout.xNumbers[i].text);
+    }
+    for (size_t i = 0; i < layout.horizontalLines.size(); ++i) {
+        DrawSegment(dc, layout.horizontalLines[i]);
+        dc->TextOut(layout.yNumbers[i].x, layout.yNumbers[i].y, layout.yNumbers[i].text);
+    }
+    for (const PlottedCurve& curve : layout.curves) {
+        CPen pen(PS_SOLID, 1, ToColorRef(curve.colour));
+        dc->SelectObject(&pen);
+        std::vector<CPoint> points;
+        points.reserve(curve.points.size());
+        for (const PlotPoint& p : curve.points) points.emplace_back(p.x, p.y);
+        dc->Polyline(points);
+        DrawSegment(dc, curve.legendLine);
+        dc->TextOut(curve.legendText.x, curve.legendText.y, curve.legendText.text);
+        dc->SelectObject(&gridPen);
+    }
+    for (const PlotText& label : layout.labels) dc->TextOut(label.x, label.y, label.text);
+
+    dc->SelectObject(oldFont);
+    dc->SelectObject(oldPen);
+}
