@@ -126,7 +126,8 @@ iccStatus iccMlutClut::SetFromBytes(const uint8_t* bytes, uint32_t available, ui
         Release();
         return kStatusInvalidData;
     }
-    std::memcpy(data.data() + kClutHeaderSize, bytes + kClutHeaderSize, byteSize - kClutHeaderSize);
+    // The whole table as stored, the reserved bytes of its fixed part included.
+    std::memcpy(data.data(), bytes, byteSize);
     return kStatusOk;
 }
 
@@ -284,6 +285,8 @@ iccStatus iccMlutType::Decode() {
         const uint8_t* table = tag + c;
         status = clut->SetLayout(inputs, outputs, table[kClutPrecisionByte], table);
         if (status != kStatusOk) return status;
+        // The fixed part is kept as stored, so that Encode gives its reserved bytes back.
+        std::memcpy(clut->data.data(), table, kClutHeaderSize);
         const uint8_t* values = table + kClutHeaderSize;
         for (uint32_t k = 0; k < clut->valueCount; ++k)
             clut->SetValue(

@@ -265,6 +265,34 @@ TEST(MlutType, ClutSizes) {
     EXPECT_EQ(clut.SetFromBytes(bytes.data(), uint32_t(bytes.size()), 17, 1), kStatusNotSupported);
 }
 
+TEST(MlutType, ClutFixedPartIsKeptAsStored) {
+    // Reserved bytes after the precision and a grid byte past the last input channel are
+    // held as stored and written back unchanged.
+    MlutParts parts = FullParts();
+    parts.clut[3] = 5;
+    parts.clut[15] = 0x80;
+    parts.clut[17] = 0x11;
+    parts.clut[18] = 0x22;
+    parts.clut[19] = 0x33;
+    const std::vector<uint8_t> tag = MakeMlut(parts);
+    iccMlutType lut;
+    ASSERT_EQ(DecodeMlut(lut, tag), kStatusOk);
+    EXPECT_EQ(lut.clut->valueCount, 36u);
+    EXPECT_EQ(lut.clut->GetGridPoints(3), 0u);
+    EXPECT_EQ(std::vector<uint8_t>(lut.clut->data.begin(), lut.clut->data.begin() + 20),
+              std::vector<uint8_t>(parts.clut.begin(), parts.clut.begin() + 20));
+    EXPECT_EQ(EncodedBytes(lut), tag);
+
+    std::vector<uint8_t> bytes(20 + 4, 0);
+    bytes[0] = 2;
+    bytes[5] = 9;
+    bytes[16] = 1;
+    bytes[19] = 0x44;
+    iccMlutClut clut;
+    ASSERT_EQ(clut.SetFromBytes(bytes.data(), uint32_t(bytes.size()), 1, 2), kStatusOk);
+    EXPECT_EQ(std::vector<uint8_t>(clut.data.begin(), clut.data.begin() + 24), bytes);
+}
+
 TEST(MlutType, RefusesBrokenTags) {
     struct Case {
         std::string name;
