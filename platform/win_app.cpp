@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QSettings>
+#include <clocale>
 #include <map>
 #include <memory>
 
@@ -21,6 +22,13 @@ std::unique_ptr<QApplication>& OwnedQtApp() {
     // devices that synthetic mouse events create) are gone, and crash the end of the process.
     static auto* app = new std::unique_ptr<QApplication>();
     return *app;
+}
+
+// Qt sets the C library's locale from the environment when it starts. Numbers are written
+// with printf formats into windows and text files, which must read back the same under any
+// language, so numbers keep the classic format; the character set stays the user's.
+void KeepClassicNumberFormat() {
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 // Qt keeps pointers to argc and argv for its whole life.
@@ -137,6 +145,7 @@ void AfxEnableControlContainer() {}
 void EnsureQtApplication() {
     if (!QCoreApplication::instance()) {
         OwnedQtApp() = std::make_unique<QApplication>(QtArgc(), QtArgv());
+        KeepClassicNumberFormat();
     }
     InstallKeyTracker();
 }
@@ -144,6 +153,7 @@ void EnsureQtApplication() {
 int AfxWinMain(int argc, char** argv) {
     static int qtArgc = argc;
     QApplication qt(qtArgc, argv);
+    KeepClassicNumberFormat();
     InstallKeyTracker();
     CWinApp* app = AfxGetApp();
     if (!app) return 1;
