@@ -1,0 +1,156 @@
+// The plots of the input and output tables of lut8/lut16 tags: data coordinates from the
+// corpus tags as Little CMS reads their bytes, colours, shifts, mapping and geometry.
+#include <gtest/gtest.h>
+
+#include "lut/lut_table_plot.h"
+#include "model/profile.h"
+#include "tests/common/corpus.h"
+#include "tests/common/lcms.h"
+
+namespace {
+
+uint32_t Be16(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) << 8 | b[at + 1];
+}
+
+}  // namespace
+
+// The y coordinates are the table entries as stored in the tag, the x coordinates spread the
+// entries over 0 ... 65535.
+TEST(LutTablePlot, CorpusTablesAreTheTagEntries) {
+    struct Case {
+        const char* file;
+        const char* tag;
+    };
+    const Case cases[] = {{"lab.icc", "A2B0"},
+                          {"default_cmyk.icc", "B2A0"},
+                          {"default_cmyk.icc", "A2B0"},
+                          {"ps_cmyk.icc", "B2A0"},
+                          {"CineLogCurve.icc", "A2B0"}};
+    int checked = 0;
+    for (const Case& c : cases) {
+        std::string path;
+        for (const std::string& p : CorpusProfiles())
+            if (BaseName(p) == c.file) path = p;
+        if (path.empty()) continue;
+        iccProfileRW profile;
+        ASSERT_GE(profile.LoadFromFile(path), 0);
+        const int32_t index = profile.FindTag(TextToSignature(c.tag));
+        ASSERT_GE(index, 0) << c.file;
+        LcmsProfile peer(ReadFileBytes(path));
+        const std::vector<uint8_t> raw = LcmsRawTag(peer.handle, TextToSignature(c.tag));
+        const bool lut8 = profile.GetTagTypeSignature(index) == kLut8Signature;
+        const uint32_t i = raw[8], o = raw[9], g = raw[10];
+        const uint32_t n = lut8 ? 256 : Be16(raw, 48), m = lut8 ? 256 : Be16(raw, 50);
+        const size_t width = lut8 ? 1 : 2;
+        const size_t inputAt = lut8 ? 48 : 52;
+        uint64_t nodes = 1;
+        for (uint32_t k = 0; k < i; ++k) nodes *= g;
+        const size_t outputAt = inputAt + width * (i * n + nodes * o);
+        auto entry = [&](size_t at) { return int32_t(lut8 ? raw[at] : Be16(raw, at)); };
+
+        LutTablePlot input, output;
+        if (lut8) {
+            iccLut8Type lut;
+            ASSERT_EQ(lut.LoadFromProfile(index, profile), kStatusOk);
+            input = BuildLutTablePlot(lut, LutTables::Input);
+            output = BuildLutTablePlot(lut, LutTables::Output);
+        } else {
+            iccLut16Type lut;
+            ASSERT_EQ(lut.LoadFromProfile(index, profile), kStatusOk);
+            input = BuildLutTablePlot(lut, LutTables::Input);
+            output = BuildLutTablePlot(lut, LutTables::Output);
+        }
+        ASSERT_EQ(input.curveCount, int(i)) << c.file;
+        ASSERT_EQ(input.points, int(n));
+        ASSERT_EQ(output.curveCount, int(o));
+        ASSERT_EQ(output.points, int(m));
+        ASSERT_EQ(input.ys.size(), size_t(i) * n);
+        ASSERT_EQ(output.ys.size(), size_t(o) * m);
+        int32_t yMax = 0;
+        for (size_t k = 0; k < input.ys.size(); ++k) {
+            ASSERT_EQ(input.ys[k], entry(inputAt + width * k)) << c.file << k;
+            yMax = std::max(yMax, input.ys[k]);
+        }
+        EXPECT_EQ(input.yMax, yMax);
+        for (size_t k = 0; k < output.ys.size(); ++k)
+            ASSERT_EQ(output.ys[k], entry(outputAt + width * k)) << c.file << k;
+        for (uint32_t j = 0; j < n; ++j)
+            EXPECT_EQ(input.xs[j], lut8 ? int32_t(65535.0 / 255 * j + 0.5)
+                                        : int32_t(65535.0 / (n - 1) * j + 0.5));
+        EXPECT_EQ(input.xMax, 65535);
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
+}
+
+TEST(LutTablePlot, ColoursByCurveCount) {
+    using P = PlotColour;
+    struct Case {
+        int c, count;
+        LutTables tables;
+        PlotColour colour;
+    };
+    const Case cases[] = {
+        {0, 1, LutTables::Input, P{0, 0, 0}},         {0, 1, LutTables::Output, P{255, 0, 0}},
+        {0, 2, LutTables::Input, P{255, 0, 0}},       {1, 2, LutTables::Output, P{0, 255, 0}},
+        {0, 3, LutTables::Input, P{0, 255, 255}},     {1, 3, LutTables::Input, P{255, 0, 255}},
+        {2, 3, LutTables::Output, P{255, 255, 0}},    {3, 4, LutTables::Output, P{0, 0, 0}},
+        {7, 12, LutTables::Input, P{255, 128, 0}},    {8, 12, LutTables::Input, P{50, 50, 50}},
+        {11, 12, LutTables::Input, P{200, 200, 200}}, {12, 15, LutTables::Input, P{250, 250, 250}},
+        {13, 15, LutTables::Input, P{44, 44, 44}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LutCurveColour(c.c, c.count, c.tables), c.colour) << c.c;
+}
+
+TEST(LutTablePlot, ShiftsLegendAndPointCount) {
+    EXPECT_EQ(CurveShifts(3), (std::vector<int>{-1, 0, 2}));
+    EXPECT_EQ(CurveShifts(1), (std::vector<int>{0}));
+    EXPECT_EQ(CurveShifts(4), (std::vector<int>{-2, -1, 1, 1}));
+    EXPECT_EQ(ChannelLegendText(2), "Channel #2");
+    LutTablePlot plot;
+    plot.curveCount = 3;
+    plot.points = 256;
+    plot.width = 400;
+    plot.height = 300;
+    EXPECT_EQ(PointCountText(plot), "256 points");
+    EXPECT_EQ(PointCountPosition(plot), (PlotPoint{400 + 30 + 10, 45 + 20}));
+}
+
+TEST(LutTablePlot, MappingAndGrid) {
+    iccLut16Type lut;
+    ASSERT_EQ(lut.SetDimensions(1, 3, 1, 2, 2), kStatusOk);
+    const uint16_t input[] = {0, 20000, 40000};
+    ASSERT_EQ(lut.SetInputTables(input), kStatusOk);
+    LutTablePlot plot = BuildLutTablePlot(lut, LutTables::Input);
+    plot.width = 500;
+    plot.height = 200;
+    EXPECT_EQ(plot.xs, (std::vector<int32_t>{0, 32768, 65535}));
+    EXPECT_EQ(plot.yMax, 40000);
+    const std::vector<PlotPoint> points = MapCurveToPixels(plot, 0);
+    const double sx = 500.0 / 65535, sy = 200.0 / 40000;
+    EXPECT_EQ(points, (std::vector<PlotPoint>{
+                          {30, 200}, {int(32768 * sx) + 30, 200 - int(20000 * sy)}, {530, 0}}));
+    EXPECT_EQ(XAxisNumber(plot, 1), "6553");
+    EXPECT_EQ(XAxisNumber(plot, 2), "13107");
+    EXPECT_EQ(XAxisNumber(plot, 10), "65535");
+    EXPECT_EQ(YAxisNumber(plot, 10), "40000");
+    EXPECT_EQ(VerticalGridX(plot, 3), 3 * 500 / 10 + 30);
+    EXPECT_EQ(HorizontalGridY(plot, 7), 140);
+    EXPECT_TRUE(MapCurveToPixels(plot, 1).empty());
+}
+
+// An all-zero table and a single-entry table have no scale; they map without dividing by 0.
+TEST(LutTablePlot, DegenerateTablesMapToTheAxes) {
+    iccLut16Type lut;
+    ASSERT_EQ(lut.SetDimensions(1, 1, 1, 2, 2), kStatusOk);
+    LutTablePlot plot = BuildLutTablePlot(lut, LutTables::Input);
+    plot.width = 100;
+    plot.height = 50;
+    EXPECT_EQ(plot.points, 1);
+    EXPECT_EQ(plot.xs, std::vector<int32_t>{0});
+    EXPECT_EQ(plot.xMax, 0);
+    EXPECT_EQ(plot.yMax, 0);
+    EXPECT_EQ(MapCurveToPixels(plot, 0), (std::vector<PlotPoint>{{30, 50}}));
+    EXPECT_EQ(XAxisNumber(plot, 10), "0");
+}
