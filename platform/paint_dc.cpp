@@ -1,6 +1,7 @@
 #include "platform/paint_dc.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
@@ -26,6 +27,7 @@ bool CFont::CreateFont(int fontHeight, int, int, int, int fontWeight, bool fontI
                        bool fontUnderline, bool fontStrikeOut, UINT, UINT, UINT, UINT, UINT family,
                        const char* face) {
     created = true;
+    systemFixed = false;
     height = fontHeight;
     pointSize10 = 0;
     weight = fontWeight;
@@ -39,15 +41,25 @@ bool CFont::CreateFont(int fontHeight, int, int, int, int fontWeight, bool fontI
 
 bool CFont::CreatePointFont(int size10, const char* face) {
     created = true;
+    systemFixed = false;
     height = 0;
     pointSize10 = size10;
     faceName = face ? face : "";
     return true;
 }
 
+bool CFont::CreateStockObject(int stockFont) {
+    if (stockFont != SYSTEM_FIXED_FONT) return false;
+    *this = CFont();
+    created = true;
+    systemFixed = true;
+    return true;
+}
+
 QFont ToQFont(const CFont& font, const QFont& base) {
     QFont f = base;
     if (!font.created) return f;
+    if (font.systemFixed) return QFontDatabase::systemFont(QFontDatabase::FixedFont);
     switch (font.pitchAndFamily & 0xF0) {
         case FF_ROMAN:
             f.setStyleHint(QFont::Serif);

@@ -41,7 +41,10 @@ public:
                     UINT clipPrecision, UINT quality, UINT pitchAndFamily, const char* faceName);
     // Height in tenths of a point.
     bool CreatePointFont(int pointSize10, const char* faceName);
+    // SYSTEM_FIXED_FONT: the desktop's fixed-pitch font, family and size as the user chose them.
+    bool CreateStockObject(int stockFont);
     bool created = false;
+    bool systemFixed = false;
     int height = 0;
     int pointSize10 = 0;
     int weight = FW_DONTCARE;

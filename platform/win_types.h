@@ -161,6 +161,8 @@ inline constexpr int HOLLOW_BRUSH = NULL_BRUSH;
 inline constexpr int WHITE_PEN = 6;
 inline constexpr int BLACK_PEN = 7;
 inline constexpr int NULL_PEN = 8;
+// Stock font for CFont::CreateStockObject: the system's fixed-pitch font.
+inline constexpr int SYSTEM_FIXED_FONT = 16;
 
 // Font creation: weights, character sets, precisions, pitch and family.
 inline constexpr int FW_DONTCARE = 0;

@@ -1,5 +1,6 @@
 #include "reports/hex_dlg.h"
 
+#include "platform/paint_dc.h"
 #include "reports/hex_line.h"
 #include "resources/dialog_template.h"
 
@@ -14,6 +15,10 @@ bool CHexDlg::OnInitDialog() {
         list->SetLineSource(HexLineCount(count), [bytes, count](int64_t line) {
             return HexDumpLine(bytes, count, line);
         });
+        // Fixed pitch, so that the values and characters of every line stand in columns.
+        CFont fixed;
+        fixed.CreateStockObject(SYSTEM_FIXED_FONT);
+        list->SetFont(&fixed);
     }
     return CDialog::OnInitDialog();
 }

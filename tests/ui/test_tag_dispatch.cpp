@@ -1,3 +1,6 @@
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QWidget>
 #include <cstdio>
 
 #include "app/tag_dispatch.h"
@@ -142,6 +145,29 @@ TEST_F(AppTest, HexDumpOfManyMegabytesFormatsLinesOnDemand) {
         std::string expected = DumpLines(last)[0];
         expected.replace(0, 8, "017FFFF0");
         EXPECT_EQ(list->GetText(list->GetCount() - 1), expected);
+    });
+    dump.DoModal();
+}
+
+// The values and characters of every dump line stand in columns: the list shows the desktop's
+// fixed-pitch font, while the rest of the window keeps the dialog font.
+TEST_F(AppTest, HexDumpListUsesTheSystemFixedFont) {
+    const std::vector<uint8_t> bytes(40, 'W');
+    CHexDlg dump(bytes.data(), int32_t(bytes.size()));
+    driver->AnswerDialog(IDD_HEX).Run([&](CWnd& w) {
+        CListBox* list = static_cast<CDialog&>(w).GetListBox(kIdcHexList);
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->GetWidget(), nullptr);
+        const QFont font = list->GetWidget()->font();
+        EXPECT_EQ(font, QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        const QFontMetrics metrics(font);
+        EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii.")),
+                  metrics.horizontalAdvance(QStringLiteral("WWWW0")));
+        CWnd* close = w.GetDlgItem(IDOK);
+        ASSERT_NE(close, nullptr);
+        EXPECT_NE(close->GetWidget()->font(), font);
+        EXPECT_EQ(list->GetText(2).substr(0, 8), "00000020");
+        EXPECT_TRUE(GrabWindow(w, Screenshot("hex_viewer_fixed_font")));
     });
     dump.DoModal();
 }
