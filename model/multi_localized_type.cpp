@@ -24,11 +24,6 @@ void iccMultiLocalizedUnicodeType::Clear() {
     strings.clear();
 }
 
-iccStatus iccMultiLocalizedUnicodeType::SetRawData(const uint8_t* bytes, uint32_t n) {
-    heldBytes_ = n;
-    return iccTagType::SetRawData(bytes, n);
-}
-
 uint32_t iccMultiLocalizedUnicodeType::GetRequiredSize() {
     uint64_t n = TableEnd(recordCount);
     for (const auto& record : records) n += record.length;
@@ -104,7 +99,9 @@ iccStatus iccMultiLocalizedUnicodeType::SetText(const char* text) {
 
 iccStatus iccMultiLocalizedUnicodeType::Decode() {
     if (CheckTypeSignature(kTypeMultiLocalizedUnicode) != kStatusOk) return kStatusInvalidData;
-    const uint32_t held = heldBytes_ ? heldBytes_ : size;
+    // A decode sets size to the content's size, which differs from the bytes raw holds when
+    // the strings have gaps or share bytes; the strings are found within the bytes held.
+    const uint32_t held = RawBytes();
     ByteReader in(raw.get(), held);
     uint32_t type = 0, count = 0, width = 0;
     if (!in.u32(type) || !in.skip(4) || !in.u32(count) || !in.u32(width)) return kStatusInvalidData;
@@ -143,7 +140,7 @@ iccStatus iccMultiLocalizedUnicodeType::Decode() {
         } catch (const std::bad_alloc&) {
             return kStatusNoMemory;
         }
-        heldBytes_ = size;
+        SetRawBytes(size);
     }
     return kStatusOk;
 }
@@ -160,7 +157,6 @@ iccStatus iccMultiLocalizedUnicodeType::Encode() {
         if (offset > INT32_MAX) return kStatusNoMemory;
     }
     if (AllocateRaw(uint32_t(offset)) != kStatusOk) return kStatusNoMemory;
-    heldBytes_ = size;
     uint8_t* out = raw.get();
     std::memset(out, 0, size);
     StoreBE32(out, typeSignature);
@@ -232,7 +228,6 @@ uint64_t iccMultiLocalizedUnicodeType::ImageSize(const uint8_t* image, uint32_t 
 iccStatus iccMultiLocalizedUnicodeType::SetFromImage(const uint8_t* image, uint32_t available) {
     const uint64_t n = ImageSize(image, available);
     if (n < kMlucRecordsOffset || n > available) return kStatusInvalidData;
-    heldBytes_ = uint32_t(n);
     size = uint32_t(n);
     return SetData(image, size, true);
 }

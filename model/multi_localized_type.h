@@ -28,7 +28,6 @@ public:
 
     // Releases the records and strings; the held bytes and size stay.
     void Clear() override;
-    iccStatus SetRawData(const uint8_t* bytes, uint32_t n) override;
     iccStatus Encode() override;
     iccStatus Decode() override;
     uint32_t GetRequiredSize() override;
@@ -56,9 +55,4 @@ public:
     uint32_t recordSize = kNameRecordSize;
     std::vector<NameRecord> records;
     std::vector<std::vector<uint16_t>> strings;  // host order, length / 2 units each
-
-private:
-    // How many bytes raw holds. A decode sets size to the content's size, which differs
-    // from the held bytes when the strings have gaps or share bytes.
-    uint32_t heldBytes_ = 0;
 };

@@ -8,6 +8,7 @@
 void iccTagData::Clear() {
     size = 0;
     raw.reset();
+    rawBytes_ = 0;
 }
 
 const uint8_t* iccTagData::GetRawData() {
@@ -17,12 +18,14 @@ const uint8_t* iccTagData::GetRawData() {
 iccStatus iccTagData::AllocateRaw(uint32_t n) {
     size = n;
     raw.reset();
+    rawBytes_ = 0;
     try {
         raw = std::make_unique<uint8_t[]>(size_t(n) + PaddingTo4(n));
     } catch (const std::bad_alloc&) {
         size = 0;
         return kStatusNoMemory;
     }
+    rawBytes_ = n;
     return kStatusOk;
 }
 

@@ -36,6 +36,13 @@ public:
 
 protected:
     iccStatus CopyRaw(const uint8_t* bytes, uint32_t n);
+    // How many bytes raw holds. A decode may set size below it (a tag with gaps) or above it.
+    uint32_t RawBytes() const { return raw ? rawBytes_ : 0; }
+    // For a class that replaces raw itself.
+    void SetRawBytes(uint32_t n) { rawBytes_ = n; }
+
+private:
+    uint32_t rawBytes_ = 0;
 };
 
 class iccTagType : public iccTagData {

@@ -245,6 +245,35 @@ TEST(MultiLocalizedUnicodeType, RecordsSharingOneStringKeepIt) {
     EXPECT_EQ(Bytes(tag), MlucTag({{"en", "US", u"shared"}, {"en", "GB", u"shared"}}));
 }
 
+TEST(MultiLocalizedUnicodeType, NewBytesAreReadWithinTheirOwnLength) {
+    // A first tag with a gap leaves the object holding more bytes than its size; bytes set
+    // afterwards, by every way bytes enter the object, are bounded by their own length.
+    const std::vector<uint8_t> gapped =
+        MlucTag({{"en", "US", u"first"}, {"fr", "FR", u"second", 16 + 24 + 10 + 90}});
+    std::vector<uint8_t> small = MlucTag({{"en", "US", u"ab"}});
+    PutBE32(small, 24, 100);  // the string claims offset 100 of a 32-byte tag
+    ASSERT_EQ(small.size(), 32u);
+    struct Case {
+        const char* what;
+        iccStatus (*fill)(iccMultiLocalizedUnicodeType&, const std::vector<uint8_t>&);
+    } cases[] = {
+        {"SetRawData",
+         [](iccMultiLocalizedUnicodeType& t, const std::vector<uint8_t>& b) {
+             return t.SetRawData(b.data(), uint32_t(b.size()));
+         }},
+        {"SetData",
+         [](iccMultiLocalizedUnicodeType& t, const std::vector<uint8_t>& b) {
+             return t.SetData(b.data(), uint32_t(b.size()), false);
+         }},
+    };
+    for (const auto& c : cases) {
+        iccMultiLocalizedUnicodeType tag;
+        ASSERT_EQ(LoadTagBytes(tag, gapped), kStatusOk) << c.what;
+        ASSERT_GT(gapped.size(), tag.size) << c.what;
+        EXPECT_EQ(c.fill(tag, small), kStatusInvalidData) << c.what;
+    }
+}
+
 TEST(MultiLocalizedUnicodeType, HostOrderImageRoundTrips) {
     const std::vector<uint8_t> file = MlucTag({{"en", "US", u"ab"}, {"ja", "JP", u"\u65e5"}});
     std::vector<uint8_t> image = file;
