@@ -195,8 +195,11 @@ const uint8_t* iccProfileBase::LoadTagData(int32_t index) {
     const uint32_t n = tags[index].size;
     tagData[index] = std::make_unique_for_overwrite<uint8_t[]>(size_t(n) + PaddingTo4(n));
     std::fill_n(tagData[index].get() + n, PaddingTo4(n), uint8_t(0));
-    if (!source || !source->Seek(tags[index].offset) || !source->Read(tagData[index].get(), n))
+    if (!source || !source->Seek(tags[index].offset) || !source->Read(tagData[index].get(), n)) {
+        // Bytes that were never read are not handed out later as the tag's bytes.
+        tagData[index].reset();
         return nullptr;
+    }
     return tagData[index].get();
 }
 
@@ -223,21 +226,30 @@ uint32_t iccProfileRW::GetTagDataSize(int32_t index) const {
 iccStatus iccProfileRW::LoadFromMemory(const uint8_t* data, uint64_t size) {
     try {
         const iccStatus status = OpenMemorySource(data, size);
-        if (status != kStatusOk) return status;
-        return LoadAllTags();
+        if (status != kStatusOk) return Refused(status);
+        return Refused(LoadAllTags());
     } catch (const std::bad_alloc&) {
-        return kStatusNoMemory;
+        return Refused(kStatusNoMemory);
     }
 }
 
 iccStatus iccProfileRW::LoadFromFile(const std::string& path) {
     try {
         const iccStatus status = OpenFileSource(path);
-        if (status != kStatusOk) return status;
-        return LoadAllTags();
+        if (status != kStatusOk) return Refused(status);
+        return Refused(LoadAllTags());
     } catch (const std::bad_alloc&) {
-        return kStatusNoMemory;
+        return Refused(kStatusNoMemory);
     }
+}
+
+iccStatus iccProfileRW::Refused(iccStatus status) {
+    // A read refused after the reset leaves entries of the new table behind; none of them
+    // may follow a sharing index of the previous profile. A block refused before the reset
+    // (no source bound, the previous profile still in place) keeps everything as it was.
+    if (status != kStatusOk && (source || tagCount == 0))
+        for (int32_t i = 0; i < kMaxTags; ++i) sharedIndex[i] = i;
+    return status;
 }
 
 iccStatus iccProfileRW::LoadAllTags() {

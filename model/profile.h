@@ -132,6 +132,8 @@ public:
 
 private:
     iccStatus LoadAllTags();
+    // Passes status on; after a refused read no entry shares a block any more.
+    iccStatus Refused(iccStatus status);
     iccStatus SaveToMemoryUnguarded(std::vector<uint8_t>& out);
 };
 

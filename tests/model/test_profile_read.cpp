@@ -196,6 +196,40 @@ TEST(ProfileRead, ReloadReplacesEverything) {
     EXPECT_EQ(p.GetTagData(1), nullptr);
 }
 
+TEST(ProfileRead, RefusedReadKeepsNothingOfThePreviousProfile) {
+    // The first profile shares one block among its three TRC entries; the second has four
+    // blocks of its own and a last entry that runs past its end.
+    const std::vector<uint8_t> shared = BuildProfile(
+        {{"rTRC", CurvTag({0x0233})}, {"gTRC", {}, 0}, {"bTRC", {}, 0}, {"wtpt", XyzTag(1, 2, 3)}});
+    std::vector<uint8_t> broken = BuildProfile({{"rTRC", CurvTag({1})},
+                                                {"gTRC", CurvTag({2, 3})},
+                                                {"bTRC", CurvTag({4, 5, 6})},
+                                                {"wtpt", XyzTag(1, 2, 3)}});
+    PutBE32(broken, 132 + 36 + 8, 0x00100000);
+    iccProfileRW p;
+    ASSERT_EQ(Load(p, shared), kStatusOk);
+    // A block too short for a tag count is refused before anything changes.
+    ASSERT_EQ(p.LoadFromMemory(broken.data(), 131), kStatusInvalidData);
+    EXPECT_EQ(p.tagCount, 4);
+    EXPECT_EQ(p.sharedIndex[2], 0);
+    EXPECT_EQ(p.GetTagData(2), p.GetTagData(0));
+    ASSERT_EQ(Load(p, broken), kStatusInvalidData);
+    for (int32_t i = 0; i < p.tagCount; ++i) {
+        EXPECT_EQ(p.sharedIndex[i], i) << "entry " << i;
+        // Asked twice: a failed read hands out no bytes, also not on the second request.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const uint8_t* bytes = p.GetTagData(i);
+            if (!bytes) continue;
+            const iccTagEntry& entry = p.tags[i];
+            const uint32_t n = p.GetTagDataSize(i);
+            EXPECT_EQ(n, entry.size) << "entry " << i;
+            ASSERT_LE(uint64_t(entry.offset) + n, broken.size()) << "entry " << i;
+            EXPECT_EQ(std::memcmp(bytes, broken.data() + entry.offset, n), 0) << "entry " << i;
+        }
+    }
+    EXPECT_EQ(p.GetTagData(3), nullptr);
+}
+
 TEST(ProfileRead, BrokenTablesAreRefused) {
     const std::vector<uint8_t> good = SmallProfile();
     struct Case {
