@@ -1,0 +1,331 @@
+#include "reports/device_reports.h"
+
+#include "model/byte_reader.h"
+#include "reports/report_format.h"
+
+namespace {
+
+struct TechnologyEntry {
+    uint32_t signature;
+    const char* name;
+};
+
+constexpr TechnologyEntry kTechnologies[] = {
+    {MakeSignature("AMD "), "Active Matrix Display"},
+    {MakeSignature("CRT "), "CRT Display"},
+    {MakeSignature("KPCD"), "Photo CD"},
+    {MakeSignature("PMD "), "Passive Matrix Display"},
+    {MakeSignature("dcam"), "Digital Camera"},
+    {MakeSignature("dsub"), "Dye Sublimation Printer"},
+    {MakeSignature("epho"), "Electrophotographic Printer"},
+    {MakeSignature("esta"), "Electrostatic Printer"},
+    {MakeSignature("flex"), "Flexography"},
+    {MakeSignature("fprn"), "Film Writer"},
+    {MakeSignature("fscn"), "Film Scanner"},
+    {MakeSignature("grav"), "Gravure"},
+    {MakeSignature("ijet"), "Inkjet Printer"},
+    {MakeSignature("imgs"), "Photo Image Setter"},
+    {MakeSignature("offs"), "Offset Lithography"},
+    {MakeSignature("pjtv"), "Projection Television"},
+    {MakeSignature("rpho"), "Photographic Paper Printer"},
+    {MakeSignature("rscn"), "Reflective Scanner"},
+    {MakeSignature("silk"), "Silkscreen"},
+    {MakeSignature("twax"), "Thernam Wax Printer"},
+    {MakeSignature("vidc"), "Video Camera"},
+    {MakeSignature("vidm"), "Video Monitor"},
+};
+
+// The line for a code of a table indexed from 0, or the last entry for any other code.
+template <size_t N>
+const char* ByCode(const char* const (&lines)[N], uint32_t code) {
+    return code < N - 1 ? lines[code] : lines[N - 1];
+}
+
+constexpr const char* kObservers[] = {
+    "Standard Observer: unknown.\n", "Standard Observer: 1931 2 degree Observer.\n",
+    "Standard Observer: 1964 10 degree Observer.\n", "Standard Observer: invalid value.\n"};
+constexpr const char* kGeometries[] = {
+    "Measurement Geometry: unknown.\n", "Measurement Geometry: 0/45 or 45/0.\n",
+    "Measurement Geometry: 0/d or d/0.\n", "Measurement Geometry: invalid value.\n"};
+constexpr const char* kMeasurementIlluminants[] = {
+    "Standard Illuminant: unknown.\n", "Standard Illuminant: D50.\n",
+    "Standard Illuminant: D65.\n",     "Standard Illuminant: D93.\n",
+    "Standard Illuminant: F2.\n",      "Standard Illuminant: D55.\n",
+    "Standard Illuminant: A.\n",       "Standard Illuminant: Equi-Power (E).\n",
+    "Standard Illuminant: F8.\n",      "Standard Illuminant: invalid value.\n"};
+constexpr const char* kViewingIlluminants[] = {"unknown\n", "D50\n",          "D65\n", "D93\n",
+                                               "F2\n",      "D55\n",          "A\n",   "E\n",
+                                               "F8\n",      "Invalid value\n"};
+constexpr const char* kSpotShapes[] = {
+    "\tSpot Shape: unknown\n", "\tSpot Shape: printer default\n", "\tSpot Shape: round\n",
+    "\tSpot Shape: diamond\n", "\tSpot Shape: ellipse\n",         "\tSpot Shape: line\n",
+    "\tSpot Shape: square\n",  "\tSpot Shape: cross\n",           "\tSpot Shape: invalid value\n"};
+
+struct UnitEntry {
+    uint32_t signature;
+    const char* text;
+};
+constexpr UnitEntry kUnits[] = {
+    {MakeSignature("StaA"), "Status A \n"},
+    {MakeSignature("StaE"), "Status E \n"},
+    {MakeSignature("StaI"), " Status I\n"},
+    {MakeSignature("StaT"), "Status T \n"},
+    {MakeSignature("StaM"), "Status M \n"},
+    {MakeSignature("DN  "), "DIN \n"},
+    {MakeSignature("DN P"), "DIN with Polarising Filter \n"},
+    {MakeSignature("DNN "), "Narrow Band DIN \n"},
+    {MakeSignature("DNNP"), "Narrow Band DIN with Polarising Filter\n"},
+};
+
+const char* UnitText(uint32_t unit) {
+    for (const UnitEntry& e : kUnits)
+        if (e.signature == unit) return e.text;
+    return "Unknown\n";
+}
+
+const char* PlatformLine(uint32_t platform) {
+    struct Entry {
+        uint32_t signature;
+        const char* line;
+    };
+    static constexpr Entry kPlatforms[] = {
+        {MakeSignature("APPL"), "Platform: 'APPL'\n"},
+        {MakeSignature("MSFT"), "Platform: 'MSFT'\n"},
+        {MakeSignature("SGI "), "Platform: 'SGI '\n"},
+        {MakeSignature("SUNW"), "Platform: 'SUNW'\n"},
+        {MakeSignature("TGNT"), "Platform: 'TGNT'\n"},
+    };
+    for (const Entry& e : kPlatforms)
+        if (e.signature == platform) return e.line;
+    return "Platform: unknown\n";
+}
+
+double S15(uint32_t raw) {
+    return S15Fixed16ToDouble(int32_t(raw));
+}
+
+// Reads the type signature and checks the minimum size; kStatusOk leaves the reader after the
+// reserved word.
+iccStatus OpenTag(ByteReader& in, uint32_t minimumSize, uint32_t expectedType) {
+    if (in.size() < minimumSize) return kStatusInvalidData;
+    uint32_t type = 0;
+    if (!in.u32(type) || type != expectedType) return kStatusWrongImageType;
+    return in.skip(4) ? kStatusOk : kStatusInvalidData;
+}
+
+// n 32-bit numbers; false when the tag ends first.
+template <size_t N>
+bool ReadWords(ByteReader& in, uint32_t (&words)[N]) {
+    for (uint32_t& w : words)
+        if (!in.u32(w)) return false;
+    return true;
+}
+
+char SignatureByte(uint32_t signature, int shift) {
+    return char(signature >> shift);
+}
+
+}  // namespace
+
+const char* TechnologyName(uint32_t technology) {
+    for (const TechnologyEntry& e : kTechnologies)
+        if (e.signature == technology) return e.name;
+    return nullptr;
+}
+
+iccStatus MeasurementReport(const uint8_t* bytes, uint32_t size, std::string& text) {
+    ByteReader in(bytes, size);
+    const iccStatus status = OpenTag(in, kMeasurementTagSize, kTypeMeasurement);
+    if (status != kStatusOk) return status;
+    // observer, backing X, Y, Z, geometry, flare, illuminant
+    uint32_t w[7];
+    if (!ReadWords(in, w)) return kStatusInvalidData;
+    text = ByCode(kObservers, w[0]);
+    text += FormatText("Measurement Backing: X = %f, Y = %f, Z = %f\n", S15(w[1]), S15(w[2]),
+                       S15(w[3]));
+    text += ByCode(kGeometries, w[4]);
+    const float flare = float(int32_t(w[5])) / 65536.0f;
+    text += FormatText("Measurement Flare: %f\n", double(flare));
+    text += ByCode(kMeasurementIlluminants, w[6]);
+    return kStatusOk;
+}
+
+iccStatus ViewingConditionsReport(const uint8_t* bytes, uint32_t size, std::string& text) {
+    ByteReader in(bytes, size);
+    const iccStatus status = OpenTag(in, kViewingConditionsTagSize, kTypeViewingConditions);
+    if (status != kStatusOk) return status;
+    // illuminant X, Y, Z, surround X, Y, Z, illuminant type
+    uint32_t w[7];
+    if (!ReadWords(in, w)) return kStatusInvalidData;
+    text = "Veiwing Conditions Information\n";
+    text += "\nCIE XYZ value for illuminant in cd/m^2:\n";
+    text += FormatText("\tX = %f\n\tY = %f\n\tZ = %f\n", S15(w[0]), S15(w[1]), S15(w[2]));
+    text += "\nCIE XYZ value for surround in cd/m^2:\n";
+    text += FormatText("\tX = %f\n\tY = %f\n\tZ = %f\n", S15(w[3]), S15(w[4]), S15(w[5]));
+    text += "\nIlluminant Type: ";
+    text += ByCode(kViewingIlluminants, w[6]);
+    return kStatusOk;
+}
+
+iccStatus TechnologyReport(const uint8_t* bytes, uint32_t size, std::string& text) {
+    ByteReader in(bytes, size);
+    const iccStatus status = OpenTag(in, kTechnologyTagSize, kTypeSignature);
+    if (status != kStatusOk) return status;
+    uint32_t technology = 0;
+    if (!in.u32(technology)) return kStatusInvalidData;
+    text = "Device Technology: ";
+    if (const char* name = TechnologyName(technology))
+        text += name;
+    else
+        text += FormatText("unknown technology type\n  Signuature code: 0x%04x", technology);
+    return kStatusOk;
+}
+
+iccStatus ScreeningReport(const uint8_t* bytes, uint32_t size, std::string& text) {
+    ByteReader in(bytes, size);
+    const iccStatus status = OpenTag(in, kScreeningMinimumSize, kTypeScreening);
+    if (status != kStatusOk) return status;
+    uint32_t flags = 0, channels = 0;
+    if (!in.u32(flags) || !in.u32(channels)) return kStatusInvalidData;
+    text = "Screening data\n\n";
+    text += flags & 1 ? "Use printer default screens\n" : "Do not use printer default screens\n";
+    text += flags & 2 ? "Frequency units in Lines/Inch\n" : "Frequency units in Lines/cm\n";
+    text += FormatText("Number of channels: %u\n\n", channels);
+    for (uint32_t k = 0; k < channels; ++k) {
+        uint32_t channel[3];  // frequency, angle, spot shape
+        if (!ReadWords(in, channel)) break;
+        text += FormatText("Channel #%u:\n\tFrequency: %f\n\tScreen Angle: %f degrees\n", k,
+                           S15(channel[0]), S15(channel[1]));
+        text += ByCode(kSpotShapes, channel[2]);
+    }
+    return kStatusOk;
+}
+
+namespace {
+
+// One setting structure; false when it does not fit. Leaves the reader at the next one.
+bool AppendSetting(ByteReader& in, uint32_t k, uint32_t count, std::string& text) {
+    const uint64_t start = in.position();
+    uint32_t head[3];  // signature, byte count, value count
+    if (!ReadWords(in, head)) return false;
+    text += FormatText("\n    Structure Setting #%u of %u\n", k, count);
+    text += FormatText("      Setting signature: '%c%c%c%c'\n", SignatureByte(head[0], 24),
+                       SignatureByte(head[0], 16), SignatureByte(head[0], 8),
+                       SignatureByte(head[0], 0));
+    text += FormatText("      Bytes of the structure: %u\n", head[1]);
+    for (uint32_t l = 0; l < head[2]; ++l) {
+        uint32_t value = 0;
+        if (!in.u32(value)) break;
+        text +=
+            FormatText("      Setting #%u of %u\n        Setting Value: %u\n", l, head[2], value);
+    }
+    return in.seek(start + 12 + uint64_t(head[1]));
+}
+
+// One setting combination; false when the walk must stop after it.
+bool AppendCombination(ByteReader& in, uint32_t j, uint32_t count, std::string& text) {
+    const uint64_t start = in.position();
+    uint32_t head[2];  // byte size, setting-structure count
+    if (!ReadWords(in, head)) return false;
+    text += FormatText("  Platform Setting #%u of %u\n", j, count);
+    text += FormatText("    Number of setting structures: %u\n", head[1]);
+    text += FormatText("    Bytes of the structure: %u\n", head[0]);
+    for (uint32_t k = 0; k < head[1]; ++k)
+        if (!AppendSetting(in, k, head[1], text)) break;
+    return head[0] >= 8 && in.seek(start + uint64_t(head[0]));
+}
+
+}  // namespace
+
+iccStatus DeviceSettingsReport(const uint8_t* bytes, uint32_t size,
+                               std::vector<std::string>& texts) {
+    texts.clear();
+    ByteReader in(bytes, size);
+    const iccStatus status = OpenTag(in, 0, kTypeDeviceSettings);
+    if (status != kStatusOk) return status;
+    uint32_t platforms = 0;
+    if (!in.u32(platforms)) return kStatusInvalidData;
+    if (platforms == 0) {
+        texts.push_back("Platform count = 0\n");
+        return kStatusOk;
+    }
+    for (uint32_t i = 0; i < platforms; ++i) {
+        const uint64_t start = in.position();
+        uint32_t head[3];  // platform signature, byte size, combination count
+        if (!ReadWords(in, head)) break;
+        std::string text = FormatText("PLATFORM #%u OF %u\n\n", i, platforms);
+        text += PlatformLine(head[0]);
+        text += FormatText("Bytes of the structure: %u\n", head[1]);
+        text += FormatText("Setting combinations: %u\n\n", head[2]);
+        for (uint32_t j = 0; j < head[2]; ++j)
+            if (!AppendCombination(in, j, head[2], text)) break;
+        texts.push_back(std::move(text));
+        if (head[1] < 12 || !in.seek(start + uint64_t(head[1]))) break;
+    }
+    return kStatusOk;
+}
+
+namespace {
+
+// One measurement type; false when the tag ended inside it.
+bool AppendMeasurementType(ByteReader& in, uint32_t t, uint16_t channels, uint32_t offset,
+                           std::string& text) {
+    text = FormatText("INFORMATION FOR MEASUREMENT TYPE #%u\n\n", t);
+    text += FormatText("Byte offset: %d (0x%x)\n", int32_t(offset), offset);
+    uint32_t unit = 0;
+    if (!in.u32(unit)) return false;
+    text += "Measurement Unit: ";
+    text += UnitText(unit);
+    // Every count is read before the tag is trusted to hold them.
+    if (!in.fits(in.position(), channels, 4 + 12)) return false;
+    std::vector<uint32_t> counts(channels);
+    for (uint32_t& c : counts) in.u32(c);
+    uint64_t total = 0;
+    for (uint16_t k = 0; k < channels; ++k) {
+        uint32_t xyz[3];
+        ReadWords(in, xyz);
+        text += FormatText("CIE XYZ value for Channel #%u\n    %f, %f, %f\n", k, S15(xyz[0]),
+                           S15(xyz[1]), S15(xyz[2]));
+        total += counts[k];
+    }
+    text += FormatText("Measurement Counts: %llu\n", static_cast<unsigned long long>(total));
+    for (uint16_t k = 0; k < channels; ++k) {
+        text += FormatText("Response data for Channel #%u\n", k);
+        if (counts[k] == 0) text += "no data\n";
+        for (uint32_t e = 0; e < counts[k]; ++e) {
+            uint16_t device = 0;
+            uint32_t measured = 0;
+            if (!in.u16(device) || !in.skip(2) || !in.u32(measured)) return false;
+            text += FormatText("    %u, %f\n", device, S15(measured));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+iccStatus ResponseCurveReport(const uint8_t* bytes, uint32_t size,
+                              std::vector<std::string>& texts) {
+    texts.clear();
+    ByteReader in(bytes, size);
+    const iccStatus status = OpenTag(in, 0, kTypeResponseCurveSet16);
+    if (status != kStatusOk) return status;
+    uint16_t channels = 0, types = 0;
+    if (!in.u16(channels) || !in.u16(types)) return kStatusInvalidData;
+    std::vector<uint32_t> offsets;
+    for (uint16_t t = 0; t < types; ++t) {
+        uint32_t offset = 0;
+        if (!in.u32(offset)) break;
+        offsets.push_back(offset);
+    }
+    texts.push_back(
+        FormatText("Number of channels: %u \nNumber of measurement types: %u \n", channels, types));
+    if (offsets.size() < types) return kStatusOk;
+    for (uint16_t t = 0; t < types; ++t) {
+        std::string text;
+        const bool whole = AppendMeasurementType(in, t, channels, offsets[t], text);
+        texts.push_back(std::move(text));
+        if (!whole) break;
+    }
+    return kStatusOk;
+}
