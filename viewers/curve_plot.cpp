@@ -144,11 +144,11 @@ void CCurvePlot::MapToPixels() {
     }
 }
 
-int32_t LegendRow(int32_t c) {
+int32_t CurvePlotLegendRow(int32_t c) {
     return 25 + 10 * c;
 }
 
-std::vector<int32_t> CurveShifts(int32_t curveCount) {
+std::vector<int32_t> CurvePlotShifts(int32_t curveCount) {
     std::vector<int32_t> shifts;
     int32_t shift = -(curveCount / 2);
     for (int32_t c = 0; c < curveCount; ++c) {
@@ -173,7 +173,7 @@ CurvePlotLayout LayoutCurvePlot(const CCurvePlot& plot, int32_t widestLabel) {
         const double step = double(plot.yMax) / double(plot.yDivisions);
         layout.yNumbers.push_back({2, h - y, std::to_string(int64_t(double(i) * step))});
     }
-    const std::vector<int32_t> shifts = CurveShifts(plot.curveCount);
+    const std::vector<int32_t> shifts = CurvePlotShifts(plot.curveCount);
     for (int32_t c = 0; c < plot.curveCount; ++c) {
         PlottedCurve curve;
         curve.colour = plot.colours[size_t(c)];
@@ -182,12 +182,12 @@ CurvePlotLayout LayoutCurvePlot(const CCurvePlot& plot, int32_t widestLabel) {
         const auto& ys = plot.ys[size_t(c)];
         for (size_t j = 0; j < xs.size() && j < ys.size(); ++j)
             curve.points.push_back({xs[j] + curve.shift, ys[j]});
-        const int32_t row = LegendRow(c);
+        const int32_t row = CurvePlotLegendRow(c);
         curve.legendLine = {w + left + 10, row, w + left + 35, row};
         curve.legendText = {w + left + 40, row - 3, Format("Channel #%d", int(c))};
         layout.curves.push_back(std::move(curve));
     }
-    const int32_t firstRow = plot.curveCount > 0 ? LegendRow(plot.curveCount - 1) : 0;
+    const int32_t firstRow = plot.curveCount > 0 ? CurvePlotLegendRow(plot.curveCount - 1) : 0;
     for (int32_t i = 0; i < plot.labelCount; ++i)
         layout.labels.push_back(
             {w - widestLabel + 90, firstRow + 20 * (i + 1), plot.labels[size_t(i)]});

@@ -91,8 +91,8 @@ struct CurvePlotLayout {
 };
 
 // The y of curve c's legend row.
-int32_t LegendRow(int32_t c);
+int32_t CurvePlotLegendRow(int32_t c);
 // The horizontal shifts of the curves, which keep coinciding curves apart.
-std::vector<int32_t> CurveShifts(int32_t curveCount);
+std::vector<int32_t> CurvePlotShifts(int32_t curveCount);
 // The layout of a mapped plot; widestLabel is the largest label width in the label font.
 CurvePlotLayout LayoutCurvePlot(const CCurvePlot& plot, int32_t widestLabel);

@@ -169,7 +169,7 @@ TEST(CurvePlot, ColoursByCurveIndex) {
     for (int32_t c = 0; c < 12; ++c) EXPECT_EQ(plot.colours[size_t(c)], CurveColour(c));
     EXPECT_EQ(plot.labels[11], "#11: Identity");
     // Shifts start at -(12 / 2) and grow by c modulo 3.
-    EXPECT_EQ(CurveShifts(12), (std::vector<int32_t>{-6, -5, -3, -3, -2, 0, 0, 1, 3, 3, 4, 6}));
+    EXPECT_EQ(CurvePlotShifts(12), (std::vector<int32_t>{-6, -5, -3, -3, -2, 0, 0, 1, 3, 3, 4, 6}));
 }
 
 TEST(CurvePlot, NoCurvesShowOnlyNoData) {

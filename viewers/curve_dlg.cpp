@@ -1,0 +1,83 @@
+#include "viewers/curve_dlg.h"
+
+#include "app/data_folder.h"
+#include "platform/file_dialog.h"
+#include "platform/message_box.h"
+#include "platform/paint_dc.h"
+#include "viewers/data_folder_path.h"
+
+namespace {
+
+// Room the owner leaves right of the grid for legend and labels, and below it for numbers.
+constexpr int kPlotRightRoom = 150;
+constexpr int kPlotBottomRoom = 20;
+
+// Runs a curve file dialog; the chosen path, or empty when cancelled. An accepted dialog moves
+// the data folder to the file's folder.
+std::string ChooseCurveFile(bool open, const char* title, CWnd* parent) {
+    CFileDialog dialog(open, "txt", "curve.txt", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       kCurveFileFilter, parent);
+    dialog.GetOFN().lpstrInitialDir = DataFolder();
+    dialog.GetOFN().lpstrTitle = title;
+    if (dialog.DoModal() != IDOK) return {};
+    const std::string path = dialog.GetPathName();
+    DataFolder() = FolderOfPath(path);
+    return path;
+}
+
+}  // namespace
+
+CicCurveDlg::CicCurveDlg(CWnd* parent) : CDialog(IDD_CURVE, parent) {}
+
+iccStatus CicCurveDlg::SetCurve(iccCurve* shown, const char* text) {
+    curve = shown;
+    caption = CutText(text, kMaxViewerCaption);
+    return plot.SetCurves(curve, 1);
+}
+
+const MessageMap& CicCurveDlg::GetMessageMap() const {
+    static const MessageMap map = {
+        MapClicked(kIdcCurveExport, &CicCurveDlg::OnExport),
+        MapClicked(kIdcCurveImport, &CicCurveDlg::OnImport),
+    };
+    return map;
+}
+
+bool CicCurveDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetWindowText(caption);
+    CRect client;
+    GetClientRect(&client);
+    plot.width = client.Width() - kPlotRightRoom;
+    plot.height = client.Height() - kPlotBottomRoom;
+    plot.MapToPixels();
+    return true;
+}
+
+void CicCurveDlg::OnPaint() {
+    CPaintDC dc(this);
+    plot.Draw(&dc);
+}
+
+void CicCurveDlg::OnExport() {
+    if (!curve) return;
+    const std::string path = ChooseCurveFile(false, "Save Curve", this);
+    if (path.empty()) return;
+    if (curve->WriteTextFile(path) != kStatusOk) AfxMessageBox(kSaveFileErrorText);
+}
+
+void CicCurveDlg::OnImport() {
+    if (!curve) return;
+    const std::string path = ChooseCurveFile(true, "Read Curve", this);
+    if (path.empty()) return;
+    // A trial read first, so that a file that does not read leaves the shown curve alone.
+    iccCurve trial;
+    if (trial.ReadTextFile(path) != kStatusOk || curve->ReadTextFile(path) != kStatusOk) {
+        AfxMessageBox(kSaveFileErrorText);
+        return;
+    }
+    if (plot.SetCurves(curve, 1) != kStatusOk) AfxMessageBox(kUpdateDrawingErrorText);
+    plot.MapToPixels();
+    InvalidateRect(nullptr, true);
+    modified = true;
+}
