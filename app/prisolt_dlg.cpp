@@ -97,6 +97,8 @@ const MessageMap& CPrisoltDlg::GetMessageMap() const {
 void CPrisoltDlg::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);
     DDX_Control(dx, kIdcTagList, tagList);
+    // No limit on the path's length: the field cannot be typed into, and a longer path than a
+    // limit would make every read of the controls fail, so the number format could not switch.
     DDX_Text(dx, kIdcFilePath, filePath);
     DDX_Radio(dx, kIdcDecimal, numberFormat);
 }

@@ -347,3 +347,24 @@ TEST_F(AppTest, LargeTextWindowShowsEveryLineEndingAsANewLine) {
     window.DoModal();
     EXPECT_TRUE(driver->MessageBoxes().empty());
 }
+
+// Paths may be longer than 256 characters; such a profile opens, and reading the controls for
+// the number format neither prompts nor cuts the path.
+TEST_F(AppTest, APathLongerThan256CharactersOpensAndSwitchesNumbers) {
+    const std::string deep = folder + "/" + std::string(120, 'd') + "/" + std::string(120, 'e');
+    std::filesystem::create_directories(deep);
+    std::vector<uint8_t> bytes = BuildProfile({{"zzzz", XyzTagBytes(1, 1, 1)}});
+    PutBE32(bytes, 132 + 4, 132);
+    const std::string path = deep + "/long.icc";
+    WriteFileBytes(path, bytes);
+    ASSERT_GT(path.size(), 256u);
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        ASSERT_EQ(w.tagList.GetItemCount(), 1);
+        ASSERT_TRUE(DriveClick(w, kIdcHexadecimal));
+        EXPECT_EQ(w.numberFormat, 1);
+        EXPECT_EQ(w.tagList.GetItemText(0, 2), "84");
+        EXPECT_EQ(w.filePath, path);
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), path);
+    });
+    EXPECT_TRUE(driver->MessageBoxes().empty()) << ::testing::PrintToString(BoxTexts());
+}

@@ -171,3 +171,26 @@ TEST_F(AppTest, HexDumpListUsesTheSystemFixedFont) {
     });
     dump.DoModal();
 }
+
+// The list opens its selected row when it gets the focus while the space bar is down, and only
+// then.
+TEST_F(AppTest, FocusWithTheSpaceBarDownOpensTheSelectedRow) {
+    const std::string path = WriteProfile("focus.icc", SmallProfile({"wtpt", "zzzz"}, 0x02100000));
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        ASSERT_TRUE(DriveSelectRow(w, kIdcTagList, 1));
+        struct Case {
+            int heldKey;
+            bool opens;
+        };
+        for (const Case c : {Case{0, false}, {'A', false}, {VK_SPACE, true}, {0, false}}) {
+            ASSERT_TRUE(DriveFocus(w, kIdcDecimal));
+            const size_t before = driver->Dialogs().size();
+            if (c.opens) driver->AnswerDialog(IDD_HEX).Ok();
+            ASSERT_TRUE(DriveFocus(w, kIdcTagList, c.heldKey));
+            EXPECT_EQ(driver->Dialogs().size(), before + (c.opens ? 1 : 0)) << c.heldKey;
+        }
+    });
+    ASSERT_EQ(driver->Dialogs().size(), 2u);
+    EXPECT_EQ(driver->Dialogs()[0].templateId, IDD_HEX);
+    EXPECT_TRUE(driver->MessageBoxes().empty());
+}
