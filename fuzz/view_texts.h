@@ -1,11 +1,12 @@
-// The texts the main window and the hexadecimal viewer build from a loaded profile: the
-// header panel, the tag table and the dump of every tag. Their sources are compiled into the
-// profile target (fuzz/CMakeLists.txt), since the windows' libraries need Qt.
+// The texts the main window and the viewers build from a loaded profile: the header panel,
+// the tag table, the dump of every tag and the views of kTagViews. Their sources are compiled into
+// the profile target (fuzz/CMakeLists.txt), since the windows' libraries need Qt.
 #pragma once
 
 #include <cstdint>
 
 #include "app/header_text.h"
+#include "fuzz/tag_views.h"
 #include "model/profile.h"
 #include "reports/hex_line.h"
 
@@ -22,6 +23,7 @@ inline uint64_t BuildViewTexts(iccProfileRW& profile) {
         for (int format : {kNumberFormatDecimal, kNumberFormatHexadecimal})
             sum += TagNumberText(entry.offset, format).size() +
                    TagNumberText(entry.size, format).size();
+        sum += ViewTag(profile, i);
         const uint8_t* bytes = profile.GetTagData(i);
         const int64_t n = profile.GetTagDataSize(i);
         const int64_t lines = HexLineCount(n);
