@@ -30,6 +30,7 @@ iccStatus iccTagData::AllocateRaw(uint32_t n) {
 }
 
 iccStatus iccTagData::CopyRaw(const uint8_t* bytes, uint32_t n) {
+    if (!bytes && n) return kStatusInvalidData;
     const iccStatus status = AllocateRaw(n);
     if (status != kStatusOk) return status;
     if (n) std::memcpy(raw.get(), bytes, n);

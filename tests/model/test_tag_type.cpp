@@ -103,6 +103,13 @@ TEST(TagType, FillFailures) {
         EXPECT_EQ(tag.LoadFromProfile(c.index, profile), kStatusInvalidData) << c.what;
     }
 
+    // Bytes that are not there: a null pointer with a count is refused, not read.
+    for (bool hostOrder : {false, true}) {
+        CountedValuesType tag;
+        EXPECT_EQ(tag.SetData(nullptr, 16, hostOrder), kStatusInvalidData) << hostOrder;
+        EXPECT_EQ(tag.raw, nullptr) << hostOrder;
+    }
+
     CountedValuesType missing;
     EXPECT_EQ(missing.LoadFromProfileBySignature(MakeSignature("gone"), profile),
               kStatusInvalidData);
