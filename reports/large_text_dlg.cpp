@@ -9,6 +9,7 @@ CLargeTextDlg::CLargeTextDlg(std::string text, std::string caption, CWnd* parent
 bool CLargeTextDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(caption_);
-    SetDlgItemText(kIdcLargeText, ToCrLfLineEndings(text_));
+    // The report text ends at its first NUL, as a C string does.
+    SetDlgItemText(kIdcLargeText, ToCrLfLineEndings(text_.c_str()));
     return true;
 }

@@ -368,3 +368,23 @@ TEST_F(AppTest, APathLongerThan256CharactersOpensAndSwitchesNumbers) {
     });
     EXPECT_TRUE(driver->MessageBoxes().empty()) << ::testing::PrintToString(BoxTexts());
 }
+
+// A report text ends at its first NUL; what follows is not shown.
+TEST_F(AppTest, LargeTextWindowEndsTheTextAtItsFirstNul) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {std::string("one\ntwo\0three", 13), "one\r\ntwo"},
+        {std::string("\0hidden", 7), ""},
+        {"no nul\n", "no nul\r\n"},
+    };
+    for (const Case& c : cases) {
+        CLargeTextDlg window(c.text, "Report");
+        driver->AnswerDialog(IDD_LARGE_TEXT).Run([&](CWnd& w) {
+            EXPECT_EQ(w.GetDlgItemText(1261), c.shown) << c.shown;
+        });
+        window.DoModal();
+    }
+}
