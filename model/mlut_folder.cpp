@@ -177,6 +177,10 @@ iccStatus iccMlutType::ImportFromFolder(const std::string& folder) {
         if (clut) {
             JoinPath(folder, "clut.txt", path);
             if ((status = clut->ReadTextFile(path)) != kStatusOk) return status;
+            // The table is read back with the tag's channel counts; a table of other
+            // counts would be written as bytes that mean something else.
+            if (clut->inputChannels != inputChannels || clut->outputChannels != outputChannels)
+                return kStatusFileError;
         }
         return Encode();
     } catch (const std::bad_alloc&) {

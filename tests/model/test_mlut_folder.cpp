@@ -212,6 +212,13 @@ TEST_F(MlutFolder, RefusesBrokenFolders) {
          "InputChan: 0 255\nInputChan: 1 255\nInputChan: 2 255", kStatusFileError},
         {"output count without its data", "clut.txt", "OutputChan: 2", "OutputChan: 4000000000",
          kStatusFileError},
+        {"table outputs other than the tag's", "clut.txt", "OutputChan: 2", "OutputChan: 1",
+         kStatusFileError},
+        {"table inputs other than the tag's", "clut.txt",
+         "InputChan: 3\nOutputChan: 2\nByteDepth: 2\nLUT_Size:\nInputChan: 0 2\nInputChan: 1 1\n"
+         "InputChan: 2 2\n",
+         "InputChan: 2\nOutputChan: 2\nByteDepth: 2\nLUT_Size:\nInputChan: 0 2\nInputChan: 1 2\n",
+         kStatusFileError},
         {"17 grid inputs", "clut.txt", "InputChan: 3\n", "InputChan: 17\n", kStatusNotSupported},
         {"input count without its lines", "clut.txt", "InputChan: 3\n", "InputChan: 4000000000\n",
          kStatusFileError},
