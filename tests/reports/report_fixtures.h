@@ -82,6 +82,9 @@ inline void LcmsWriteSequence(cmsHPROFILE h, const std::vector<SequenceDescripti
         d.deviceModel = TextToSignature(list[i].model.c_str());
         d.attributes = list[i].attributes;
         d.technology = cmsTechnologySignature(list[i].technology);
+        // The sequence frees the texts with itself.
+        if (!d.Manufacturer) d.Manufacturer = cmsMLUalloc(nullptr, 1);
+        if (!d.Model) d.Model = cmsMLUalloc(nullptr, 1);
         if (!list[i].manufacturerText.empty())
             cmsMLUsetASCII(d.Manufacturer, "en", "US", list[i].manufacturerText.c_str());
         if (!list[i].modelText.empty())
