@@ -14,7 +14,7 @@ DialogTemplate AboutBox() {
         Label("Last updated: December 2026", 40, 22, 119, 8),
         Label("Additional Information:", 40, 38, 119, 8),
         Label("Prisolt is provided freely and without liability of any kind. Problem "
-              "reports, comments and suggestions are welcome at prisolt@tervane.org.",
+              "reports, comments and suggestions are welcome on the project's issue tracker.",
               40, 50, 180, 40),
         Button(1, "OK", 170, 7, 50, 14, kCtlDefault | kCtlGroup),
     };
