@@ -109,6 +109,11 @@ iccStatus iccMultiLocalizedUnicodeType::Decode() {
     if (width != kNameRecordSize) return kStatusInvalidData;
     // The whole record table must be present before anything is allocated for it.
     if (!in.fits(kMlucRecordsOffset, count, kNameRecordSize)) return kStatusInvalidData;
+    // Records may name the same string bytes, so their lengths can add up to far more than
+    // the tag holds; a sum no tag can have is refused before any string is copied.
+    uint64_t claimed = TableEnd(count);
+    for (uint32_t i = 0; i < count; ++i) claimed += LoadBE32(raw.get() + TableEnd(i) + 4);
+    if (claimed > INT32_MAX) return kStatusInvalidData;
 
     iccStatus status = AllocateRecords(count);
     if (status != kStatusOk) return status;

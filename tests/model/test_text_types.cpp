@@ -274,6 +274,32 @@ TEST(MultiLocalizedUnicodeType, NewBytesAreReadWithinTheirOwnLength) {
     }
 }
 
+TEST(MultiLocalizedUnicodeType, LengthsAddingUpPastAnyTagAreRefusedBeforeCopying) {
+    // 2100 records that all name the same 1 MiB string claim more than 2^31 bytes in all.
+    const uint32_t count = 2100;
+    const uint32_t stringBytes = 1u << 20;
+    const uint32_t stringAt = 16 + 12 * count;
+    std::vector<uint8_t> bytes = MlucTag({});
+    PutBE32(bytes, 8, count);
+    bytes.resize(stringAt + stringBytes, 0);
+    for (uint32_t i = 0; i < count; ++i) {
+        PutBE32(bytes, 16 + 12 * i, 0x656E5553);  // en, US
+        PutBE32(bytes, 20 + 12 * i, stringBytes);
+        PutBE32(bytes, 24 + 12 * i, stringAt);
+    }
+    iccMultiLocalizedUnicodeType tag;
+    EXPECT_EQ(LoadTagBytes(tag, bytes), kStatusInvalidData);
+    EXPECT_TRUE(tag.strings.empty());
+
+    // The same records with a sum that fits decode, each keeping the shared string.
+    PutBE32(bytes, 8, 3);
+    iccMultiLocalizedUnicodeType fits;
+    ASSERT_EQ(LoadTagBytes(fits, bytes), kStatusOk);
+    ASSERT_EQ(fits.strings.size(), 3u);
+    EXPECT_EQ(fits.strings[2].size(), stringBytes / 2);
+    EXPECT_EQ(fits.size, 16u + 36 + 3 * stringBytes);
+}
+
 TEST(MultiLocalizedUnicodeType, HostOrderImageRoundTrips) {
     const std::vector<uint8_t> file = MlucTag({{"en", "US", u"ab"}, {"ja", "JP", u"\u65e5"}});
     std::vector<uint8_t> image = file;
