@@ -1,8 +1,10 @@
 // The launchers of the curve, XYZ and named colour viewers. Until a viewer of its own lands, a
 // launcher shows the hexadecimal dump of its tag.
 #include "app/prisolt_dlg.h"
+#include "model/xyz_type.h"
 #include "platform/message_box.h"
 #include "viewers/curve_dlg.h"
+#include "viewers/xyz_dlg.h"
 
 namespace {
 
@@ -27,7 +29,21 @@ iccStatus CPrisoltDlg::ShowCurveTag(int32_t index, const char* caption) {
     return kStatusOk;
 }
 iccStatus CPrisoltDlg::ShowXYZTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
+    iccXYZType xyz;
+    const iccStatus status = xyz.LoadFromProfile(index, profile);
+    if (status != kStatusOk) return ShowError(status, kErrorCaption, kInvalidFormatText);
+    CcieXYZDlg dialog(xyz.X, xyz.Y, xyz.Z, caption);
+    if (dialog.DoModal() != IDOK) return kStatusOk;
+    if (!XyzChangedEnough({xyz.X, xyz.Y, xyz.Z}, dialog.working)) return kStatusOk;
+    const XyzValue& v = dialog.working;
+    constexpr const char* kUpdateFailedText = "Error in updating XYZ values.\n";
+    if (xyz.SetXYZ(v.X, v.Y, v.Z) != kStatusOk) AfxMessageBox(kUpdateFailedText);
+    // Tried even when the value could not be set, as the tag's bytes are what they are.
+    const iccTagEntry* entry = profile.GetTagEntry(index);
+    const uint8_t* bytes = xyz.GetRawData();
+    if (!entry || !bytes || profile.SetTag(entry->signature, bytes, int32_t(xyz.size)) != kStatusOk)
+        AfxMessageBox(kUpdateFailedText);
+    return kStatusOk;
 }
 iccStatus CPrisoltDlg::ShowNamedColorTag(int32_t index, const char* caption) {
     return ShowRawTag(index, caption);

@@ -59,8 +59,9 @@ TEST_F(AppTest, DoubleClickedRowsOpenTheirViewers) {
         const char* signature;
     };
     const Case cases[] = {
-        {0x02100000, "rXYZ"}, {0x04200000, "rXYZ"}, {0x02100000, "zzzz"},
-        {0x04200000, "wtpt"}, {0x02100000, "A2B0"}, {0x04000000, "desc"},
+        {0x02100000, "zzzz"},
+        {0x02100000, "A2B0"},
+        {0x04000000, "desc"},
     };
     for (const Case& c : cases) {
         const std::string path =

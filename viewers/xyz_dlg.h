@@ -1,0 +1,47 @@
+// CcieXYZDlg: an XYZ value with its chromaticity, editable, plotted on the CIE 1931 x,y
+// diagram with the spectrum locus and the sRGB triangle.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/dialog.h"
+#include "viewers/xyz_plot.h"
+
+inline constexpr int IDD_CIE_XYZ = 109;
+inline constexpr int kIdcXyzX = 1202;
+inline constexpr int kIdcXyzY = 1203;
+inline constexpr int kIdcXyzZ = 1204;
+inline constexpr int kIdcChromaticityX = 1205;
+inline constexpr int kIdcChromaticityY = 1206;
+
+class CcieXYZDlg : public CDialog {
+public:
+    // The caption is cut to 63 bytes; none gives "XYZ Data".
+    CcieXYZDlg(double X, double Y, double Z, const char* text = nullptr, CWnd* parent = nullptr);
+
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    void OnPaint() override;
+    const MessageMap& GetMessageMap() const override;
+
+    // The exchange values of the three edits.
+    double exchangeX, exchangeY, exchangeZ;
+    // The value handed back; it changes only with an edit.
+    XyzValue working;
+    std::string caption;
+    Chromaticity chromaticity;
+    int32_t plotWidth = 0, plotHeight = 0;
+    // The locus outline in plot pixels, set at start-up.
+    std::array<PlotPosition, kLocusPoints> locusPixels{};
+    PlotColour gridColour{128, 128, 128};
+
+private:
+    void OnEditX();
+    void OnEditY();
+    void OnEditZ();
+    void OnEdit(double XyzValue::*component, const double& exchanged);
+    void ShowChromaticity();
+    // Edits made while the base start-up fills the controls are not the user's.
+    bool started_ = false;
+};
