@@ -1,49 +1,245 @@
-// The launchers of the text reports and the multi-localized text viewer. Until a viewer of its own
-// lands, a launcher shows the hexadecimal dump of its tag.
+// The launchers of the text reports and the multi-localized text viewer.
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
 #include "app/prisolt_dlg.h"
+#include "model/multi_localized_type.h"
+#include "model/profile_sequence_type.h"
+#include "model/text_type.h"
+#include "model/xyz_type.h"
+#include "platform/message_box.h"
+#include "reports/device_reports.h"
+#include "reports/large_text_dlg.h"
+#include "reports/multi_localized_text.h"
+#include "reports/sequence_report.h"
+#include "reports/simple_reports.h"
+#include "reports/ulmc_dlg.h"
+
+namespace {
+
+constexpr const char* kTagTooSmallText = "Tag bytes too small.";
+constexpr const char* kTagTooSmallErrorText = "Tag byes too small.";
+constexpr const char* kInvalidFormatText = "Invalid ICC format.";
+constexpr const char* kIncorrectSignatureText = "Incorrect Tag signature.";
+
+const char* CaptionOr(const char* caption, const char* fallback) {
+    return caption ? caption : fallback;
+}
+
+// The tag's bytes as the profile holds them, copied, with their count.
+struct TagCopy {
+    std::vector<uint8_t> bytes;
+    iccStatus status = kStatusOk;
+};
+
+TagCopy CopyTag(iccProfileRW& profile, int32_t index) {
+    TagCopy copy;
+    const uint8_t* data = profile.GetTagData(index);
+    if (!data) {
+        copy.status = kStatusInvalidData;
+        return copy;
+    }
+    try {
+        copy.bytes.assign(data, data + profile.GetTagDataSize(index));
+    } catch (const std::bad_alloc&) {
+        copy.status = kStatusNoMemory;
+    }
+    return copy;
+}
+
+}  // namespace
+
+iccStatus CPrisoltDlg::ShowDateTimeTag(int32_t index, const char* caption) {
+    const TagCopy tag = CopyTag(profile, index);
+    if (tag.status != kStatusOk) return tag.status;
+    std::string text;
+    const iccStatus status = DateTimeReport(tag.bytes.data(), uint32_t(tag.bytes.size()), text);
+    if (status != kStatusOk) return status;
+    MessageBox(text, CaptionOr(caption, "DateTimeType Tag"), MB_OK);
+    return kStatusOk;
+}
+
+iccStatus CPrisoltDlg::ShowTextTag(int32_t index, const char* caption) {
+    iccTextType tag;
+    const iccStatus status = tag.LoadFromProfile(index, profile);
+    if (status < 0) return status;
+    const char* held = tag.GetText();
+    const std::string text = held ? held : "";
+    const char* title = CaptionOr(caption, "TextType Tag");
+    if (NeedsLargeTextWindow(text)) {
+        CLargeTextDlg window(text, title);
+        window.DoModal();
+    } else {
+        MessageBox(text, title, MB_OK);
+    }
+    return kStatusOk;
+}
+
+iccStatus CPrisoltDlg::ShowTextDescriptionTag(int32_t index, const char* caption) {
+    iccTextDescriptionType tag;
+    const iccStatus status = tag.LoadFromProfile(index, profile);
+    if (status < 0) return ShowError(status, kErrorCaption, kInvalidFormatText);
+    MessageBox(tag.AsciiText(), CaptionOr(caption, "Text Description Tag"), MB_OK);
+    return kStatusOk;
+}
 
 iccStatus CPrisoltDlg::ShowLuminanceTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
+    const uint8_t* data = profile.GetTagData(index);
+    if (!data) return kStatusInvalidData;
+    iccXYZType tag;
+    const iccStatus status = tag.SetRawData(data, profile.GetTagDataSize(index));
+    if (status < 0) return status;
+    MessageBox(LuminanceReport(tag), CaptionOr(caption, "Luminance Tag"), MB_OK);
+    return kStatusOk;
 }
-iccStatus CPrisoltDlg::ShowDateTimeTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
+
 iccStatus CPrisoltDlg::ShowChromaticAdaptationTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
+    iccS15Fixed16ArrayType tag;
+    iccStatus status = tag.LoadFromProfile(index, profile);
+    if (status < 0) return status;
+    std::string text;
+    status = ChromaticAdaptationReport(tag, text);
+    if (status != kStatusOk) return status;
+    MessageBox(text, CaptionOr(caption, "Chromatic Adaptation Tag"), MB_OK);
+    return kStatusOk;
 }
-iccStatus CPrisoltDlg::ShowTextTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowTextDescriptionTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
-iccStatus CPrisoltDlg::ShowMultiLocalizedTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
-}
+
 iccStatus CPrisoltDlg::ShowDataTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
+    const TagCopy tag = CopyTag(profile, index);
+    if (tag.status != kStatusOk) return tag.status;
+    std::string text;
+    const iccStatus status = DataReport(tag.bytes.data(), uint32_t(tag.bytes.size()), text);
+    if (status == kStatusWrongImageType) AfxMessageBox(kIncorrectSignatureText, MB_ICONERROR);
+    if (status != kStatusOk) return status;
+    MessageBox(text, CaptionOr(caption, "DataType Tag"), MB_OK);
+    return kStatusOk;
 }
-iccStatus CPrisoltDlg::ShowDeviceSettingsTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
+
+namespace {
+
+using ReportBuilder = iccStatus (*)(const uint8_t*, uint32_t, std::string&);
+
+// How a report tells the user that the tag is smaller than the report reads.
+enum class TooSmall { MessageBox, ErrorBox };
+
+iccStatus ShowOneBoxReport(CWnd& owner, iccProfileRW& profile, int32_t index, const char* title,
+                           ReportBuilder build, TooSmall tooSmall) {
+    const TagCopy tag = CopyTag(profile, index);
+    if (tag.status != kStatusOk) return tag.status;
+    std::string text;
+    const iccStatus status = build(tag.bytes.data(), uint32_t(tag.bytes.size()), text);
+    if (status == kStatusInvalidData) {
+        if (tooSmall == TooSmall::MessageBox) {
+            AfxMessageBox(kTagTooSmallText, MB_ICONERROR);
+            return status;
+        }
+        return ShowError(status, kErrorCaption, kTagTooSmallErrorText);
+    }
+    if (status != kStatusOk) return status;
+    owner.MessageBox(text, title, MB_OK);
+    return kStatusOk;
 }
+
+using ReportsBuilder = iccStatus (*)(const uint8_t*, uint32_t, std::vector<std::string>&);
+
+iccStatus ShowBoxesReport(CWnd& owner, iccProfileRW& profile, int32_t index, const char* title,
+                          ReportsBuilder build) {
+    try {
+        const TagCopy tag = CopyTag(profile, index);
+        if (tag.status != kStatusOk) return tag.status;
+        std::vector<std::string> texts;
+        const iccStatus status = build(tag.bytes.data(), uint32_t(tag.bytes.size()), texts);
+        if (status != kStatusOk) return status;
+        for (const std::string& text : texts) owner.MessageBox(text, title, MB_OK);
+    } catch (const std::bad_alloc&) {
+        return kStatusNoMemory;
+    }
+    return kStatusOk;
+}
+
+}  // namespace
+
 iccStatus CPrisoltDlg::ShowMeasurementTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
+    return ShowOneBoxReport(*this, profile, index, CaptionOr(caption, "Measurement Tag"),
+                            MeasurementReport, TooSmall::MessageBox);
 }
+
 iccStatus CPrisoltDlg::ShowScreeningTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
+    return ShowOneBoxReport(*this, profile, index, CaptionOr(caption, "Screening Tag"),
+                            ScreeningReport, TooSmall::MessageBox);
 }
+
 iccStatus CPrisoltDlg::ShowTechnologyTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
+    return ShowOneBoxReport(*this, profile, index, CaptionOr(caption, "Technology Tag"),
+                            TechnologyReport, TooSmall::ErrorBox);
 }
+
 iccStatus CPrisoltDlg::ShowViewingConditionsTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
+    return ShowOneBoxReport(*this, profile, index, CaptionOr(caption, "Viewing Conditions Tag"),
+                            ViewingConditionsReport, TooSmall::ErrorBox);
 }
+
+iccStatus CPrisoltDlg::ShowDeviceSettingsTag(int32_t index, const char* caption) {
+    return ShowBoxesReport(*this, profile, index, CaptionOr(caption, "Device Settings Tag"),
+                           DeviceSettingsReport);
+}
+
 iccStatus CPrisoltDlg::ShowResponseCurveTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
+    return ShowBoxesReport(*this, profile, index, CaptionOr(caption, "ResponseCurveSet16 Tag"),
+                           ResponseCurveReport);
 }
+
+iccStatus CPrisoltDlg::ShowMultiLocalizedTag(int32_t index, const char* caption) {
+    iccMultiLocalizedUnicodeType tag;
+    const iccStatus status = tag.LoadFromProfile(index, profile);
+    if (status < 0) return ShowError(status, kErrorCaption, kMultiLocalizedLoadFailedText);
+    if (tag.recordCount == 0) {
+        MessageBox(kNoStringsText, caption, MB_OK);
+        return kStatusOk;
+    }
+    CulmcDlg viewer(&tag, caption);
+    viewer.DoModal();
+    return kStatusOk;
+}
+
+namespace {
+
+iccStatus ShowSequence(CWnd& owner, iccProfileRW& profile, int32_t index, const char* caption,
+                       bool version4) {
+    iccProfileSequenceDescType sequence;
+    const iccStatus status = sequence.LoadFromProfile(index, profile);
+    if (status < 0) return ShowError(status, kErrorCaption, kSequenceLoadFailedText);
+    owner.MessageBox(SequenceCountText(sequence.entryCount), caption, MB_OK);
+    for (uint32_t i = 0; i < sequence.entries.size(); ++i) {
+        const iccProfileSequenceEntry& entry = sequence.entries[i];
+        const std::string title = SequenceEntryTitle(i);
+        owner.MessageBox(SequenceEntryText(entry, !version4), title.c_str(), MB_OK);
+        if (!version4) continue;
+        const struct {
+            const iccDescriptionText& text;
+            const char* missing;
+        } texts[] = {{entry.manufacturerDesc, kNoManufacturerRecordText},
+                     {entry.modelDesc, kNoModelRecordText}};
+        for (const auto& t : texts) {
+            if (HasNameRecords(t.text)) {
+                CulmcDlg viewer(t.text.multiLocalized.get(), nullptr);
+                viewer.DoModal();
+            } else {
+                owner.MessageBox(t.missing, title.c_str(), MB_OK);
+            }
+        }
+    }
+    return kStatusOk;
+}
+
+}  // namespace
+
 iccStatus CPrisoltDlg::ShowProfileSequenceTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
+    return ShowSequence(*this, profile, index, caption, false);
 }
+
 iccStatus CPrisoltDlg::ShowProfileSequenceTagV4(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
+    return ShowSequence(*this, profile, index, caption, true);
 }

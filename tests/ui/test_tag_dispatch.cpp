@@ -60,8 +60,6 @@ TEST_F(AppTest, DoubleClickedRowsOpenTheirViewers) {
     };
     const Case cases[] = {
         {0x02100000, "zzzz"},
-        {0x02100000, "A2B0"},
-        {0x04000000, "desc"},
     };
     for (const Case& c : cases) {
         const std::string path =

@@ -1,0 +1,41 @@
+// CulmcDlg: browses the name records of a multiLocalizedUnicode object one at a time; a scroll
+// bar selects the record, a list shows its string as a hexadecimal dump.
+#pragma once
+
+#include <string>
+
+#include "model/multi_localized_type.h"
+#include "platform/dialog.h"
+
+inline constexpr int IDD_MULTI_LOCALIZED = 133;
+inline constexpr int kIdcRecordCount = 1085;
+inline constexpr int kIdcRecordSize = 1177;
+inline constexpr int kIdcRecordScroll = 1178;
+inline constexpr int kIdcLanguage = 1180;
+inline constexpr int kIdcCountry = 1181;
+inline constexpr int kIdcLength = 1182;
+inline constexpr int kIdcOffset = 1183;
+inline constexpr int kIdcStringList = 1184;
+inline constexpr int kIdcRecordGroup = 1185;
+inline constexpr int kIdcLastRecord = 1186;
+inline constexpr int kIdcRecordShown = 1187;
+
+class CulmcDlg : public CDialog {
+public:
+    // object stays owned by the caller and must live while the dialog runs; a null caption
+    // gives the title "MultiLocalizedUnicodeType".
+    CulmcDlg(const iccMultiLocalizedUnicodeType* object, const char* caption,
+             CWnd* parent = nullptr);
+    bool OnInitDialog() override;
+    const MessageMap& GetMessageMap() const override;
+
+private:
+    void OnRecordScroll(UINT code, UINT position, CScrollBar* bar);
+    void ShowRecord(int n);
+    void ListRecordString(int n);
+    // The records the viewer may show: the count, never more than were decoded.
+    int RecordCount() const;
+
+    std::string caption_;
+    const iccMultiLocalizedUnicodeType* object_;
+};

@@ -1,0 +1,482 @@
+// The report launchers driven through the main window: corpus profiles checked against what
+// Little CMS reads, and profiles written by Little CMS for the tags the corpus lacks.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/encoding.h"
+#include "reports/large_text_dlg.h"
+#include "reports/ulmc_dlg.h"
+#include "tests/common/corpus.h"
+#include "tests/common/tag_fixtures.h"
+#include "tests/reports/report_fixtures.h"
+#include "tests/ui/app_fixture.h"
+
+namespace {
+
+constexpr const char* kArgyllSrgb = "/usr/share/color/argyll/ref/sRGB.icm";
+constexpr const char* kArgyllAcesP3 = "/usr/share/color/argyll/ref/ACES_P3.icm";
+constexpr const char* kColordAdobeRgb = "/usr/share/color/icc/colord/AdobeRGB1998.icc";
+
+std::string Printf(const char* format, double a) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, a);
+    return text;
+}
+
+std::string DispatchError(int status) {
+    return "Prisolt|Failed in displaying tag. Errcode: " + std::to_string(status) + ".\n";
+}
+
+int32_t IndexOf(const std::string& path, const char* signature) {
+    iccProfileRW probe;
+    EXPECT_GE(probe.LoadFromFile(path), 0) << path;
+    return probe.FindTag(TextToSignature(signature));
+}
+
+std::string LcmsAscii(cmsHPROFILE h, cmsTagSignature sig) {
+    const auto* mlu = static_cast<const cmsMLU*>(cmsReadTag(h, sig));
+    if (!mlu) return "(no tag)";
+    char text[4096] = {};
+    cmsMLUgetASCII(mlu, "en", "US", text, sizeof text);
+    return text;
+}
+
+std::string Field(CWnd& w, int id) {
+    return w.GetDlgItemText(id);
+}
+
+std::vector<std::string> ListLines(CWnd& w, int id) {
+    std::vector<std::string> lines;
+    CListBox* list = static_cast<CDialog&>(w).GetListBox(id);
+    EXPECT_NE(list, nullptr);
+    for (int i = 0; list && i < list->GetCount(); ++i) lines.push_back(list->GetText(i));
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(AppTest, CorpusReportsShowWhatLittleCmsReads) {
+    struct Case {
+        const char* path;
+        const char* signature;
+        const char* caption;
+        std::function<std::string(cmsHPROFILE)> expected;
+    };
+    const auto ascii = [](cmsTagSignature sig) {
+        return [sig](cmsHPROFILE h) { return LcmsAscii(h, sig); };
+    };
+    const Case cases[] = {
+        {kArgyllSrgb, "desc", "Profile Description Tag", ascii(cmsSigProfileDescriptionTag)},
+        {kArgyllSrgb, "cprt", "Copyright Tag", ascii(cmsSigCopyrightTag)},
+        {kArgyllSrgb, "vued", "Viewing Condition Desc Tag", ascii(cmsSigViewingCondDescTag)},
+        {kArgyllAcesP3, "dmnd", "Device Manufacture Tag", ascii(cmsSigDeviceMfgDescTag)},
+        {kArgyllAcesP3, "dmdd", "Device Model Description Tag", ascii(cmsSigDeviceModelDescTag)},
+        {kArgyllSrgb, "lumi", "Luminance Tag",
+         [](cmsHPROFILE h) {
+             const auto* y = static_cast<const cmsCIEXYZ*>(cmsReadTag(h, cmsSigLuminanceTag));
+             return Printf("%f candelas per square meter", y->Y);
+         }},
+        {kArgyllSrgb, "meas", "Measurement Tag",
+         [](cmsHPROFILE h) {
+             const auto* m = static_cast<const cmsICCMeasurementConditions*>(
+                 cmsReadTag(h, cmsSigMeasurementTag));
+             char text[512];
+             std::snprintf(text, sizeof text,
+                           "Standard Observer: 1931 2 degree Observer.\n"
+                           "Measurement Backing: X = %f, Y = %f, Z = %f\n"
+                           "Measurement Geometry: %s\nMeasurement Flare: %f\n"
+                           "Standard Illuminant: %s\n",
+                           m->Backing.X, m->Backing.Y, m->Backing.Z,
+                           m->Geometry == 0   ? "unknown."
+                           : m->Geometry == 1 ? "0/45 or 45/0."
+                                              : "0/d or d/0.",
+                           m->Flare, m->IlluminantType == 1 ? "D50." : "D65.");
+             return std::string(m->Observer == 1 ? text : "observer");
+         }},
+        {kArgyllSrgb, "view", "Viewing Conditions Tag",
+         [](cmsHPROFILE h) {
+             const auto* v = static_cast<const cmsICCViewingConditions*>(
+                 cmsReadTag(h, cmsSigViewingConditionsTag));
+             char text[512];
+             std::snprintf(text, sizeof text,
+                           "Veiwing Conditions Information\n\n"
+                           "CIE XYZ value for illuminant in cd/m^2:\n\tX = %f\n\tY = %f\n\tZ = %f\n"
+                           "\nCIE XYZ value for surround in cd/m^2:\n\tX = %f\n\tY = %f\n\tZ = %f\n"
+                           "\nIlluminant Type: %s",
+                           v->IlluminantXYZ.X, v->IlluminantXYZ.Y, v->IlluminantXYZ.Z,
+                           v->SurroundXYZ.X, v->SurroundXYZ.Y, v->SurroundXYZ.Z,
+                           v->IlluminantType == 1 ? "D50\n" : "D65\n");
+             return std::string(text);
+         }},
+        {kArgyllAcesP3, "tech", "Technology Tag",
+         [](cmsHPROFILE h) {
+             const auto* t =
+                 static_cast<const cmsTechnologySignature*>(cmsReadTag(h, cmsSigTechnologyTag));
+             return std::string("Device Technology: ") +
+                    (*t == cmsSigCRTDisplay ? "CRT Display" : "(another technology)");
+         }},
+        {kColordAdobeRgb, "chad", "Chromatic Adaptation Tag",
+         [](cmsHPROFILE h) {
+             const auto* m =
+                 static_cast<const cmsFloat64Number*>(cmsReadTag(h, cmsSigChromaticAdaptationTag));
+             char text[512];
+             std::snprintf(text, sizeof text,
+                           "%f    %f    %f    \n%f    %f    %f\n%f    %f    %f\n", m[0], m[1], m[2],
+                           m[3], m[4], m[5], m[6], m[7], m[8]);
+             return std::string(text);
+         }},
+    };
+    for (const Case& c : cases) {
+        const int32_t index = IndexOf(c.path, c.signature);
+        ASSERT_GE(index, 0) << c.path << " " << c.signature;
+        LcmsProfile lcms(c.path);
+        ASSERT_NE(lcms.handle, nullptr);
+        const std::string expected = c.expected(lcms.handle);
+        driver->ClearLog();
+        RunMainWindow(c.path, [&](CPrisoltDlg& w) {
+            EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, index));
+        });
+        ASSERT_EQ(driver->MessageBoxes().size(), 1u) << c.signature;
+        const MessageBoxRecord& box = driver->MessageBoxes()[0];
+        EXPECT_EQ(box.caption, c.caption);
+        EXPECT_EQ(box.text, expected) << c.path << " " << c.signature;
+        EXPECT_EQ(box.icon, 0u);
+        EXPECT_EQ(box.buttons, MB_OK);
+        EXPECT_TRUE(box.hasOwner);
+        EXPECT_EQ(driver->Dialogs().size(), 1u);  // the main window only
+    }
+}
+
+TEST_F(AppTest, MultiLocalizedViewerBrowsesCorpusRecords) {
+    const int32_t index = IndexOf(kColordAdobeRgb, "dmdd");
+    ASSERT_GE(index, 0);
+    LcmsProfile lcms(kColordAdobeRgb);
+    const auto* mlu = static_cast<const cmsMLU*>(cmsReadTag(lcms.handle, cmsSigDeviceModelDescTag));
+    ASSERT_NE(mlu, nullptr);
+    const int count = int(cmsMLUtranslationsCount(mlu));
+    ASSERT_GE(count, 4);
+    const auto codes = [&](int record) {
+        char language[3] = {}, country[3] = {};
+        cmsMLUtranslationsCodes(mlu, cmsUInt32Number(record), language, country);
+        char text[64];
+        std::snprintf(text, sizeof text, "0X%X/'%s'|0X%X/'%s'",
+                      unsigned(uint8_t(language[0]) << 8 | uint8_t(language[1])), language,
+                      unsigned(uint8_t(country[0]) << 8 | uint8_t(country[1])), country);
+        return std::string(text);
+    };
+    const auto shows = [&](CWnd& v, int record) {
+        EXPECT_EQ(Field(v, kIdcRecordShown), std::to_string(record));
+        EXPECT_EQ(Field(v, kIdcRecordGroup), "Name Record #" + std::to_string(record) + ":");
+        EXPECT_EQ(Field(v, kIdcLanguage) + "|" + Field(v, kIdcCountry), codes(record));
+        EXPECT_EQ(static_cast<CDialog&>(v).GetScrollBar(kIdcRecordScroll)->GetScrollPos(), record);
+        // The dump holds the record's length in bytes.
+        const std::string length = Field(v, kIdcLength);
+        const long bytes = std::stol(length.substr(length.find('/') + 1));
+        EXPECT_EQ(long(ListLines(v, kIdcStringList).size()), (bytes + 15) / 16);
+    };
+    RunMainWindow(kColordAdobeRgb, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_MULTI_LOCALIZED).Run([&](CWnd& v) {
+            EXPECT_EQ(v.GetWindowText(), "Device Model Description Tag");
+            EXPECT_EQ(Field(v, kIdcRecordCount), std::to_string(count));
+            EXPECT_EQ(Field(v, kIdcLastRecord), std::to_string(count - 1));
+            EXPECT_EQ(Field(v, kIdcRecordSize), "12");
+            int minPos = -1, maxPos = -1;
+            static_cast<CDialog&>(v)
+                .GetScrollBar(kIdcRecordScroll)
+                ->GetScrollRange(&minPos, &maxPos);
+            EXPECT_EQ(minPos, 0);
+            EXPECT_EQ(maxPos, count - 1);
+            shows(v, 0);
+            EXPECT_TRUE(GrabWindow(v, Screenshot("multi_localized_viewer")));
+            DriveScroll(v, kIdcRecordScroll, SB_LINELEFT);
+            shows(v, 0);
+            DriveScroll(v, kIdcRecordScroll, SB_LINERIGHT);
+            shows(v, 1);
+            DriveScroll(v, kIdcRecordScroll, SB_PAGERIGHT);
+            shows(v, 3);
+            DriveScroll(v, kIdcRecordScroll, SB_PAGELEFT);
+            shows(v, 1);
+            DriveScroll(v, kIdcRecordScroll, SB_PAGELEFT);
+            shows(v, 0);
+            DriveScroll(v, kIdcRecordScroll, SB_THUMBTRACK, count - 1);
+            shows(v, count - 1);
+            DriveScroll(v, kIdcRecordScroll, SB_LINERIGHT);
+            shows(v, count - 1);
+            DriveScroll(v, kIdcRecordScroll, SB_PAGERIGHT);
+            shows(v, count - 1);
+            EXPECT_TRUE(GrabWindow(v, Screenshot("multi_localized_viewer_last")));
+        });
+        EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, index));
+    });
+    EXPECT_TRUE(driver->MessageBoxes().empty());
+    ASSERT_EQ(driver->Dialogs().size(), 2u);
+    EXPECT_EQ(driver->Dialogs()[0].templateId, IDD_MULTI_LOCALIZED);
+}
+
+namespace {
+
+void WriteRaw(cmsHPROFILE h, const char* signature, const std::vector<uint8_t>& bytes) {
+    cmsWriteRawTag(h, cmsTagSignature(TextToSignature(signature)), bytes.data(),
+                   cmsUInt32Number(bytes.size()));
+}
+
+std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t n) {
+    bytes.resize(n);
+    return bytes;
+}
+
+std::vector<uint8_t> MeasTag() {
+    std::vector<uint8_t> b;
+    AppendText(b, "meas");
+    for (uint32_t w : {0u, 1u, 0u, 0u, 0u, 2u, 0x00010000u, 7u}) AppendBE32(b, w);
+    return b;
+}
+
+std::vector<uint8_t> ViewTag() {
+    std::vector<uint8_t> b;
+    AppendText(b, "view");
+    for (uint32_t w : {0u, 0u, 0u, 0u, 0u, 0u, 0u, 1u}) AppendBE32(b, w);
+    return b;
+}
+
+std::vector<uint8_t> SigTag(const char* technology) {
+    std::vector<uint8_t> b;
+    AppendText(b, "sig ");
+    AppendBE32(b, 0);
+    AppendText(b, technology);
+    return b;
+}
+
+std::vector<uint8_t> DataTag(uint32_t flag, const std::string& data) {
+    std::vector<uint8_t> b;
+    AppendText(b, "data");
+    AppendBE32(b, 0);
+    AppendBE32(b, flag);
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+// A version-2 profile holding every report tag the corpus lacks, and broken ones.
+std::vector<uint8_t> VersionTwoReports() {
+    return LcmsWrittenProfile(2.1, [](cmsHPROFILE h) {
+        LcmsWriteDateTime(h, 2004, 3, 7, 9, 5, 0);
+        std::string target;
+        for (int i = 0; i < 60; ++i) target += "CGATS line\n";  // 660 characters
+        LcmsWriteText(h, cmsSigCharTargetTag, target);
+        LcmsWriteText(h, cmsSigCopyrightTag, std::string(499, 'c'));
+        LcmsWriteData(h, cmsSigPs2CRD0Tag, 0, "/CRD0 findresource");
+        LcmsWriteData(h, cmsSigPs2RenderingIntentTag, 1, std::string(100, '\1'));
+        WriteRaw(h, "psd1", TextTagBytesForTest("not data"));
+        WriteRaw(h, "meas", MeasTag());
+        WriteRaw(h, "view", Cut(ViewTag(), 35));
+        WriteRaw(h, "tech", SigTag("mpfs"));
+        WriteRaw(h, "scrn", Cut(MeasTag(), 27));
+        // Eight values: one short of the matrix.
+        std::vector<uint8_t> chad;
+        AppendText(chad, "sf32");
+        for (int i = 0; i < 9; ++i) AppendBE32(chad, i == 0 ? 0 : 0x00010000);
+        WriteRaw(h, "chad", chad);
+        WriteRaw(h, "desc", XyzTag(1, 2, 3));
+        WriteRaw(h, "devs", DevsTag({{"APPL", {{{"resl", {300}}}}}, {"MSFT", {}}}));
+        WriteRaw(
+            h, "resp",
+            Rcs2Tag(3, {{"StaA", {{1, 1, 1}, {0, 0, 0}, {0, 0, 0}}, {{{0, 0.5}}, {}, {{255, 1.5}}}},
+                        {"StaT", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, {{}, {}, {}}}}));
+        LcmsWriteSequence(h, {{"ACME", "SCN1", (uint64_t(1) << 32) | 1, cmsSigFilmScanner,
+                               "Acme Corp", "Scanner One"},
+                              {"HP  ", "DJ", 2, cmsSigInkJetPrinter, "Printer Maker", "DJ 9"},
+                              {"abcd", "efgh", 0, TextToSignature("mpfs"), "", ""}});
+    });
+}
+
+}  // namespace
+
+TEST_F(AppTest, VersionTwoReportsOfTagsWrittenByLittleCms) {
+    const std::string path = WriteProfile("reports_v2.icc", VersionTwoReports());
+    const std::string seq0 =
+        "Device Maufacturer: ACME\nDevice Model: SCN1\nDevice attributes: transparency, matte\n"
+        "Device Technology: Film Scanner\n\nDevice manufacture description:\n\tAcme Corp\n"
+        "Device model description:\n\tScanner One\n";
+    struct Case {
+        const char* signature;
+        std::vector<std::string> boxes;  // "caption|text"
+        std::vector<UINT> icons;         // of the boxes, when they differ from none
+    };
+    const Case cases[] = {
+        {"calt", {"CalibrationDateTime Tag|Date = 3/7/2004 \nTime = 9:5:0\n"}},
+        {"cprt", {"Copyright Tag|" + std::string(499, 'c')}},
+        {"psd0", {"PS2 CRD (Perceptual) Tag|/CRD0 findresource"}},
+        {"ps2i", {"PS2 Rendering Intent Tag|Binary data\nSize = 100 bytes"}},
+        {"psd1",
+         {"Prisolt|Incorrect Tag signature.", DispatchError(kStatusWrongImageType)},
+         {MB_ICONERROR, MB_ICONERROR}},
+        {"meas",
+         {"Measurement Tag|Standard Observer: 1931 2 degree Observer.\n"
+          "Measurement Backing: X = 0.000000, Y = 0.000000, Z = 0.000000\n"
+          "Measurement Geometry: 0/d or d/0.\nMeasurement Flare: 1.000000\n"
+          "Standard Illuminant: Equi-Power (E).\n"}},
+        {"view",
+         {"Prisolt|Tag byes too small. Errcode: -1001.\n", DispatchError(kStatusInvalidData)},
+         {MB_ICONERROR, MB_ICONERROR}},
+        {"tech",
+         {"Technology Tag|Device Technology: unknown technology type\n"
+          "  Signuature code: 0x6d706673"}},
+        {"scrn",
+         {"Prisolt|Tag bytes too small.", DispatchError(kStatusInvalidData)},
+         {MB_ICONERROR, MB_ICONERROR}},
+        {"chad", {DispatchError(kStatusInvalidData)}, {MB_ICONERROR}},
+        {"desc",
+         {"Prisolt|Invalid ICC format. Errcode: -1001.\n", DispatchError(kStatusInvalidData)},
+         {MB_ICONERROR, MB_ICONERROR}},
+        {"devs",
+         {"Device Settings Tag|PLATFORM #0 OF 2\n\nPlatform: 'APPL'\nBytes of the structure: 36\n"
+          "Setting combinations: 1\n\n  Platform Setting #0 of 1\n"
+          "    Number of setting structures: 1\n    Bytes of the structure: 24\n"
+          "\n    Structure Setting #0 of 1\n      Setting signature: 'resl'\n"
+          "      Bytes of the structure: 4\n      Setting #0 of 1\n        Setting Value: 300\n",
+          "Device Settings Tag|PLATFORM #1 OF 2\n\nPlatform: 'MSFT'\n"
+          "Bytes of the structure: 12\nSetting combinations: 0\n\n"}},
+        {"pseq",
+         {"Profile Sequence Desc Tag|Number of profile sequence descriptions: 3\n",
+          "Profile Sequence #0|" + seq0,
+          "Profile Sequence #1|Device Maufacturer: HP  \nDevice Model: DJ\n"
+          "Device attributes: reflective, glossy\nDevice Technology: Inkjet Printer\n\n"
+          "Device manufacture description:\n\tPrinter Maker\nDevice model description:\n\tDJ 9\n",
+          "Profile Sequence #2|Device Maufacturer: abcd\nDevice Model: efgh\n"
+          "Device attributes: reflective, glossy\nDevice Technology: unknown\n\n"
+          "Device manufacture description:\n\t\nDevice model description:\n\t\n"}},
+    };
+    for (const Case& c : cases) {
+        const int32_t index = IndexOf(path, c.signature);
+        ASSERT_GE(index, 0) << c.signature;
+        driver->ClearLog();
+        RunMainWindow(
+            path, [&](CPrisoltDlg& w) { EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, index)); });
+        EXPECT_EQ(BoxTexts(), c.boxes) << c.signature;
+        for (size_t i = 0; i < driver->MessageBoxes().size(); ++i) {
+            const UINT icon = i < c.icons.size() ? c.icons[i] : 0;
+            EXPECT_EQ(driver->MessageBoxes()[i].icon & MB_ICONMASK, icon) << c.signature << i;
+        }
+        EXPECT_EQ(driver->Dialogs().size(), 1u) << c.signature;
+    }
+}
+
+TEST_F(AppTest, ResponseCurvesShowOneBoxPerMeasurementType) {
+    const std::string path = WriteProfile("resp.icc", VersionTwoReports());
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, IndexOf(path, "resp")));
+    });
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0],
+              "Output Response Tag|Number of channels: 3 \nNumber of measurement types: 2 \n");
+    EXPECT_EQ(boxes[1].rfind("Output Response Tag|INFORMATION FOR MEASUREMENT TYPE #0\n\n", 0), 0u);
+    EXPECT_NE(boxes[1].find("Measurement Unit: Status A \n"), std::string::npos);
+    EXPECT_NE(boxes[1].find("Response data for Channel #0\n    0, 0.500000\n"
+                            "Response data for Channel #1\nno data\n"
+                            "Response data for Channel #2\n    255, 1.500000\n"),
+              std::string::npos);
+    EXPECT_NE(boxes[2].find("Measurement Unit: Status T \n"), std::string::npos);
+}
+
+TEST_F(AppTest, LongTextsOpenTheLargeTextWindow) {
+    const std::string path = WriteProfile("targ.icc", VersionTwoReports());
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_LARGE_TEXT).Run([&](CWnd& t) {
+            EXPECT_EQ(t.GetWindowText(), "CharTarget Tag");
+            const std::string text = t.GetDlgItemText(kIdcLargeText);
+            EXPECT_EQ(text.substr(0, 24), "CGATS line\r\nCGATS line\r\n");
+            EXPECT_TRUE(GrabWindow(t, Screenshot("large_text_report")));
+        });
+        EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, IndexOf(path, "targ")));
+    });
+    EXPECT_TRUE(driver->MessageBoxes().empty());
+    ASSERT_EQ(driver->Dialogs().size(), 2u);
+    EXPECT_EQ(driver->Dialogs()[0].templateId, IDD_LARGE_TEXT);
+}
+
+namespace {
+
+std::vector<uint8_t> VersionFourReports() {
+    return LcmsWrittenProfile(4.3, [](cmsHPROFILE h) {
+        WriteRaw(h, "cprt", TextTagBytesForTest("Copyright as text"));
+        WriteRaw(h, "desc", MlucTag({}));
+        WriteRaw(h, "dmnd", MlucTag({{"en", "US", std::u16string(u"abc") + u'\0'}}));
+        WriteRaw(h, "dmdd", MlucTag({{"en", "US", u"0123456789ABCDEFGHIJ"}}));
+        LcmsWriteSequence(h, {{"ACME", "SCN1", 0, cmsSigFilmScanner, "Acme Corp", ""}});
+    });
+}
+
+}  // namespace
+
+TEST_F(AppTest, VersionFourTextsAndTheirFailures) {
+    const std::string path = WriteProfile("reports_v4.icc", VersionFourReports());
+    struct Case {
+        const char* signature;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"cprt",
+         {"Prisolt|Error in tag data. Errcode: -1001.\n", DispatchError(kStatusInvalidData)}},
+        {"desc", {"Profile Description Tag|No strings exist in the tag."}},
+    };
+    for (const Case& c : cases) {
+        driver->ClearLog();
+        RunMainWindow(path, [&](CPrisoltDlg& w) {
+            EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, IndexOf(path, c.signature)));
+        });
+        EXPECT_EQ(BoxTexts(), c.boxes) << c.signature;
+        EXPECT_EQ(driver->Dialogs().size(), 1u);
+    }
+
+    driver->ClearLog();
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_MULTI_LOCALIZED).Run([&](CWnd& v) {
+            EXPECT_EQ(v.GetWindowText(), "Device Manufacture Tag");
+            EXPECT_EQ(Field(v, kIdcRecordCount), "1");
+            EXPECT_EQ(Field(v, kIdcLastRecord), "0");
+            EXPECT_EQ(Field(v, kIdcLanguage), "0X656E/'en'");
+            EXPECT_EQ(Field(v, kIdcCountry), "0X5553/'US'");
+            EXPECT_EQ(Field(v, kIdcLength), "0X8/8");
+            EXPECT_EQ(Field(v, kIdcOffset), "0X1C/28");
+            EXPECT_EQ(ListLines(v, kIdcStringList),
+                      std::vector<std::string>{"00000000    00 61 00 62 00 63 00 00 - 00 00 00 00 "
+                                               "00 00 00 00    .a.b.c.."});
+            DriveScroll(v, kIdcRecordScroll, SB_LINERIGHT);
+            EXPECT_EQ(Field(v, kIdcRecordShown), "0");
+            EXPECT_TRUE(GrabWindow(v, Screenshot("multi_localized_one_record")));
+        });
+        driver->AnswerDialog(IDD_MULTI_LOCALIZED).Run([&](CWnd& v) {
+            EXPECT_EQ(v.GetWindowText(), "Device Model Description Tag");
+            EXPECT_EQ(Field(v, kIdcLength), "0X28/40");
+            const std::vector<std::string> lines = ListLines(v, kIdcStringList);
+            ASSERT_EQ(lines.size(), 3u);
+            EXPECT_EQ(lines[2],
+                      "00000020    00 47 00 48 00 49 00 4A - 00 00 00 00 00 00 00 00    "
+                      ".G.H.I.J");
+        });
+        EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, IndexOf(path, "dmnd")));
+        EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, IndexOf(path, "dmdd")));
+    });
+    EXPECT_TRUE(driver->MessageBoxes().empty());
+
+    // The version-4 sequence: the count, the description, the viewer of the manufacturer's
+    // text, then the message that the model text has no record.
+    driver->ClearLog();
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_MULTI_LOCALIZED).Run([&](CWnd& v) {
+            EXPECT_EQ(v.GetWindowText(), "MultiLocalizedUnicodeType");
+            EXPECT_EQ(Field(v, kIdcRecordCount), "1");
+        });
+        EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, IndexOf(path, "pseq")));
+    });
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{
+                  "Profile Sequence Desc Tag|Number of profile sequence descriptions: 1\n",
+                  "Profile Sequence #0|Device Maufacturer: ACME\nDevice Model: SCN1\n"
+                  "Device attributes: reflective, glossy\nDevice Technology: Film Scanner\n",
+                  "Profile Sequence #0|No Name Record found on Device Model Description.\n"}));
+    ASSERT_EQ(driver->Dialogs().size(), 2u);
+    EXPECT_EQ(driver->Dialogs()[0].templateId, IDD_MULTI_LOCALIZED);
+}
