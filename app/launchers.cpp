@@ -1,7 +1,10 @@
 // The hexadecimal dump, shown for every tag without a viewer of its own, and the launcher of
 // the lookup-table inspectors. The other launchers are in launchers_reports.cpp and
 // launchers_viewers.cpp.
+#include <memory>
+
 #include "app/prisolt_dlg.h"
+#include "lut/lut_inspectors.h"
 #include "platform/wnd.h"
 #include "reports/hex_dlg.h"
 
@@ -15,6 +18,41 @@ iccStatus CPrisoltDlg::ShowRawTag(int32_t index, const char*) {
     return kStatusOk;
 }
 
+namespace {
+
+// Loads the lut8 or lut16 tag and runs its inspector; the inspector reports its own failures.
+template <class Lut>
+iccStatus RunLoadedLut(iccProfileRW& profile, int32_t index, uint32_t tagSignature,
+                       const char* caption) {
+    auto lut = std::make_unique<Lut>();
+    if (const iccStatus status = lut->LoadFromProfile(index, profile); status != kStatusOk)
+        return status;
+    iccLut8Type* lut8 = nullptr;
+    iccLut16Type* lut16 = nullptr;
+    if constexpr (Lut::kIsLut8)
+        lut8 = lut.get();
+    else
+        lut16 = lut.get();
+    RunLutInspector(profile, lut8, lut16, tagSignature, caption ? caption : "LutType Tag");
+    return kStatusOk;
+}
+
+}  // namespace
+
+// The inspector follows the type of the tag's data, not the tag signature.
 iccStatus CPrisoltDlg::ShowLutTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
+    const iccTagEntry* entry = profile.GetTagEntry(index);
+    if (!entry) return kStatusInvalidData;
+    // Copied: writing the tag back may rebuild the tag table.
+    const uint32_t tagSignature = entry->signature;
+    const uint32_t type = profile.GetTagTypeSignature(index);
+    if (type == kLutAToBSignature || type == kLutBToASignature) {
+        return ShowRawTag(index, caption);
+    }
+    if (type == kLut8Signature)
+        return RunLoadedLut<iccLut8Type>(profile, index, tagSignature, caption);
+    if (type == kLut16Signature)
+        return RunLoadedLut<iccLut16Type>(profile, index, tagSignature, caption);
+    // No inspector reads this kind of data; the dispatch tells the user so.
+    return kStatusNotSupported;
 }

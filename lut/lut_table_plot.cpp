@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr PlotColour kManyCurveColours[] = {
+constexpr LutPlotColour kManyCurveColours[] = {
     {0, 255, 255}, {255, 0, 255}, {255, 255, 0}, {0, 0, 0},
     {255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 128, 0},
 };
@@ -50,16 +50,17 @@ LutTablePlot BuildLutTablePlot(const iccLut16Type& lut, LutTables tables) {
     return BuildPlot(lut, tables);
 }
 
-PlotColour LutCurveColour(int c, int count, LutTables tables) {
-    if (count == 1) return tables == LutTables::Input ? PlotColour{0, 0, 0} : PlotColour{255, 0, 0};
-    if (count == 2) return c == 0 ? PlotColour{255, 0, 0} : PlotColour{0, 255, 0};
+LutPlotColour LutCurveColour(int c, int count, LutTables tables) {
+    if (count == 1)
+        return tables == LutTables::Input ? LutPlotColour{0, 0, 0} : LutPlotColour{255, 0, 0};
+    if (count == 2) return c == 0 ? LutPlotColour{255, 0, 0} : LutPlotColour{0, 255, 0};
     if (c < 8) return kManyCurveColours[c];
     const auto grey = uint8_t(((c - 7) * 50) % 256);
     return {grey, grey, grey};
 }
 
-std::vector<PlotPoint> MapCurveToPixels(const LutTablePlot& plot, int curve) {
-    std::vector<PlotPoint> points;
+std::vector<LutPlotPoint> MapCurveToPixels(const LutTablePlot& plot, int curve) {
+    std::vector<LutPlotPoint> points;
     if (curve < 0 || curve >= plot.curveCount) return points;
     const double sx = plot.xMax > 0 ? double(plot.width) / plot.xMax : 0.0;
     const double sy = plot.yMax > 0 ? double(plot.height) / plot.yMax : 0.0;
@@ -71,7 +72,7 @@ std::vector<PlotPoint> MapCurveToPixels(const LutTablePlot& plot, int curve) {
     return points;
 }
 
-std::vector<int> CurveShifts(int count) {
+std::vector<int> LutCurveShifts(int count) {
     std::vector<int> shifts;
     int shift = -(count / 2);
     for (int c = 0; c < count; ++c) {
@@ -102,6 +103,6 @@ std::string PointCountText(const LutTablePlot& plot) {
     return Decimal(plot.points) + " points";
 }
 
-PlotPoint PointCountPosition(const LutTablePlot& plot) {
-    return {plot.width + plot.left + 10, LegendRow(std::max(plot.curveCount - 1, 0)) + 20};
+LutPlotPoint PointCountPosition(const LutTablePlot& plot) {
+    return {plot.width + plot.left + 10, LutLegendRow(std::max(plot.curveCount - 1, 0)) + 20};
 }

@@ -9,9 +9,9 @@
 
 #include "model/lut_type.h"
 
-struct PlotColour {
+struct LutPlotColour {
     uint8_t red = 0, green = 0, blue = 0;
-    bool operator==(const PlotColour&) const = default;
+    bool operator==(const LutPlotColour&) const = default;
 };
 
 enum class LutTables { Input, Output };
@@ -31,28 +31,28 @@ struct LutTablePlot {
     int xDivisions = 10;
     int width = 0;
     int height = 0;
-    std::vector<PlotColour> colours;
-    PlotColour gridColour{128, 128, 128};
+    std::vector<LutPlotColour> colours;
+    LutPlotColour gridColour{128, 128, 128};
 };
 
 // The data coordinates of the tables (entries 0 ... 255 or 0 ... 65535 as they are stored).
 LutTablePlot BuildLutTablePlot(const iccLut8Type& lut, LutTables tables);
 LutTablePlot BuildLutTablePlot(const iccLut16Type& lut, LutTables tables);
 // The colour of curve c of count curves; one input curve is black, one output curve red.
-PlotColour LutCurveColour(int c, int count, LutTables tables);
+LutPlotColour LutCurveColour(int c, int count, LutTables tables);
 
 // Pixels of the points: X = truncate(x * width / xMax) + left, Y = height - truncate(y *
 // height / yMax). A zero xMax or yMax (an all-zero table, a single entry) maps that axis to 0.
-struct PlotPoint {
+struct LutPlotPoint {
     int x = 0, y = 0;
-    bool operator==(const PlotPoint&) const = default;
+    bool operator==(const LutPlotPoint&) const = default;
 };
-std::vector<PlotPoint> MapCurveToPixels(const LutTablePlot& plot, int curve);
+std::vector<LutPlotPoint> MapCurveToPixels(const LutTablePlot& plot, int curve);
 
 // The horizontal shift of each curve: from -(count / 2), growing by c mod 3 before curve c.
-std::vector<int> CurveShifts(int count);
+std::vector<int> LutCurveShifts(int count);
 // The legend row of curve c: 25, 35, 45, ...
-constexpr int LegendRow(int c) {
+constexpr int LutLegendRow(int c) {
     return 25 + 10 * c;
 }
 // Grid line positions and axis numbers.
@@ -64,4 +64,4 @@ std::string YAxisNumber(const LutTablePlot& plot, int i);
 std::string ChannelLegendText(int c);
 // "%d points" and where it is drawn: right of the legend, below its last row.
 std::string PointCountText(const LutTablePlot& plot);
-PlotPoint PointCountPosition(const LutTablePlot& plot);
+LutPlotPoint PointCountPosition(const LutTablePlot& plot);

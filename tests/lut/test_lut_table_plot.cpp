@@ -85,11 +85,11 @@ TEST(LutTablePlot, CorpusTablesAreTheTagEntries) {
 }
 
 TEST(LutTablePlot, ColoursByCurveCount) {
-    using P = PlotColour;
+    using P = LutPlotColour;
     struct Case {
         int c, count;
         LutTables tables;
-        PlotColour colour;
+        LutPlotColour colour;
     };
     const Case cases[] = {
         {0, 1, LutTables::Input, P{0, 0, 0}},         {0, 1, LutTables::Output, P{255, 0, 0}},
@@ -104,9 +104,9 @@ TEST(LutTablePlot, ColoursByCurveCount) {
 }
 
 TEST(LutTablePlot, ShiftsLegendAndPointCount) {
-    EXPECT_EQ(CurveShifts(3), (std::vector<int>{-1, 0, 2}));
-    EXPECT_EQ(CurveShifts(1), (std::vector<int>{0}));
-    EXPECT_EQ(CurveShifts(4), (std::vector<int>{-2, -1, 1, 1}));
+    EXPECT_EQ(LutCurveShifts(3), (std::vector<int>{-1, 0, 2}));
+    EXPECT_EQ(LutCurveShifts(1), (std::vector<int>{0}));
+    EXPECT_EQ(LutCurveShifts(4), (std::vector<int>{-2, -1, 1, 1}));
     EXPECT_EQ(ChannelLegendText(2), "Channel #2");
     LutTablePlot plot;
     plot.curveCount = 3;
@@ -114,7 +114,7 @@ TEST(LutTablePlot, ShiftsLegendAndPointCount) {
     plot.width = 400;
     plot.height = 300;
     EXPECT_EQ(PointCountText(plot), "256 points");
-    EXPECT_EQ(PointCountPosition(plot), (PlotPoint{400 + 30 + 10, 45 + 20}));
+    EXPECT_EQ(PointCountPosition(plot), (LutPlotPoint{400 + 30 + 10, 45 + 20}));
 }
 
 TEST(LutTablePlot, MappingAndGrid) {
@@ -127,9 +127,9 @@ TEST(LutTablePlot, MappingAndGrid) {
     plot.height = 200;
     EXPECT_EQ(plot.xs, (std::vector<int32_t>{0, 32768, 65535}));
     EXPECT_EQ(plot.yMax, 40000);
-    const std::vector<PlotPoint> points = MapCurveToPixels(plot, 0);
+    const std::vector<LutPlotPoint> points = MapCurveToPixels(plot, 0);
     const double sx = 500.0 / 65535, sy = 200.0 / 40000;
-    EXPECT_EQ(points, (std::vector<PlotPoint>{
+    EXPECT_EQ(points, (std::vector<LutPlotPoint>{
                           {30, 200}, {int(32768 * sx) + 30, 200 - int(20000 * sy)}, {530, 0}}));
     EXPECT_EQ(XAxisNumber(plot, 1), "6553");
     EXPECT_EQ(XAxisNumber(plot, 2), "13107");
@@ -151,6 +151,6 @@ TEST(LutTablePlot, DegenerateTablesMapToTheAxes) {
     EXPECT_EQ(plot.xs, std::vector<int32_t>{0});
     EXPECT_EQ(plot.xMax, 0);
     EXPECT_EQ(plot.yMax, 0);
-    EXPECT_EQ(MapCurveToPixels(plot, 0), (std::vector<PlotPoint>{{30, 50}}));
+    EXPECT_EQ(MapCurveToPixels(plot, 0), (std::vector<LutPlotPoint>{{30, 50}}));
     EXPECT_EQ(XAxisNumber(plot, 10), "0");
 }

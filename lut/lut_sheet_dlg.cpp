@@ -1,0 +1,221 @@
+#include "lut/lut_sheet_dlg.h"
+
+#include <new>
+
+#include "lut/clut_browse.h"
+#include "lut/dump_clut_dlg.h"
+#include "lut/lut_inspectors.h"
+#include "lut/lut_texts.h"
+#include "platform/message_box.h"
+#include "platform/paint_dc.h"
+#include "resources/dialog_template.h"
+
+// --- "LUT Info" ---
+
+void CiccLutPropertyPage1::SetLut(iccLut8Type* lut8, iccLut16Type* lut16, int32_t* modified) {
+    lut8_ = lut8;
+    lut16_ = lut16;
+    modified_ = modified;
+}
+
+const MessageMap& CiccLutPropertyPage1::GetMessageMap() const {
+    static const MessageMap map = {
+        MapClicked(kIdcLutExport, &CiccLutPropertyPage1::OnExport),
+        MapClicked(kIdcLutImport, &CiccLutPropertyPage1::OnImport),
+    };
+    return map;
+}
+
+bool CiccLutPropertyPage1::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    Fill();
+    return true;
+}
+
+void CiccLutPropertyPage1::Fill() {
+    LutInfoTexts texts;
+    if (lut8_)
+        texts = LutInfoTextsOf(*lut8_);
+    else if (lut16_)
+        texts = LutInfoTextsOf(*lut16_);
+    else
+        return;
+    SetDlgItemText(kIdcLutType, texts.type);
+    SetDlgItemText(kIdcLutInputChannels, texts.inputChannels);
+    SetDlgItemText(kIdcLutInputEntries, texts.inputEntries);
+    SetDlgItemText(kIdcLutOutputChannels, texts.outputChannels);
+    SetDlgItemText(kIdcLutOutputEntries, texts.outputEntries);
+    SetDlgItemText(kIdcLutGridPoints, texts.gridPoints);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            SetDlgItemText(LutMatrixControlId(row, column), texts.matrix[3 * row + column]);
+}
+
+void CiccLutPropertyPage1::OnExport() {
+    CDumpCLUT folderDialog(kFolderKindLut);
+    if (folderDialog.DoModal() != IDOK) return;
+    const std::string& folder = folderDialog.folder;
+    const iccStatus status = lut8_ ? lut8_->ExportToFolder(folder) : lut16_->ExportToFolder(folder);
+    if (status != kStatusOk) {
+        AfxMessageBox("Failed in exporting...\n");
+        return;
+    }
+    AfxMessageBox("Successfully export a Lut8/Lut16 tag to folder:" + folder + "\n");
+}
+
+void CiccLutPropertyPage1::OnImport() {
+    CDumpCLUT folderDialog(kFolderKindLut);
+    if (folderDialog.DoModal() != IDOK) return;
+    if (lut8_)
+        ImportInto(*lut8_, folderDialog.folder, "Successfully import a Lut8 tag from folder:");
+    else if (lut16_)
+        ImportInto(*lut16_, folderDialog.folder, "Successfully import a Lut16 tag from folder:");
+}
+
+template <class Lut>
+void CiccLutPropertyPage1::ImportInto(Lut& lut, const std::string& folder, const char* done) {
+    {
+        Lut scratch;
+        if (scratch.ImportFromFolder(folder) != kStatusOk) {
+            AfxMessageBox("Failed in importing files...\n");
+            return;
+        }
+        if (scratch.typeSignature != lut.typeSignature || scratch.size != lut.size) {
+            AfxMessageBox("Error: Tag signatures are mismatched or the tag sizes are different.\n");
+            return;
+        }
+    }
+    if (lut.ImportFromFolder(folder) != kStatusOk) {
+        AfxMessageBox("Error in updating LUT. Please exit the program.\n");
+        return;
+    }
+    *modified_ = 1;
+    Fill();
+    AfxMessageBox(done + folder + "\n");
+}
+
+// --- "Input Channels" and "Output Channels" ---
+
+void CiccLutTablePage::SetLut(iccLut8Type* lut8, iccLut16Type* lut16) {
+    lut8_ = lut8;
+    lut16_ = lut16;
+    Prepare();
+}
+
+void CiccLutTablePage::Prepare() {
+    plot_ = {};
+    pixels_.clear();
+    try {
+        if (lut8_)
+            plot_ = BuildLutTablePlot(*lut8_, tables_);
+        else if (lut16_)
+            plot_ = BuildLutTablePlot(*lut16_, tables_);
+    } catch (const std::bad_alloc&) {
+        plot_ = {};
+        AfxThrowMemoryException();
+    }
+}
+
+bool CiccLutTablePage::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    CRect client;
+    GetClientRect(&client);
+    plot_.width = client.Width() - 120;
+    plot_.height = client.Height() - 20;
+    pixels_.clear();
+    try {
+        for (int c = 0; c < plot_.curveCount; ++c) pixels_.push_back(MapCurveToPixels(plot_, c));
+    } catch (const std::bad_alloc&) {
+        pixels_.clear();
+        AfxThrowMemoryException();
+    }
+    Invalidate();
+    return true;
+}
+
+bool CiccLutTablePage::OnSetActive() {
+    Prepare();
+    OnInitDialog();
+    return true;
+}
+
+namespace {
+
+COLORREF LutColourOf(LutPlotColour c) {
+    return RGB(c.red, c.green, c.blue);
+}
+
+}  // namespace
+
+void CiccLutTablePage::OnPaint() {
+    CPaintDC dc(this);
+    const LutTablePlot& p = plot_;
+    CPen gridPen(PS_SOLID, 1, LutColourOf(p.gridColour));
+    CPen* oldPen = dc.SelectObject(&gridPen);
+    CFont font;
+    font.CreateFont(12, 0, 0, 0, 0, false, false, false, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_ROMAN | DEFAULT_PITCH, nullptr);
+    CFont* oldFont = dc.SelectObject(&font);
+    for (int i = 0; i <= p.xDivisions; ++i) {
+        const int x = VerticalGridX(p, i);
+        dc.MoveTo(x, 0);
+        dc.LineTo(x, p.height);
+        dc.TextOut(x, p.height, XAxisNumber(p, i));
+    }
+    for (int i = 0; i <= p.yDivisions; ++i) {
+        const int y = HorizontalGridY(p, i);
+        dc.MoveTo(p.left, y);
+        dc.LineTo(p.left + p.width, y);
+        dc.TextOut(2, p.height - y, YAxisNumber(p, i));
+    }
+    const std::vector<int> shifts = LutCurveShifts(p.curveCount);
+    for (int c = 0; c < p.curveCount && c < int(pixels_.size()); ++c) {
+        CPen pen(PS_SOLID, 1, LutColourOf(p.colours[c]));
+        dc.SelectObject(&pen);
+        std::vector<CPoint> line;
+        for (const LutPlotPoint& point : pixels_[c])
+            line.emplace_back(point.x + shifts[c], point.y);
+        dc.Polyline(line);
+        const int row = LutLegendRow(c);
+        dc.MoveTo(p.width + p.left + 10, row);
+        dc.LineTo(p.width + p.left + 35, row);
+        dc.TextOut(p.width + p.left + 40, row - 3, ChannelLegendText(c));
+        dc.SelectObject(&gridPen);
+    }
+    const LutPlotPoint at = PointCountPosition(p);
+    dc.TextOut(at.x, at.y, PointCountText(p));
+    dc.SelectObject(oldFont);
+    dc.SelectObject(oldPen);
+}
+
+// --- the sheet ---
+
+CiccLutPropertySheet::CiccLutPropertySheet(iccLut8Type* lut8, iccLut16Type* lut16,
+                                           uint32_t outputColourSpace, const char* caption,
+                                           CWnd* parent)
+    : CPropertySheet(IDS_LUT_SHEET, parent) {
+    AddPage(&page1);
+    page1.SetLut(lut8, lut16, &modified);
+    AddPage(&page2);
+    page2.SetLut(lut8, lut16);
+    AddPage(&page3);
+    page3.SetLut(lut8, lut16, &modified, outputColourSpace);
+    AddPage(&page4);
+    page4.SetLut(lut8, lut16);
+    SetTitle(caption ? caption : "");
+}
+
+void RunLutInspector(iccProfileRW& profile, iccLut8Type* lut8, iccLut16Type* lut16,
+                     uint32_t tagSignature, const char* caption) {
+    const uint32_t colourSpace =
+        LutOutputColourSpace(tagSignature, profile.header.pcs, profile.header.colorSpace);
+    CiccLutPropertySheet sheet(lut8, lut16, colourSpace, caption);
+    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    sheet.m_psh.dwFlags &= ~PSH_HASHELP;
+    if (sheet.DoModal() != IDOK || sheet.modified == 0) return;
+    iccTagType* lut = lut8 ? static_cast<iccTagType*>(lut8) : lut16;
+    const uint8_t* bytes = lut->GetRawData();
+    const iccStatus status =
+        bytes ? profile.SetTag(tagSignature, bytes, int32_t(lut->size)) : kStatusFailed;
+    if (status != kStatusOk) AfxMessageBox(kLutWriteBackFailedText);
+}

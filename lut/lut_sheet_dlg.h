@@ -1,0 +1,86 @@
+// The lut8/lut16 inspector: a property sheet of the "LUT Info" page (counts, matrix, export
+// and import), the plots of the input and output tables and the CLUT page.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "lut/lut_clut_page_dlg.h"
+#include "lut/lut_table_plot.h"
+#include "model/lut_type.h"
+#include "platform/property_sheet.h"
+
+inline constexpr int IDD_LUT_INFO_PAGE = 104;
+inline constexpr int IDD_LUT_INPUT_PAGE = 105;
+inline constexpr int IDD_LUT_OUTPUT_PAGE = 107;
+inline constexpr int kIdcLutType = 1019;
+inline constexpr int kIdcLutInputChannels = 1020;
+inline constexpr int kIdcLutInputEntries = 1021;
+inline constexpr int kIdcLutOutputChannels = 1022;
+inline constexpr int kIdcLutOutputEntries = 1023;
+inline constexpr int kIdcLutGridPoints = 1024;
+inline constexpr int kIdcLutExport = 1130;
+inline constexpr int kIdcLutImport = 1195;
+
+class CiccLutPropertyPage1 : public CPropertyPage {
+public:
+    CiccLutPropertyPage1() : CPropertyPage(IDD_LUT_INFO_PAGE) {}
+    void SetLut(iccLut8Type* lut8, iccLut16Type* lut16, int32_t* modified);
+    bool OnInitDialog() override;
+    const MessageMap& GetMessageMap() const override;
+    void Fill();
+
+private:
+    void OnExport();
+    void OnImport();
+    template <class Lut>
+    void ImportInto(Lut& lut, const std::string& folder, const char* done);
+
+    int32_t* modified_ = nullptr;
+    iccLut16Type* lut16_ = nullptr;
+    iccLut8Type* lut8_ = nullptr;
+};
+
+// The plot of the input (page 2) or the output tables (page 4).
+class CiccLutTablePage : public CPropertyPage {
+public:
+    CiccLutTablePage(int templateId, LutTables tables)
+        : CPropertyPage(templateId), tables_(tables) {}
+    void SetLut(iccLut8Type* lut8, iccLut16Type* lut16);
+    // Builds the plot data from the lut.
+    void Prepare();
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    void OnPaint() override;
+    const LutTablePlot& Plot() const { return plot_; }
+    // Pixels of each curve after the mapping.
+    const std::vector<std::vector<LutPlotPoint>>& Pixels() const { return pixels_; }
+
+private:
+    LutTables tables_;
+    LutTablePlot plot_;
+    std::vector<std::vector<LutPlotPoint>> pixels_;
+    iccLut8Type* lut8_ = nullptr;
+    iccLut16Type* lut16_ = nullptr;
+};
+
+class CiccLutPropertyPage2 : public CiccLutTablePage {
+public:
+    CiccLutPropertyPage2() : CiccLutTablePage(IDD_LUT_INPUT_PAGE, LutTables::Input) {}
+};
+class CiccLutPropertyPage4 : public CiccLutTablePage {
+public:
+    CiccLutPropertyPage4() : CiccLutTablePage(IDD_LUT_OUTPUT_PAGE, LutTables::Output) {}
+};
+
+class CiccLutPropertySheet : public CPropertySheet {
+public:
+    CiccLutPropertySheet(iccLut8Type* lut8, iccLut16Type* lut16, uint32_t outputColourSpace,
+                         const char* caption, CWnd* parent = nullptr);
+
+    CiccLutPropertyPage1 page1;
+    CiccLutPropertyPage2 page2;
+    CiccLutPropertyPage3 page3;
+    CiccLutPropertyPage4 page4;
+    int32_t modified = 0;
+};
