@@ -1,3 +1,4 @@
+// The lookup-table pages' texts, plots and node values, as views of kTagViews.
 #include "fuzz/tag_views.h"
 
 #include <algorithm>
@@ -63,12 +64,7 @@ uint64_t ViewMlut(iccProfileRW& profile, int32_t index) {
     return sum;
 }
 
-struct TagView {
-    uint32_t typeSignature;
-    uint64_t (*view)(iccProfileRW& profile, int32_t index);
-};
-
-const TagView kTagViews[] = {
+const TagView kLutViews[] = {
     {kLut8Signature, ViewLut<iccLut8Type>},
     {kLut16Signature, ViewLut<iccLut16Type>},
     {kLutAToBSignature, ViewMlut},
@@ -77,10 +73,6 @@ const TagView kTagViews[] = {
 
 }  // namespace
 
-uint64_t ViewTag(iccProfileRW& profile, int32_t index) {
-    const uint32_t type = profile.GetTagTypeSignature(index);
-    uint64_t sum = 0;
-    for (const TagView& view : kTagViews)
-        if (view.typeSignature == type) sum += view.view(profile, index);
-    return sum;
+std::span<const TagView> LutTagViews() {
+    return kLutViews;
 }

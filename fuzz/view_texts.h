@@ -1,6 +1,6 @@
 // The texts the main window and the viewers build from a loaded profile: the header panel,
-// the tag table, the dump of every tag and the views of kTagViews. Their sources are compiled into
-// the profile target (fuzz/CMakeLists.txt), since the windows' libraries need Qt.
+// the tag table, the dump of every tag and the views of the view tables. Their sources are compiled
+// into the profile target (fuzz/CMakeLists.txt), since the windows' libraries need Qt.
 #pragma once
 
 #include <cstdint>

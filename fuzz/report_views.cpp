@@ -1,0 +1,109 @@
+// The tag reports and the XYZ dialog's numbers, as views of kTagViews.
+#include <string>
+#include <vector>
+
+#include "fuzz/tag_views.h"
+#include "model/multi_localized_type.h"
+#include "model/profile_sequence_type.h"
+#include "model/xyz_type.h"
+#include "reports/device_reports.h"
+#include "reports/multi_localized_text.h"
+#include "reports/sequence_report.h"
+#include "reports/simple_reports.h"
+#include "viewers/xyz_plot.h"
+
+namespace {
+
+// The XYZ dialog's plot size.
+constexpr int32_t kXyzPlotWidth = 400;
+constexpr int32_t kXyzPlotHeight = 400;
+
+template <iccStatus (*Report)(const uint8_t*, uint32_t, std::string&)>
+uint64_t ViewReport(iccProfileRW& profile, int32_t index) {
+    const uint8_t* bytes = profile.GetTagData(index);
+    if (!bytes) return 0;
+    std::string text;
+    Report(bytes, profile.GetTagDataSize(index), text);
+    return text.size();
+}
+
+template <iccStatus (*Report)(const uint8_t*, uint32_t, std::vector<std::string>&)>
+uint64_t ViewReports(iccProfileRW& profile, int32_t index) {
+    const uint8_t* bytes = profile.GetTagData(index);
+    if (!bytes) return 0;
+    std::vector<std::string> texts;
+    Report(bytes, profile.GetTagDataSize(index), texts);
+    uint64_t sum = 0;
+    for (const auto& text : texts) sum += text.size();
+    return sum;
+}
+
+uint64_t ViewXYZ(iccProfileRW& profile, int32_t index) {
+    iccXYZType xyz;
+    if (xyz.LoadFromProfile(index, profile) != kStatusOk) return 0;
+    uint64_t sum = LuminanceReport(xyz).size();
+    const XyzValue value{xyz.X, xyz.Y, xyz.Z};
+    const Chromaticity c = XyzChromaticity(value);
+    const PlotPosition at = ChromaticityToPlot(c, kXyzPlotWidth, kXyzPlotHeight);
+    const PointBox box = XyzPointBox(c, kXyzPlotWidth, kXyzPlotHeight);
+    sum += uint64_t(at.x != at.x) + uint32_t(box.left) + uint32_t(box.bottom);
+    sum += uint32_t(XyzDisplayColour(value).red);
+    sum += XyzEditText(xyz.X).size() + ChromaticityText(c.x).size();
+    return sum;
+}
+
+uint64_t ViewChromaticAdaptation(iccProfileRW& profile, int32_t index) {
+    iccS15Fixed16ArrayType matrix;
+    if (matrix.LoadFromProfile(index, profile) != kStatusOk) return 0;
+    std::string text;
+    ChromaticAdaptationReport(matrix, text);
+    return text.size();
+}
+
+uint64_t ViewSequence(iccProfileRW& profile, int32_t index) {
+    iccProfileSequenceDescType sequence;
+    if (sequence.LoadFromProfile(index, profile) != kStatusOk) return 0;
+    uint64_t sum = SequenceCountText(sequence.entryCount).size();
+    for (uint32_t k = 0; k < sequence.entries.size(); ++k) {
+        const iccProfileSequenceEntry& entry = sequence.entries[k];
+        sum += SequenceEntryTitle(k).size();
+        for (bool withTexts : {false, true}) sum += SequenceEntryText(entry, withTexts).size();
+        sum += HasNameRecords(entry.manufacturerDesc) + HasNameRecords(entry.modelDesc);
+    }
+    return sum;
+}
+
+uint64_t ViewMultiLocalized(iccProfileRW& profile, int32_t index) {
+    iccMultiLocalizedUnicodeType mluc;
+    if (mluc.LoadFromProfile(index, profile) != kStatusOk) return 0;
+    uint64_t sum = 0;
+    for (uint32_t n = 0; n < mluc.records.size(); ++n) {
+        const NameRecord& record = mluc.records[n];
+        sum += RecordTitle(int(n)).size() + CodeText(record.language).size() +
+               CodeText(record.country).size() + NumberPairText(record.length).size() +
+               NumberPairText(record.offset).size();
+        for (const auto& line : RecordStringLines(mluc, n)) sum += line.size();
+    }
+    return sum;
+}
+
+const TagView kReportViews[] = {
+    {kTypeMeasurement, ViewReport<MeasurementReport>},
+    {kTypeViewingConditions, ViewReport<ViewingConditionsReport>},
+    {kTypeSignature, ViewReport<TechnologyReport>},
+    {kTypeScreening, ViewReport<ScreeningReport>},
+    {kTypeDeviceSettings, ViewReports<DeviceSettingsReport>},
+    {kTypeResponseCurveSet16, ViewReports<ResponseCurveReport>},
+    {kTypeDateTime, ViewReport<DateTimeReport>},
+    {kTypeData, ViewReport<DataReport>},
+    {kTypeXYZ, ViewXYZ},
+    {kTypeS15Fixed16Array, ViewChromaticAdaptation},
+    {kTypeProfileSequenceDesc, ViewSequence},
+    {kTypeMultiLocalizedUnicode, ViewMultiLocalized},
+};
+
+}  // namespace
+
+std::span<const TagView> ReportTagViews() {
+    return kReportViews;
+}
