@@ -1,9 +1,15 @@
 #include "model/multi_localized_type.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 namespace {
+
+// Records that share strings decode to more bytes than the tag holds: up to this many times
+// the tag's bytes, and always up to the allowance, which no real description comes near.
+constexpr uint64_t kSharedStringFactor = 16;
+constexpr uint64_t kSharedStringAllowance = uint64_t(1) << 20;
 
 constexpr uint32_t kCountOffset = 8;
 constexpr uint32_t kRecordSizeOffset = 12;
@@ -110,10 +116,13 @@ iccStatus iccMultiLocalizedUnicodeType::Decode() {
     // The whole record table must be present before anything is allocated for it.
     if (!in.fits(kMlucRecordsOffset, count, kNameRecordSize)) return kStatusInvalidData;
     // Records may name the same string bytes, so their lengths can add up to far more than
-    // the tag holds; a sum no tag can have is refused before any string is copied.
+    // the tag holds; the decoded copies are bounded by the bytes at hand before any string
+    // is copied, so a small tag cannot ask for gigabytes.
     uint64_t claimed = TableEnd(count);
     for (uint32_t i = 0; i < count; ++i) claimed += LoadBE32(raw.get() + TableEnd(i) + 4);
-    if (claimed > INT32_MAX) return kStatusInvalidData;
+    const uint64_t bound =
+        std::max<uint64_t>(uint64_t(held) * kSharedStringFactor, kSharedStringAllowance);
+    if (claimed > INT32_MAX || claimed > bound) return kStatusInvalidData;
 
     iccStatus status = AllocateRecords(count);
     if (status != kStatusOk) return status;

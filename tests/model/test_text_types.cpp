@@ -300,6 +300,30 @@ TEST(MultiLocalizedUnicodeType, LengthsAddingUpPastAnyTagAreRefusedBeforeCopying
     EXPECT_EQ(fits.size, 16u + 36 + 3 * stringBytes);
 }
 
+TEST(MultiLocalizedUnicodeType, SharedStringsDecodeToABoundedMultipleOfTheTag) {
+    // Records naming one 64 KiB string: 15 of them decode; 1000 would claim 64 MiB from a tag of
+    // 76 KiB and are refused before anything is copied.
+    const uint32_t stringBytes = 1u << 16;
+    auto tagWith = [&](uint32_t count) {
+        const uint32_t stringAt = 16 + 12 * 1000;
+        std::vector<uint8_t> bytes = MlucTag({});
+        PutBE32(bytes, 8, count);
+        bytes.resize(stringAt + stringBytes, 0);
+        for (uint32_t i = 0; i < count; ++i) {
+            PutBE32(bytes, 16 + 12 * i, 0x656E5553);
+            PutBE32(bytes, 20 + 12 * i, stringBytes);
+            PutBE32(bytes, 24 + 12 * i, stringAt);
+        }
+        return bytes;
+    };
+    iccMultiLocalizedUnicodeType few;
+    ASSERT_EQ(LoadTagBytes(few, tagWith(15)), kStatusOk);
+    EXPECT_EQ(few.strings.size(), 15u);
+    iccMultiLocalizedUnicodeType many;
+    EXPECT_EQ(LoadTagBytes(many, tagWith(1000)), kStatusInvalidData);
+    EXPECT_TRUE(many.strings.empty());
+}
+
 TEST(MultiLocalizedUnicodeType, HostOrderImageRoundTrips) {
     const std::vector<uint8_t> file = MlucTag({{"en", "US", u"ab"}, {"ja", "JP", u"\u65e5"}});
     std::vector<uint8_t> image = file;
