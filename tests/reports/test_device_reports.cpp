@@ -370,3 +370,30 @@ TEST(ResponseCurveReport, UnitsAndCutTags) {
     EXPECT_EQ(out, std::vector<std::string>{
                        "Number of channels: 1 \nNumber of measurement types: 65535 \n"});
 }
+
+TEST(OneBoxReports, EveryCutOfAValidTagGivesAStatusOrAText) {
+    using Builder = iccStatus (*)(const uint8_t*, uint32_t, std::string&);
+    struct Case {
+        const char* name;
+        Builder build;
+        std::vector<uint8_t> whole;
+        uint32_t minimum;
+    };
+    const Case cases[] = {
+        {"meas", MeasurementReport, Words("meas", {1, 0, 0, 0, 2, 0, 7}), kMeasurementTagSize},
+        {"view", ViewingConditionsReport, Words("view", {0, 0, 0, 0, 0, 0, 1}),
+         kViewingConditionsTagSize},
+        {"tech", TechnologyReport, Words("sig ", {TextToSignature("CRT ")}), kTechnologyTagSize},
+        {"scrn", ScreeningReport, Words("scrn", {3, 2, 1, 2, 3, 4, 5, 6}), kScreeningMinimumSize},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t n = 0; n <= c.whole.size(); ++n) {
+            // A buffer of exactly n bytes, so a read past it is a read past the heap block.
+            std::vector<uint8_t> cut(c.whole.begin(), c.whole.begin() + n);
+            std::string text;
+            const iccStatus status = c.build(cut.data(), n, text);
+            EXPECT_EQ(status, n < c.minimum ? kStatusInvalidData : kStatusOk) << c.name << n;
+            EXPECT_EQ(text.empty(), n < c.minimum) << c.name << n;
+        }
+    }
+}

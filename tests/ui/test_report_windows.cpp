@@ -480,3 +480,44 @@ TEST_F(AppTest, VersionFourTextsAndTheirFailures) {
     ASSERT_EQ(driver->Dialogs().size(), 2u);
     EXPECT_EQ(driver->Dialogs()[0].templateId, IDD_MULTI_LOCALIZED);
 }
+
+TEST_F(AppTest, ReportsWithoutACaptionUseTheirDefaultTitles) {
+    const std::string path = WriteProfile("defaults.icc", VersionTwoReports());
+    using Launcher = iccStatus (CPrisoltDlg::*)(int32_t, const char*);
+    struct Case {
+        const char* signature;
+        Launcher launcher;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"calt", &CPrisoltDlg::ShowDateTimeTag, "DateTimeType Tag"},
+        {"cprt", &CPrisoltDlg::ShowTextTag, "TextType Tag"},
+        {"psd0", &CPrisoltDlg::ShowDataTag, "DataType Tag"},
+        {"meas", &CPrisoltDlg::ShowMeasurementTag, "Measurement Tag"},
+        {"tech", &CPrisoltDlg::ShowTechnologyTag, "Technology Tag"},
+        {"devs", &CPrisoltDlg::ShowDeviceSettingsTag, "Device Settings Tag"},
+        {"resp", &CPrisoltDlg::ShowResponseCurveTag, "ResponseCurveSet16 Tag"},
+    };
+    for (const Case& c : cases) {
+        driver->ClearLog();
+        RunMainWindow(path, [&](CPrisoltDlg& w) {
+            EXPECT_EQ((w.*c.launcher)(IndexOf(path, c.signature), nullptr), kStatusOk);
+        });
+        ASSERT_FALSE(driver->MessageBoxes().empty()) << c.signature;
+        for (const MessageBoxRecord& box : driver->MessageBoxes())
+            EXPECT_EQ(box.caption, c.title) << c.signature;
+    }
+    // Reports called on the wrong kind of tag return the status without a box of their own.
+    driver->ClearLog();
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        EXPECT_EQ(w.ShowDateTimeTag(IndexOf(path, "meas"), nullptr), kStatusWrongImageType);
+        EXPECT_EQ(w.ShowMeasurementTag(IndexOf(path, "tech"), nullptr), kStatusInvalidData);
+        EXPECT_EQ(w.ShowTechnologyTag(IndexOf(path, "calt"), nullptr), kStatusWrongImageType);
+        EXPECT_EQ(w.ShowDeviceSettingsTag(IndexOf(path, "resp"), nullptr), kStatusWrongImageType);
+        EXPECT_EQ(w.ShowResponseCurveTag(IndexOf(path, "devs"), nullptr), kStatusWrongImageType);
+        EXPECT_EQ(w.ShowLuminanceTag(IndexOf(path, "calt"), nullptr), kStatusInvalidData);
+        EXPECT_EQ(w.ShowTextTag(IndexOf(path, "calt"), nullptr), kStatusInvalidData);
+    });
+    // Only the measurement report's own box for its 12-byte tag.
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Prisolt|Tag bytes too small."});
+}
