@@ -1,10 +1,12 @@
 // The report launchers driven through the main window: corpus profiles checked against what
 // Little CMS reads, and profiles written by Little CMS for the tags the corpus lacks.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "model/encoding.h"
+#include "model/text_type.h"
 #include "reports/large_text_dlg.h"
 #include "reports/ulmc_dlg.h"
 #include "tests/common/corpus.h"
@@ -520,4 +522,69 @@ TEST_F(AppTest, ReportsWithoutACaptionUseTheirDefaultTitles) {
     });
     // Only the measurement report's own box for its 12-byte tag.
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Prisolt|Tag bytes too small."});
+}
+
+// Every text tag of every corpus profile opens in its report or viewer: the version-2 texts
+// say what Little CMS reads, the version-4 viewers count the records Little CMS counts.
+TEST_F(AppTest, EveryCorpusTextTagOpensWithWhatLittleCmsReads) {
+    const char* textTags[] = {"desc", "cprt", "dmnd", "dmdd", "vued", "scrd", "targ"};
+    int texts = 0, viewers = 0, refused = 0;
+    for (const std::string& path : CorpusProfiles()) {
+        iccProfileRW probe;
+        if (probe.LoadFromFile(path) < 0) continue;
+        const bool version4 = probe.header.version > 0x3FFFFFF;
+        LcmsProfile lcms(path);
+        if (!lcms.handle) continue;
+        for (const char* signature : textTags) {
+            const int32_t index = probe.FindTag(TextToSignature(signature));
+            if (index < 0) continue;
+            const cmsTagSignature sig = cmsTagSignature(TextToSignature(signature));
+            const auto* mlu = static_cast<const cmsMLU*>(cmsReadTag(lcms.handle, sig));
+            if (!mlu) continue;
+            driver->ClearLog();
+            const bool viewer = version4 && std::string(signature) != "targ";
+            std::string recordCount;
+            RunMainWindow(path, [&](CPrisoltDlg& w) {
+                driver->ClearLog();  // the warnings of opening the file
+                if (viewer)
+                    driver->AnswerDialog(IDD_MULTI_LOCALIZED).Run([&](CWnd& v) {
+                        recordCount = v.GetDlgItemText(kIdcRecordCount);
+                    });
+                EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, index));
+            });
+            if (viewer) {
+                EXPECT_EQ(recordCount, std::to_string(cmsMLUtranslationsCount(mlu)))
+                    << path << " " << signature;
+                EXPECT_TRUE(driver->MessageBoxes().empty()) << path << " " << signature;
+                ++viewers;
+                continue;
+            }
+            iccTextDescriptionType description;
+            if (probe.GetTagTypeSignature(index) == kTypeTextDescription &&
+                description.LoadFromProfile(index, probe) < 0) {
+                // The model refuses a description shorter than its parts (a ScriptCode block
+                // cut short), which Little CMS reads leniently.
+                EXPECT_EQ(BoxTexts(),
+                          (std::vector<std::string>{"Prisolt|Invalid ICC format. Errcode: -1001.\n",
+                                                    DispatchError(kStatusInvalidData)}))
+                    << path;
+                ++refused;
+                continue;
+            }
+            ASSERT_EQ(driver->MessageBoxes().size(), 1u)
+                << path << " " << signature << ::testing::PrintToString(BoxTexts());
+            const std::string shown = driver->MessageBoxes()[0].text;
+            char ascii[8192] = {};
+            cmsMLUgetASCII(mlu, "en", "US", ascii, sizeof ascii);
+            const bool plain =
+                std::all_of(shown.begin(), shown.end(), [](char c) { return uint8_t(c) < 0x80; });
+            if (plain && shown.size() < sizeof ascii - 1) {
+                EXPECT_EQ(shown, ascii) << path << " " << signature;
+                ++texts;
+            }
+        }
+    }
+    EXPECT_GE(texts, 60);
+    EXPECT_GE(viewers, 60);
+    EXPECT_LE(refused, 3);
 }
