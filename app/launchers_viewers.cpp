@@ -1,9 +1,13 @@
-// The launchers of the curve, XYZ and named colour viewers. Until a viewer of its own lands, a
-// launcher shows the hexadecimal dump of its tag.
+// The launchers of the curve, XYZ and named colour viewers.
+#include <new>
+#include <vector>
+
 #include "app/prisolt_dlg.h"
 #include "model/xyz_type.h"
 #include "platform/message_box.h"
 #include "viewers/curve_dlg.h"
+#include "viewers/name_color2_dlg.h"
+#include "viewers/named_colour.h"
 #include "viewers/xyz_dlg.h"
 
 namespace {
@@ -45,6 +49,19 @@ iccStatus CPrisoltDlg::ShowXYZTag(int32_t index, const char* caption) {
         AfxMessageBox(kUpdateFailedText);
     return kStatusOk;
 }
-iccStatus CPrisoltDlg::ShowNamedColorTag(int32_t index, const char* caption) {
-    return ShowRawTag(index, caption);
+iccStatus CPrisoltDlg::ShowNamedColorTag(int32_t index, const char*) {
+    const uint8_t* data = profile.GetTagData(index);
+    if (!data) return kStatusInvalidData;
+    std::vector<uint8_t> image;
+    try {
+        // Only the bytes the profile holds for the entry, which may be fewer than it claims.
+        image.assign(data, data + profile.GetTagDataSize(index));
+    } catch (const std::bad_alloc&) {
+        return kStatusNoMemory;
+    }
+    const iccStatus status = NamedColorToHostOrder(image);
+    if (status != kStatusOk) return status;
+    CNameColor2Dlg dialog(image, profile.header.pcs);
+    dialog.DoModal();
+    return kStatusOk;
 }
