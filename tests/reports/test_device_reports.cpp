@@ -360,8 +360,10 @@ TEST(ResponseCurveReport, UnitsAndCutTags) {
                     status == kStatusWrongImageType)
             << n;
         EXPECT_LE(out.size(), 3u);
-        if (n == whole.size() - 1)
+        if (n == whole.size() - 1) {
+            // The last entry lacks its final byte: it is not shown.
             EXPECT_EQ(out.back().find("    9, 1.000000\n"), std::string::npos);
+        }
     }
     // 65535 measurement types claimed in a tag that holds none of them.
     std::vector<uint8_t> claims = Words("rcs2", {0x0001FFFF});

@@ -111,10 +111,11 @@ TEST(ChromaticAdaptationReport, NeedsNineValuesAndIgnoresMore) {
         std::string text;
         EXPECT_EQ(ChromaticAdaptationReport(matrix, text), c.status) << c.values;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), c.lines) << c.values;
-        if (c.status == kStatusOk)
+        if (c.status == kStatusOk) {
             EXPECT_EQ(text,
                       "0.500000    1.000000    1.500000    \n2.000000    2.500000    3.000000\n"
                       "3.500000    4.000000    4.500000\n");
+        }
     }
 }
 
