@@ -47,7 +47,11 @@ iccStatus CPrisoltDlg::ShowLutTag(int32_t index, const char* caption) {
     const uint32_t tagSignature = entry->signature;
     const uint32_t type = profile.GetTagTypeSignature(index);
     if (type == kLutAToBSignature || type == kLutBToASignature) {
-        return ShowRawTag(index, caption);
+        iccMlutType mlut;
+        if (const iccStatus status = mlut.LoadFromProfile(index, profile); status != kStatusOk)
+            return status;
+        ShowMlutSheet(profile, mlut, tagSignature, caption ? caption : "Version-4 LUT Tag");
+        return kStatusOk;
     }
     if (type == kLut8Signature)
         return RunLoadedLut<iccLut8Type>(profile, index, tagSignature, caption);

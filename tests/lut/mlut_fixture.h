@@ -13,6 +13,8 @@ struct MlutProfileRecipe {
     uint32_t outputs = 3;
     bool eightBit = false;
     bool withMatrix = true;
+    // Without CLUT the tag holds its B curves only (inputs == outputs).
+    bool withClut = true;
     // Data colour space and PCS of the header.
     cmsColorSpaceSignature colorSpace = cmsSigRgbData;
     cmsColorSpaceSignature pcs = cmsSigLabData;
@@ -45,7 +47,10 @@ inline std::vector<uint8_t> LcmsMlutProfile(const MlutProfileRecipe& r) {
         cmsStageAllocCLut16bitGranular(nullptr, r.grid.data(), inputs, r.outputs, table.data());
     const double matrixValues[9] = {0.75, 0.125, 0.125, 0.0, 1.0, 0.0, -0.25, 0.5, 0.75};
     const double offsets[3] = {0.0625, -0.125, 0.25};
-    if (r.aToB) {
+    if (!r.withClut) {
+        cmsStageFree(clut);
+        cmsPipelineInsertStage(pipeline, cmsAT_END, GammaStage(inputs, 1.8));
+    } else if (r.aToB) {
         cmsPipelineInsertStage(pipeline, cmsAT_END, GammaStage(inputs, 1.8));
         cmsPipelineInsertStage(pipeline, cmsAT_END, clut);
         if (r.withMatrix) {

@@ -295,7 +295,9 @@ TEST_F(LutInspectorTest, AcceptedNodeValuesReachTheProfileOnOkOnly) {
                     ASSERT_TRUE(DriveSetText(LutSheet(s).page3, kLutValueEdits[0], "300"));
                     ASSERT_TRUE(DriveSetText(LutSheet(s).page3, kLutValueEdits[1], "-5"));
                     ASSERT_TRUE(DriveSetText(LutSheet(s).page3, kLutValueEdits[2], "x7"));
-                    if (c.accept) ASSERT_TRUE(DriveClick(LutSheet(s).page3, kIdcAcceptChange));
+                    if (c.accept) {
+                        ASSERT_TRUE(DriveClick(LutSheet(s).page3, kIdcAcceptChange));
+                    }
                     EXPECT_EQ(LutSheet(s).modified, c.accept ? 1 : 0);
                     if (c.ok) DriveClick(s, IDOK);
                 },

@@ -1,0 +1,276 @@
+#include "lut/mlut_sheet_dlg.h"
+
+#include <algorithm>
+
+#include "lut/clut_browse.h"
+#include "lut/dump_clut_dlg.h"
+#include "lut/lut_inspectors.h"
+#include "lut/lut_texts.h"
+#include "lut/page_controls_dlg.h"
+#include "platform/message_box.h"
+#include "platform/paint_dc.h"
+#include "resources/dialog_template.h"
+
+// --- "LUT Info" ---
+
+void CLutB2APropertyPage1::SetMlut(iccMlutType* mlut, int32_t* modified) {
+    mlut_ = mlut;
+    modified_ = modified;
+}
+
+const MessageMap& CLutB2APropertyPage1::GetMessageMap() const {
+    static const MessageMap map = {
+        MapClicked(kIdcMlutExport, &CLutB2APropertyPage1::OnExport),
+        MapClicked(kIdcMlutImport, &CLutB2APropertyPage1::OnImport),
+    };
+    return map;
+}
+
+bool CLutB2APropertyPage1::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    ShowTemplateControls(*this);
+    ShowInfo();
+    return true;
+}
+
+bool CLutB2APropertyPage1::OnSetActive() {
+    ShowInfo();
+    return true;
+}
+
+void CLutB2APropertyPage1::ShowInfo() {
+    if (!mlut_) return;
+    const MlutInfoTexts texts = MlutInfoTextsOf(*mlut_);
+    SetDlgItemText(kIdcMlutType, texts.type);
+    SetDlgItemText(kIdcMlutChain, texts.chain);
+    SetDlgItemText(kIdcMlutInputChannels, texts.inputChannels);
+    SetDlgItemText(kIdcMlutOutputChannels, texts.outputChannels);
+    for (size_t k = 0; k < kMlutOffsetFields.size(); ++k)
+        SetDlgItemText(kMlutOffsetFields[k], texts.offsets[k]);
+}
+
+void CLutB2APropertyPage1::OnExport() {
+    CDumpCLUT folderDialog(kFolderKindMlut);
+    if (folderDialog.DoModal() != IDOK) return;
+    if (mlut_->ExportToFolder(folderDialog.folder) != kStatusOk) {
+        AfxMessageBox("Failed in exporting...\n");
+        return;
+    }
+    AfxMessageBox("Successfully export MLUT to folder:" + folderDialog.folder + "\n");
+}
+
+void CLutB2APropertyPage1::OnImport() {
+    CDumpCLUT folderDialog(kFolderKindMlut);
+    if (folderDialog.DoModal() != IDOK) return;
+    const std::string& folder = folderDialog.folder;
+    {
+        iccMlutType scratch;
+        if (scratch.ImportFromFolder(folder) != kStatusOk) {
+            AfxMessageBox("Failed in importing files...\n");
+            return;
+        }
+        // Only an import that keeps the tag's type and byte size is accepted.
+        if (scratch.typeSignature != mlut_->typeSignature || scratch.size != mlut_->size) {
+            AfxMessageBox("Error: Tag signatures are mismatched or the tag sizes are different.\n");
+            return;
+        }
+    }
+    if (mlut_->ImportFromFolder(folder) != kStatusOk) {
+        AfxMessageBox("Error in updating the LUT. Please exit the program!\n");
+        return;
+    }
+    *modified_ = 1;
+    ShowInfo();
+    AfxMessageBox("Successfully import MLUT from folder:" + folder + "\n");
+}
+
+// --- "B", "M" and "A" curves ---
+
+void CLutB2ACurvePage::SetMlut(iccMlutType* mlut) {
+    mlut_ = mlut;
+    SetCurves();
+}
+
+void CLutB2ACurvePage::SetCurves() {
+    if (!mlut_) return;
+    const std::vector<iccCurve>* curves = nullptr;
+    bool present = false;
+    switch (set_) {
+        case MlutCurveSet::B:
+            curves = &mlut_->bCurves;
+            present = mlut_->HasBCurves();
+            break;
+        case MlutCurveSet::M:
+            curves = &mlut_->mCurves;
+            present = mlut_->HasMCurves();
+            break;
+        case MlutCurveSet::A:
+            curves = &mlut_->aCurves;
+            present = mlut_->HasACurves();
+            break;
+    }
+    // An absent set is plotted as "No data"; the count is what the set really holds.
+    const iccCurve* first = present && !curves->empty() ? curves->data() : nullptr;
+    if (plot_.SetCurves(first, int32_t(curves->size())) == kStatusNoMemory)
+        AfxThrowMemoryException();
+}
+
+bool CLutB2ACurvePage::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    CRect client;
+    GetClientRect(&client);
+    plot_.width = client.Width() - 120;
+    plot_.height = client.Height() - 20;
+    plot_.MapToPixels();
+    Invalidate();
+    return true;
+}
+
+bool CLutB2ACurvePage::OnSetActive() {
+    SetCurves();
+    OnInitDialog();
+    return true;
+}
+
+void CLutB2ACurvePage::OnPaint() {
+    CPaintDC dc(this);
+    plot_.Draw(&dc);
+}
+
+// --- "Matrix" ---
+
+bool CLutB2APropertyPage3::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    ShowTemplateControls(*this);
+    if (!mlut_) return true;
+    const auto texts = MlutMatrixTexts(*mlut_);
+    for (size_t k = 0; k < kMlutMatrixFields.size(); ++k)
+        SetDlgItemText(kMlutMatrixFields[k], texts[k]);
+    return true;
+}
+
+bool CLutB2APropertyPage3::OnSetActive() {
+    OnInitDialog();
+    return true;
+}
+
+// --- "Multidimensional LUT" ---
+
+const MessageMap& CLutB2APropertyPage5::GetMessageMap() const {
+    static const MessageMap map = {MapVScroll(&CLutB2APropertyPage5::OnVScroll)};
+    return map;
+}
+
+bool CLutB2APropertyPage5::HasClutData() const {
+    return mlut_ && mlut_->clut && !mlut_->clut->data.empty();
+}
+
+uint32_t CLutB2APropertyPage5::ShownInputs() const {
+    return std::min<uint32_t>(uint32_t(inputs_), kClutPageChannels);
+}
+
+void CLutB2APropertyPage5::TakeObject() {
+    if (!mlut_ || mlut_->offsetClut == 0 || !HasClutData()) return;
+    inputs_ = int32_t(mlut_->inputChannels);
+    outputs_ = int32_t(mlut_->outputChannels);
+    // The node number uses every input channel; those without a column stay at index 0.
+    chosen_.assign(std::max<size_t>(size_t(inputs_), kClutPageChannels), 0);
+    gridPoints_ = MlutGridPoints(*mlut_->clut, uint32_t(inputs_));
+    gridPoints_.resize(chosen_.size(), 0);
+}
+
+bool CLutB2APropertyPage5::OnSetActive() {
+    TakeObject();
+    OnInitDialog();
+    return true;
+}
+
+bool CLutB2APropertyPage5::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    ShowTemplateControls(*this);
+    if (!HasClutData()) {
+        for (size_t k = 0; k < kClutPageChannels; ++k) {
+            for (int id : {kMlutScrollBars[k], kMlutPositionLabels[k], kMlutMaxIndexLabels[k]})
+                if (CWnd* control = GetDlgItem(id)) control->ShowWindow(SW_HIDE);
+        }
+        return true;
+    }
+    const uint32_t precision = mlut_->clut->GetPrecision();
+    SetDlgItemText(kIdcMlutPrecision, MlutPrecisionText(precision));
+    if (!MlutPrecisionValid(precision)) AfxMessageBox(kMlutPrecisionInvalidText);
+    if (inputs_ > 12 || outputs_ > 12) AfxMessageBox(kMlutTooManyChannelsText, MB_ICONERROR);
+    for (uint32_t k = 0; k < ShownInputs(); ++k) {
+        chosen_[k] = 0;
+        for (int id : {kMlutScrollBars[k], kMlutPositionLabels[k], kMlutMaxIndexLabels[k]})
+            if (CWnd* control = GetDlgItem(id)) control->EnableWindow(true);
+        SetDlgItemText(kMlutMaxIndexLabels[k], std::to_string(int(gridPoints_[k]) - 1));
+        SetDlgItemText(kMlutPositionLabels[k], "0");
+        if (CScrollBar* bar = GetScrollBar(kMlutScrollBars[k])) {
+            bar->SetScrollRange(0, std::max(int(gridPoints_[k]) - 1, 0), true);
+            bar->SetScrollPos(0, true);
+        }
+    }
+    for (uint32_t k = ShownInputs(); k < kClutPageChannels; ++k) {
+        for (int id : {kMlutScrollBars[k], kMlutPositionLabels[k], kMlutMaxIndexLabels[k]})
+            if (CWnd* control = GetDlgItem(id)) control->EnableWindow(false);
+    }
+    ShowValues();
+    return true;
+}
+
+void CLutB2APropertyPage5::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+    if (!bar) return;
+    const auto column =
+        std::find(kMlutScrollBars.begin(), kMlutScrollBars.end(), bar->GetDlgCtrlID());
+    const auto k = uint32_t(column - kMlutScrollBars.begin());
+    if (column == kMlutScrollBars.end() || k >= ShownInputs()) return;
+    const int last = std::max(int(gridPoints_[k]) - 1, 0);
+    const int position = ScrollTarget(code, bar->GetScrollPos(), int(pos), last);
+    bar->SetScrollPos(position, true);
+    chosen_[k] = uint32_t(position);
+    SetDlgItemText(kMlutPositionLabels[k], std::to_string(position));
+    CPropertyPage::OnVScroll(code, pos, bar);
+    ShowValues();
+}
+
+void CLutB2APropertyPage5::ShowValues() {
+    if (!HasClutData()) return;
+    const uint64_t node =
+        ClutNodeNumber(std::span<const uint32_t>(chosen_.data(), size_t(inputs_)),
+                       std::span<const uint32_t>(gridPoints_.data(),
+                                                 std::min(size_t(inputs_), gridPoints_.size())));
+    const std::vector<std::string> texts = MlutNodeValueTexts(*mlut_->clut, node);
+    for (size_t j = 0; j < texts.size() && j < kClutPageChannels; ++j)
+        SetDlgItemText(kMlutValueFields[j], texts[j]);
+}
+
+// --- the sheet ---
+
+CLutB2APropertySheet::CLutB2APropertySheet(iccMlutType* mlut, const char* caption, CWnd* parent)
+    : CPropertySheet(IDS_MLUT_SHEET, parent) {
+    AddPage(&page1);
+    page1.SetMlut(mlut, &modified);
+    AddPage(&page2);
+    page2.SetMlut(mlut);
+    AddPage(&page3);
+    page3.SetMlut(mlut);
+    AddPage(&page4);
+    page4.SetMlut(mlut);
+    AddPage(&page5);
+    page5.SetMlut(mlut);
+    AddPage(&page6);
+    page6.SetMlut(mlut);
+    SetTitle(caption ? caption : "");
+}
+
+void ShowMlutSheet(iccProfileRW& profile, iccMlutType& mlut, uint32_t tagSignature,
+                   const char* caption) {
+    CLutB2APropertySheet sheet(&mlut, caption);
+    sheet.m_psh.dwFlags &= ~PSH_HASHELP;
+    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    if (sheet.DoModal() != IDOK || sheet.modified == 0) return;
+    const uint8_t* bytes = mlut.GetRawData();
+    const iccStatus status =
+        bytes ? profile.SetTag(tagSignature, bytes, int32_t(mlut.size)) : kStatusFailed;
+    if (status != kStatusOk) AfxMessageBox(kLutWriteBackFailedText);
+}
