@@ -68,7 +68,9 @@ void CiccLutPropertyPage3::SetUp() {
     std::snprintf(text, sizeof text, "%d", gridPoints_ - 1);
     SetDlgItemText(kIdcLutMaxIndex, text);
     for (uint32_t k = 0; k < ShownInputs(); ++k) {
+        if (CWnd* edit = GetDlgItem(kLutIndexEdits[k])) edit->EnableWindow(true);
         if (CScrollBar* bar = GetScrollBar(kClutScrollBars[k])) {
+            bar->EnableWindow(true);
             bar->SetScrollRange(0, std::max(gridPoints_ - 1, 0), true);
             bar->SetScrollPos(0, true);
         }

@@ -388,3 +388,28 @@ TEST_F(AppTest, MlutExportAndImportWriteBackOnOk) {
         for (size_t k = 0; k < actual.size(); ++k) EXPECT_NEAR(actual[k], expected[k], 1e-4) << k;
     }
 }
+
+// Called without a caption, the launcher names the sheet after the kind of table.
+TEST_F(AppTest, LauncherWithoutCaptionNamesTheTableKind) {
+    iccLut8Type lut8;
+    ASSERT_EQ(lut8.SetDimensions(3, 3, 2), kStatusOk);
+    const uint8_t* bytes = lut8.GetRawData();
+    ASSERT_NE(bytes, nullptr);
+    struct Case {
+        std::vector<uint8_t> file;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {LcmsMlutProfile(MlutProfileRecipe{}), "Version-4 LUT Tag"},
+        {BuildProfile({{"A2B0", std::vector<uint8_t>(bytes, bytes + lut8.size)}}), "LutType Tag"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = WriteProfile("nocaption.icc", c.file);
+        std::string caption;
+        RunMainWindow(path, [&](CPrisoltDlg& w) {
+            driver->AnswerDialog(0).Run([&](CWnd& s) { caption = s.GetWindowText(); });
+            EXPECT_EQ(w.ShowLutTag(0, nullptr), kStatusOk);
+        });
+        EXPECT_EQ(caption, c.caption);
+    }
+}
