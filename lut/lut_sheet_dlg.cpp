@@ -55,6 +55,7 @@ void CiccLutPropertyPage1::OnExport() {
     CDumpCLUT folderDialog(kFolderKindLut);
     if (folderDialog.DoModal() != IDOK) return;
     const std::string& folder = folderDialog.folder;
+    if (!lut8_ && !lut16_) return;
     const iccStatus status = lut8_ ? lut8_->ExportToFolder(folder) : lut16_->ExportToFolder(folder);
     if (status != kStatusOk) {
         AfxMessageBox("Failed in exporting...\n");
@@ -86,6 +87,8 @@ void CiccLutPropertyPage1::ImportInto(Lut& lut, const std::string& folder, const
         }
     }
     if (lut.ImportFromFolder(folder) != kStatusOk) {
+        // The table may be half imported: never write it back, not even earlier changes.
+        *modified_ = 0;
         AfxMessageBox("Error in updating LUT. Please exit the program.\n");
         return;
     }

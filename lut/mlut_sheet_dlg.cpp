@@ -50,6 +50,7 @@ void CLutB2APropertyPage1::ShowInfo() {
 }
 
 void CLutB2APropertyPage1::OnExport() {
+    if (!mlut_) return;
     CDumpCLUT folderDialog(kFolderKindMlut);
     if (folderDialog.DoModal() != IDOK) return;
     if (mlut_->ExportToFolder(folderDialog.folder) != kStatusOk) {
@@ -60,6 +61,7 @@ void CLutB2APropertyPage1::OnExport() {
 }
 
 void CLutB2APropertyPage1::OnImport() {
+    if (!mlut_) return;
     CDumpCLUT folderDialog(kFolderKindMlut);
     if (folderDialog.DoModal() != IDOK) return;
     const std::string& folder = folderDialog.folder;
@@ -76,6 +78,8 @@ void CLutB2APropertyPage1::OnImport() {
         }
     }
     if (mlut_->ImportFromFolder(folder) != kStatusOk) {
+        // The tag may be half rebuilt: an earlier accepted import must not write it back.
+        *modified_ = 0;
         AfxMessageBox("Error in updating the LUT. Please exit the program!\n");
         return;
     }
