@@ -58,7 +58,7 @@ bool CcieXYZDlg::OnInitDialog() {
     plotHeight = client.Height() - kPlotBottomRoom;
     for (int32_t i = 0; i < kLocusPoints; ++i)
         locusPixels[size_t(i)] =
-            ChromaticityToPlot(SpectrumLocus()[size_t(i)].point, plotWidth, plotHeight);
+            ChromaticityToPlot(LocusOutline()[size_t(i)].point, plotWidth, plotHeight);
     ShowChromaticity();
     // These raise the edits' notifications: from here on the working value holds the values
     // as shown, rounded to five decimals.
@@ -112,7 +112,7 @@ void CcieXYZDlg::OnPaint() {
 
     dc.MoveTo(Pixel(locusPixels[0]));
     for (int32_t i = 1; i < kLocusPoints; ++i) {
-        CPen pen(PS_SOLID, 1, ToColorRef(SpectrumLocus()[size_t(i)].colour));
+        CPen pen(PS_SOLID, 1, ToColorRef(LocusOutline()[size_t(i)].colour));
         dc.SelectObject(&pen);
         dc.LineTo(Pixel(locusPixels[size_t(i)]));
         dc.SelectObject(&gridPen);

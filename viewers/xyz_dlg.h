@@ -1,5 +1,5 @@
 // CcieXYZDlg: an XYZ value with its chromaticity, editable, plotted on the CIE 1931 x,y
-// diagram with the spectrum locus and the sRGB triangle.
+// diagram with the locus of the pure colours and the sRGB triangle.
 #pragma once
 
 #include <array>

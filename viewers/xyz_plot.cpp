@@ -36,7 +36,7 @@ PlotPosition ChromaticityToPlot(const Chromaticity& c, int32_t width, int32_t he
             double(height) - double(height) / kXyzAxisMax * c.y};
 }
 
-const std::array<LocusRow, kLocusPoints>& SpectrumLocus() {
+const std::array<LocusRow, kLocusPoints>& LocusOutline() {
     // CIE 1931 2 degree observer, 400 to 700 nm, then the purple line in six equal steps.
     static const std::array<LocusRow, kLocusPoints> kLocus = {{
         {{0.1733, 0.0048}, {0, 0, 255}},   {{0.1726, 0.0048}, {0, 5, 255}},

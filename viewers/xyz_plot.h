@@ -1,5 +1,6 @@
 // The numbers of the XYZ dialog's chromaticity diagram: chromaticities, the mapping to plot
-// pixels, the spectrum locus, the sRGB triangle, the display colour of a value and the grid.
+// pixels, the locus of the pure colours, the sRGB triangle, the display colour of a value and the
+// grid.
 #pragma once
 
 #include <array>
@@ -33,14 +34,14 @@ struct PlotPosition {
 };
 PlotPosition ChromaticityToPlot(const Chromaticity& c, int32_t width, int32_t height);
 
-// One row of the spectrum locus outline: its chromaticity and the colour of the segment that
-// ends at it.
+// One row of the locus of the pure colours outline: its chromaticity and the colour of the segment
+// that ends at it.
 struct LocusRow {
     Chromaticity point;
     PlotColour colour;
 };
 // Rows 0-30: 400 to 700 nm in steps of 10 nm; 31-35 on the purple line; 36 closes at 400 nm.
-const std::array<LocusRow, kLocusPoints>& SpectrumLocus();
+const std::array<LocusRow, kLocusPoints>& LocusOutline();
 
 // The sRGB primaries adapted to D50: red, green, blue.
 const std::array<XyzValue, 3>& SrgbPrimaries();

@@ -72,7 +72,7 @@ TEST_F(AppTest, XyzDialogPaintsThePointInItsDisplayColour) {
             // The locus from 520 to 530 nm in the colour of row 13.
             const PlotPosition a = dialog.locusPixels[12], b = dialog.locusPixels[13];
             EXPECT_EQ(image.pixelColor(int((a.x + b.x) / 2), int((a.y + b.y) / 2)),
-                      ToQColor(SpectrumLocus()[13].colour));
+                      ToQColor(LocusOutline()[13].colour));
         });
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     }

@@ -20,7 +20,7 @@ cmsCIExyY LcmsChromaticity(const XyzValue& v) {
 
 // Whether p lies inside the closed outline (even-odd rule).
 bool InsideLocus(const Chromaticity& p) {
-    const auto& locus = SpectrumLocus();
+    const auto& locus = LocusOutline();
     bool inside = false;
     for (size_t i = 0, j = locus.size() - 1; i < locus.size(); j = i++) {
         const Chromaticity a = locus[i].point, b = locus[j].point;
@@ -73,7 +73,7 @@ TEST(XyzPlot, ChromaticityMapsOntoThePlot) {
 }
 
 TEST(XyzPlot, LocusRowsAndColours) {
-    const auto& locus = SpectrumLocus();
+    const auto& locus = LocusOutline();
     struct Row {
         size_t index;
         double x, y;
