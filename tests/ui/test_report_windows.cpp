@@ -250,15 +250,6 @@ std::vector<uint8_t> SigTag(const char* technology) {
     return b;
 }
 
-std::vector<uint8_t> DataTag(uint32_t flag, const std::string& data) {
-    std::vector<uint8_t> b;
-    AppendText(b, "data");
-    AppendBE32(b, 0);
-    AppendBE32(b, flag);
-    b.insert(b.end(), data.begin(), data.end());
-    return b;
-}
-
 // A version-2 profile holding every report tag the corpus lacks, and broken ones.
 std::vector<uint8_t> VersionTwoReports() {
     return LcmsWrittenProfile(2.1, [](cmsHPROFILE h) {
@@ -303,7 +294,7 @@ TEST_F(AppTest, VersionTwoReportsOfTagsWrittenByLittleCms) {
     struct Case {
         const char* signature;
         std::vector<std::string> boxes;  // "caption|text"
-        std::vector<UINT> icons;         // of the boxes, when they differ from none
+        std::vector<UINT> icons = {};    // of the boxes, when they differ from none
     };
     const Case cases[] = {
         {"calt", {"CalibrationDateTime Tag|Date = 3/7/2004 \nTime = 9:5:0\n"}},
