@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "lut/clut_browse.h"
-#include "lut/page_controls_dlg.h"
 #include "model/encoding.h"
 #include "platform/message_box.h"
 
@@ -32,7 +31,6 @@ const MessageMap& CiccLutPropertyPage3::GetMessageMap() const {
 
 bool CiccLutPropertyPage3::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    ShowTemplateControls(*this);
     SetUp();
     return true;
 }

@@ -6,7 +6,6 @@
 #include "lut/dump_clut_dlg.h"
 #include "lut/lut_inspectors.h"
 #include "lut/lut_texts.h"
-#include "lut/page_controls_dlg.h"
 #include "platform/message_box.h"
 #include "platform/paint_dc.h"
 #include "resources/dialog_template.h"
@@ -28,7 +27,6 @@ const MessageMap& CLutB2APropertyPage1::GetMessageMap() const {
 
 bool CLutB2APropertyPage1::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    ShowTemplateControls(*this);
     ShowInfo();
     return true;
 }
@@ -145,7 +143,6 @@ void CLutB2ACurvePage::OnPaint() {
 
 bool CLutB2APropertyPage3::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    ShowTemplateControls(*this);
     if (!mlut_) return true;
     const auto texts = MlutMatrixTexts(*mlut_);
     for (size_t k = 0; k < kMlutMatrixFields.size(); ++k)
@@ -191,7 +188,6 @@ bool CLutB2APropertyPage5::OnSetActive() {
 
 bool CLutB2APropertyPage5::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    ShowTemplateControls(*this);
     if (!HasClutData()) {
         for (size_t k = 0; k < kClutPageChannels; ++k) {
             for (int id : {kMlutScrollBars[k], kMlutPositionLabels[k], kMlutMaxIndexLabels[k]})

@@ -430,7 +430,9 @@ void CDialog::BuildFromTemplate(QWidget* host) {
         previousWasRadio = c.kind == ControlKind::RadioButton;
         if (c.kind == ControlKind::GroupBox) widget->lower();
         if (c.style & kCtlDisabled) widget->setEnabled(false);
-        if (c.style & kCtlHidden) widget->setVisible(false);
+        // Explicit for every control: a property page is built when its tab is first chosen,
+        // and Qt leaves children added to a parent already on screen hidden.
+        widget->setVisible(!(c.style & kCtlHidden));
         if (!(c.style & kCtlTabStop) && c.kind != ControlKind::Edit) {
             widget->setFocusPolicy(Qt::ClickFocus);
         }

@@ -1,6 +1,7 @@
 // Property sheets: pages built on first activation, OnSetActive on every activation, OK and
 // Cancel through the pages, the title and the buttons the header flags ask for.
 #include <QImage>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -57,6 +58,15 @@ TEST_F(PropertySheetTest, PagesActivateAndCloseWithOk) {
             auto& s = static_cast<CPropertySheet&>(w);
             EXPECT_EQ(s.GetActiveIndex(), 1);
             EXPECT_NE(w.GetDlgItem(1178), nullptr) << "controls of the active page";
+        })
+        .Run([&](CWnd&) {
+            // Built after the sheet is on screen, the page still shows its labels, the
+            // unnumbered ones too.
+            const auto labels =
+                second.GetWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+            EXPECT_FALSE(labels.isEmpty());
+            for (QLabel* label : labels)
+                EXPECT_TRUE(label->isVisible()) << label->text().toStdString();
         })
         .SelectPage(0)
         .SelectPage(1)
