@@ -142,53 +142,10 @@ bool CiccLutTablePage::OnSetActive() {
     return true;
 }
 
-namespace {
-
-COLORREF LutColourOf(LutPlotColour c) {
-    return RGB(c.red, c.green, c.blue);
-}
-
-}  // namespace
-
 void CiccLutTablePage::OnPaint() {
     CPaintDC dc(this);
-    const LutTablePlot& p = plot_;
-    CPen gridPen(PS_SOLID, 1, LutColourOf(p.gridColour));
-    CPen* oldPen = dc.SelectObject(&gridPen);
-    CFont font;
-    font.CreateFont(12, 0, 0, 0, 0, false, false, false, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_ROMAN | DEFAULT_PITCH, nullptr);
-    CFont* oldFont = dc.SelectObject(&font);
-    for (int i = 0; i <= p.xDivisions; ++i) {
-        const int x = VerticalGridX(p, i);
-        dc.MoveTo(x, 0);
-        dc.LineTo(x, p.height);
-        dc.TextOut(x, p.height, XAxisNumber(p, i));
-    }
-    for (int i = 0; i <= p.yDivisions; ++i) {
-        const int y = HorizontalGridY(p, i);
-        dc.MoveTo(p.left, y);
-        dc.LineTo(p.left + p.width, y);
-        dc.TextOut(2, p.height - y, YAxisNumber(p, i));
-    }
-    const std::vector<int> shifts = LutCurveShifts(p.curveCount);
-    for (int c = 0; c < p.curveCount && c < int(pixels_.size()); ++c) {
-        CPen pen(PS_SOLID, 1, LutColourOf(p.colours[c]));
-        dc.SelectObject(&pen);
-        std::vector<CPoint> line;
-        for (const LutPlotPoint& point : pixels_[c])
-            line.emplace_back(point.x + shifts[c], point.y);
-        dc.Polyline(line);
-        const int row = LutLegendRow(c);
-        dc.MoveTo(p.width + p.left + 10, row);
-        dc.LineTo(p.width + p.left + 35, row);
-        dc.TextOut(p.width + p.left + 40, row - 3, ChannelLegendText(c));
-        dc.SelectObject(&gridPen);
-    }
-    const LutPlotPoint at = PointCountPosition(p);
-    dc.TextOut(at.x, at.y, PointCountText(p));
-    dc.SelectObject(oldFont);
-    dc.SelectObject(oldPen);
+    DrawPlotLayout(&dc, plot_.gridColour, {},
+                   [this](int32_t) { return LayoutLutTablePlot(plot_, pixels_); });
 }
 
 // --- the sheet ---

@@ -1,7 +1,6 @@
 #include "lut/lut_table_plot.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -37,10 +36,6 @@ LutTablePlot BuildPlot(const iccLutType<Entry>& lut, LutTables tables) {
     return plot;
 }
 
-std::string Decimal(long value) {
-    return std::to_string(value);
-}
-
 }  // namespace
 
 LutTablePlot BuildLutTablePlot(const iccLut8Type& lut, LutTables tables) {
@@ -54,55 +49,65 @@ LutPlotColour LutCurveColour(int c, int count, LutTables tables) {
     if (count == 1)
         return tables == LutTables::Input ? LutPlotColour{0, 0, 0} : LutPlotColour{255, 0, 0};
     if (count == 2) return c == 0 ? LutPlotColour{255, 0, 0} : LutPlotColour{0, 255, 0};
-    if (c < 8) return kManyCurveColours[c];
-    const auto grey = uint8_t(((c - 7) * 50) % 256);
-    return {grey, grey, grey};
+    if (c >= 0 && c < 8) return kManyCurveColours[c];
+    // The greys from curve 8 on are those of the curve plot.
+    return CurveColour(c);
+}
+
+PlotArea LutPlotArea(const LutTablePlot& plot) {
+    return {plot.left, plot.width,      plot.height,    plot.xMax,
+            plot.yMax, plot.xDivisions, plot.yDivisions};
 }
 
 std::vector<LutPlotPoint> MapCurveToPixels(const LutTablePlot& plot, int curve) {
     std::vector<LutPlotPoint> points;
     if (curve < 0 || curve >= plot.curveCount) return points;
-    const double sx = plot.xMax > 0 ? double(plot.width) / plot.xMax : 0.0;
-    const double sy = plot.yMax > 0 ? double(plot.height) / plot.yMax : 0.0;
+    const PlotArea area = LutPlotArea(plot);
     const size_t first = size_t(curve) * plot.points;
-    for (int j = 0; j < plot.points; ++j) {
-        points.push_back(
-            {int(plot.xs[j] * sx) + plot.left, plot.height - int(plot.ys[first + j] * sy)});
-    }
+    for (int j = 0; j < plot.points; ++j)
+        points.push_back({MapPlotX(area, plot.xs[j]), MapPlotY(area, plot.ys[first + j])});
     return points;
 }
 
 std::vector<int> LutCurveShifts(int count) {
-    std::vector<int> shifts;
-    int shift = -(count / 2);
-    for (int c = 0; c < count; ++c) {
-        shift += c % 3;
-        shifts.push_back(shift);
-    }
-    return shifts;
+    return CurvePlotShifts(count);
 }
 
 int VerticalGridX(const LutTablePlot& plot, int i) {
-    return i * plot.width / plot.xDivisions + plot.left;
+    return PlotGridX(LutPlotArea(plot), i);
 }
 int HorizontalGridY(const LutTablePlot& plot, int i) {
-    return i * plot.height / plot.yDivisions;
+    return PlotGridY(LutPlotArea(plot), i);
 }
 std::string XAxisNumber(const LutTablePlot& plot, int i) {
-    return Decimal(long(i * (double(plot.xMax) / plot.xDivisions)));
+    return PlotXAxisNumber(LutPlotArea(plot), i);
 }
 std::string YAxisNumber(const LutTablePlot& plot, int i) {
-    return Decimal(long(i * (double(plot.yMax) / plot.yDivisions)));
+    return PlotYAxisNumber(LutPlotArea(plot), i);
 }
 
 std::string ChannelLegendText(int c) {
-    return "Channel #" + Decimal(c);
+    return CurvePlotChannelText(c);
 }
 
 std::string PointCountText(const LutTablePlot& plot) {
-    return Decimal(plot.points) + " points";
+    return std::to_string(plot.points) + " points";
 }
 
 LutPlotPoint PointCountPosition(const LutTablePlot& plot) {
-    return {plot.width + plot.left + 10, LutLegendRow(std::max(plot.curveCount - 1, 0)) + 20};
+    return {plot.width + plot.left + 10, CurvePlotLegendRow(std::max(plot.curveCount - 1, 0)) + 20};
+}
+
+CurvePlotLayout LayoutLutTablePlot(const LutTablePlot& plot,
+                                   const std::vector<std::vector<LutPlotPoint>>& pixels) {
+    CurvePlotLayout layout;
+    const PlotArea area = LutPlotArea(plot);
+    LayoutPlotGrid(area, layout);
+    const std::vector<int> shifts = LutCurveShifts(plot.curveCount);
+    for (int c = 0; c < plot.curveCount && c < int(pixels.size()); ++c)
+        layout.curves.push_back(
+            LayoutPlottedCurve(area, c, plot.colours[size_t(c)], shifts[size_t(c)], pixels[c]));
+    const LutPlotPoint at = PointCountPosition(plot);
+    layout.labels.push_back({at.x, at.y, PointCountText(plot)});
+    return layout;
 }

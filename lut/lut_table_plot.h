@@ -1,6 +1,7 @@
 // The plot of the input or output tables of a lut8/lut16 tag ("Input Channels" and "Output
-// Channels" pages): table entries as data coordinates, their colours, their mapping to pixels
-// and the geometry of the grid, the legend and the point-count text.
+// Channels" pages): table entries as data coordinates and their colours. The grid, the pixel
+// mapping, the curve shifts and the legend are those of the curve plot (viewers/curve_plot.h);
+// instead of per-curve labels the plot shows one point-count text.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +9,10 @@
 #include <vector>
 
 #include "model/lut_type.h"
+#include "viewers/curve_plot.h"
 
-struct LutPlotColour {
-    uint8_t red = 0, green = 0, blue = 0;
-    bool operator==(const LutPlotColour&) const = default;
-};
+using LutPlotColour = PlotColour;
+using LutPlotPoint = PlotPoint;
 
 enum class LutTables { Input, Output };
 
@@ -40,21 +40,16 @@ LutTablePlot BuildLutTablePlot(const iccLut8Type& lut, LutTables tables);
 LutTablePlot BuildLutTablePlot(const iccLut16Type& lut, LutTables tables);
 // The colour of curve c of count curves; one input curve is black, one output curve red.
 LutPlotColour LutCurveColour(int c, int count, LutTables tables);
+// The grid and data range of the plot.
+PlotArea LutPlotArea(const LutTablePlot& plot);
 
-// Pixels of the points: X = truncate(x * width / xMax) + left, Y = height - truncate(y *
-// height / yMax). A zero xMax or yMax (an all-zero table, a single entry) maps that axis to 0.
-struct LutPlotPoint {
-    int x = 0, y = 0;
-    bool operator==(const LutPlotPoint&) const = default;
-};
+// Pixels of the points, mapped as the curve plot maps them: X = truncate(x * width / xMax) +
+// left, Y = height - truncate(y * height / yMax). A zero xMax or yMax (an all-zero table, a
+// single entry) maps that axis to 0.
 std::vector<LutPlotPoint> MapCurveToPixels(const LutTablePlot& plot, int curve);
 
 // The horizontal shift of each curve: from -(count / 2), growing by c mod 3 before curve c.
 std::vector<int> LutCurveShifts(int count);
-// The legend row of curve c: 25, 35, 45, ...
-constexpr int LutLegendRow(int c) {
-    return 25 + 10 * c;
-}
 // Grid line positions and axis numbers.
 int VerticalGridX(const LutTablePlot& plot, int i);
 int HorizontalGridY(const LutTablePlot& plot, int i);
@@ -65,3 +60,8 @@ std::string ChannelLegendText(int c);
 // "%d points" and where it is drawn: right of the legend, below its last row.
 std::string PointCountText(const LutTablePlot& plot);
 LutPlotPoint PointCountPosition(const LutTablePlot& plot);
+
+// What the page paints: the grid, the curves through their mapped pixels (as many as pixels
+// holds) with their shifts and legends, and the point-count text as the only label.
+CurvePlotLayout LayoutLutTablePlot(const LutTablePlot& plot,
+                                   const std::vector<std::vector<LutPlotPoint>>& pixels);

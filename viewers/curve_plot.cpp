@@ -134,14 +134,72 @@ iccStatus CCurvePlot::Fill(const iccCurve* curves, int32_t count) {
     return kStatusOk;
 }
 
+PlotArea CCurvePlot::Area() const {
+    return {left, width, height, xMax, yMax, xDivisions, yDivisions};
+}
+
 void CCurvePlot::MapToPixels() {
-    // A range of 0 (all samples 0) has no scale; it is drawn as if it were 1, along the bottom.
-    const double sx = double(width) / double(std::max(xMax, 1));
-    const double sy = double(height) / double(std::max(yMax, 1));
+    const PlotArea area = Area();
     for (int32_t c = 0; c < curveCount; ++c) {
-        for (int32_t& x : xs[size_t(c)]) x = int32_t(double(x) * sx) + left;
-        for (int32_t& y : ys[size_t(c)]) y = height - int32_t(double(y) * sy);
+        for (int32_t& x : xs[size_t(c)]) x = MapPlotX(area, x);
+        for (int32_t& y : ys[size_t(c)]) y = MapPlotY(area, y);
     }
+}
+
+int32_t MapPlotX(const PlotArea& area, int32_t x) {
+    const double sx = double(area.width) / double(std::max(area.xMax, 1));
+    return int32_t(double(x) * sx) + area.left;
+}
+int32_t MapPlotY(const PlotArea& area, int32_t y) {
+    const double sy = double(area.height) / double(std::max(area.yMax, 1));
+    return area.height - int32_t(double(y) * sy);
+}
+
+int32_t PlotGridX(const PlotArea& area, int32_t i) {
+    return i * area.width / area.xDivisions + area.left;
+}
+int32_t PlotGridY(const PlotArea& area, int32_t i) {
+    return i * area.height / area.yDivisions;
+}
+std::string PlotXAxisNumber(const PlotArea& area, int32_t i) {
+    const double step = double(area.xMax) / double(area.xDivisions);
+    return std::to_string(int64_t(double(i) * step));
+}
+std::string PlotYAxisNumber(const PlotArea& area, int32_t i) {
+    const double step = double(area.yMax) / double(area.yDivisions);
+    return std::to_string(int64_t(double(i) * step));
+}
+
+void LayoutPlotGrid(const PlotArea& area, CurvePlotLayout& layout) {
+    const int32_t w = area.width, h = area.height, left = area.left;
+    for (int32_t i = 0; area.xDivisions > 0 && i <= area.xDivisions; ++i) {
+        const int32_t x = PlotGridX(area, i);
+        layout.verticalLines.push_back({x, 0, x, h});
+        layout.xNumbers.push_back({x, h, PlotXAxisNumber(area, i)});
+    }
+    for (int32_t i = 0; area.yDivisions > 0 && i <= area.yDivisions; ++i) {
+        const int32_t y = PlotGridY(area, i);
+        layout.horizontalLines.push_back({left, y, left + w, y});
+        layout.yNumbers.push_back({2, h - y, PlotYAxisNumber(area, i)});
+    }
+}
+
+PlottedCurve LayoutPlottedCurve(const PlotArea& area, int32_t c, PlotColour colour, int32_t shift,
+                                const std::vector<PlotPoint>& pixels) {
+    PlottedCurve curve;
+    curve.colour = colour;
+    curve.shift = shift;
+    curve.points.reserve(pixels.size());
+    for (const PlotPoint& p : pixels) curve.points.push_back({p.x + shift, p.y});
+    const int32_t row = CurvePlotLegendRow(c);
+    const int32_t legendLeft = area.width + area.left;
+    curve.legendLine = {legendLeft + 10, row, legendLeft + 35, row};
+    curve.legendText = {legendLeft + 40, row - 3, CurvePlotChannelText(c)};
+    return curve;
+}
+
+std::string CurvePlotChannelText(int32_t c) {
+    return Format("Channel #%d", int(c));
 }
 
 int32_t CurvePlotLegendRow(int32_t c) {
@@ -160,36 +218,20 @@ std::vector<int32_t> CurvePlotShifts(int32_t curveCount) {
 
 CurvePlotLayout LayoutCurvePlot(const CCurvePlot& plot, int32_t widestLabel) {
     CurvePlotLayout layout;
-    const int32_t w = plot.width, h = plot.height, left = plot.left;
-    for (int32_t i = 0; plot.xDivisions > 0 && i <= plot.xDivisions; ++i) {
-        const int32_t x = i * w / plot.xDivisions + left;
-        layout.verticalLines.push_back({x, 0, x, h});
-        const double step = double(plot.xMax) / double(plot.xDivisions);
-        layout.xNumbers.push_back({x, h, std::to_string(int64_t(double(i) * step))});
-    }
-    for (int32_t i = 0; plot.yDivisions > 0 && i <= plot.yDivisions; ++i) {
-        const int32_t y = i * h / plot.yDivisions;
-        layout.horizontalLines.push_back({left, y, left + w, y});
-        const double step = double(plot.yMax) / double(plot.yDivisions);
-        layout.yNumbers.push_back({2, h - y, std::to_string(int64_t(double(i) * step))});
-    }
+    const PlotArea area = plot.Area();
+    LayoutPlotGrid(area, layout);
     const std::vector<int32_t> shifts = CurvePlotShifts(plot.curveCount);
     for (int32_t c = 0; c < plot.curveCount; ++c) {
-        PlottedCurve curve;
-        curve.colour = plot.colours[size_t(c)];
-        curve.shift = shifts[size_t(c)];
         const auto& xs = plot.xs[size_t(c)];
         const auto& ys = plot.ys[size_t(c)];
-        for (size_t j = 0; j < xs.size() && j < ys.size(); ++j)
-            curve.points.push_back({xs[j] + curve.shift, ys[j]});
-        const int32_t row = CurvePlotLegendRow(c);
-        curve.legendLine = {w + left + 10, row, w + left + 35, row};
-        curve.legendText = {w + left + 40, row - 3, Format("Channel #%d", int(c))};
-        layout.curves.push_back(std::move(curve));
+        std::vector<PlotPoint> pixels;
+        for (size_t j = 0; j < xs.size() && j < ys.size(); ++j) pixels.push_back({xs[j], ys[j]});
+        layout.curves.push_back(
+            LayoutPlottedCurve(area, c, plot.colours[size_t(c)], shifts[size_t(c)], pixels));
     }
     const int32_t firstRow = plot.curveCount > 0 ? CurvePlotLegendRow(plot.curveCount - 1) : 0;
     for (int32_t i = 0; i < plot.labelCount; ++i)
         layout.labels.push_back(
-            {w - widestLabel + 90, firstRow + 20 * (i + 1), plot.labels[size_t(i)]});
+            {plot.width - widestLabel + 90, firstRow + 20 * (i + 1), plot.labels[size_t(i)]});
     return layout;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,14 @@ PlotColour CurveColour(int32_t c);
 // a parametric curve); empty for an empty holder or an unknown function type.
 std::string CurveLabelText(const iccCurve& curve);
 
+// The grid of a plot and the data range it spans; the lookup-table plots share it.
+struct PlotArea {
+    int32_t left = 30;
+    int32_t width = 0, height = 0;
+    int32_t xMax = 0, yMax = 0;
+    int32_t xDivisions = 10, yDivisions = 10;
+};
+
 class CCurvePlot {
 public:
     CCurvePlot() = default;
@@ -42,6 +51,8 @@ public:
     // Paints grid, axis numbers, curves, legend and labels.
     void Draw(CDC* dc) const;
     void Release();
+    // The grid and scale that MapToPixels and Draw use.
+    PlotArea Area() const;
 
     int32_t curveCount = 0;
     std::vector<int32_t> pointCounts;
@@ -90,9 +101,33 @@ struct CurvePlotLayout {
     std::vector<PlotText> labels;
 };
 
+// Pixels of a data point: X = truncate(x * width / xMax) + left, Y = height - truncate(y *
+// height / yMax), the quotient taken first. A range of 0 (all data 0) has no scale; it is
+// mapped as if it were 1, so such data lies on the left or bottom edge.
+int32_t MapPlotX(const PlotArea& area, int32_t x);
+int32_t MapPlotY(const PlotArea& area, int32_t y);
+// Grid line i and its axis number.
+int32_t PlotGridX(const PlotArea& area, int32_t i);
+int32_t PlotGridY(const PlotArea& area, int32_t i);
+std::string PlotXAxisNumber(const PlotArea& area, int32_t i);
+std::string PlotYAxisNumber(const PlotArea& area, int32_t i);
+// The grid lines and axis numbers of the layout.
+void LayoutPlotGrid(const PlotArea& area, CurvePlotLayout& layout);
+// Curve c through its mapped points, shifted, with its legend line and "Channel #%d" text.
+PlottedCurve LayoutPlottedCurve(const PlotArea& area, int32_t c, PlotColour colour, int32_t shift,
+                                const std::vector<PlotPoint>& pixels);
+// "Channel #%d".
+std::string CurvePlotChannelText(int32_t c);
+
 // The y of curve c's legend row.
 int32_t CurvePlotLegendRow(int32_t c);
 // The horizontal shifts of the curves, which keep coinciding curves apart.
 std::vector<int32_t> CurvePlotShifts(int32_t curveCount);
 // The layout of a mapped plot; widestLabel is the largest label width in the label font.
 CurvePlotLayout LayoutCurvePlot(const CCurvePlot& plot, int32_t widestLabel);
+
+// Paints a plot (window library): selects the grid pen and the label font, measures the given
+// labels in that font, paints the layout that layoutFor gives for the widest of them, and
+// selects the previous font and pen again.
+void DrawPlotLayout(CDC* dc, PlotColour gridColour, const std::vector<std::string>& labels,
+                    const std::function<CurvePlotLayout(int32_t widestLabel)>& layoutFor);

@@ -1,4 +1,4 @@
-// The painting of CCurvePlot on the windowing layer.
+// The painting of CCurvePlot and of the plots that share its layout, on the windowing layer.
 #include <algorithm>
 
 #include "platform/paint_dc.h"
@@ -17,7 +17,8 @@ void DrawSegment(CDC* dc, const PlotSegment& s) {
 
 }  // namespace
 
-void CCurvePlot::Draw(CDC* dc) const {
+void DrawPlotLayout(CDC* dc, PlotColour gridColour, const std::vector<std::string>& labels,
+                    const std::function<CurvePlotLayout(int32_t widestLabel)>& layoutFor) {
     CPen gridPen(PS_SOLID, 1, ToColorRef(gridColour));
     CPen* oldPen = dc->SelectObject(&gridPen);
     CFont font;
@@ -28,7 +29,7 @@ void CCurvePlot::Draw(CDC* dc) const {
 
     int32_t widest = 0;
     for (const std::string& label : labels) widest = std::max(widest, dc->GetTextExtent(label).cx);
-    const CurvePlotLayout layout = LayoutCurvePlot(*this, widest);
+    const CurvePlotLayout layout = layoutFor(widest);
 
     for (size_t i = 0; i < layout.verticalLines.size(); ++i) {
         DrawSegment(dc, layout.verticalLines[i]);
@@ -53,4 +54,9 @@ void CCurvePlot::Draw(CDC* dc) const {
 
     dc->SelectObject(oldFont);
     dc->SelectObject(oldPen);
+}
+
+void CCurvePlot::Draw(CDC* dc) const {
+    DrawPlotLayout(dc, gridColour, labels,
+                   [this](int32_t widest) { return LayoutCurvePlot(*this, widest); });
 }

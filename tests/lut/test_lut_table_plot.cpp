@@ -154,3 +154,34 @@ TEST(LutTablePlot, DegenerateTablesMapToTheAxes) {
     EXPECT_EQ(MapCurveToPixels(plot, 0), (std::vector<LutPlotPoint>{{30, 50}}));
     EXPECT_EQ(XAxisNumber(plot, 10), "0");
 }
+
+// What the page paints: the curve plot's grid, three shifted curves with their legends, and
+// the point count as the only text beside the legend.
+TEST(LutTablePlot, PageLayoutIsTheCurvePlotGridWithThePointCount) {
+    iccLut8Type lut;
+    ASSERT_EQ(lut.SetDimensions(3, 3, 2), kStatusOk);
+    LutTablePlot plot = BuildLutTablePlot(lut, LutTables::Input);
+    plot.width = 400;
+    plot.height = 200;
+    std::vector<std::vector<LutPlotPoint>> pixels;
+    for (int c = 0; c < plot.curveCount; ++c) pixels.push_back(MapCurveToPixels(plot, c));
+    const CurvePlotLayout layout = LayoutLutTablePlot(plot, pixels);
+    ASSERT_EQ(layout.verticalLines.size(), 11u);
+    ASSERT_EQ(layout.horizontalLines.size(), 11u);
+    EXPECT_EQ(layout.verticalLines[3], (PlotSegment{150, 0, 150, 200}));
+    EXPECT_EQ(layout.xNumbers[10], (PlotText{430, 200, XAxisNumber(plot, 10)}));
+    EXPECT_EQ(layout.yNumbers[10], (PlotText{2, 0, YAxisNumber(plot, 10)}));
+    ASSERT_EQ(layout.curves.size(), 3u);
+    const int shifts[] = {-1, 0, 2};
+    for (int c = 0; c < 3; ++c) {
+        const PlottedCurve& curve = layout.curves[size_t(c)];
+        EXPECT_EQ(curve.colour, plot.colours[size_t(c)]);
+        ASSERT_EQ(curve.points.size(), pixels[size_t(c)].size());
+        EXPECT_EQ(curve.points.back().x, pixels[size_t(c)].back().x + shifts[c]);
+        EXPECT_EQ(curve.legendLine, (PlotSegment{440, 25 + 10 * c, 465, 25 + 10 * c}));
+        EXPECT_EQ(curve.legendText, (PlotText{470, 22 + 10 * c, "Channel #" + std::to_string(c)}));
+    }
+    EXPECT_EQ(layout.labels, (std::vector<PlotText>{{440, 65, "256 points"}}));
+    // Without mapped pixels (before the page is sized) only the grid and the count are laid out.
+    EXPECT_TRUE(LayoutLutTablePlot(plot, {}).curves.empty());
+}
