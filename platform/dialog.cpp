@@ -580,23 +580,12 @@ int CDialog::DoModal() {
     BuildFromTemplate(dialog);
     Attach(dialog, 0);
     int result = -1;
-    try {
+    CatchMemoryFailures([&] {
         OnInitDialog();
-        ModalWindow modal;
-        modal.window = this;
-        modal.dialog = dialog;
-        modal.templateId = templateId_;
-        modal.running = [this] { return running_; };
-        modal.cancel = [this] { Dispatch({Notify::Command, IDCANCEL}); };
-        modal.forceEnd = [this](int r) { EndDialog(r); };
-        modal.result = [this] { return result_; };
-        RunModalWindow(modal);
+        RunModalWindow(ModalWindowOf(this, dialog, templateId_, running_, result_,
+                                     [this](int r) { EndDialog(r); }));
         result = result_;
-    } catch (const CMemoryException&) {
-        ReportMemoryException();
-    } catch (const std::bad_alloc&) {
-        ReportMemoryException();
-    }
+    });
     running_ = false;
     DestroyControls();
     Detach();

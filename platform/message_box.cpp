@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <new>
 
 #include "platform/qt_bridge.h"
 #include "platform/test_driver.h"
@@ -136,4 +137,14 @@ void AfxThrowMemoryException() {
 
 void ReportMemoryException() {
     AfxMessageBox(kOutOfMemoryText, MB_OK | MB_ICONERROR);
+}
+
+void CatchMemoryFailures(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const CMemoryException&) {
+        ReportMemoryException();
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+    }
 }

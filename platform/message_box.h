@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "platform/win_types.h"
@@ -35,3 +36,6 @@ public:
 inline constexpr const char* kOutOfMemoryText = "Out of memory.";
 // Shows the out-of-memory box.
 void ReportMemoryException();
+// Runs body; when memory runs out in it (CMemoryException or std::bad_alloc) the user is
+// shown the out-of-memory box and the caller goes on.
+void CatchMemoryFailures(const std::function<void()>& body);

@@ -19,3 +19,8 @@ struct ModalWindow {
 };
 
 void RunModalWindow(const ModalWindow& modal);
+
+// The modal window of a dialog or a sheet: Cancel is an IDCANCEL command to window, the way
+// out that cannot fail is endDialog, and running and result are the window's own flags.
+ModalWindow ModalWindowOf(CWnd* window, QDialog* dialog, int templateId, const bool& running,
+                          const int& result, std::function<void(int)> endDialog);

@@ -211,7 +211,7 @@ int CPropertySheet::DoModal() {
     running_ = true;
     result_ = IDCANCEL;
     int result = -1;
-    try {
+    CatchMemoryFailures([&] {
         int first = GetPage(initialPage_) ? initialPage_ : 0;
         window_->tabs->setCurrentIndex(first);
         ActivatePage(first);
@@ -220,14 +220,10 @@ int CPropertySheet::DoModal() {
                              if (switching_ || index == active_) return;
                              CPropertyPage* leaving = GetActivePage();
                              bool mayLeave = true;
-                             try {
+                             CatchMemoryFailures([&] {
                                  mayLeave = !leaving || leaving->OnKillActive();
                                  if (mayLeave) ActivatePage(index);
-                             } catch (const CMemoryException&) {
-                                 ReportMemoryException();
-                             } catch (const std::bad_alloc&) {
-                                 ReportMemoryException();
-                             }
+                             });
                              if (!mayLeave) {
                                  switching_ = true;
                                  window_->tabs->setCurrentIndex(active_);
@@ -236,21 +232,10 @@ int CPropertySheet::DoModal() {
                          });
         dialog->adjustSize();
         dialog->setFixedSize(dialog->sizeHint());
-        ModalWindow modal;
-        modal.window = this;
-        modal.dialog = dialog;
-        modal.templateId = 0;
-        modal.running = [this] { return running_; };
-        modal.cancel = [this] { Dispatch({Notify::Command, IDCANCEL}); };
-        modal.forceEnd = [this](int r) { EndDialog(r); };
-        modal.result = [this] { return result_; };
-        RunModalWindow(modal);
+        RunModalWindow(
+            ModalWindowOf(this, dialog, 0, running_, result_, [this](int r) { EndDialog(r); }));
         result = result_;
-    } catch (const CMemoryException&) {
-        ReportMemoryException();
-    } catch (const std::bad_alloc&) {
-        ReportMemoryException();
-    }
+    });
     running_ = false;
     window_->router.reset();
     for (CPropertyPage* page : pages_) {

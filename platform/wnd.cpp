@@ -277,17 +277,12 @@ bool CWnd::Dispatch(const NotifyInfo& info) {
             }
         }
     }
-    try {
-        if (found) {
+    CatchMemoryFailures([&] {
+        if (found)
             found->call(*this, info);
-            return true;
-        }
-        DispatchDefault(info);
-    } catch (const CMemoryException&) {
-        ReportMemoryException();
-    } catch (const std::bad_alloc&) {
-        ReportMemoryException();
-    }
+        else
+            DispatchDefault(info);
+    });
     return found != nullptr;
 }
 
@@ -327,13 +322,7 @@ bool CMenu::AppendMenu(UINT flags, UINT id, const std::string& text) {
         action->setEnabled(!(flags & MF_GRAYED));
         CWnd* owner = owner_;
         QObject::connect(action, &QAction::triggered, action, [owner, id] {
-            try {
-                owner->OnSysCommand(id, 0);
-            } catch (const CMemoryException&) {
-                ReportMemoryException();
-            } catch (const std::bad_alloc&) {
-                ReportMemoryException();
-            }
+            CatchMemoryFailures([owner, id] { owner->OnSysCommand(id, 0); });
         });
     }
     w->addAction(action);
