@@ -9,16 +9,18 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRISOLT_BU
 cmake --build build/test -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j "$jobs"
 
-# Sanitizers and fuzzing. The unit tests again, built by clang with AddressSanitizer and
-# UndefinedBehaviorSanitizer; the fuzz targets live in the same build and share its model, so
-# the model is compiled once for both. Any finding fails the run.
+# Sanitizers and fuzzing. The unit tests again, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer by the project's compiler; any finding fails the run.
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0
-CC=clang CXX=clang++ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPRISOLT_SANITIZE=ON -DPRISOLT_BUILD_FUZZ=ON >/dev/null
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRISOLT_SANITIZE=ON >/dev/null
 cmake --build build/sanitize -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
-# Fuzz smoke run: each target a few seconds from its seeds alone.
-FUZZ_FRESH_CORPUS=1 FUZZ_PARALLEL="$jobs" fuzz/run-all.sh build/sanitize 5 build/sanitize/fuzz-smoke
+# Fuzz smoke run: the libFuzzer targets (clang, the model and the targets only), each a few
+# seconds from its seeds alone.
+CC=clang CXX=clang++ cmake -S . -B build/fuzz-smoke -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPRISOLT_BUILD_FUZZ=ON -DPRISOLT_BUILD_TESTS=OFF -DPRISOLT_BUILD_UI=OFF >/dev/null
+cmake --build build/fuzz-smoke --target fuzzers -j "$jobs"
+FUZZ_FRESH_CORPUS=1 FUZZ_PARALLEL="$jobs" fuzz/run-all.sh build/fuzz-smoke 5 build/fuzz-smoke/work
