@@ -34,6 +34,16 @@ inline void PadTo4(std::vector<uint8_t>& bytes) {
     while (bytes.size() % 4) bytes.push_back(0);
 }
 
+// A 'text' tag holding the text, by default with its NUL.
+inline std::vector<uint8_t> TextTag(const std::string& text, bool withNul = true) {
+    std::vector<uint8_t> b;
+    AppendText(b, "text");
+    AppendBE32(b, 0);
+    b.insert(b.end(), text.begin(), text.end());
+    if (withNul) b.push_back(0);
+    return b;
+}
+
 // A 'curv' tag holding the given entries.
 inline std::vector<uint8_t> CurvTag(const std::vector<uint16_t>& entries) {
     std::vector<uint8_t> bytes;

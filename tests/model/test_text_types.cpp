@@ -21,15 +21,6 @@
 
 namespace {
 
-std::vector<uint8_t> TextTag(const std::string& text, bool withNul = true) {
-    std::vector<uint8_t> b;
-    AppendText(b, "text");
-    AppendBE32(b, 0);
-    b.insert(b.end(), text.begin(), text.end());
-    if (withNul) b.push_back(0);
-    return b;
-}
-
 std::u16string Units(const std::vector<uint16_t>& units) {
     std::u16string s;
     for (uint16_t u : units) {
@@ -536,9 +527,4 @@ TEST_P(CorpusTextTags, CutTagsAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Debian, CorpusTextTags, ::testing::ValuesIn(CorpusProfiles()),
-                         [](const auto& info) {
-                             std::string name = BaseName(info.param);
-                             for (char& c : name)
-                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name + "_" + std::to_string(info.index);
-                         });
+                         [](const auto& info) { return CorpusTestName(info.param, info.index); });

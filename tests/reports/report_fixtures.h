@@ -16,6 +16,7 @@
 #include "model/encoding.h"
 #include "model/profile.h"
 #include "tests/common/corpus.h"
+#include "tests/common/tag_fixtures.h"
 
 // A profile written by Little CMS with the tags that write() adds, in the given version.
 inline std::vector<uint8_t> LcmsWrittenProfile(double version,
@@ -164,16 +165,6 @@ inline std::vector<uint8_t> Rcs2Tag(uint16_t channels, const std::vector<Measure
                 AppendBE32(b, uint32_t(DoubleToS15Fixed16(e.measured)));
             }
     }
-    return b;
-}
-
-// A 'text' tag holding the text and its NUL.
-inline std::vector<uint8_t> TextTagBytesForTest(const std::string& text) {
-    std::vector<uint8_t> b;
-    AppendText(b, "text");
-    AppendBE32(b, 0);
-    b.insert(b.end(), text.begin(), text.end());
-    b.push_back(0);
     return b;
 }
 

@@ -267,7 +267,7 @@ TEST(DeviceSettingsReport, PlatformsCombinationsAndSettings) {
                   std::string::npos);
     TextOf(ScreeningReport, DevsTag({}), kStatusInvalidData);
     std::vector<std::string> none;
-    const std::vector<uint8_t> text = TextTagBytesForTest("devs");
+    const std::vector<uint8_t> text = TextTag("devs");
     EXPECT_EQ(DeviceSettingsReport(text.data(), uint32_t(text.size()), none),
               kStatusWrongImageType);
 }

@@ -44,7 +44,7 @@ TEST(DateTimeReport, ShowsMonthFirstWithoutPaddingAndRefusesOtherTags) {
     const Case cases[] = {
         {"written by Little CMS", calt, kStatusOk, "Date = 3/7/2004 \nTime = 9:5:0\n"},
         {"two-digit fields", late, kStatusOk, "Date = 12/31/2026 \nTime = 23:59:58\n"},
-        {"text type", TextTagBytesForTest("2004"), kStatusWrongImageType, ""},
+        {"text type", TextTag("2004"), kStatusWrongImageType, ""},
         {"19 bytes", std::vector<uint8_t>(calt.begin(), calt.end() - 1), kStatusInvalidData, ""},
         {"only a signature", std::vector<uint8_t>(calt.begin(), calt.begin() + 4),
          kStatusInvalidData, ""},
@@ -140,7 +140,7 @@ TEST(DataReport, AsciiTextBinarySizeAndRefusals) {
          "Binary data\nSize = 100 bytes"},
         {"ASCII up to the tag's end", noNul, kStatusOk, "abc"},
         {"empty ASCII", TagOfType("data", {0, 0, 0, 0}), kStatusOk, ""},
-        {"text type", TextTagBytesForTest("abc"), kStatusWrongImageType, ""},
+        {"text type", TextTag("abc"), kStatusWrongImageType, ""},
         {"no flag word", TagOfType("data", {0, 0}), kStatusInvalidData, ""},
         {"two bytes", {'d', 'a'}, kStatusWrongImageType, ""},
     };

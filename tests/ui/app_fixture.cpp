@@ -66,15 +66,6 @@ std::vector<uint8_t> XyzTagBytes(double x, double y, double z) {
     return b;
 }
 
-std::vector<uint8_t> TextTagBytes(const std::string& text) {
-    std::vector<uint8_t> b;
-    AppendText(b, "text");
-    AppendBE32(b, 0);
-    b.insert(b.end(), text.begin(), text.end());
-    b.push_back(0);
-    return b;
-}
-
 std::vector<uint8_t> SmallProfile(const std::vector<std::string>& signatures, uint32_t version) {
     std::vector<TestTag> tags;
     for (size_t i = 0; i < signatures.size(); ++i)

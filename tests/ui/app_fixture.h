@@ -17,6 +17,7 @@
 #include "app/prisolt_dlg.h"
 #include "platform/test_driver.h"
 #include "resources/dialog_template.h"
+#include "tests/common/tag_fixtures.h"
 
 class AppTest : public ::testing::Test {
 protected:
@@ -43,8 +44,6 @@ std::string Sig(uint32_t signature);
 
 // A tag of type 'XYZ ' with one value, 20 bytes.
 std::vector<uint8_t> XyzTagBytes(double x, double y, double z);
-// A tag of type 'text'.
-std::vector<uint8_t> TextTagBytes(const std::string& text);
 // A small profile with the given tags and version; a desc is not added.
 std::vector<uint8_t> SmallProfile(const std::vector<std::string>& signatures, uint32_t version);
 

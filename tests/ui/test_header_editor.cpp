@@ -16,8 +16,7 @@ constexpr uint32_t kV4 = 0x04200000;
 std::string WriteHeaderProfile(AppTest* test, const std::string& name, uint32_t version,
                                uint32_t flags, uint32_t attributes, uint32_t intent) {
     std::vector<uint8_t> bytes = BuildProfile(
-        {{"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}, {"cprt", TextTagBytes("No copyright")}},
-        version);
+        {{"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}, {"cprt", TextTag("No copyright")}}, version);
     PutBE32(bytes, 4, MakeSignature("ADBE"));
     PutBE32(bytes, 40, MakeSignature("APPL"));
     PutBE32(bytes, 44, flags);

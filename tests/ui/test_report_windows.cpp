@@ -260,7 +260,7 @@ std::vector<uint8_t> VersionTwoReports() {
         LcmsWriteText(h, cmsSigCopyrightTag, std::string(499, 'c'));
         LcmsWriteData(h, cmsSigPs2CRD0Tag, 0, "/CRD0 findresource");
         LcmsWriteData(h, cmsSigPs2RenderingIntentTag, 1, std::string(100, '\1'));
-        WriteRaw(h, "psd1", TextTagBytesForTest("not data"));
+        WriteRaw(h, "psd1", TextTag("not data"));
         WriteRaw(h, "meas", MeasTag());
         WriteRaw(h, "view", Cut(ViewTag(), 35));
         WriteRaw(h, "tech", SigTag("mpfs"));
@@ -393,7 +393,7 @@ namespace {
 
 std::vector<uint8_t> VersionFourReports() {
     return LcmsWrittenProfile(4.3, [](cmsHPROFILE h) {
-        WriteRaw(h, "cprt", TextTagBytesForTest("Copyright as text"));
+        WriteRaw(h, "cprt", TextTag("Copyright as text"));
         WriteRaw(h, "desc", MlucTag({}));
         WriteRaw(h, "dmnd", MlucTag({{"en", "US", std::u16string(u"abc") + u'\0'}}));
         WriteRaw(h, "dmdd", MlucTag({{"en", "US", u"0123456789ABCDEFGHIJ"}}));

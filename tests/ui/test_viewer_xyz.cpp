@@ -216,7 +216,7 @@ TEST_F(AppTest, BrokenXyzTagsShowInvalidFormat) {
         const char* name;
         std::vector<uint8_t> tag;
     };
-    const std::vector<Case> cases = {{"a text tag", TextTagBytes("not a value")},
+    const std::vector<Case> cases = {{"a text tag", TextTag("not a value")},
                                      {"a truncated value", truncated}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
