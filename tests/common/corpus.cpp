@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,13 @@ std::string MakeTempDir(const std::string& stem) {
 
 std::string BaseName(const std::string& path) {
     return fs::path(path).filename().string();
+}
+
+std::string CorpusTestName(const std::string& path, size_t index) {
+    std::string name = BaseName(path);
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name + "_" + std::to_string(index);
 }
 
 void PutBE32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {

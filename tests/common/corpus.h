@@ -1,6 +1,7 @@
 // Test helpers: the profiles Debian's packages ship, whole files, and small profile builders.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ std::string MakeTempDir(const std::string& stem);
 
 // The last path component, for test names.
 std::string BaseName(const std::string& path);
+// The name of the test of corpus profile index: its file name with every character other than
+// a letter or digit made '_', then "_" and the index.
+std::string CorpusTestName(const std::string& path, size_t index);
 
 // Builds a minimal profile in file order: a header and tags laid out after the table.
 struct TestTag {

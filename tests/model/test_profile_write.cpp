@@ -369,9 +369,4 @@ TEST_P(CorpusWrite, LittleCmsReadsTheWrittenProfile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Debian, CorpusWrite, ::testing::ValuesIn(CorpusProfiles()),
-                         [](const auto& info) {
-                             std::string name = BaseName(info.param);
-                             for (char& c : name)
-                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name + "_" + std::to_string(info.index);
-                         });
+                         [](const auto& info) { return CorpusTestName(info.param, info.index); });
