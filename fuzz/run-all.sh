@@ -17,7 +17,9 @@ parallel=${FUZZ_PARALLEL:-1}
 [ "$parallel" -gt 4 ] && parallel=4
 
 targets=${FUZZ_TARGETS:-$(cd "$build/fuzz" && ls fuzz_* | grep -v seed_exporter)}
-mkdir -p "$work"/{logs,findings,corpus}
+mkdir -p "$work"/{logs,findings,corpus,tmp}
+# The text targets' scratch folders; libFuzzer may end a process without its exit handlers.
+export TMPDIR="$work/tmp"
 if [ "${FUZZ_FRESH_CORPUS:-0}" = 1 ] || [ ! -d "$work/seeds" ]; then rm -rf "$work/seeds"; "$here/make-seeds.sh" "$build" "$work/seeds" >/dev/null; fi
 
 dictionary_for() {
@@ -49,6 +51,7 @@ for target in $targets; do
     fi
 done
 wait
+rm -rf "${work:?}/tmp"
 
 found=0
 printf '%-20s %12s %10s %9s %10s %s\n' target executions exec/s coverage features findings
