@@ -1,4 +1,5 @@
 // The tag reports and the XYZ dialog's numbers, as views of kTagViews.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "reports/multi_localized_text.h"
 #include "reports/sequence_report.h"
 #include "reports/simple_reports.h"
+#include "viewers/named_colour.h"
 #include "viewers/xyz_plot.h"
 
 namespace {
@@ -87,6 +89,32 @@ uint64_t ViewMultiLocalized(iccProfileRW& profile, int32_t index) {
     return sum;
 }
 
+// The named colour viewer's image: the tag turned to host order, its header and the records
+// the viewer can show (the first and the last ones of those inside the bytes).
+uint64_t ViewNamedColor(iccProfileRW& profile, int32_t index) {
+    const uint8_t* bytes = profile.GetTagData(index);
+    if (!bytes) return 0;
+    std::vector<uint8_t> image(bytes, bytes + profile.GetTagDataSize(index));
+    if (NamedColorToHostOrder(image) != kStatusOk) return 0;
+    const NamedColorHeader header = ReadNamedColorHeader(image);
+    uint64_t sum = header.prefix.size() + header.suffix.size() +
+                   VendorFlagText(header.vendorFlag).size() + CountText(header.count).size() +
+                   MaximumIndexText(LastColourIndex(header.count)).size();
+    const uint64_t last = uint64_t(std::max<int64_t>(LastColourIndex(header.count), 0));
+    for (uint64_t n : {uint64_t(0), uint64_t(1), last / 2, last}) {
+        if (n >= header.count) continue;
+        const NamedColorRecord record =
+            ReadNamedColorRecord(image, header.deviceCount, uint32_t(n));
+        sum += record.rootName.size();
+        for (uint32_t k = 0; k < record.pcsCount && k < 3; ++k)
+            sum += PcsValueText(profile.header.pcs, int(k), record.pcs[k]).size();
+        for (uint16_t value : record.device) sum += DeviceValueText(value).size();
+    }
+    for (unsigned code = 0; code <= 5; ++code)
+        sum += uint64_t(ScrolledColourIndex(code, int64_t(last / 3), int64_t(last), header.count));
+    return sum;
+}
+
 const TagView kReportViews[] = {
     {kTypeMeasurement, ViewReport<MeasurementReport>},
     {kTypeViewingConditions, ViewReport<ViewingConditionsReport>},
@@ -100,6 +128,7 @@ const TagView kReportViews[] = {
     {kTypeS15Fixed16Array, ViewChromaticAdaptation},
     {kTypeProfileSequenceDesc, ViewSequence},
     {kTypeMultiLocalizedUnicode, ViewMultiLocalized},
+    {kNamedColor2Signature, ViewNamedColor},
 };
 
 }  // namespace
