@@ -2,7 +2,7 @@
 # Installs the Debian packages Prisolt needs. Usage: install-deps.sh run|test
 set -euo pipefail
 
-run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
+run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
     icc-profiles-free colord-data libgs-common argyll-ref)
 test_packages=("${run_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
     liblcms2-dev libssl-dev clang libclang-rt-14-dev)
