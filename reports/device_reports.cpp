@@ -262,7 +262,9 @@ iccStatus DeviceSettingsReport(const uint8_t* bytes, uint32_t size,
         texts.push_back(std::move(text));
         if (head[1] < 12 || !in.seek(start + uint64_t(head[1]))) break;
     }
-    return kStatusOk;
+    // Platforms were claimed but the tag ends before the first one: nothing to show is a
+    // failure, not a report.
+    return texts.empty() ? kStatusInvalidData : kStatusOk;
 }
 
 namespace {

@@ -36,7 +36,7 @@ iccStatus ScreeningReport(const uint8_t* bytes, uint32_t size, std::string& text
 // One text per platform, or the one text "Platform count = 0\n". The walk through the nested
 // structures stops at the tag's end and after a platform or combination whose byte size is
 // smaller than its own fixed fields (12 and 8 bytes), so a broken count cannot repeat one
-// structure without end.
+// structure without end. -1001 when platforms are claimed but the first one does not fit.
 iccStatus DeviceSettingsReport(const uint8_t* bytes, uint32_t size,
                                std::vector<std::string>& texts);
 // The counts' text, then one text per measurement type; the walk stops at the tag's end.

@@ -299,6 +299,32 @@ TEST(DeviceSettingsReport, BrokenCountsAndSizesEndTheWalk) {
     }
 }
 
+TEST(DeviceSettingsReport, StatusWhenNothingCanBeShown) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        iccStatus status;
+        size_t texts;
+    };
+    const std::vector<uint8_t> one = DevsTag({{"MSFT", {}}});
+    const Case cases[] = {
+        {"no platform count", Words("devs", {}), kStatusInvalidData, 0},
+        {"one platform claimed, none held", Words("devs", {1}), kStatusInvalidData, 0},
+        {"platform cut inside its fields", std::vector<uint8_t>(one.begin(), one.end() - 1),
+         kStatusInvalidData, 0},
+        {"three platforms claimed, one held", Words("devs", {3, TextToSignature("MSFT"), 12, 0}),
+         kStatusOk, 1},
+        {"zero platforms", Words("devs", {0}), kStatusOk, 1},
+        {"three bytes", {'d', 'e', 'v'}, kStatusWrongImageType, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> texts;
+        EXPECT_EQ(DeviceSettingsReport(c.bytes.data(), uint32_t(c.bytes.size()), texts), c.status)
+            << c.name;
+        EXPECT_EQ(texts.size(), c.texts) << c.name;
+    }
+}
+
 TEST(ResponseCurveReport, CountsThenOneTextPerMeasurementType) {
     const MeasurementType first{"StaA",
                                 {{0.5, 0.25, 0.125}, {1, 1, 1}, {0, 0, 0}},
