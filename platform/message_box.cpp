@@ -69,6 +69,18 @@ QMessageBox::Icon QtIcon(UINT type) {
 
 }  // namespace
 
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, UINT type, const std::string& title,
+                                            const std::string& text) {
+    auto box = std::make_unique<QMessageBox>(QtIcon(type), ToQt(title), ToQt(text),
+                                             QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    const ButtonSet buttons = ButtonsOf(type);
+    for (int result : buttons.results) box->addButton(QtButton(result));
+    box->setDefaultButton(QtButton(buttons.results.front()));
+    box->setWindowModality(Qt::ApplicationModal);
+    return box;
+}
+
 int ShowMessageBox(CWnd* owner, const std::string& text, const char* caption, UINT type) {
     EnsureQtApplication();
     ButtonSet buttons = ButtonsOf(type);
@@ -97,11 +109,8 @@ int ShowMessageBox(CWnd* owner, const std::string& text, const char* caption, UI
         return result;
     }
     QWidget* parent = owner ? owner->GetWidget() : nullptr;
-    QMessageBox box(QtIcon(type), ToQt(title), ToQt(text), QMessageBox::NoButton, parent);
-    for (int result : buttons.results) box.addButton(QtButton(result));
-    box.setDefaultButton(QtButton(buttons.results.front()));
-    box.setWindowModality(Qt::ApplicationModal);
-    int chosen = box.exec();
+    const auto box = MakeMessageBox(parent, type, title, text);
+    int chosen = box->exec();
     for (int result : buttons.results) {
         if (chosen == QtButton(result)) return result;
     }

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <memory>
 #include <string>
 
 #include "platform/win_types.h"
@@ -39,6 +40,12 @@ class CFont;
 class QFont;
 // The Qt font of a CFont; base supplies the family and size where the CFont leaves them open.
 QFont ToQFont(const CFont& font, const QFont& base);
+
+class QMessageBox;
+// The Qt box of a message box: its text is shown as it stands, never read as rich text (tag
+// texts from a profile may look like markup).
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, UINT type, const std::string& title,
+                                            const std::string& text);
 
 // An icon of the resources, made once and kept for the whole process; null when missing.
 HICON LoadIconResource(int id);

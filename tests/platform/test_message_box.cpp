@@ -1,4 +1,8 @@
 // Message boxes, the program's error box and the log the test driver keeps of them.
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/qt_bridge.h"
 #include "tests/platform/platform_test.h"
 
 namespace {
@@ -113,3 +117,16 @@ TEST_F(MessageBoxTest, OwnedBoxWithCaption) {
 }
 
 }  // namespace
+
+TEST_F(MessageBoxTest, BoxShowsItsTextAsItStandsAndItsButtons) {
+    const std::string text = "<b>Tag</b> &amp; <img src=x>";
+    const auto box = MakeMessageBox(nullptr, MB_YESNO | MB_ICONQUESTION, "Prisolt", text);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->text().toStdString(), text);
+    EXPECT_EQ(box->windowTitle().toStdString(), "Prisolt");
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_NE(box->button(QMessageBox::Yes), nullptr);
+    EXPECT_NE(box->button(QMessageBox::No), nullptr);
+    EXPECT_EQ(box->button(QMessageBox::Ok), nullptr);
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+}
