@@ -2,10 +2,31 @@
 # Installs the Debian packages Prisolt needs. Usage: install-deps.sh run|test
 set -euo pipefail
 
-run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
-    icc-profiles-free colord-data libgs-common argyll-ref)
-test_packages=("${run_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
-    liblcms2-dev libssl-dev clang libclang-rt-14-dev)
+# One package a line, so that each addition is a line of its own.
+run_packages=(
+    cmake
+    ninja-build
+    g++
+    pkg-config
+    qt6-base-dev
+    libgl-dev
+    fonts-dejavu-core
+    icc-profiles-free
+    colord-data
+    libgs-common
+    argyll-ref
+)
+test_packages=(
+    "${run_packages[@]}"
+    googletest
+    libgtest-dev
+    libgmock-dev
+    libbenchmark-dev
+    liblcms2-dev
+    libssl-dev
+    clang
+    libclang-rt-14-dev
+)
 
 case "${1:-test}" in
     run) wanted=("${run_packages[@]}") ;;
