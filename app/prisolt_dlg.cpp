@@ -221,7 +221,8 @@ void CPrisoltDlg::OnModify() {
     CEditHeaderDlg editor(&profile.header, this);
     if (editor.DoModal() != IDOK) return;
     if (!profile.header.IsVersion4()) std::memset(profile.header.profileID, 0, 16);
-    ShowHeader();
+    // A header the editor cannot show is reported to the user by ShowHeader itself.
+    static_cast<void>(ShowHeader());
 }
 
 void CPrisoltDlg::OnSaveAs() {
@@ -239,7 +240,7 @@ void CPrisoltDlg::OnSaveAs() {
     }
     if (status == kStatusNoMemory) AfxThrowMemoryException();
     if (status != kStatusOk) {
-        ShowError(status, kErrorCaption, "Error in writing a new profile.");
+        static_cast<void>(ShowError(status, kErrorCaption, "Error in writing a new profile."));
         return;
     }
     tagList.DeleteAllItems();
@@ -251,12 +252,13 @@ void CPrisoltDlg::OnHelp() {
     if (CWinApp* app = AfxGetApp()) app->OnHelp();
 }
 
+// ShowSelectedTag reports every failure to the user; the handlers have nothing to add.
 void CPrisoltDlg::OnTagListKeyDown() {
-    ShowSelectedTag();
+    static_cast<void>(ShowSelectedTag());
 }
 
 void CPrisoltDlg::OnTagListSetFocus() {
-    if (GetKeyState(VK_SPACE) < 0) ShowSelectedTag();
+    if (GetKeyState(VK_SPACE) < 0) static_cast<void>(ShowSelectedTag());
 }
 
 void CPrisoltDlg::OnSysCommand(UINT id, LPARAM lParam) {
@@ -280,7 +282,7 @@ iccStatus CPrisoltDlg::ShowSelectedTag() {
         status = kStatusNoMemory;
     }
     if (status == kStatusNoMemory) AfxThrowMemoryException();
-    if (status < 0) ShowError(status, kErrorCaption, "Failed in displaying tag.");
+    if (status < 0) return ShowError(status, kErrorCaption, "Failed in displaying tag.");
     return status;
 }
 

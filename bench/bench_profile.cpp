@@ -70,7 +70,8 @@ void PrisoltMd5(benchmark::State& state) {
     const auto& bytes = Profile();
     uint8_t digest[16];
     for (auto _ : state) {
-        ComputeMD5(digest, bytes.data(), bytes.size());
+        const iccStatus status = ComputeMD5(digest, bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(status);
         benchmark::DoNotOptimize(digest);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     iccProfileRW profile;
     const iccStatus status = profile.LoadFromFile(argv[1]);
     if (status < 0) {
-        std::fprintf(stderr, "%s: cannot read the profile (status %d)\n", argv[1], status);
+        std::fprintf(stderr, "%s: cannot read the profile (status %d)\n", argv[1], status.code());
         return 1;
     }
     std::printf("%s\n\n", argv[1]);

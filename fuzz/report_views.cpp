@@ -25,7 +25,7 @@ uint64_t ViewReport(iccProfileRW& profile, int32_t index) {
     const uint8_t* bytes = profile.GetTagData(index);
     if (!bytes) return 0;
     std::string text;
-    Report(bytes, profile.GetTagDataSize(index), text);
+    if (Report(bytes, profile.GetTagDataSize(index), text) != kStatusOk) return 0;
     return text.size();
 }
 
@@ -34,7 +34,7 @@ uint64_t ViewReports(iccProfileRW& profile, int32_t index) {
     const uint8_t* bytes = profile.GetTagData(index);
     if (!bytes) return 0;
     std::vector<std::string> texts;
-    Report(bytes, profile.GetTagDataSize(index), texts);
+    if (Report(bytes, profile.GetTagDataSize(index), texts) != kStatusOk) return 0;
     uint64_t sum = 0;
     for (const auto& text : texts) sum += text.size();
     return sum;
@@ -58,7 +58,7 @@ uint64_t ViewChromaticAdaptation(iccProfileRW& profile, int32_t index) {
     iccS15Fixed16ArrayType matrix;
     if (matrix.LoadFromProfile(index, profile) != kStatusOk) return 0;
     std::string text;
-    ChromaticAdaptationReport(matrix, text);
+    if (ChromaticAdaptationReport(matrix, text) != kStatusOk) return 0;
     return text.size();
 }
 

@@ -223,14 +223,16 @@ iccStatus iccLutType<Entry>::ImportFromFolder(const std::string& folder) {
             if (in.Open(inputPath) != kStatusOk ||
                 !ReadTableRows(in, inputEntries, inputChannels, inputTables))
                 return kStatusFileError;
-            SetInputTables(std::span<const Entry>(inputTables, inputTableCount));
+            status = SetInputTables(std::span<const Entry>(inputTables, inputTableCount));
+            if (status != kStatusOk) return status;
         }
         {
             iccTextLineReader in;
             if (in.Open(outputPath) != kStatusOk ||
                 !ReadTableRows(in, outputEntries, outputChannels, outputTables))
                 return kStatusFileError;
-            SetOutputTables(std::span<const Entry>(outputTables, outputTableCount));
+            status = SetOutputTables(std::span<const Entry>(outputTables, outputTableCount));
+            if (status != kStatusOk) return status;
         }
         {
             iccTextLineReader in;
@@ -243,13 +245,15 @@ iccStatus iccLutType<Entry>::ImportFromFolder(const std::string& folder) {
                     !in.NextToken(token) || !ParseDouble(token, values[k]))
                     return kStatusFileError;
             }
-            SetMatrixValues(values);
+            status = SetMatrixValues(values);
+            if (status != kStatusOk) return status;
         }
         {
             iccTextLineReader in;
             if (in.Open(clutPath) != kStatusOk || !ReadClutRows(in, nodes, outputChannels, clut))
                 return kStatusFileError;
-            SetClut(std::span<const Entry>(clut, clutCount));
+            status = SetClut(std::span<const Entry>(clut, clutCount));
+            if (status != kStatusOk) return status;
         }
         return kStatusOk;
     } catch (const std::bad_alloc&) {

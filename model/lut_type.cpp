@@ -212,9 +212,11 @@ iccStatus iccLutType<Entry>::Encode() {
     if (!HoldsTables()) return kStatusFailed;
     StoreMatrix();
     if constexpr (!kIsLut8) {
-        StoreTable(inputStorage_, inputTables, inputTableCount, InputOffset());
-        StoreTable(outputStorage_, outputTables, outputTableCount, OutputOffset());
-        StoreTable(clutStorage_, clut, clutCount, ClutOffset());
+        iccStatus status = StoreTable(inputStorage_, inputTables, inputTableCount, InputOffset());
+        if (status == kStatusOk)
+            status = StoreTable(outputStorage_, outputTables, outputTableCount, OutputOffset());
+        if (status == kStatusOk) status = StoreTable(clutStorage_, clut, clutCount, ClutOffset());
+        return status;
     }
     return kStatusOk;
 }

@@ -130,10 +130,11 @@ iccStatus ComputeProfileID(uint8_t* block, size_t count) {
     std::memset(block + kProfileIdOffset, 0, kProfileIdSize);
 
     uint8_t digest[16];
-    ComputeMD5(digest, block, count);
+    const iccStatus status = ComputeMD5(digest, block, count);
 
     std::memcpy(block + kFlagsOffset, flags, 4);
     std::memcpy(block + kIntentOffset, intent, 4);
+    if (status != kStatusOk) return status;
     std::memcpy(block + kProfileIdOffset, digest, kProfileIdSize);
     return kStatusOk;
 }

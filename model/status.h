@@ -1,9 +1,32 @@
 // Status codes returned by every model operation and passed up to the windows.
+//
+// A status is a signed 32-bit code that converts to and from int32_t, so it compares, prints
+// and switches like the number it is. A failure may also carry a fixed text naming the
+// structure and the field that refused the input ("lutAToB: CLUT grid larger than the tag");
+// the text travels with the status as long as the status itself is passed up, and the
+// windows show it after their own message. A status is never dropped without a look.
 #pragma once
 
 #include <cstdint>
 
-using iccStatus = int32_t;
+class [[nodiscard]] iccStatus {
+public:
+    constexpr iccStatus() = default;
+    constexpr iccStatus(int32_t code) : code_(code) {}
+    constexpr iccStatus(int32_t code, const char* reason) : code_(code), reason_(reason) {}
+
+    constexpr operator int32_t() const { return code_; }
+    constexpr int32_t code() const { return code_; }
+    // What refused the input; null when the status carries no text.
+    constexpr const char* reason() const { return reason_; }
+    // The same code with the text of what refused the input; reason must be a literal or
+    // otherwise outlive every copy of the status.
+    constexpr iccStatus Because(const char* reason) const { return {code_, reason}; }
+
+private:
+    int32_t code_ = 0;
+    const char* reason_ = nullptr;
+};
 
 inline constexpr iccStatus kStatusOk = 0;
 // Generic failure: nothing to encode, empty holder, no tag table or 'desc' at layout,
@@ -24,3 +47,8 @@ inline constexpr iccStatus kStatusWrongImageType = -1002;
 inline constexpr iccStatus kStatusWarnHeader = 1000;
 // Warning: a tag offset is not a multiple of 4.
 inline constexpr iccStatus kStatusWarnMisaligned = 1003;
+
+// Refusals of corrupt input: kStatusInvalidData with the text of what refused it.
+constexpr iccStatus Corrupt(const char* reason) {
+    return kStatusInvalidData.Because(reason);
+}

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocument>
 #include <new>
 
 #include "platform/qt_bridge.h"
@@ -70,10 +71,13 @@ QMessageBox::Icon QtIcon(UINT type) {
 }  // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, UINT type, const std::string& title,
-                                            const std::string& text) {
+                                            const std::string& text, const std::string& detail) {
     auto box = std::make_unique<QMessageBox>(QtIcon(type), ToQt(title), ToQt(text),
                                              QMessageBox::NoButton, parent);
     box->setTextFormat(Qt::PlainText);
+    // The informative label guesses its format; plain text is turned into markup that shows
+    // it as it stands.
+    if (!detail.empty()) box->setInformativeText(Qt::convertFromPlainText(ToQt(detail)));
     const ButtonSet buttons = ButtonsOf(type);
     for (int result : buttons.results) box->addButton(QtButton(result));
     box->setDefaultButton(QtButton(buttons.results.front()));
@@ -81,7 +85,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, UINT type, const st
     return box;
 }
 
-int ShowMessageBox(CWnd* owner, const std::string& text, const char* caption, UINT type) {
+int ShowMessageBox(CWnd* owner, const std::string& text, const char* caption, UINT type,
+                   const std::string& detail) {
     EnsureQtApplication();
     ButtonSet buttons = ButtonsOf(type);
     std::string title = caption ? caption : kProgramTitle;
@@ -89,6 +94,7 @@ int ShowMessageBox(CWnd* owner, const std::string& text, const char* caption, UI
         MessageBoxRecord record;
         record.caption = title;
         record.text = text;
+        record.detail = detail;
         record.icon = type & MB_ICONMASK;
         record.buttons = type & MB_TYPEMASK;
         record.hasOwner = owner != nullptr && owner->GetWidget() != nullptr;
@@ -109,7 +115,7 @@ int ShowMessageBox(CWnd* owner, const std::string& text, const char* caption, UI
         return result;
     }
     QWidget* parent = owner ? owner->GetWidget() : nullptr;
-    const auto box = MakeMessageBox(parent, type, title, text);
+    const auto box = MakeMessageBox(parent, type, title, text, detail);
     int chosen = box->exec();
     for (int result : buttons.results) {
         if (chosen == QtButton(result)) return result;
@@ -133,10 +139,14 @@ std::string FormatErrorText(int status, const char* message) {
     return text;
 }
 
-int ShowError(int status, const char* caption, const char* message) {
+std::string FormatErrorDetail(iccStatus status) {
+    return status.reason() ? std::string(status.reason()) : std::string();
+}
+
+iccStatus ShowError(iccStatus status, const char* caption, const char* message) {
     if (!message) return status;
     ShowMessageBox(nullptr, FormatErrorText(status, message), caption ? caption : kProgramTitle,
-                   MB_OK | MB_ICONERROR | MB_TASKMODAL);
+                   MB_OK | MB_ICONERROR | MB_TASKMODAL, FormatErrorDetail(status));
     return status;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "model/status.h"
 #include "platform/win_types.h"
 
 class CWnd;
@@ -15,15 +16,20 @@ inline constexpr const char* kProgramTitle = "Prisolt";
 
 // A box with the program's title; returns IDOK, IDCANCEL, IDYES, IDNO, ...
 int AfxMessageBox(const std::string& text, UINT type = MB_OK);
-// A box owned by a window (null: none) with a caption (null: the program's title).
-int ShowMessageBox(CWnd* owner, const std::string& text, const char* caption, UINT type);
+// A box owned by a window (null: none) with a caption (null: the program's title); a detail
+// that is not empty is shown under the text.
+int ShowMessageBox(CWnd* owner, const std::string& text, const char* caption, UINT type,
+                   const std::string& detail = {});
 
 // The error box of a failed operation: message (at most 255 characters, taken as it stands)
 // followed by " Errcode: <status>.\n", or only "\n" for status 0; error icon, task-modal, no
-// owner. A null message shows nothing. Returns status unchanged.
-int ShowError(int status, const char* caption, const char* message);
+// owner; under it, what refused the input when the status names it. A null message shows
+// nothing. Returns status unchanged, with its text.
+iccStatus ShowError(iccStatus status, const char* caption, const char* message);
 // The text ShowError shows.
 std::string FormatErrorText(int status, const char* message);
+// The detail ShowError shows under it: the status's text of what refused the input, or empty.
+std::string FormatErrorDetail(iccStatus status);
 
 // Raised when memory runs out; the layer catches it at the top of every routed handler and
 // of DoModal, tells the user, and the program goes on.

@@ -43,9 +43,10 @@ QFont ToQFont(const CFont& font, const QFont& base);
 
 class QMessageBox;
 // The Qt box of a message box: its text is shown as it stands, never read as rich text (tag
-// texts from a profile may look like markup).
+// texts from a profile may look like markup). A detail that is not empty is shown under it.
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, UINT type, const std::string& title,
-                                            const std::string& text);
+                                            const std::string& text,
+                                            const std::string& detail = {});
 
 // An icon of the resources, made once and kept for the whole process; null when missing.
 HICON LoadIconResource(int id);

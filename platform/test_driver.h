@@ -18,8 +18,9 @@ enum class ModalKind { Dialog, MessageBox, FileDialog };
 struct MessageBoxRecord {
     std::string caption;
     std::string text;
-    UINT icon = 0;     // MB_ICON* bits
-    UINT buttons = 0;  // MB_OK, MB_YESNO, ...
+    std::string detail;  // shown under the text; empty when none
+    UINT icon = 0;       // MB_ICON* bits
+    UINT buttons = 0;    // MB_OK, MB_YESNO, ...
     bool hasOwner = false;
     int result = 0;         // the button that answered
     bool scripted = false;  // answered from the queue (else the first button)

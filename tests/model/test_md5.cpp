@@ -50,7 +50,7 @@ TEST(Md5, UpdateInPiecesEqualsOneUpdate) {
     std::vector<uint8_t> data(1000);
     for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7 + 3);
     uint8_t whole[16];
-    ComputeMD5(whole, data.data(), data.size());
+    ASSERT_EQ(ComputeMD5(whole, data.data(), data.size()), kStatusOk);
     for (size_t piece : {1u, 55u, 56u, 63u, 64u, 65u, 333u}) {
         CMD5Checksum md5;
         for (size_t at = 0; at < data.size(); at += piece)
@@ -82,8 +82,8 @@ TEST(ProfileId, IgnoresFlagsIntentAndOldIdentifier) {
     for (int i = 84; i < 100; ++i) b[i] = uint8_t(i);
     const std::vector<uint8_t> bBefore = b;
 
-    ComputeProfileID(a.data(), a.size());
-    ComputeProfileID(b.data(), b.size());
+    ASSERT_EQ(ComputeProfileID(a.data(), a.size()), kStatusOk);
+    ASSERT_EQ(ComputeProfileID(b.data(), b.size()), kStatusOk);
     EXPECT_EQ(Hex(a.data() + 84, 16), Hex(b.data() + 84, 16));
     EXPECT_NE(Hex(a.data() + 84, 16), std::string(32, '0'));
     EXPECT_EQ(std::memcmp(b.data() + 44, bBefore.data() + 44, 4), 0);

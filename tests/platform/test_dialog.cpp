@@ -251,7 +251,9 @@ TEST_F(DialogTest, EnterAndEscapeFollowTheDefaultButton) {
         });
         int result = dialog.DoModal();
         EXPECT_EQ(stillOpen, c.open) << c.templateId << " " << c.key;
-        if (!c.open) EXPECT_EQ(result, c.result) << c.templateId;
+        if (!c.open) {
+            EXPECT_EQ(result, c.result) << c.templateId;
+        }
     }
 }
 

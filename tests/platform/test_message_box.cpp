@@ -1,6 +1,7 @@
 // Message boxes, the program's error box and the log the test driver keeps of them.
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include "platform/qt_bridge.h"
 #include "tests/platform/platform_test.h"
@@ -40,6 +41,20 @@ TEST_F(MessageBoxTest, ShowErrorShowsAnErrorBoxWithoutOwner) {
     EXPECT_FALSE(box.hasOwner);
     EXPECT_EQ(box.result, IDOK);
     EXPECT_FALSE(box.scripted);
+}
+
+TEST_F(MessageBoxTest, ShowErrorShowsWhatRefusedTheInputUnderItsMessage) {
+    const iccStatus refused = Corrupt("lutAToB: CLUT grid larger than the tag");
+    const iccStatus shown = ShowError(refused, "Prisolt", "Invalid ICC format.");
+    EXPECT_EQ(shown, kStatusInvalidData);
+    EXPECT_STREQ(shown.reason(), refused.reason());
+    ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+    EXPECT_EQ(driver.MessageBoxes()[0].text, "Invalid ICC format. Errcode: -1001.\n");
+    EXPECT_EQ(driver.MessageBoxes()[0].detail, "lutAToB: CLUT grid larger than the tag");
+    // A status that names nothing adds nothing under the message.
+    static_cast<void>(ShowError(kStatusFileError, "Prisolt", "Error in writing a new profile."));
+    ASSERT_EQ(driver.MessageBoxes().size(), 2u);
+    EXPECT_EQ(driver.MessageBoxes()[1].detail, "");
 }
 
 TEST_F(MessageBoxTest, ShowErrorWithoutMessageShowsNothing) {
@@ -129,4 +144,14 @@ TEST_F(MessageBoxTest, BoxShowsItsTextAsItStandsAndItsButtons) {
     EXPECT_NE(box->button(QMessageBox::No), nullptr);
     EXPECT_EQ(box->button(QMessageBox::Ok), nullptr);
     EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+    EXPECT_TRUE(box->informativeText().isEmpty());
+}
+
+TEST_F(MessageBoxTest, DetailStandsUnderTheTextAsItStands) {
+    const std::string detail = "mluc: <b>record</b> & offset";
+    const auto box = MakeMessageBox(nullptr, MB_OK | MB_ICONERROR, "Prisolt", "Failed.", detail);
+    EXPECT_EQ(box->text().toStdString(), "Failed.");
+    QTextDocument shown;
+    shown.setHtml(box->informativeText());
+    EXPECT_EQ(shown.toPlainText().toStdString(), detail);
 }

@@ -426,7 +426,7 @@ std::vector<uint8_t> Lut8TagBytes(uint32_t inputs, uint32_t outputs, uint32_t gr
     iccLut8Type lut;
     if (lut.SetDimensions(inputs, outputs, grid) != kStatusOk) return {};
     const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    lut.SetMatrixValues(identity);
+    if (lut.SetMatrixValues(identity) != kStatusOk) return {};
     const uint8_t* bytes = lut.GetRawData();
     return bytes ? std::vector<uint8_t>(bytes, bytes + lut.size) : std::vector<uint8_t>{};
 }
