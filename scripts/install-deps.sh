@@ -15,6 +15,7 @@ run_packages=(
     colord-data
     libgs-common
     argyll-ref
+    liblcms2-dev
 )
 test_packages=(
     "${run_packages[@]}"
@@ -22,7 +23,6 @@ test_packages=(
     libgtest-dev
     libgmock-dev
     libbenchmark-dev
-    liblcms2-dev
     libssl-dev
     clang
     libclang-rt-14-dev

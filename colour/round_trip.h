@@ -1,0 +1,50 @@
+// Round-trip accuracy of a profile: device -> PCS -> device and PCS -> device -> PCS over regular
+// grids, for each intent the profile holds both directions of, in Delta E 2000.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "colour/evaluation_profile.h"
+#include "colour/gamut.h"
+
+// Device steps per channel of the device round trip, by channel count.
+int RoundTripDeviceSteps(int channels);
+// The Lab grid of the PCS round trip: L* from 0 to 100 and a*, b* from -120 to 120.
+inline constexpr double kPcsGridLightnessStep = 10.0;
+inline constexpr double kPcsGridChromaStep = 20.0;
+inline constexpr double kPcsGridChromaLimit = 120.0;
+
+struct RoundTripFigures {
+    bool evaluated = false;
+    size_t points = 0;
+    double mean = 0, percentile95 = 0, maximum = 0;
+    // The grid point of the largest difference: device values, or Lab for the PCS round trip.
+    std::vector<double> worstPoint;
+    // Every point's difference in grid order, for comparing two evaluations.
+    std::vector<double> differences;
+};
+
+struct IntentRoundTrip {
+    int intent = 0;
+    RoundTripFigures deviceToPcsToDevice;
+    RoundTripFigures pcsToDeviceToPcs;
+};
+
+struct RoundTripReport {
+    bool ok = false;
+    bool cancelled = false;
+    std::string reason;
+    int channels = 0;
+    std::vector<IntentRoundTrip> intents;
+};
+
+// Mean, 95th percentile and maximum of differences; worst is the index of the maximum.
+RoundTripFigures SummariseDifferences(std::vector<double> differences, size_t& worst);
+
+RoundTripReport EvaluateRoundTrips(ColourEvaluator& evaluator,
+                                   const ProgressCallback& progress = {});
+
+// The report as the window and the command line show it, one line a figure.
+std::string RoundTripText(const RoundTripReport& report);
