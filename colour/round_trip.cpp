@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 
 namespace {
 
@@ -141,22 +142,31 @@ RoundTripReport EvaluateRoundTrips(ColourEvaluator& evaluator, const ProgressCal
         return report;
     }
     report.channels = evaluator.channels();
+    // One task an intent: each uses only its own intent's transforms, which Little CMS builds
+    // without a cache, so the intents run side by side.
+    std::vector<std::future<IntentRoundTrip>> tasks;
     for (int intent = 0; intent < kIntentCount; ++intent) {
-        if (progress && !progress(double(intent) / kIntentCount)) {
-            report.cancelled = true;
-            return report;
-        }
         if (!evaluator.SupportsToPcs(intent) || !evaluator.SupportsFromPcs(intent)) continue;
-        IntentRoundTrip trip;
-        trip.intent = intent;
-        trip.deviceToPcsToDevice = DeviceTrip(evaluator, intent);
-        trip.pcsToDeviceToPcs = PcsTrip(evaluator, intent);
+        tasks.push_back(std::async(std::launch::async, [&evaluator, intent] {
+            IntentRoundTrip trip;
+            trip.intent = intent;
+            trip.deviceToPcsToDevice = DeviceTrip(evaluator, intent);
+            trip.pcsToDeviceToPcs = PcsTrip(evaluator, intent);
+            return trip;
+        }));
+    }
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        IntentRoundTrip trip = tasks[i].get();
+        if (progress && !progress(double(i + 1) / double(tasks.size()))) report.cancelled = true;
         if (trip.deviceToPcsToDevice.evaluated || trip.pcsToDeviceToPcs.evaluated)
             report.intents.push_back(std::move(trip));
     }
+    if (report.cancelled) {
+        report.intents.clear();
+        return report;
+    }
     report.ok = !report.intents.empty();
     if (!report.ok) report.reason = "The profile holds no intent in both directions.";
-    if (progress) progress(1.0);
     return report;
 }
 
