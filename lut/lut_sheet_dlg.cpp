@@ -6,6 +6,7 @@
 #include "lut/dump_clut_dlg.h"
 #include "lut/lut_inspectors.h"
 #include "lut/lut_texts.h"
+#include "model/text_line_reader.h"
 #include "platform/message_box.h"
 #include "platform/paint_dc.h"
 #include "resources/dialog_template.h"
@@ -77,8 +78,9 @@ template <class Lut>
 void CiccLutPropertyPage1::ImportInto(Lut& lut, const std::string& folder, const char* done) {
     {
         Lut scratch;
-        if (scratch.ImportFromFolder(folder) != kStatusOk) {
-            AfxMessageBox("Failed in importing files...\n");
+        iccTextFault fault;
+        if (scratch.ImportFromFolder(folder, &fault) != kStatusOk) {
+            AfxMessageBox(MessageWithFault("Failed in importing files...\n", fault));
             return;
         }
         if (scratch.typeSignature != lut.typeSignature || scratch.size != lut.size) {

@@ -6,6 +6,7 @@
 #include "lut/dump_clut_dlg.h"
 #include "lut/lut_inspectors.h"
 #include "lut/lut_texts.h"
+#include "model/text_line_reader.h"
 #include "platform/message_box.h"
 #include "platform/paint_dc.h"
 #include "resources/dialog_template.h"
@@ -65,8 +66,9 @@ void CLutB2APropertyPage1::OnImport() {
     const std::string& folder = folderDialog.folder;
     {
         iccMlutType scratch;
-        if (scratch.ImportFromFolder(folder) != kStatusOk) {
-            AfxMessageBox("Failed in importing files...\n");
+        iccTextFault fault;
+        if (scratch.ImportFromFolder(folder, &fault) != kStatusOk) {
+            AfxMessageBox(MessageWithFault("Failed in importing files...\n", fault));
             return;
         }
         // Only an import that keeps the tag's type and byte size is accepted.

@@ -10,6 +10,8 @@
 #include "model/curve_type.h"
 #include "model/parametric_curve_type.h"
 
+struct iccTextFault;
+
 class iccProfileBase;
 
 // The length of a curve image whose first words are in host order (hostOrder) or in file
@@ -40,7 +42,8 @@ public:
     std::vector<double> SampleValues(uint32_t n) const;
     std::vector<int32_t> Sample(uint32_t n) const;
     iccStatus WriteTextFile(const std::string& path) const;
-    iccStatus ReadTextFile(const std::string& path);
+    // fault, when given, names the file, line and value the import refused.
+    iccStatus ReadTextFile(const std::string& path, iccTextFault* fault = nullptr);
 
     uint32_t size = 0;
     std::unique_ptr<iccCurveType> curve;

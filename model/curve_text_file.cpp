@@ -10,46 +10,86 @@ namespace {
 
 constexpr std::string_view kCurveKind = "Data_Type: curv";
 constexpr std::string_view kParametricKind = "Data_Type: para";
+// A gamma is stored as a u8Fixed8Number; these are the values that round into its range.
+constexpr double kMinGamma = -0.5 / 256;
+constexpr double kMaxGamma = 65535.5 / 256;
 
-iccStatus ReadCurveText(iccCurveType& curve, iccTextLineReader& in) {
+bool ReadFiniteToken(iccTextLineReader& in, iccTextFault* fault, std::string& token,
+                     double& value) {
+    if (!in.NextToken(token)) return false;
+    if (!ParseDouble(token, value)) return in.Refuse(fault, token, "is not a finite number");
+    return true;
+}
+
+iccStatus ReadCurveText(iccCurveType& curve, iccTextLineReader& in, iccTextFault* fault) {
     std::string line;
     if (!in.ReadLine(line) || !StartsWith(line, "Data_Type:")) return kStatusFileError;
     uint32_t count = 0;
     if (!in.ReadLine(line) || !ParseKeywordNumber(line, "Count", count)) return kStatusFileError;
-    if (count > kMaxCurveTextEntries) return kStatusFileError;
-    std::vector<double> values(count);
+    if (count > kMaxCurveTextEntries) {
+        in.Refuse(fault, std::to_string(count),
+                  "is out of range (0 to " + std::to_string(kMaxCurveTextEntries) + ")");
+        return kStatusFileError;
+    }
+    // The values are collected as they are read: a count the file does not back with
+    // values fails when the tokens run out, not with an allocation for all of them.
+    std::vector<double> values;
     std::string token;
     if (count == 1) {
-        if (!in.NextToken(token) || !ParseDouble(token, values[0])) return kStatusFileError;
+        double gamma = 0;
+        if (!ReadFiniteToken(in, fault, token, gamma)) return kStatusFileError;
+        if (gamma < kMinGamma || gamma >= kMaxGamma) {
+            in.Refuse(fault, token, "is out of range (0 to 255.996094)");
+            return kStatusFileError;
+        }
+        values.push_back(gamma);
     } else {
         for (uint32_t i = 0; i < count; ++i) {
             uint32_t position = 0;
             if (!in.NextToken(token) || !ParseUnsigned(token, position) || position != i)
                 return kStatusFileError;
-            if (!in.NextToken(token) || !ParseDouble(token, values[i])) return kStatusFileError;
+            double value = 0;
+            if (!ReadFiniteToken(in, fault, token, value)) return kStatusFileError;
+            values.push_back(value);
         }
     }
     return curve.SetEntries(count, values.data());
 }
 
-iccStatus ReadParametricText(iccParametricCurveType& curve, iccTextLineReader& in) {
+iccStatus ReadParametricText(iccParametricCurveType& curve, iccTextLineReader& in,
+                             iccTextFault* fault) {
     std::string line;
     if (!in.ReadLine(line) || !StartsWith(line, kParametricKind)) return kStatusFileError;
     uint32_t type = 0;
     if (!in.ReadLine(line) || !ParseKeywordNumber(line, "Type:", type)) return kStatusFileError;
+    // The function type is a 16-bit field.
+    if (type > 0xFFFF) {
+        in.Refuse(fault, std::to_string(type), "is out of range (0 to 65535)");
+        return kStatusFileError;
+    }
     uint32_t count = 0;
     if (!in.ReadLine(line) || !ParseKeywordNumber(line, "Count:", count)) return kStatusFileError;
-    if (count < 1 || count > uint32_t(kMaxParameters)) return kStatusFileError;
+    if (count < 1 || count > uint32_t(kMaxParameters)) {
+        in.Refuse(fault, std::to_string(count), "is out of range (1 to 7)");
+        return kStatusFileError;
+    }
     double values[kMaxParameters] = {};
     for (uint32_t i = 0; i < count; ++i) {
         if (!in.ReadLine(line)) return kStatusFileError;
         const auto words = SplitWords(line);
         uint32_t position = 0;
-        if (words.size() < 2 || !ParseUnsigned(words[0], position) || position != i ||
-            !ParseDouble(words[1], values[i]))
+        if (words.size() < 2 || !ParseUnsigned(words[0], position) || position != i)
             return kStatusFileError;
+        if (!ParseDouble(words[1], values[i])) {
+            in.Refuse(fault, words[1], "is not a finite number");
+            return kStatusFileError;
+        }
+        if (!FitsS15Fixed16(values[i])) {
+            in.Refuse(fault, words[1], "is out of range (-32768 to 32767.999985)");
+            return kStatusFileError;
+        }
     }
-    return curve.SetParameters(type & 0xFFFF, int32_t(count), values);
+    return curve.SetParameters(type, int32_t(count), values);
 }
 
 }  // namespace
@@ -68,11 +108,11 @@ iccStatus iccCurveType::WriteTextFile(const std::string& path) const {
     return out.Close();
 }
 
-iccStatus iccCurveType::ReadTextFile(const std::string& path) {
+iccStatus iccCurveType::ReadTextFile(const std::string& path, iccTextFault* fault) {
     try {
         iccTextLineReader in;
         if (in.Open(path) != kStatusOk) return kStatusFileError;
-        return ReadCurveText(*this, in);
+        return ReadCurveText(*this, in, fault);
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;
     }
@@ -92,11 +132,11 @@ iccStatus iccParametricCurveType::WriteTextFile(const std::string& path) const {
     return out.Close();
 }
 
-iccStatus iccParametricCurveType::ReadTextFile(const std::string& path) {
+iccStatus iccParametricCurveType::ReadTextFile(const std::string& path, iccTextFault* fault) {
     try {
         iccTextLineReader in;
         if (in.Open(path) != kStatusOk) return kStatusFileError;
-        return ReadParametricText(*this, in);
+        return ReadParametricText(*this, in, fault);
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;
     }
@@ -108,7 +148,7 @@ iccStatus iccCurve::WriteTextFile(const std::string& path) const {
     return kStatusFailed;
 }
 
-iccStatus iccCurve::ReadTextFile(const std::string& path) {
+iccStatus iccCurve::ReadTextFile(const std::string& path, iccTextFault* fault) {
     Release();
     std::string first;
     try {
@@ -121,10 +161,10 @@ iccStatus iccCurve::ReadTextFile(const std::string& path) {
     iccStatus status;
     if (StartsWith(first, kCurveKind)) {
         status = CreateFor(kCurveSignature);
-        if (status == kStatusOk) status = curve->ReadTextFile(path);
+        if (status == kStatusOk) status = curve->ReadTextFile(path, fault);
     } else if (StartsWith(first, kParametricKind)) {
         status = CreateFor(kParametricCurveSignature);
-        if (status == kStatusOk) status = parametricCurve->ReadTextFile(path);
+        if (status == kStatusOk) status = parametricCurve->ReadTextFile(path, fault);
     } else {
         return kStatusFileError;
     }

@@ -7,13 +7,16 @@
 
 #include "model/tag_type.h"
 
+struct iccTextFault;
+
 inline constexpr uint32_t kCurveSignature = MakeSignature("curv");
 // Bytes before the entries of a 'curv' tag: signature, reserved word and entry count.
 inline constexpr uint32_t kCurveHeaderSize = 12;
 // Tables longer than this are refused when decoded.
 inline constexpr uint32_t kMaxCurveEntries = 0x10000;
-// Tables longer than this are refused when imported from a curve text file.
-inline constexpr uint32_t kMaxCurveTextEntries = 4096;
+// Tables longer than this are refused when imported from a curve text file: every table a
+// tag may hold, so that whatever the export writes reads back.
+inline constexpr uint32_t kMaxCurveTextEntries = kMaxCurveEntries;
 
 class iccCurveType : public iccTagType {
 public:
@@ -38,7 +41,8 @@ public:
     std::vector<int32_t> Sample(uint32_t n) const;
 
     iccStatus WriteTextFile(const std::string& path) const;
-    iccStatus ReadTextFile(const std::string& path);
+    // fault, when given, names the file, line and value the import refused.
+    iccStatus ReadTextFile(const std::string& path, iccTextFault* fault = nullptr);
 
     uint32_t entryCount = 0;
     // Present only for two entries or more.

@@ -21,6 +21,23 @@ bool ParseLutUnsigned(std::string_view token, uint32_t& value) {
     return ParseUnsigned(token, value);
 }
 
+bool CheckBoundedValue(const iccTextLineReader& in, std::string_view token, uint32_t max,
+                       iccTextFault* fault, uint32_t& value) {
+    if (token.empty() || token.find_first_not_of("0123456789") != std::string_view::npos)
+        return in.Refuse(fault, token, "is not an unsigned number");
+    if (!ParseLutUnsigned(token, value) || value > max)
+        return in.Refuse(fault, token, "is out of range (0 to " + std::to_string(max) + ")");
+    return true;
+}
+
+bool CheckMatrixValue(const iccTextLineReader& in, std::string_view token, iccTextFault* fault,
+                      double& value) {
+    if (!ParseDouble(token, value)) return in.Refuse(fault, token, "is not a finite number");
+    if (!FitsS15Fixed16(value))
+        return in.Refuse(fault, token, "is out of range (-32768 to 32767.999985)");
+    return true;
+}
+
 // ---- The folder of a lut8/lut16 tag ----
 
 namespace {
@@ -44,69 +61,83 @@ bool ReadKeyLine(iccTextLineReader& in, std::string_view key, std::string& value
     return true;
 }
 
-// One "key: %u" line whose key begins with the expected name and whose value is at most max.
-bool ReadCountLine(iccTextLineReader& in, std::string_view key, uint32_t max, uint32_t& value) {
-    std::string word;
-    return ReadKeyLine(in, key, word) && ParseLutUnsigned(word, value) && value <= max;
+// An unsigned decimal token no larger than max; a token that is not one, or too large, is
+// recorded in fault with its file and line.
+bool ReadBoundedToken(iccTextLineReader& in, uint32_t max, iccTextFault* fault, uint32_t& value) {
+    std::string token;
+    if (!in.NextToken(token)) return false;
+    return CheckBoundedValue(in, token, max, fault, value);
 }
 
-iccStatus ReadLutHeader(const std::string& path, bool lut8, LutHeaderCounts& counts) {
+// One "key: %u" line whose key begins with the expected name and whose value is at most max.
+bool ReadCountLine(iccTextLineReader& in, std::string_view key, uint32_t max, iccTextFault* fault,
+                   uint32_t& value) {
+    std::string word;
+    return ReadKeyLine(in, key, word) && CheckBoundedValue(in, word, max, fault, value);
+}
+
+iccStatus ReadLutHeader(const std::string& path, bool lut8, LutHeaderCounts& counts,
+                        iccTextFault* fault) {
     iccTextLineReader in;
     if (in.Open(path) != kStatusOk) return kStatusFileError;
     std::string signature;
     if (!ReadKeyLine(in, "icTagTypeSignature", signature)) return kStatusFileError;
-    if (TextToSignature(signature.c_str()) != (lut8 ? kLut8Signature : kLut16Signature))
+    if (TextToSignature(signature.c_str()) != (lut8 ? kLut8Signature : kLut16Signature)) {
+        in.Refuse(fault, signature, lut8 ? "is not the type mft1" : "is not the type mft2");
         return kStatusFileError;
-    bool ok = ReadCountLine(in, "Tag_Bytes", UINT32_MAX, counts.tagBytes) &&
-              ReadCountLine(in, "InputChan", 0xFF, counts.inputChannels) &&
-              ReadCountLine(in, "OutputChan", 0xFF, counts.outputChannels);
+    }
+    bool ok = ReadCountLine(in, "Tag_Bytes", UINT32_MAX, fault, counts.tagBytes) &&
+              ReadCountLine(in, "InputChan", 0xFF, fault, counts.inputChannels) &&
+              ReadCountLine(in, "OutputChan", 0xFF, fault, counts.outputChannels);
     if (ok && !lut8)
-        ok = ReadCountLine(in, "Input_Entries", 0xFFFF, counts.inputEntries) &&
-             ReadCountLine(in, "Output_Entries", 0xFFFF, counts.outputEntries);
-    ok = ok && ReadCountLine(in, "Clut_Size", 0xFF, counts.gridPoints);
+        ok = ReadCountLine(in, "Input_Entries", 0xFFFF, fault, counts.inputEntries) &&
+             ReadCountLine(in, "Output_Entries", 0xFFFF, fault, counts.outputEntries);
+    ok = ok && ReadCountLine(in, "Clut_Size", 0xFF, fault, counts.gridPoints);
     return ok ? kStatusOk : kStatusFileError;
 }
 
-// A file of rows tokens-per-row numbers needs at least one digit and one separator for each
-// (the last separator may be missing). Checked before the tag is rebuilt, so that a header
-// claiming a huge table cannot make the import allocate for data the folder does not hold.
-bool FileCanHold(const std::string& path, uint64_t rows, uint64_t tokensPerRow) {
-    std::error_code error;
-    const uint64_t bytes = std::filesystem::file_size(path, error);
-    if (error) return false;
-    if (rows == 0 || tokensPerRow == 0) return true;
-    if (tokensPerRow > UINT64_MAX / 2 / rows) return false;
-    return bytes >= 2 * rows * tokensPerRow - 1;
-}
-
-// Rows r = 0 ... rows - 1, each "r v0 v1 ..." with one value per column; value c of row r goes
-// to table[c * rows + r].
+// Rows r = 0 ... rows - 1 of a data file, each "r v0 v1 ..." with one value per column, no
+// value above max. The values are collected row after row as they are read, so that what is
+// held never exceeds what the file really holds, whatever its size claims.
 template <typename Entry>
-bool ReadTableRows(iccTextLineReader& in, uint32_t rows, uint32_t columns, Entry* table) {
-    std::string token;
+bool ReadRows(const std::string& path, uint64_t rows, uint32_t columns, uint32_t max,
+              iccTextFault* fault, std::vector<Entry>& values) {
+    iccTextLineReader in;
+    if (in.Open(path) != kStatusOk) return false;
     uint32_t value = 0;
-    for (uint32_t r = 0; r < rows; ++r) {
-        if (!in.NextToken(token) || !ParseLutUnsigned(token, value) || value != r) return false;
+    for (uint64_t r = 0; r < rows; ++r) {
+        if (!ReadBoundedToken(in, UINT32_MAX, fault, value)) return false;
+        if (value != r)
+            return in.Refuse(fault, std::to_string(value),
+                             "is not the expected row " + std::to_string(r));
         for (uint32_t c = 0; c < columns; ++c) {
-            if (!in.NextToken(token) || !ParseLutUnsigned(token, value)) return false;
-            table[uint64_t(c) * rows + r] = Entry(value);  // kept modulo the entry width
+            if (!ReadBoundedToken(in, max, fault, value)) return false;
+            values.push_back(Entry(value));
         }
     }
     return true;
 }
 
-// Nodes n = 0 ... nodes - 1, each "n v0 ... v(o-1)" stored one after another.
+// Places the rows of a table file into the table: value c of row r goes to
+// table[c * rows + r].
 template <typename Entry>
-bool ReadClutRows(iccTextLineReader& in, uint64_t nodes, uint32_t outputs, Entry* clut) {
+void PlaceRows(const std::vector<Entry>& values, uint32_t rows, uint32_t columns, Entry* table) {
+    for (uint32_t r = 0; r < rows; ++r)
+        for (uint32_t c = 0; c < columns; ++c)
+            table[uint64_t(c) * rows + r] = values[uint64_t(r) * columns + c];
+}
+
+bool ReadMatrixValues(const std::string& path, iccTextFault* fault,
+                      std::array<double, kLutMatrixSize>& values) {
+    iccTextLineReader in;
+    if (in.Open(path) != kStatusOk) return false;
     std::string token;
-    uint32_t value = 0;
-    Entry* next = clut;
-    for (uint64_t node = 0; node < nodes; ++node) {
-        if (!in.NextToken(token) || !ParseLutUnsigned(token, value) || value != node) return false;
-        for (uint32_t k = 0; k < outputs; ++k) {
-            if (!in.NextToken(token) || !ParseLutUnsigned(token, value)) return false;
-            *next++ = Entry(value);
-        }
+    uint32_t index = 0;
+    for (uint32_t k = 0; k < kLutMatrixSize; ++k) {
+        if (!in.NextToken(token) || !ParseLutUnsigned(token, index) || index != k ||
+            !in.NextToken(token))
+            return false;
+        if (!CheckMatrixValue(in, token, fault, values[k])) return false;
     }
     return true;
 }
@@ -188,7 +219,7 @@ iccStatus iccLutType<Entry>::ExportToFolder(const std::string& folder) {
 }
 
 template <typename Entry>
-iccStatus iccLutType<Entry>::ImportFromFolder(const std::string& folder) {
+iccStatus iccLutType<Entry>::ImportFromFolder(const std::string& folder, iccTextFault* fault) {
     try {
         std::string headerPath, inputPath, outputPath, matrixPath, clutPath;
         if (LutFolderPath(folder, "header.txt", headerPath) != kStatusOk ||
@@ -199,62 +230,49 @@ iccStatus iccLutType<Entry>::ImportFromFolder(const std::string& folder) {
             return kStatusFileError;
 
         LutHeaderCounts counts;
-        iccStatus status = ReadLutHeader(headerPath, kIsLut8, counts);
+        iccStatus status = ReadLutHeader(headerPath, kIsLut8, counts, fault);
         if (status != kStatusOk) return status;
         const uint64_t bytes =
             LutTagBytes(kIsLut8, counts.inputChannels, counts.inputEntries, counts.outputChannels,
                         counts.outputEntries, counts.gridPoints);
-        if (bytes != counts.tagBytes) return kStatusFileError;
+        if (bytes != counts.tagBytes) {
+            RefuseValue(fault, headerPath, 2, std::to_string(counts.tagBytes),
+                        bytes == UINT64_MAX
+                            ? std::string("is not the size of any table of these counts")
+                            : "is not the size of the counts (" + std::to_string(bytes) + ")");
+            return kStatusFileError;
+        }
         uint64_t nodes = 0;
         LutGridNodes(counts.gridPoints, counts.inputChannels, UINT32_MAX, nodes);
         if (counts.outputChannels == 0) nodes = 0;
-        if (!FileCanHold(inputPath, counts.inputEntries, 1 + uint64_t(counts.inputChannels)) ||
-            !FileCanHold(outputPath, counts.outputEntries, 1 + uint64_t(counts.outputChannels)) ||
-            !FileCanHold(clutPath, nodes, 1 + uint64_t(counts.outputChannels)))
+
+        // Every file is read before the tag is rebuilt: the tables are then backed by values
+        // actually read, and a folder that fails leaves the object as it was.
+        std::vector<Entry> input, output, clutValues;
+        std::array<double, kLutMatrixSize> matrixValues{};
+        if (!ReadRows(inputPath, counts.inputEntries, counts.inputChannels, kMaxEntryValue, fault,
+                      input) ||
+            !ReadRows(outputPath, counts.outputEntries, counts.outputChannels, kMaxEntryValue,
+                      fault, output) ||
+            !ReadMatrixValues(matrixPath, fault, matrixValues) ||
+            !ReadRows(clutPath, nodes, counts.outputChannels, kMaxEntryValue, fault, clutValues))
             return kStatusFileError;
 
         status = BuildEmpty(counts.inputChannels, counts.inputEntries, counts.outputChannels,
                             counts.outputEntries, counts.gridPoints);
         if (status != kStatusOk) return status;
-        if (size != counts.tagBytes) return kStatusFileError;
+        if (size != counts.tagBytes || clutValues.size() != clutCount) return kStatusFileError;
 
-        {
-            iccTextLineReader in;
-            if (in.Open(inputPath) != kStatusOk ||
-                !ReadTableRows(in, inputEntries, inputChannels, inputTables))
-                return kStatusFileError;
-            status = SetInputTables(std::span<const Entry>(inputTables, inputTableCount));
-            if (status != kStatusOk) return status;
-        }
-        {
-            iccTextLineReader in;
-            if (in.Open(outputPath) != kStatusOk ||
-                !ReadTableRows(in, outputEntries, outputChannels, outputTables))
-                return kStatusFileError;
-            status = SetOutputTables(std::span<const Entry>(outputTables, outputTableCount));
-            if (status != kStatusOk) return status;
-        }
-        {
-            iccTextLineReader in;
-            if (in.Open(matrixPath) != kStatusOk) return kStatusFileError;
-            std::array<double, kLutMatrixSize> values{};
-            std::string token;
-            uint32_t index = 0;
-            for (uint32_t k = 0; k < kLutMatrixSize; ++k) {
-                if (!in.NextToken(token) || !ParseLutUnsigned(token, index) || index != k ||
-                    !in.NextToken(token) || !ParseDouble(token, values[k]))
-                    return kStatusFileError;
-            }
-            status = SetMatrixValues(values);
-            if (status != kStatusOk) return status;
-        }
-        {
-            iccTextLineReader in;
-            if (in.Open(clutPath) != kStatusOk || !ReadClutRows(in, nodes, outputChannels, clut))
-                return kStatusFileError;
-            status = SetClut(std::span<const Entry>(clut, clutCount));
-            if (status != kStatusOk) return status;
-        }
+        PlaceRows(input, inputEntries, inputChannels, inputTables);
+        status = SetInputTables(std::span<const Entry>(inputTables, inputTableCount));
+        if (status != kStatusOk) return status;
+        PlaceRows(output, outputEntries, outputChannels, outputTables);
+        status = SetOutputTables(std::span<const Entry>(outputTables, outputTableCount));
+        if (status != kStatusOk) return status;
+        status = SetMatrixValues(matrixValues);
+        if (status != kStatusOk) return status;
+        status = SetClut(std::span<const Entry>(clutValues.data(), clutValues.size()));
+        if (status != kStatusOk) return status;
         return kStatusOk;
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;
@@ -262,6 +280,6 @@ iccStatus iccLutType<Entry>::ImportFromFolder(const std::string& folder) {
 }
 
 template iccStatus iccLutType<uint8_t>::ExportToFolder(const std::string&);
-template iccStatus iccLutType<uint8_t>::ImportFromFolder(const std::string&);
+template iccStatus iccLutType<uint8_t>::ImportFromFolder(const std::string&, iccTextFault*);
 template iccStatus iccLutType<uint16_t>::ExportToFolder(const std::string&);
-template iccStatus iccLutType<uint16_t>::ImportFromFolder(const std::string&);
+template iccStatus iccLutType<uint16_t>::ImportFromFolder(const std::string&, iccTextFault*);

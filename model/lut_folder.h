@@ -17,3 +17,11 @@ iccStatus LutFolderPath(const std::string& folder, const char* name, std::string
 
 // A strict "%u": decimal digits only, at most 32 bits (no sign, unlike ParseUnsigned).
 bool ParseLutUnsigned(std::string_view token, uint32_t& value);
+
+// A token of the reader's current line read as a strict "%u" no larger than max; anything
+// else is recorded in fault (file, line, value) and gives false.
+bool CheckBoundedValue(const iccTextLineReader& in, std::string_view token, uint32_t max,
+                       iccTextFault* fault, uint32_t& value);
+// A matrix element: a finite number that fits an s15Fixed16Number.
+bool CheckMatrixValue(const iccTextLineReader& in, std::string_view token, iccTextFault* fault,
+                      double& value);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/tag_type.h"
+#include "model/text_line_reader.h"
 
 inline constexpr uint32_t kLut8Signature = MakeSignature("mft1");
 inline constexpr uint32_t kLut16Signature = MakeSignature("mft2");
@@ -52,7 +53,9 @@ public:
 
     // The folder of header.txt, matrix.txt, InputCurves.txt, OutputCurves.txt and clut.txt.
     iccStatus ExportToFolder(const std::string& folder);
-    iccStatus ImportFromFolder(const std::string& folder);
+    // Every file is read and checked before the table is rebuilt, so a failed import leaves
+    // the object as it was; fault, when given, names the file, line and value refused.
+    iccStatus ImportFromFolder(const std::string& folder, iccTextFault* fault = nullptr);
 
     uint32_t inputChannels = 0;
     uint32_t inputEntries = kIsLut8 ? kLut8TableEntries : 0;

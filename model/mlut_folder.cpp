@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/lut_folder.h"
 #include "model/mlut_type.h"
 #include "model/text_line_reader.h"
 
@@ -30,11 +31,12 @@ iccStatus WriteCurveSet(std::vector<iccCurve>& curves, char set, const std::stri
     return kStatusOk;
 }
 
-iccStatus ReadCurveSet(std::vector<iccCurve>& curves, char set, const std::string& folder) {
+iccStatus ReadCurveSet(std::vector<iccCurve>& curves, char set, const std::string& folder,
+                       iccTextFault* fault) {
     for (uint32_t k = 0; k < curves.size(); ++k) {
         std::string path;
         if (!JoinPath(folder, CurveFileName(set, k), path)) return kStatusFileError;
-        const iccStatus status = curves[k].ReadTextFile(path);
+        const iccStatus status = curves[k].ReadTextFile(path, fault);
         if (status != kStatusOk) return status;
     }
     return kStatusOk;
@@ -127,7 +129,7 @@ iccStatus iccMlutType::ExportToFolder(const std::string& folder) {
     }
 }
 
-iccStatus iccMlutType::ReadMatrixFile(const std::string& path) {
+iccStatus iccMlutType::ReadMatrixFile(const std::string& path, iccTextFault* fault) {
     iccTextLineReader in;
     if (in.Open(path) != kStatusOk) return kStatusFileError;
     std::string token;
@@ -136,13 +138,14 @@ iccStatus iccMlutType::ReadMatrixFile(const std::string& path) {
         double value = 0;
         if (!in.NextToken(token) || !ParseUnsigned(token, position) || position != k)
             return kStatusFileError;
-        if (!in.NextToken(token) || !ParseDouble(token, value)) return kStatusFileError;
+        if (!in.NextToken(token) || !CheckMatrixValue(in, token, fault, value))
+            return kStatusFileError;
         matrix[k] = DoubleToS15Fixed16(value);
     }
     return kStatusOk;
 }
 
-iccStatus iccMlutType::ImportFromFolder(const std::string& folder) {
+iccStatus iccMlutType::ImportFromFolder(const std::string& folder, iccTextFault* fault) {
     if (!FolderFits(folder)) return kStatusFileError;
     try {
         std::string path;
@@ -156,7 +159,13 @@ iccStatus iccMlutType::ImportFromFolder(const std::string& folder) {
         }
         const uint32_t* v = header.values;
         // Channel counts are one byte in the tag; larger ones cannot describe a tag.
-        if (v[1] > kMaxMlutChannels || v[2] > kMaxMlutChannels) return kStatusFileError;
+        for (int line : {3, 4}) {
+            if (v[line - 2] > kMaxMlutChannels) {
+                RefuseValue(fault, path, uint64_t(line), std::to_string(v[line - 2]),
+                            "is out of range (0 to " + std::to_string(kMaxMlutChannels) + ")");
+                return kStatusFileError;
+            }
+        }
         iccStatus status = SetStructure(header.signature, v[1], v[2], v[3] != 0, v[4] != 0,
                                         v[5] != 0, v[6] != 0, v[7] != 0);
         if (status != kStatusOk) return status;
@@ -167,16 +176,16 @@ iccStatus iccMlutType::ImportFromFolder(const std::string& folder) {
         offsetClut = v[6];
         offsetA = v[7];
 
-        if ((status = ReadCurveSet(bCurves, 'B', folder)) != kStatusOk) return status;
-        if ((status = ReadCurveSet(mCurves, 'M', folder)) != kStatusOk) return status;
-        if ((status = ReadCurveSet(aCurves, 'A', folder)) != kStatusOk) return status;
+        if ((status = ReadCurveSet(bCurves, 'B', folder, fault)) != kStatusOk) return status;
+        if ((status = ReadCurveSet(mCurves, 'M', folder, fault)) != kStatusOk) return status;
+        if ((status = ReadCurveSet(aCurves, 'A', folder, fault)) != kStatusOk) return status;
         if (!matrix.empty()) {
             JoinPath(folder, "matrix.txt", path);
-            if ((status = ReadMatrixFile(path)) != kStatusOk) return status;
+            if ((status = ReadMatrixFile(path, fault)) != kStatusOk) return status;
         }
         if (clut) {
             JoinPath(folder, "clut.txt", path);
-            if ((status = clut->ReadTextFile(path)) != kStatusOk) return status;
+            if ((status = clut->ReadTextFile(path, fault)) != kStatusOk) return status;
             // The table is read back with the tag's channel counts; a table of other
             // counts would be written as bytes that mean something else.
             if (clut->inputChannels != inputChannels || clut->outputChannels != outputChannels)
@@ -212,7 +221,7 @@ iccStatus iccMlutClut::WriteTextFile(const std::string& path) const {
     return out.Close();
 }
 
-iccStatus iccMlutClut::ReadTextFile(const std::string& path) {
+iccStatus iccMlutClut::ReadTextFile(const std::string& path, iccTextFault* fault) {
     try {
         iccTextLineReader in;
         if (in.Open(path) != kStatusOk) return kStatusFileError;
@@ -231,10 +240,11 @@ iccStatus iccMlutClut::ReadTextFile(const std::string& path) {
             uint32_t position = 0, points = 0;
             if (!in.ReadLine(line)) return kStatusFileError;
             const auto words = SplitWords(line);
-            if (words.size() < 3 || !ParseUnsigned(words[1], position) || position != k ||
-                !ParseUnsigned(words[2], points))
+            if (words.size() < 3 || !ParseUnsigned(words[1], position) || position != k)
                 return kStatusFileError;
-            grid.push_back(uint8_t(points & 0xFF));
+            // A grid-point count is one byte of the table.
+            if (!CheckBoundedValue(in, words[2], 0xFF, fault, points)) return kStatusFileError;
+            grid.push_back(uint8_t(points));
         }
         if (inputs > kMaxClutInputs) return kStatusNotSupported;
         grid.resize(kMaxClutInputs, 0);
@@ -257,10 +267,12 @@ iccStatus iccMlutClut::ReadTextFile(const std::string& path) {
             uint32_t node = 0;
             if (words.size() < 1 + uint64_t(outputs) || !ParseUnsigned(words[0], node) || node != n)
                 return kStatusFileError;
+            const uint32_t max = depth == 1 ? 0xFF : 0xFFFF;
             for (uint32_t c = 0; c < outputs; ++c) {
                 uint32_t value = 0;
-                if (!ParseUnsigned(words[1 + c], value)) return kStatusFileError;
-                values.push_back(uint16_t(depth == 1 ? (value & 0xFF) : (value & 0xFFFF)));
+                if (!CheckBoundedValue(in, words[1 + c], max, fault, value))
+                    return kStatusFileError;
+                values.push_back(uint16_t(value));
             }
         }
         if (!in.ReadLine(line) || !StartsWith(line, "Data_End")) return kStatusFileError;

@@ -10,6 +10,8 @@
 #include "model/curve.h"
 #include "model/tag_type.h"
 
+struct iccTextFault;
+
 inline constexpr uint32_t kLutAToBSignature = MakeSignature("mAB ");
 inline constexpr uint32_t kLutBToASignature = MakeSignature("mBA ");
 // The fixed part of the tag: signature, reserved, channels, reserved and five offsets.
@@ -45,7 +47,8 @@ public:
     void Release();
 
     iccStatus WriteTextFile(const std::string& path) const;
-    iccStatus ReadTextFile(const std::string& path);
+    // fault, when given, names the file, line and value the import refused.
+    iccStatus ReadTextFile(const std::string& path, iccTextFault* fault = nullptr);
 
     uint32_t inputChannels = 0;
     uint32_t outputChannels = 0;
@@ -74,7 +77,8 @@ public:
     iccStatus CheckOffsets() const;
 
     iccStatus ExportToFolder(const std::string& folder);
-    iccStatus ImportFromFolder(const std::string& folder);
+    // fault, when given, names the file, line and value the import refused.
+    iccStatus ImportFromFolder(const std::string& folder, iccTextFault* fault = nullptr);
 
     // Whether each curve set is present; a present set may hold no curves (no channels).
     bool HasBCurves() const { return hasB_; }
@@ -101,7 +105,7 @@ public:
 private:
     void ReleaseElements();
     iccStatus ReadHeaderFile(const std::string& folder);
-    iccStatus ReadMatrixFile(const std::string& path);
+    iccStatus ReadMatrixFile(const std::string& path, iccTextFault* fault);
     iccStatus WriteHeaderFile(const std::string& path) const;
     iccStatus WriteMatrixFile(const std::string& path) const;
     iccStatus BuildStructure(uint32_t signature, uint32_t inputs, uint32_t outputs, bool hasB,

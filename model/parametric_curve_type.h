@@ -7,6 +7,8 @@
 
 #include "model/tag_type.h"
 
+struct iccTextFault;
+
 inline constexpr uint32_t kParametricCurveSignature = MakeSignature("para");
 // Bytes before the parameters of a 'para' tag: signature, reserved, type and reserved.
 inline constexpr uint32_t kParametricHeaderSize = 12;
@@ -35,7 +37,8 @@ public:
     std::vector<int32_t> Sample(uint32_t n) const;
 
     iccStatus WriteTextFile(const std::string& path) const;
-    iccStatus ReadTextFile(const std::string& path);
+    // fault, when given, names the file, line and value the import refused.
+    iccStatus ReadTextFile(const std::string& path, iccTextFault* fault = nullptr);
 
     uint16_t functionType = 0xFFFF;
     // g, a, b, c, d, e, f, as many as the function type has.

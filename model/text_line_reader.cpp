@@ -2,7 +2,33 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdarg>
+#include <cstring>
+
+std::string iccTextFault::Text() const {
+    return path + ", line " + std::to_string(line) + ": " + value + " " + reason + ".";
+}
+
+std::string MessageWithFault(std::string_view message, const iccTextFault& fault) {
+    std::string text(message);
+    if (!fault.Empty()) text += fault.Text() + "\n";
+    return text;
+}
+
+bool RefuseValue(iccTextFault* fault, const std::string& path, uint64_t line,
+                 std::string_view value, std::string_view reason) {
+    if (fault) {
+        // A value is shown as far as a message can hold it.
+        constexpr size_t kShownValue = 40;
+        fault->path = path;
+        fault->line = line;
+        fault->value.assign(value.substr(0, kShownValue));
+        if (value.size() > kShownValue) fault->value += "...";
+        fault->reason.assign(reason);
+    }
+    return false;
+}
 
 iccTextLineReader::~iccTextLineReader() {
     if (file_) std::fclose(file_);
@@ -12,14 +38,24 @@ iccStatus iccTextLineReader::Open(const std::string& path) {
     if (file_) std::fclose(file_);
     file_ = std::fopen(path.c_str(), "rb");
     failed_ = false;
+    path_ = path;
+    lineNumber_ = 0;
     pending_.clear();
     pendingPos_ = 0;
-    return file_ ? kStatusOk : kStatusFileError;
+    if (!file_) return kStatusFileError;
+    // Editors that save UTF-8 may put a byte-order mark before the first line.
+    static constexpr unsigned char kByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
+    unsigned char start[3] = {};
+    const size_t got = std::fread(start, 1, sizeof start, file_);
+    if (got != sizeof start || std::memcmp(start, kByteOrderMark, sizeof start) != 0)
+        std::rewind(file_);
+    return kStatusOk;
 }
 
 bool iccTextLineReader::ReadLine(std::string& line) {
     line.clear();
     if (!file_ || failed_) return false;
+    ++lineNumber_;
     bool sawAny = false;
     for (;;) {
         const int c = std::getc(file_);
@@ -86,8 +122,17 @@ bool ParseDouble(std::string_view text, double& out) {
         if (!text.empty() && text.front() == '-') return false;
     }
     if (text.empty()) return false;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+
+bool FitsS15Fixed16(double value) {
+    // DoubleToS15Fixed16 rounds half up; beyond these bounds it would saturate.
+    return value >= kMinS15Fixed16 - 0.5 / 65536.0 && value < kMaxS15Fixed16 + 0.5 / 65536.0;
 }
 
 bool ParseKeywordNumber(std::string_view line, std::string_view keyword, uint32_t& out) {

@@ -16,8 +16,29 @@ inline constexpr size_t kMaxTextLine = 1022;
 // Joined paths must fit a 1024-byte buffer with its terminating NUL.
 inline constexpr size_t kMaxTextPath = 1023;
 
-// Reads a text file line by line. A carriage return before a line feed is dropped; a line
-// longer than kMaxTextLine makes the reader fail instead of splitting it.
+// Where and why an import refused a text file: the file, the line (counted from 1) and the
+// value as it stands there. The windows add Text() to their own failure message.
+struct iccTextFault {
+    std::string path;
+    uint64_t line = 0;
+    std::string value;
+    std::string reason;
+
+    bool Empty() const { return path.empty(); }
+    // "PATH, line N: VALUE REASON."
+    std::string Text() const;
+};
+
+// message followed by the fault's text and a line break, or message alone for no fault.
+std::string MessageWithFault(std::string_view message, const iccTextFault& fault);
+
+// Records the fault (when a record is given) and returns false, for a reader to return.
+bool RefuseValue(iccTextFault* fault, const std::string& path, uint64_t line,
+                 std::string_view value, std::string_view reason);
+
+// Reads a text file line by line. A UTF-8 byte-order mark at the start of the file and a
+// carriage return before a line feed are dropped; a line longer than kMaxTextLine makes the
+// reader fail instead of splitting it.
 class iccTextLineReader {
 public:
     iccTextLineReader() = default;
@@ -32,9 +53,19 @@ public:
     // The next white-space-separated token, reading further lines as needed.
     bool NextToken(std::string& token);
 
+    const std::string& Path() const { return path_; }
+    // The line the last line or token came from, counted from 1.
+    uint64_t LineNumber() const { return lineNumber_; }
+    // Records a refused value on the current line; returns false.
+    bool Refuse(iccTextFault* fault, std::string_view value, std::string_view reason) const {
+        return RefuseValue(fault, path_, lineNumber_, value, reason);
+    }
+
 private:
     std::FILE* file_ = nullptr;
     bool failed_ = false;
+    std::string path_;
+    uint64_t lineNumber_ = 0;
     std::string pending_;
     size_t pendingPos_ = 0;
 };
@@ -45,8 +76,14 @@ bool StartsWith(std::string_view text, std::string_view prefix);
 
 // A decimal number of at most 32 bits, optionally signed with '+', nothing else.
 bool ParseUnsigned(std::string_view text, uint32_t& out);
-// A decimal floating-point number (optionally signed, with fraction and exponent).
+// A finite decimal floating-point number (optionally signed, with fraction and exponent);
+// "nan", "inf" and numbers beyond the double range are refused.
 bool ParseDouble(std::string_view text, double& out);
+// The range of an s15Fixed16Number, the field of matrix elements and 'para' parameters.
+inline constexpr double kMinS15Fixed16 = -32768.0;
+inline constexpr double kMaxS15Fixed16 = 32767.0 + 65535.0 / 65536.0;
+// True when value rounds to an s15Fixed16Number without saturating.
+bool FitsS15Fixed16(double value);
 // A line of two words, the first beginning with keyword and the second an unsigned number.
 bool ParseKeywordNumber(std::string_view line, std::string_view keyword, uint32_t& out);
 

@@ -1,6 +1,7 @@
 #include "viewers/curve_dlg.h"
 
 #include "app/data_folder.h"
+#include "model/text_line_reader.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/paint_dc.h"
@@ -72,8 +73,9 @@ void CicCurveDlg::OnImport() {
     if (path.empty()) return;
     // A trial read first, so that a file that does not read leaves the shown curve alone.
     iccCurve trial;
-    if (trial.ReadTextFile(path) != kStatusOk || curve->ReadTextFile(path) != kStatusOk) {
-        AfxMessageBox(kSaveFileErrorText);
+    iccTextFault fault;
+    if (trial.ReadTextFile(path, &fault) != kStatusOk || curve->ReadTextFile(path) != kStatusOk) {
+        AfxMessageBox(MessageWithFault(kSaveFileErrorText, fault));
         return;
     }
     if (plot.SetCurves(curve, 1) != kStatusOk) AfxMessageBox(kUpdateDrawingErrorText);

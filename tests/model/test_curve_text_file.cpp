@@ -8,6 +8,7 @@
 
 #include "model/curve.h"
 #include "model/profile.h"
+#include "model/text_line_reader.h"
 #include "tests/common/corpus.h"
 #include "tests/common/tag_fixtures.h"
 #include "tests/common/text_files.h"
@@ -77,8 +78,15 @@ TEST_F(CurveTextFile, ImportsValuesAsDocumented) {
         {"identity", "Data_Type: curv\nCount: 0\n", CurvTag({})},
         {"para", "Data_Type: para\nType: 1\nCount: 3\n0 2.2\n1 1.5\n2 -0.5\n",
          ParaTag(1, {2.2, 1.5, -0.5})},
-        {"para type keeps its low 16 bits", "Data_Type: para\r\nType: 65536\r\nCount: 1\r\n0 2\r\n",
+        {"byte-order mark before the first line",
+         "\xEF\xBB\xBF"
+         "Data_Type: curv\nCount: 2\n0 10\n1 20\n",
+         CurvTag({10, 20})},
+        {"byte-order mark before a para",
+         "\xEF\xBB\xBF"
+         "Data_Type: para\nType: 0\nCount: 1\n0 2\n",
          ParaTag(0, {2.0})},
+        {"largest gamma", "Data_Type: curv\nCount: 1\n255.996094\n", CurvTag({65535})},
     };
     for (const auto& c : cases) {
         iccCurve holder;
@@ -101,7 +109,7 @@ TEST_F(CurveTextFile, RefusesBrokenFiles) {
         {"no count line", "Data_Type: curv\n", kStatusFileError},
         {"wrong count word", "Data_Type: curv\nNumber: 2\n0 1\n1 2\n", kStatusFileError},
         {"count without number", "Data_Type: curv\nCount:\n", kStatusFileError},
-        {"count above 4096", "Data_Type: curv\nCount: 4097\n", kStatusFileError},
+        {"count above 65536", "Data_Type: curv\nCount: 65537\n", kStatusFileError},
         {"count that overflows", "Data_Type: curv\nCount: 99999999999\n", kStatusFileError},
         {"missing gamma", "Data_Type: curv\nCount: 1\n", kStatusFileError},
         {"gamma not a number", "Data_Type: curv\nCount: 1\nabc\n", kStatusFileError},
@@ -158,13 +166,61 @@ TEST_F(CurveTextFile, WriteFailuresAndEmptyHolders) {
     EXPECT_EQ(unknown.WriteTextFile(PathOf("unknown.txt")), kStatusNotSupported);
 }
 
-TEST_F(CurveTextFile, LargeTableExportsButDoesNotImport) {
-    iccCurve holder;
-    ASSERT_EQ(LoadCurve(holder, CurvTag(std::vector<uint16_t>(5000, 9))), kStatusOk);
-    const std::string path = PathOf("large.txt");
-    ASSERT_EQ(holder.WriteTextFile(path), kStatusOk);
-    iccCurve back;
-    EXPECT_EQ(back.ReadTextFile(path), kStatusFileError);
+TEST_F(CurveTextFile, EveryTableATagHoldsExportsAndImportsBack) {
+    for (const size_t count : {size_t(4097), size_t(5000), size_t(kMaxCurveEntries)}) {
+        std::vector<uint16_t> entries(count);
+        for (size_t k = 0; k < count; ++k) entries[k] = uint16_t(k * 7919);
+        iccCurve holder;
+        ASSERT_EQ(LoadCurve(holder, CurvTag(entries)), kStatusOk) << count;
+        const std::string path = PathOf("large.txt");
+        ASSERT_EQ(holder.WriteTextFile(path), kStatusOk) << count;
+        iccCurve back;
+        ASSERT_EQ(back.ReadTextFile(path), kStatusOk) << count;
+        EXPECT_EQ(RawOf(back), CurvTag(entries)) << count;
+    }
+}
+
+TEST_F(CurveTextFile, OutOfRangeValuesAreRefusedNamingFileLineAndValue) {
+    struct Case {
+        const char* name;
+        std::string text;
+        uint64_t line;
+        std::string value;
+    };
+    const std::vector<Case> cases = {
+        {"para type past 16 bits", "Data_Type: para\r\nType: 65536\r\nCount: 1\r\n0 2\r\n", 2,
+         "65536"},
+        {"para count 8", "Data_Type: para\nType: 4\nCount: 8\n", 3, "8"},
+        {"para parameter past s15Fixed16", "Data_Type: para\nType: 0\nCount: 1\n0 32768\n", 4,
+         "32768"},
+        {"para parameter below s15Fixed16", "Data_Type: para\nType: 0\nCount: 1\n0 -32769\n", 4,
+         "-32769"},
+        {"para parameter nan", "Data_Type: para\nType: 0\nCount: 1\n0 nan\n", 4, "nan"},
+        {"count past the tag's limit", "Data_Type: curv\nCount: 65537\n", 2, "65537"},
+        {"gamma of 300", "Data_Type: curv\nCount: 1\n300\n", 3, "300"},
+        {"negative gamma", "Data_Type: curv\nCount: 1\n-1\n", 3, "-1"},
+        {"gamma inf", "Data_Type: curv\nCount: 1\ninf\n", 3, "inf"},
+        {"gamma 1e309", "Data_Type: curv\nCount: 1\n1e309\n", 3, "1e309"},
+        {"gamma with a decimal comma", "Data_Type: curv\nCount: 1\n2,2\n", 3, "2,2"},
+        {"entry nan", "Data_Type: curv\nCount: 2\n0 1\n1 NaN\n", 4, "NaN"},
+        {"entry -inf", "Data_Type: curv\nCount: 2\n0 -inf\n1 1\n", 3, "-inf"},
+        {"entry 1e309", "Data_Type: curv\nCount: 2\n0 1\n1 1e309\n", 4, "1e309"},
+        {"entry with a decimal comma", "Data_Type: curv\nCount: 2\n0 1\n1 0,5\n", 4, "0,5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = PathOf("refused.txt");
+        WriteText(path, c.text);
+        iccCurve holder;
+        iccTextFault fault;
+        EXPECT_EQ(holder.ReadTextFile(path, &fault), kStatusFileError);
+        EXPECT_EQ(fault.path, path);
+        EXPECT_EQ(fault.line, c.line);
+        EXPECT_EQ(fault.value, c.value);
+        EXPECT_NE(fault.Text().find(path + ", line " + std::to_string(c.line) + ": " + c.value),
+                  std::string::npos)
+            << fault.Text();
+    }
 }
 
 TEST_F(CurveTextFile, EveryCorpusCurveRoundTrips) {

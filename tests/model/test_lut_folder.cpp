@@ -220,34 +220,57 @@ TEST(LutFolder, PathsThatDoNotFitTheBufferAreRefused) {
     EXPECT_EQ(lut.ImportFromFolder(tooLong), kStatusFileError);
 }
 
-TEST(LutFolder, ValuesAreKeptModuloTheEntryWidth) {
+TEST(LutFolder, ValuesBeyondTheirFieldAreRefusedNamingFileLineAndValue) {
+    struct Case {
+        const char* what;
+        bool lut8;
+        const char* file;
+        size_t line;  // counted from 0 in the exported file
+        std::string text;
+        std::string value;
+    };
+    // The folders of a lut8 2/2/3 and of a lut16 1/4/2/2/2.
+    const std::vector<Case> cases = {
+        {"lut8 input value of 300", true, "InputCurves.txt", 3, "3 300 1 ", "300"},
+        {"lut8 input value of 256", true, "InputCurves.txt", 0, "0 1 256 ", "256"},
+        {"lut8 output value past 32 bits", true, "OutputCurves.txt", 7, "7 4294967296 0 ",
+         "4294967296"},
+        {"lut8 clut value of 511", true, "clut.txt", 8, "8 0 511 ", "511"},
+        {"lut16 clut value of 70000", false, "clut.txt", 1, "1 70000 65535", "70000"},
+        {"lut16 input value of 65536", false, "InputCurves.txt", 0, "0 65536 ", "65536"},
+        {"matrix element past s15Fixed16", true, "matrix.txt", 4, "4 32768", "32768"},
+        {"matrix element nan", false, "matrix.txt", 0, "0 nan", "nan"},
+        {"matrix element inf", false, "matrix.txt", 8, "8 inf", "inf"},
+        {"matrix element 1e309", true, "matrix.txt", 2, "2 1e309", "1e309"},
+        {"matrix element with a decimal comma", true, "matrix.txt", 1, "1 0,5", "0,5"},
+        {"InputChan of 256", true, "header.txt", 2, "InputChan: 256", "256"},
+        {"Input_Entries of 65536", false, "header.txt", 4, "Input_Entries: 65536", "65536"},
+        {"Clut_Size of 256", false, "header.txt", 6, "Clut_Size: 256", "256"},
+        {"Tag_Bytes of another table", false, "header.txt", 1, "Tag_Bytes: 1000", "1000"},
+    };
     iccLut8Type lut8;
     MakeSmallLut8(lut8);
-    TempFolder folder8("prisolt-lut");
-    ASSERT_EQ(lut8.ExportToFolder(folder8.path), kStatusOk);
-    auto rows = Lines(ReadText(folder8.File("InputCurves.txt")));
-    rows[3] = "3 300 4294967295 ";
-    WriteText(folder8.File("InputCurves.txt"), JoinLines(rows));
-    iccLut8Type back8;
-    ASSERT_EQ(back8.ImportFromFolder(folder8.path), kStatusOk);
-    EXPECT_EQ(back8.inputTables[3], 44);
-    EXPECT_EQ(back8.inputTables[256 + 3], 255);
-
     iccLut16Type lut16;
     ASSERT_EQ(lut16.SetDimensions(1, 4, 2, 2, 2), kStatusOk);
-    TempFolder folder16("prisolt-lut");
-    ASSERT_EQ(lut16.ExportToFolder(folder16.path), kStatusOk);
-    auto clut = Lines(ReadText(folder16.File("clut.txt")));
-    clut[1] = "1 70000 65536";
-    WriteText(folder16.File("clut.txt"), JoinLines(clut));
-    iccLut16Type back16;
-    ASSERT_EQ(back16.ImportFromFolder(folder16.path), kStatusOk);
-    EXPECT_EQ(back16.clut[2], 4464);
-    EXPECT_EQ(back16.clut[3], 0);
-    // The value reaches the tag bytes, big-endian.
-    const uint8_t* bytes = back16.GetRawData();
-    ASSERT_NE(bytes, nullptr);
-    EXPECT_EQ(LoadBE16(bytes + 52 + 2 * 4 + 2 * 2), 4464);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder("prisolt-lut");
+        ASSERT_EQ(c.lut8 ? lut8.ExportToFolder(folder.path) : lut16.ExportToFolder(folder.path),
+                  kStatusOk);
+        auto lines = Lines(ReadText(folder.File(c.file)));
+        lines.at(c.line) = c.text;
+        WriteText(folder.File(c.file), JoinLines(lines));
+        iccTextFault fault;
+        iccLut8Type back8;
+        iccLut16Type back16;
+        EXPECT_EQ(c.lut8 ? back8.ImportFromFolder(folder.path, &fault)
+                         : back16.ImportFromFolder(folder.path, &fault),
+                  kStatusFileError);
+        EXPECT_EQ(fault.path, folder.File(c.file));
+        EXPECT_EQ(fault.line, c.line + 1);
+        EXPECT_EQ(fault.value, c.value);
+        EXPECT_FALSE(fault.reason.empty());
+    }
 }
 
 TEST(LutFolder, LineBreaksAndSpacingAreFree) {
@@ -400,7 +423,7 @@ TEST(LutFolder, HugeCountsFailOnTheDataNotOnAllocation) {
     }
 }
 
-TEST(LutFolder, AFailedImportKeepsTheNewShape) {
+TEST(LutFolder, AFailedImportLeavesTheTableAsItWas) {
     iccLut8Type source;
     MakeSmallLut8(source);
     TempFolder folder("prisolt-lut");
@@ -410,11 +433,12 @@ TEST(LutFolder, AFailedImportKeepsTheNewShape) {
     WriteText(folder.File("clut.txt"), JoinLines(clut));
     iccLut8Type target;
     ASSERT_EQ(target.SetDimensions(1, 1, 0), kStatusOk);
+    target.inputTables[7] = 70;
+    const std::vector<uint8_t> before = Bytes(target);
     EXPECT_EQ(target.ImportFromFolder(folder.path), kStatusFileError);
-    EXPECT_EQ(target.size, source.size);
-    EXPECT_EQ(target.gridPoints, 3u);
-    // The tables and matrix read before the clut are in place.
-    EXPECT_EQ(std::vector<uint8_t>(target.inputTables, target.inputTables + 512),
-              std::vector<uint8_t>(source.inputTables, source.inputTables + 512));
-    EXPECT_EQ(target.matrix, source.matrix);
+    // Every file is read before the table is rebuilt: the failure at the last one changes
+    // nothing, so a half-imported table can never be written back.
+    EXPECT_EQ(target.gridPoints, 0u);
+    EXPECT_EQ(target.inputChannels, 1u);
+    EXPECT_EQ(Bytes(target), before);
 }

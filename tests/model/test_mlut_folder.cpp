@@ -9,6 +9,7 @@
 
 #include "model/mlut_type.h"
 #include "model/profile.h"
+#include "model/text_line_reader.h"
 #include "tests/common/corpus.h"
 #include "tests/common/tag_fixtures.h"
 #include "tests/common/text_files.h"
@@ -238,6 +239,37 @@ TEST_F(MlutFolder, RefusesBrokenFolders) {
         Replace(folder + "/" + c.file, c.from, to);
         iccMlutType back;
         EXPECT_EQ(back.ImportFromFolder(folder), c.status) << c.name;
+    }
+}
+
+TEST_F(MlutFolder, OutOfRangeValuesAreRefusedNamingFileLineAndValue) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string from, to;
+        uint64_t line;
+        std::string value;
+    };
+    const std::vector<Case> cases = {
+        {"grid count of 256", "clut.txt", "InputChan: 0 2", "InputChan: 0 256", 6, "256"},
+        {"16-bit value of 65536", "clut.txt", "\n2 5 6", "\n2 65536 6", 12, "65536"},
+        {"8-bit value of 4000", "clut.txt", "ByteDepth: 2", "ByteDepth: 1", 11, "65535"},
+        {"300 input channels", "header.txt", "InputChan: 3", "InputChan: 300", 3, "300"},
+        {"matrix element nan", "matrix.txt", "\n3 0.000000", "\n3 nan", 4, "nan"},
+        {"matrix element 1e309", "matrix.txt", "\n3 0.000000", "\n3 1e309", 4, "1e309"},
+        {"para type of 65536", "BCurve_1.txt", "Type: 0", "Type: 65536", 2, "65536"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Folder());
+        const std::string folder = Export(FullTag());
+        Replace(folder + "/" + c.file, c.from, c.to);
+        iccMlutType back;
+        iccTextFault fault;
+        EXPECT_EQ(back.ImportFromFolder(folder, &fault), kStatusFileError);
+        EXPECT_EQ(fault.path, folder + "/" + c.file);
+        EXPECT_EQ(fault.line, c.line);
+        EXPECT_EQ(fault.value, c.value);
     }
 }
 

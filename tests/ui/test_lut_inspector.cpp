@@ -404,7 +404,8 @@ TEST_F(LutInspectorTest, ExportAndImportThroughTheFolderDialog) {
     });
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{
-                  "Prisolt|Failed in importing files...\n",
+                  "Prisolt|Failed in importing files...\n" + lut16Folder +
+                      "/header.txt, line 1: mft2 is not the type mft1.\n",
                   "Prisolt|Error: Tag signatures are mismatched or the tag sizes are different.\n",
                   "Prisolt|Successfully export a Lut8/Lut16 tag to folder:" + lut8Folder + "\n",
                   "Prisolt|Successfully import a Lut8 tag from folder:" + lut8Folder + "\n",
