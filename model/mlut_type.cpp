@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <span>
 
 namespace {
 
@@ -26,45 +27,107 @@ uint64_t GridProduct(const uint8_t* gridPoints, uint32_t inputs, uint64_t limit)
     return product;
 }
 
+// The texts of what refused a tag; each names the tag's own type.
+struct CurveSetRefusals {
+    const char* outside;
+    const char* notACurve;
+};
+struct MlutRefusals {
+    const char* fixedPart;
+    const char* alignment;
+    const char* combination;
+    const char* matrix;
+    const char* clutFixedPart;
+    const char* clutInputs;
+    const char* clutPrecision;
+    const char* clutGrid;
+    CurveSetRefusals b, m, a;
+};
+
+constexpr MlutRefusals kAToBRefusals = {
+    "lutAToB: tag smaller than its fixed part",
+    "lutAToB: element offset not a multiple of 4",
+    "lutAToB: elements in a combination that is not allowed",
+    "lutAToB: matrix past the end of the tag",
+    "lutAToB: CLUT fixed part past the end of the tag",
+    "lutAToB: CLUT of more than 16 input channels",
+    "lutAToB: CLUT precision neither 1 nor 2",
+    "lutAToB: CLUT grid larger than the tag",
+    {"lutAToB: B curve past the end of the tag", "lutAToB: B curve neither 'curv' nor 'para'"},
+    {"lutAToB: M curve past the end of the tag", "lutAToB: M curve neither 'curv' nor 'para'"},
+    {"lutAToB: A curve past the end of the tag", "lutAToB: A curve neither 'curv' nor 'para'"},
+};
+constexpr MlutRefusals kBToARefusals = {
+    "lutBToA: tag smaller than its fixed part",
+    "lutBToA: element offset not a multiple of 4",
+    "lutBToA: elements in a combination that is not allowed",
+    "lutBToA: matrix past the end of the tag",
+    "lutBToA: CLUT fixed part past the end of the tag",
+    "lutBToA: CLUT of more than 16 input channels",
+    "lutBToA: CLUT precision neither 1 nor 2",
+    "lutBToA: CLUT grid larger than the tag",
+    {"lutBToA: B curve past the end of the tag", "lutBToA: B curve neither 'curv' nor 'para'"},
+    {"lutBToA: M curve past the end of the tag", "lutBToA: M curve neither 'curv' nor 'para'"},
+    {"lutBToA: A curve past the end of the tag", "lutBToA: A curve neither 'curv' nor 'para'"},
+};
+
+const MlutRefusals& RefusalsOf(uint32_t signature) {
+    return signature == kLutBToASignature ? kBToARefusals : kAToBRefusals;
+}
+
+// The curve image at the reader's position: its bytes to the tag's end and its claimed size.
+struct CurveAt {
+    std::span<const uint8_t> rest;
+    uint64_t imageSize = 0;
+};
+
+CurveAt CurveImageAt(const ByteReader& tag) {
+    const std::span<const uint8_t> rest = tag.rest();
+    return {rest, CurveImageSize(rest.data(), uint32_t(rest.size()), false)};
+}
+
 // Checks that a set of count curves starting at offset lies within the tag's bytes.
-iccStatus CheckCurveSet(const uint8_t* tag, uint32_t size, uint32_t offset, uint32_t count) {
+iccStatus CheckCurveSet(ByteReader tag, uint32_t offset, uint32_t count,
+                        const CurveSetRefusals& refuse) {
     uint64_t pos = offset;
     for (uint32_t k = 0; k < count; ++k) {
-        if (pos + 4 > size) return kStatusInvalidData;
-        const uint32_t signature = LoadBE32(tag + pos);
+        uint32_t signature = 0;
+        if (!tag.seek(pos) || !tag.u32(signature)) return Corrupt(refuse.outside);
         if (signature != kCurveSignature && signature != kParametricCurveSignature)
-            return kStatusWrongImageType;
-        const uint32_t available = uint32_t(size - pos);
-        const uint64_t imageSize = CurveImageSize(tag + pos, available, false);
-        if (imageSize == 0 || imageSize > available) return kStatusInvalidData;
-        pos += RoundUp4(imageSize);
+            return kStatusWrongImageType.Because(refuse.notACurve);
+        tag.seek(pos);
+        const CurveAt curve = CurveImageAt(tag);
+        if (curve.imageSize == 0 || curve.imageSize > curve.rest.size())
+            return Corrupt(refuse.outside);
+        pos += RoundUp4(curve.imageSize);
     }
     return kStatusOk;
 }
 
-iccStatus CheckClut(const uint8_t* tag, uint32_t size, uint32_t offset, uint32_t inputs,
-                    uint32_t outputs) {
-    if (uint64_t(offset) + kClutHeaderSize > size) return kStatusInvalidData;
-    if (inputs > kMaxClutInputs) return kStatusNotSupported;
-    const uint8_t* clut = tag + offset;
-    const uint8_t precision = clut[kClutPrecisionByte];
+iccStatus CheckClut(ByteReader tag, uint32_t offset, uint32_t inputs, uint32_t outputs,
+                    const MlutRefusals& refuse) {
+    std::span<const uint8_t> fixed;
+    if (!tag.seek(offset) || !tag.bytes(kClutHeaderSize, fixed))
+        return Corrupt(refuse.clutFixedPart);
+    if (inputs > kMaxClutInputs) return kStatusNotSupported.Because(refuse.clutInputs);
+    const uint8_t precision = fixed[kClutPrecisionByte];
     // Values of other widths have no defined meaning and could not be shown or edited.
-    if (precision != 1 && precision != 2) return kStatusInvalidData;
-    const uint64_t room = size - offset - kClutHeaderSize;
-    const uint64_t nodes = GridProduct(clut, inputs, room);
-    if (nodes * outputs * precision > room) return kStatusInvalidData;
+    if (precision != 1 && precision != 2) return Corrupt(refuse.clutPrecision);
+    const uint64_t room = tag.remaining();
+    const uint64_t nodes = GridProduct(fixed.data(), inputs, room);
+    if (nodes * outputs * precision > room) return Corrupt(refuse.clutGrid);
     return kStatusOk;
 }
 
-// Decodes count curves starting at offset; the set was checked by CheckCurveSet.
-iccStatus DecodeCurveSet(const uint8_t* tag, uint32_t size, uint32_t offset,
-                         std::vector<iccCurve>& curves) {
+// Decodes the curves of a set starting at offset; the set was checked by CheckCurveSet.
+iccStatus DecodeCurveSet(ByteReader tag, uint32_t offset, std::vector<iccCurve>& curves) {
     uint64_t pos = offset;
     std::vector<uint8_t> image;
     for (auto& curve : curves) {
-        const uint32_t available = uint32_t(size - pos);
-        const uint32_t imageSize = uint32_t(CurveImageSize(tag + pos, available, false));
-        image.assign(tag + pos, tag + pos + imageSize);
+        if (!tag.seek(pos)) return kStatusInvalidData;
+        const CurveAt at = CurveImageAt(tag);
+        const uint32_t imageSize = uint32_t(at.imageSize);
+        image.assign(at.rest.begin(), at.rest.begin() + imageSize);
         iccStatus status = CurveImageToHostOrder(image.data(), imageSize);
         if (status == kStatusOk) status = curve.SetFromImage(image.data(), imageSize);
         if (status != kStatusOk) return status;
@@ -231,66 +294,101 @@ iccStatus iccMlutType::BuildStructure(uint32_t signature, uint32_t inputs, uint3
 }
 
 iccStatus iccMlutType::CheckOffsets() const {
+    const MlutRefusals& refuse = RefusalsOf(typeSignature);
     for (uint32_t offset : {offsetB, offsetMatrix, offsetM, offsetClut, offsetA})
-        if (offset % 4 != 0) return kStatusInvalidData;
+        if (offset % 4 != 0) return Corrupt(refuse.alignment);
     if (!IsMlutSignature(typeSignature)) return kStatusInvalidData;
     const bool b = offsetB, mat = offsetMatrix, m = offsetM, c = offsetClut, a = offsetA;
     const bool bOnly = b && !mat && !m && !c && !a;
     const bool matrixPath = b && mat && m && !c && !a;
     const bool clutPath = b && !mat && !m && c && a;
     const bool all = b && mat && m && c && a;
-    return (bOnly || matrixPath || clutPath || all) ? kStatusOk : kStatusInvalidData;
+    return (bOnly || matrixPath || clutPath || all) ? kStatusOk : Corrupt(refuse.combination);
 }
 
-iccStatus iccMlutType::Decode() {
-    const uint8_t* tag = raw.get();
-    if (!tag || size < kMlutHeaderSize) return kStatusInvalidData;
-    const uint32_t signature = LoadBE32(tag);
-    if (!IsMlutSignature(signature)) return kStatusWrongImageType;
-    const uint32_t inputs = tag[8], outputs = tag[9];
-    const uint32_t b = LoadBE32(tag + 12), mat = LoadBE32(tag + 16), m = LoadBE32(tag + 20),
-                   c = LoadBE32(tag + 24), a = LoadBE32(tag + 28);
+namespace {
 
-    // Every element is checked against the tag's bytes before anything of it is read.
+// The fixed part of a lutAToB/lutBToA tag.
+struct MlutFixedPart {
+    uint32_t signature = 0;
+    uint8_t inputs = 0, outputs = 0;
+    uint32_t b = 0, matrix = 0, m = 0, clut = 0, a = 0;
+};
+
+bool ReadFixedPart(ByteReader tag, MlutFixedPart& out) {
+    return tag.u32(out.signature) && tag.seek(MlutHeader::kInputChannels) && tag.u8(out.inputs) &&
+           tag.seek(MlutHeader::kOutputChannels) && tag.u8(out.outputs) &&
+           tag.seek(MlutHeader::kOffsetB) && tag.u32(out.b) &&
+           tag.seek(MlutHeader::kOffsetMatrix) && tag.u32(out.matrix) &&
+           tag.seek(MlutHeader::kOffsetM) && tag.u32(out.m) && tag.seek(MlutHeader::kOffsetClut) &&
+           tag.u32(out.clut) && tag.seek(MlutHeader::kOffsetA) && tag.u32(out.a);
+}
+
+// Every element is checked against the tag's bytes before anything of it is read.
+iccStatus CheckElements(const ByteReader& tag, const MlutFixedPart& f) {
+    const MlutRefusals& refuse = RefusalsOf(f.signature);
+    const uint32_t s = f.signature, i = f.inputs, o = f.outputs;
     iccStatus status = kStatusOk;
-    if (b) status = CheckCurveSet(tag, size, b, MlutBCurveCount(signature, inputs, outputs));
-    if (status == kStatusOk && mat && uint64_t(mat) + kMlutMatrixSize > size)
-        status = kStatusInvalidData;
-    if (status == kStatusOk && m)
-        status = CheckCurveSet(tag, size, m, MlutMCurveCount(signature, inputs, outputs));
-    if (status == kStatusOk && c) status = CheckClut(tag, size, c, inputs, outputs);
-    if (status == kStatusOk && a)
-        status = CheckCurveSet(tag, size, a, MlutACurveCount(signature, inputs, outputs));
+    if (f.b) status = CheckCurveSet(tag, f.b, MlutBCurveCount(s, i, o), refuse.b);
+    // A matrix or CLUT at an offset that is not a multiple of 4 would be read at the wrong
+    // bytes; the offset is named rather than the nonsense read there.
+    if (status == kStatusOk && f.matrix % 4 != 0) status = Corrupt(refuse.alignment);
+    if (status == kStatusOk && f.matrix && !tag.fits(f.matrix, kMlutMatrixValues, 4))
+        status = Corrupt(refuse.matrix);
+    if (status == kStatusOk && f.m)
+        status = CheckCurveSet(tag, f.m, MlutMCurveCount(s, i, o), refuse.m);
+    if (status == kStatusOk && f.clut % 4 != 0) status = Corrupt(refuse.alignment);
+    if (status == kStatusOk && f.clut) status = CheckClut(tag, f.clut, i, o, refuse);
+    if (status == kStatusOk && f.a)
+        status = CheckCurveSet(tag, f.a, MlutACurveCount(s, i, o), refuse.a);
+    return status;
+}
+
+}  // namespace
+
+iccStatus iccMlutType::Decode() {
+    const ByteReader tag = Reader();
+    MlutFixedPart f;
+    if (!ReadFixedPart(tag, f)) return Corrupt(RefusalsOf(f.signature).fixedPart);
+    if (!IsMlutSignature(f.signature)) return kStatusWrongImageType;
+    iccStatus status = CheckElements(tag, f);
     if (status != kStatusOk) return status;
 
     ReleaseElements();
-    status = BuildStructure(signature, inputs, outputs, b, mat, m, c, a);
+    status = BuildStructure(f.signature, f.inputs, f.outputs, f.b, f.matrix, f.m, f.clut, f.a);
     if (status != kStatusOk) return status;
-    offsetB = b;
-    offsetMatrix = mat;
-    offsetM = m;
-    offsetClut = c;
-    offsetA = a;
+    offsetB = f.b;
+    offsetMatrix = f.matrix;
+    offsetM = f.m;
+    offsetClut = f.clut;
+    offsetA = f.a;
     status = CheckOffsets();
     if (status != kStatusOk) return status;
 
-    if (b && (status = DecodeCurveSet(tag, size, b, bCurves)) != kStatusOk) return status;
-    if (m && (status = DecodeCurveSet(tag, size, m, mCurves)) != kStatusOk) return status;
-    if (a && (status = DecodeCurveSet(tag, size, a, aCurves)) != kStatusOk) return status;
-    if (mat) {
-        for (uint32_t k = 0; k < kMlutMatrixValues; ++k)
-            matrix[k] = int32_t(LoadBE32(tag + mat + 4 * k));
+    if (f.b && (status = DecodeCurveSet(tag, f.b, bCurves)) != kStatusOk) return status;
+    if (f.m && (status = DecodeCurveSet(tag, f.m, mCurves)) != kStatusOk) return status;
+    if (f.a && (status = DecodeCurveSet(tag, f.a, aCurves)) != kStatusOk) return status;
+    ByteReader in = tag;
+    if (f.matrix) {
+        in.seek(f.matrix);
+        for (int32_t& value : matrix) in.s15Fixed16(value);
     }
-    if (c) {
-        const uint8_t* table = tag + c;
-        status = clut->SetLayout(inputs, outputs, table[kClutPrecisionByte], table);
+    if (f.clut) {
+        std::span<const uint8_t> fixed;
+        in.seek(f.clut);
+        in.bytes(kClutHeaderSize, fixed);
+        status = clut->SetLayout(f.inputs, f.outputs, fixed[kClutPrecisionByte], fixed.data());
         if (status != kStatusOk) return status;
         // The fixed part is kept as stored, so that Encode gives its reserved bytes back.
-        std::memcpy(clut->data.data(), table, kClutHeaderSize);
-        const uint8_t* values = table + kClutHeaderSize;
-        for (uint32_t k = 0; k < clut->valueCount; ++k)
-            clut->SetValue(
-                k, clut->GetPrecision() == 2 ? LoadBE16(values + 2 * size_t(k)) : values[k]);
+        std::copy(fixed.begin(), fixed.end(), clut->data.begin());
+        const bool wide = clut->GetPrecision() == 2;
+        for (uint32_t k = 0; k < clut->valueCount; ++k) {
+            uint16_t wideValue = 0;
+            uint8_t narrowValue = 0;
+            if (wide ? !in.u16(wideValue) : !in.u8(narrowValue))
+                return Corrupt(RefusalsOf(f.signature).clutGrid);
+            clut->SetValue(k, wide ? wideValue : narrowValue);
+        }
     }
     return kStatusOk;
 }
@@ -326,12 +424,16 @@ iccStatus iccMlutType::Encode() {
             curveBytes.push_back(bytes);
         }
     }
+    // A refused layout leaves the size of the bytes held, as they were.
+    const uint32_t held = RawBytes();
     iccStatus status = ComputeLayout();
-    if (status != kStatusOk) return status;
     // Only the element combinations Decode accepts are written, so that every tag written
     // reads back (an imported folder may name any combination).
-    status = CheckOffsets();
-    if (status != kStatusOk) return status;
+    if (status == kStatusOk) status = CheckOffsets();
+    if (status != kStatusOk) {
+        size = held;
+        return status;
+    }
     const uint32_t total = size;
     status = AllocateRaw(total);
     if (status != kStatusOk) return status;
@@ -339,13 +441,13 @@ iccStatus iccMlutType::Encode() {
     std::memset(out, 0, total);
 
     StoreBE32(out, typeSignature);
-    out[8] = uint8_t(inputChannels);
-    out[9] = uint8_t(outputChannels);
-    StoreBE32(out + 12, offsetB);
-    StoreBE32(out + 16, offsetMatrix);
-    StoreBE32(out + 20, offsetM);
-    StoreBE32(out + 24, offsetClut);
-    StoreBE32(out + 28, offsetA);
+    out[MlutHeader::kInputChannels] = uint8_t(inputChannels);
+    out[MlutHeader::kOutputChannels] = uint8_t(outputChannels);
+    StoreBE32(out + MlutHeader::kOffsetB, offsetB);
+    StoreBE32(out + MlutHeader::kOffsetMatrix, offsetMatrix);
+    StoreBE32(out + MlutHeader::kOffsetM, offsetM);
+    StoreBE32(out + MlutHeader::kOffsetClut, offsetClut);
+    StoreBE32(out + MlutHeader::kOffsetA, offsetA);
 
     size_t next = 0;
     const auto copySet = [&](std::vector<iccCurve>& set, uint32_t offset) {

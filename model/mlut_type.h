@@ -16,6 +16,16 @@ inline constexpr uint32_t kLutAToBSignature = MakeSignature("mAB ");
 inline constexpr uint32_t kLutBToASignature = MakeSignature("mBA ");
 // The fixed part of the tag: signature, reserved, channels, reserved and five offsets.
 inline constexpr uint32_t kMlutHeaderSize = 32;
+// Where each field of the fixed part stands, from the tag's start.
+namespace MlutHeader {
+inline constexpr uint32_t kInputChannels = 8;   // one byte
+inline constexpr uint32_t kOutputChannels = 9;  // one byte
+inline constexpr uint32_t kOffsetB = 12;
+inline constexpr uint32_t kOffsetMatrix = 16;
+inline constexpr uint32_t kOffsetM = 20;
+inline constexpr uint32_t kOffsetClut = 24;
+inline constexpr uint32_t kOffsetA = 28;
+}  // namespace MlutHeader
 // Twelve s15Fixed16 numbers: a 3 x 3 matrix row by row, then three offsets.
 inline constexpr uint32_t kMlutMatrixValues = 12;
 inline constexpr uint32_t kMlutMatrixSize = 4 * kMlutMatrixValues;

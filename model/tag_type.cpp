@@ -64,7 +64,7 @@ iccStatus iccTagType::SetRawData(const uint8_t* bytes, uint32_t n) {
 }
 
 void iccTagType::ReadTypeSignature() {
-    if (!raw || size < kTagPrefixSize) return;
+    if (Reader().size() < kTagPrefixSize) return;
     typeSignature = LoadBE32(raw.get());
     std::memcpy(reserved, raw.get() + 4, 4);
 }
@@ -114,7 +114,7 @@ void iccTagType::SetTypeSignature(uint32_t signature) {
 }
 
 iccStatus iccTagType::CheckImageType(uint32_t expected) {
-    if (!raw || size < 4) return kStatusWrongImageType;
+    if (Reader().size() < 4) return kStatusWrongImageType;
     uint32_t word;
     std::memcpy(&word, raw.get(), 4);
     if (word != expected) return kStatusWrongImageType;

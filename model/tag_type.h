@@ -2,6 +2,7 @@
 // protocol by which a concrete type decodes, encodes and sizes itself.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -28,8 +29,9 @@ public:
     virtual iccStatus LoadFromProfileBySignature(uint32_t signature, iccProfileBase& profile);
 
     iccStatus AllocateRaw(uint32_t n);
-    // A bounded reader over the held bytes.
-    ByteReader Reader() const { return ByteReader(raw.get(), raw ? size : 0); }
+    // A bounded reader over the tag's bytes: the first size bytes, and never more than raw
+    // holds (size may claim more after a decode or a refused encode).
+    ByteReader Reader() const { return ByteReader(raw.get(), std::min(size, RawBytes())); }
 
     uint32_t size = 0;
     std::unique_ptr<uint8_t[]> raw;

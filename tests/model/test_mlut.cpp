@@ -298,75 +298,103 @@ TEST(MlutType, RefusesBrokenTags) {
         std::string name;
         std::vector<uint8_t> bytes;
         iccStatus status;
+        // The text of what refused the tag.
+        std::string reason;
     };
     std::vector<Case> cases;
-    const auto add = [&](std::string name, std::vector<uint8_t> bytes, iccStatus status) {
-        cases.push_back({std::move(name), std::move(bytes), status});
+    const auto add = [&](std::string name, std::vector<uint8_t> bytes, iccStatus status,
+                         std::string reason) {
+        cases.push_back({std::move(name), std::move(bytes), status, std::move(reason)});
     };
     const std::vector<uint8_t> full = MakeMlut(FullParts());
-    for (size_t cut : {size_t(8), size_t(31), full.size() - 3, full.size() - 60, size_t(100)}) {
-        std::vector<uint8_t> truncated(full.begin(), full.begin() + cut);
-        add("truncated to " + std::to_string(cut), truncated, kStatusInvalidData);
+    const struct {
+        size_t cut;
+        const char* reason;
+    } cuts[] = {
+        {8, "lutAToB: tag smaller than its fixed part"},
+        {31, "lutAToB: tag smaller than its fixed part"},
+        {full.size() - 3, "lutAToB: A curve past the end of the tag"},
+        {full.size() - 60, "lutAToB: CLUT grid larger than the tag"},
+        {100, "lutAToB: matrix past the end of the tag"},
+    };
+    for (const auto& c : cuts) {
+        std::vector<uint8_t> truncated(full.begin(), full.begin() + c.cut);
+        add("truncated to " + std::to_string(c.cut), truncated, kStatusInvalidData, c.reason);
     }
     MlutParts noClut = FullParts();
     noClut.clut.clear();
     noClut.matrix.clear();
     noClut.m.clear();
-    add("B and A curves without CLUT", MakeMlut(noClut), kStatusInvalidData);
+    add("B and A curves without CLUT", MakeMlut(noClut), kStatusInvalidData,
+        "lutAToB: elements in a combination that is not allowed");
     MlutParts aOnly;
     aOnly.a = Gammas(3);
-    add("A curves only", MakeMlut(aOnly), kStatusInvalidData);
+    add("A curves only", MakeMlut(aOnly), kStatusInvalidData,
+        "lutAToB: elements in a combination that is not allowed");
     std::vector<uint8_t> clut30 = full;
     PutBE32(clut30, 24, 30);
-    add("CLUT offset 30", clut30, kStatusInvalidData);
+    add("CLUT offset 30", clut30, kStatusInvalidData,
+        "lutAToB: element offset not a multiple of 4");
     std::vector<uint8_t> farOffset = full;
     PutBE32(farOffset, 28, 0xFFFFFFFC);
-    add("A offset far past the tag", farOffset, kStatusInvalidData);
+    add("A offset far past the tag", farOffset, kStatusInvalidData,
+        "lutAToB: A curve past the end of the tag");
     std::vector<uint8_t> matrixPast = full;
     PutBE32(matrixPast, 16, uint32_t(full.size() - 44));
-    add("matrix reaching past the tag", matrixPast, kStatusInvalidData);
+    add("matrix reaching past the tag", matrixPast, kStatusInvalidData,
+        "lutAToB: matrix past the end of the tag");
 
     MlutParts hugeGrid = FullParts();
     hugeGrid.inputs = 16;
     hugeGrid.a = Gammas(16);
     hugeGrid.clut = MakeClut(std::vector<uint8_t>(16, 255), 2, {1, 2, 3});
-    add("16-input grid of 255 points", MakeMlut(hugeGrid), kStatusInvalidData);
+    add("16-input grid of 255 points", MakeMlut(hugeGrid), kStatusInvalidData,
+        "lutAToB: CLUT grid larger than the tag");
     MlutParts bigGrid = FullParts();
     bigGrid.clut = MakeClut({255, 255, 255}, 2, {1, 2, 3});
-    add("grid larger than the tag", MakeMlut(bigGrid), kStatusInvalidData);
+    add("grid larger than the tag", MakeMlut(bigGrid), kStatusInvalidData,
+        "lutAToB: CLUT grid larger than the tag");
     MlutParts manyInputs = FullParts();
     manyInputs.inputs = 17;
     manyInputs.a = Gammas(17);
     manyInputs.clut = MakeClut(std::vector<uint8_t>(16, 1), 2, std::vector<uint16_t>(3, 0));
-    add("17 input channels", MakeMlut(manyInputs), kStatusNotSupported);
+    add("17 input channels", MakeMlut(manyInputs), kStatusNotSupported,
+        "lutAToB: CLUT of more than 16 input channels");
     MlutParts badPrecision = FullParts();
     badPrecision.clut[16] = 3;
-    add("precision 3", MakeMlut(badPrecision), kStatusInvalidData);
+    add("precision 3", MakeMlut(badPrecision), kStatusInvalidData,
+        "lutAToB: CLUT precision neither 1 nor 2");
 
     MlutParts notCurve = FullParts();
     notCurve.m[1] = MakeMatrix({1, 0, 0});
     std::memcpy(notCurve.m[1].data(), "XYZ ", 4);
-    add("an M curve that is no curve", MakeMlut(notCurve), kStatusWrongImageType);
+    add("an M curve that is no curve", MakeMlut(notCurve), kStatusWrongImageType,
+        "lutAToB: M curve neither 'curv' nor 'para'");
     MlutParts hugeCount;
     hugeCount.b = Gammas(3);
     PutBE32(hugeCount.b[2], 8, 0x7FFFFFFF);
-    add("curve count that overflows", MakeMlut(hugeCount), kStatusInvalidData);
+    add("curve count that overflows", MakeMlut(hugeCount), kStatusInvalidData,
+        "lutAToB: B curve past the end of the tag");
     MlutParts longTable;
     longTable.b = {CurvTag({1}), CurvTag({1}), CurvTag(std::vector<uint16_t>(0x10001, 3))};
-    add("curve of more than 65536 entries", MakeMlut(longTable), kStatusInvalidData);
+    add("curve of more than 65536 entries", MakeMlut(longTable), kStatusInvalidData, "");
     std::vector<uint8_t> matrixMisaligned = full;
     PutBE32(matrixMisaligned, 16, LoadBE32(full.data() + 16) + 2);
-    add("matrix offset not a multiple of 4", matrixMisaligned, kStatusInvalidData);
+    add("matrix offset not a multiple of 4", matrixMisaligned, kStatusInvalidData,
+        "lutAToB: element offset not a multiple of 4");
     MlutParts unpadded = FullParts();
     unpadded.padCurves = false;
-    add("curves not padded to 4 bytes", MakeMlut(unpadded), kStatusWrongImageType);
+    add("curves not padded to 4 bytes", MakeMlut(unpadded), kStatusWrongImageType,
+        "lutAToB: B curve neither 'curv' nor 'para'");
     std::vector<uint8_t> otherType = full;
     std::memcpy(otherType.data(), "mft2", 4);
-    add("another type", otherType, kStatusWrongImageType);
+    add("another type", otherType, kStatusWrongImageType, "");
 
     for (const auto& c : cases) {
         iccMlutType lut;
-        EXPECT_EQ(DecodeMlut(lut, c.bytes), c.status) << c.name;
+        const iccStatus status = DecodeMlut(lut, c.bytes);
+        EXPECT_EQ(status, c.status) << c.name;
+        EXPECT_EQ(status.reason() ? status.reason() : "", c.reason) << c.name;
     }
 }
 
@@ -384,6 +412,27 @@ TEST(MlutType, EncodeRefusesCurvesWithoutBytes) {
     iccMlutType unfilled;
     ASSERT_EQ(unfilled.SetStructure(kMAB, 3, 3, true, false, false, false, false), kStatusOk);
     EXPECT_EQ(unfilled.Encode(), kStatusFailed);
+}
+
+TEST(MlutType, RefusedEncodeLeavesTheReaderOnTheBytesHeld) {
+    MlutParts parts;
+    parts.b = Gammas(3);
+    const std::vector<uint8_t> tag = MakeMlut(parts);
+    iccMlutType lut;
+    ASSERT_EQ(DecodeMlut(lut, tag), kStatusOk);
+    // B curves and a matrix without M curves: laid out longer than the 80 bytes held, then
+    // refused.
+    lut.matrix.assign(kMlutMatrixValues, 0);
+    const iccStatus status = lut.Encode();
+    EXPECT_EQ(status, kStatusInvalidData);
+    EXPECT_STREQ(status.reason(), "lutAToB: elements in a combination that is not allowed");
+    EXPECT_EQ(lut.GetRawData(), nullptr);
+    EXPECT_EQ(lut.size, tag.size());
+    const std::span<const uint8_t> held = lut.Reader().rest();
+    EXPECT_EQ(std::vector<uint8_t>(held.begin(), held.end()), tag);
+    // A size that claims more than raw holds still gives only the bytes held.
+    lut.size = 4096;
+    EXPECT_EQ(lut.Reader().size(), tag.size());
 }
 
 TEST(MlutType, ComputeLayoutPlacesPresentElements) {

@@ -316,6 +316,10 @@ TEST_F(AppTest, BrokenCorpusMlutShowsTheDispatchError) {
                   [&](CPrisoltDlg& w) { EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, row)); });
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Prisolt|Failed in displaying tag. Errcode: " +
                                                    std::to_string(status) + ".\n"});
+    // Under the message: what in the tag refused it, as the decoder named it.
+    ASSERT_NE(status.reason(), nullptr);
+    ASSERT_EQ(driver->MessageBoxes().size(), 1u);
+    EXPECT_EQ(driver->MessageBoxes()[0].detail, status.reason());
     EXPECT_EQ(driver->Dialogs().size(), 1u);
 }
 
