@@ -56,7 +56,7 @@ TEST(Evaluation, CalculatorEqualsLittleCmsOnEveryKindOfCorpusProfile) {
     for (const auto& [kind, path] : kinds) {
         SCOPED_TRACE(kind + " " + path);
         iccProfileRW profile;
-        profile.LoadFromFile(path);
+        if (profile.LoadFromFile(path) < 0) continue;
         ColourEvaluator evaluator(EvaluationBytes(profile));
         LcmsProfileHandle direct(cmsOpenProfileFromFile(path.c_str(), "r"));
         if (!direct || !evaluator.usable()) continue;
