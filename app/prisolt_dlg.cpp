@@ -27,6 +27,7 @@ constexpr int kSizeColumn = 3;
 constexpr const char* kOpenFilter = "ICC Files (*.icm;*.icc)|*.icm;*.icc|All Files (*.*)|*.*||";
 constexpr const char* kSaveFilter = "ICC Files (*.icc;*.icm)|*.icc;*.icm|All Files (*.*)|*.*||";
 constexpr const char* kTagTableTitle = "Tag Table:";
+constexpr const char* kWriteFailedText = "Error in writing a new profile.";
 
 using Launcher = iccStatus (CPrisoltDlg::*)(int32_t, const char*);
 
@@ -136,6 +137,8 @@ void CPrisoltDlg::OpenProfile(const std::string& path) {
     filePath = path;
     SetDlgItemText(kIdcFilePath, path);
     profileLoaded_ = false;
+    // The blocks of the previous profile are let go, so that the read can use their memory.
+    loadedFingerprint_ = {};
     CWnd* modify = GetDlgItem(kIdcModify);
     if (profile.LoadFromFile(path) < 0 || ShowHeader() != 0 || FillTagList() != 0) {
         // The panel would otherwise go on showing the previous profile beside the new path.
@@ -231,6 +234,11 @@ void CPrisoltDlg::OnSaveAs() {
     dialog.GetOFN().lpstrTitle = "Save ICC Profile";
     if (dialog.DoModal() != IDOK) return;
     const std::string path = dialog.GetPathName();
+    // Refused before the date is stamped: the profile in memory stays as it was read.
+    if (const iccStatus room = profile.CheckRoomForAddedTags(); room != kStatusOk) {
+        static_cast<void>(ShowError(room, kErrorCaption, kWriteFailedText));
+        return;
+    }
     GetCurrentDateTime(profile.header.dateTime);
     iccStatus status;
     try {
@@ -240,7 +248,7 @@ void CPrisoltDlg::OnSaveAs() {
     }
     if (status == kStatusNoMemory) AfxThrowMemoryException();
     if (status != kStatusOk) {
-        static_cast<void>(ShowError(status, kErrorCaption, "Error in writing a new profile."));
+        static_cast<void>(ShowError(status, kErrorCaption, kWriteFailedText));
         return;
     }
     tagList.DeleteAllItems();

@@ -103,14 +103,31 @@ inline void CompareReloaded(iccProfileRW& saved, iccProfileRW& reloaded, DriverR
 
 // A profile from outside, saved as Save As does and read back: what loads must save, and
 // what is saved must load to the same tags; saving again gives the same bytes.
+// The most a save of a profile read from size bytes may write: those bytes again, the entries the
+// save added, four bytes of padding per entry, and once more the header and table that tags
+// may overlap (the written header and table are new, the tag bytes in them are kept).
+inline uint64_t LargestSaveOf(size_t size, int32_t loadedTags, iccProfileRW& saved) {
+    uint64_t added = 0;
+    for (int32_t i = loadedTags; i < saved.tagCount; ++i)
+        added += kTagEntrySize + saved.GetTagDataSize(i);
+    const uint64_t table = kTagTableOffset + 4 + uint64_t(kTagEntrySize) * uint32_t(loadedTags);
+    return uint64_t(size) + added + 4 * uint64_t(saved.tagCount) + std::min<uint64_t>(table, size);
+}
+
 inline DriverReport ProfileRoundTripDriver(const uint8_t* data, size_t size) {
     DriverReport report;
     iccProfileRW profile;
     report.status = profile.LoadFromMemory(data, size);
     if (report.status < 0) return report;
     std::vector<uint8_t> saved;
+    const int32_t loadedTags = profile.tagCount;
     report.status = profile.SaveToMemory(saved);
     if (report.status != kStatusOk) return report;
+    if (saved.size() > LargestSaveOf(size, loadedTags, profile)) {
+        report.faults.push_back("saved " + std::to_string(saved.size()) + " bytes of a " +
+                                std::to_string(size) + "-byte profile");
+        return report;
+    }
     if (saved.size() < kMinimumProfileBlock || LoadBE32(saved.data()) != saved.size()) {
         report.faults.push_back("saved " + std::to_string(saved.size()) +
                                 " bytes with a different size field");

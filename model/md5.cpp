@@ -1,5 +1,6 @@
 #include "model/md5.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -7,32 +8,132 @@
 
 namespace {
 
-constexpr uint32_t kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
-                                 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-                                 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                                 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
-
-// floor(abs(sin(i + 1)) * 2^32), the table T of RFC 1321.
-constexpr uint32_t kSine[64] = {
-    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
-    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
-    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
-    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
-    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
-    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
-    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
-    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-
-uint32_t RotateLeft(uint32_t x, uint32_t n) {
-    return (x << n) | (x >> (32 - n));
-}
-
 uint32_t LoadLE32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    if constexpr (std::endian::native == std::endian::little) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    } else {
+        return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
+               (uint32_t(p[3]) << 24);
+    }
 }
 
 void StoreLE32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+// The four auxiliary functions of RFC 1321, in forms that need no NOT of a late operand:
+// F and G select bits by one argument, so (x & y) | (~x & z) is written z ^ (x & (y ^ z)).
+inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) {
+    return z ^ (x & (y ^ z));
+}
+inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) {
+    return y ^ (z & (x ^ y));
+}
+inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) {
+    return x ^ y ^ z;
+}
+inline uint32_t I(uint32_t x, uint32_t y, uint32_t z) {
+    return y ^ (x | ~z);
+}
+
+// One step: a = b + ((a + f(b, c, d) + word + constant) <<< shift). The word and the constant
+// are added before f is known, which keeps the chain of dependent operations short.
+template <uint32_t (*f)(uint32_t, uint32_t, uint32_t), int shift>
+inline void Step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t word,
+                 uint32_t constant) {
+    a += word + constant;
+    a += f(b, c, d);
+    a = b + std::rotl(a, shift);
+}
+
+// The 64 steps of RFC 1321 over each 64-byte block, written out so that every word index,
+// constant (the table T, floor(abs(sin(i + 1)) * 2^32)) and rotate count is fixed.
+void TransformBlocks(uint32_t state[4], const uint8_t* blocks, size_t count) {
+    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    for (; count > 0; --count, blocks += 64) {
+        uint32_t x[16];
+        for (int i = 0; i < 16; ++i) x[i] = LoadLE32(blocks + 4 * i);
+        const uint32_t a0 = a, b0 = b, c0 = c, d0 = d;
+
+        Step<F, 7>(a, b, c, d, x[0], 0xd76aa478);
+        Step<F, 12>(d, a, b, c, x[1], 0xe8c7b756);
+        Step<F, 17>(c, d, a, b, x[2], 0x242070db);
+        Step<F, 22>(b, c, d, a, x[3], 0xc1bdceee);
+        Step<F, 7>(a, b, c, d, x[4], 0xf57c0faf);
+        Step<F, 12>(d, a, b, c, x[5], 0x4787c62a);
+        Step<F, 17>(c, d, a, b, x[6], 0xa8304613);
+        Step<F, 22>(b, c, d, a, x[7], 0xfd469501);
+        Step<F, 7>(a, b, c, d, x[8], 0x698098d8);
+        Step<F, 12>(d, a, b, c, x[9], 0x8b44f7af);
+        Step<F, 17>(c, d, a, b, x[10], 0xffff5bb1);
+        Step<F, 22>(b, c, d, a, x[11], 0x895cd7be);
+        Step<F, 7>(a, b, c, d, x[12], 0x6b901122);
+        Step<F, 12>(d, a, b, c, x[13], 0xfd987193);
+        Step<F, 17>(c, d, a, b, x[14], 0xa679438e);
+        Step<F, 22>(b, c, d, a, x[15], 0x49b40821);
+
+        Step<G, 5>(a, b, c, d, x[1], 0xf61e2562);
+        Step<G, 9>(d, a, b, c, x[6], 0xc040b340);
+        Step<G, 14>(c, d, a, b, x[11], 0x265e5a51);
+        Step<G, 20>(b, c, d, a, x[0], 0xe9b6c7aa);
+        Step<G, 5>(a, b, c, d, x[5], 0xd62f105d);
+        Step<G, 9>(d, a, b, c, x[10], 0x02441453);
+        Step<G, 14>(c, d, a, b, x[15], 0xd8a1e681);
+        Step<G, 20>(b, c, d, a, x[4], 0xe7d3fbc8);
+        Step<G, 5>(a, b, c, d, x[9], 0x21e1cde6);
+        Step<G, 9>(d, a, b, c, x[14], 0xc33707d6);
+        Step<G, 14>(c, d, a, b, x[3], 0xf4d50d87);
+        Step<G, 20>(b, c, d, a, x[8], 0x455a14ed);
+        Step<G, 5>(a, b, c, d, x[13], 0xa9e3e905);
+        Step<G, 9>(d, a, b, c, x[2], 0xfcefa3f8);
+        Step<G, 14>(c, d, a, b, x[7], 0x676f02d9);
+        Step<G, 20>(b, c, d, a, x[12], 0x8d2a4c8a);
+
+        Step<H, 4>(a, b, c, d, x[5], 0xfffa3942);
+        Step<H, 11>(d, a, b, c, x[8], 0x8771f681);
+        Step<H, 16>(c, d, a, b, x[11], 0x6d9d6122);
+        Step<H, 23>(b, c, d, a, x[14], 0xfde5380c);
+        Step<H, 4>(a, b, c, d, x[1], 0xa4beea44);
+        Step<H, 11>(d, a, b, c, x[4], 0x4bdecfa9);
+        Step<H, 16>(c, d, a, b, x[7], 0xf6bb4b60);
+        Step<H, 23>(b, c, d, a, x[10], 0xbebfbc70);
+        Step<H, 4>(a, b, c, d, x[13], 0x289b7ec6);
+        Step<H, 11>(d, a, b, c, x[0], 0xeaa127fa);
+        Step<H, 16>(c, d, a, b, x[3], 0xd4ef3085);
+        Step<H, 23>(b, c, d, a, x[6], 0x04881d05);
+        Step<H, 4>(a, b, c, d, x[9], 0xd9d4d039);
+        Step<H, 11>(d, a, b, c, x[12], 0xe6db99e5);
+        Step<H, 16>(c, d, a, b, x[15], 0x1fa27cf8);
+        Step<H, 23>(b, c, d, a, x[2], 0xc4ac5665);
+
+        Step<I, 6>(a, b, c, d, x[0], 0xf4292244);
+        Step<I, 10>(d, a, b, c, x[7], 0x432aff97);
+        Step<I, 15>(c, d, a, b, x[14], 0xab9423a7);
+        Step<I, 21>(b, c, d, a, x[5], 0xfc93a039);
+        Step<I, 6>(a, b, c, d, x[12], 0x655b59c3);
+        Step<I, 10>(d, a, b, c, x[3], 0x8f0ccc92);
+        Step<I, 15>(c, d, a, b, x[10], 0xffeff47d);
+        Step<I, 21>(b, c, d, a, x[1], 0x85845dd1);
+        Step<I, 6>(a, b, c, d, x[8], 0x6fa87e4f);
+        Step<I, 10>(d, a, b, c, x[15], 0xfe2ce6e0);
+        Step<I, 15>(c, d, a, b, x[6], 0xa3014314);
+        Step<I, 21>(b, c, d, a, x[13], 0x4e0811a1);
+        Step<I, 6>(a, b, c, d, x[4], 0xf7537e82);
+        Step<I, 10>(d, a, b, c, x[11], 0xbd3af235);
+        Step<I, 15>(c, d, a, b, x[2], 0x2ad7d2bb);
+        Step<I, 21>(b, c, d, a, x[9], 0xeb86d391);
+
+        a += a0;
+        b += b0;
+        c += c0;
+        d += d0;
+    }
+    state[0] = a;
+    state[1] = b;
+    state[2] = c;
+    state[3] = d;
 }
 
 constexpr size_t kFlagsOffset = 44;
@@ -46,35 +147,7 @@ CMD5Checksum::CMD5Checksum()
     : state_{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476}, count_{0, 0}, buffer_{} {}
 
 void CMD5Checksum::Transform(const uint8_t block[64]) {
-    uint32_t x[16];
-    for (int i = 0; i < 16; ++i) x[i] = LoadLE32(block + 4 * i);
-    uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-    for (uint32_t i = 0; i < 64; ++i) {
-        uint32_t f;
-        uint32_t g;
-        if (i < 16) {
-            f = (b & c) | (~b & d);
-            g = i;
-        } else if (i < 32) {
-            f = (b & d) | (c & ~d);
-            g = (5 * i + 1) % 16;
-        } else if (i < 48) {
-            f = b ^ c ^ d;
-            g = (3 * i + 5) % 16;
-        } else {
-            f = c ^ (b | ~d);
-            g = (7 * i) % 16;
-        }
-        const uint32_t next = b + RotateLeft(a + f + kSine[i] + x[g], kShift[i]);
-        a = d;
-        d = c;
-        c = b;
-        b = next;
-    }
-    state_[0] += a;
-    state_[1] += b;
-    state_[2] += c;
-    state_[3] += d;
+    TransformBlocks(state_, block, 1);
 }
 
 void CMD5Checksum::Update(const uint8_t* bytes, size_t count) {
@@ -86,14 +159,21 @@ void CMD5Checksum::Update(const uint8_t* bytes, size_t count) {
     count_[1] += uint32_t(bits >> 32);
 
     size_t done = 0;
-    const size_t room = 64 - index;
-    if (count >= room) {
+    if (index > 0) {
+        const size_t room = 64 - index;
+        if (count < room) {
+            std::memcpy(buffer_ + index, bytes, count);
+            return;
+        }
         std::memcpy(buffer_ + index, bytes, room);
         Transform(buffer_);
-        for (done = room; done + 63 < count; done += 64) Transform(bytes + done);
-        index = 0;
+        done = room;
     }
-    if (count > done) std::memcpy(buffer_ + index, bytes + done, count - done);
+    // Whole blocks are hashed where they lie, without a copy into the buffer.
+    const size_t whole = (count - done) / 64;
+    TransformBlocks(state_, bytes + done, whole);
+    done += whole * 64;
+    if (count > done) std::memcpy(buffer_, bytes + done, count - done);
 }
 
 void CMD5Checksum::Final(uint8_t digest[16]) {

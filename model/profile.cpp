@@ -1,12 +1,35 @@
 #include "model/profile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <utility>
+
+namespace {
+
+// Zero bytes after the bytes read, so that a tag ending the block has its padding.
+constexpr size_t kStorePadding = 4;
+// How much larger than needed a kept store may be and still be used again.
+constexpr size_t kStoreSlack = 64 * 1024;
+
+bool ReadAll(int fd, uint8_t* bytes, size_t n) {
+    while (n > 0) {
+        const ssize_t got = ::read(fd, bytes, n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        bytes += got;
+        n -= size_t(got);
+    }
+    return true;
+}
+
+}  // namespace
 
 // ---- iccMemoryStream ----
 
@@ -31,21 +54,11 @@ bool iccMemoryStream::Write(const void* src, uint32_t n) {
     return true;
 }
 
-std::unique_ptr<iccMemoryStream> iccMemoryStream::View(const uint8_t* data, int32_t n) {
+std::unique_ptr<iccMemoryStream> iccMemoryStream::Share(iccByteStore store, int32_t n) {
     auto stream = std::make_unique<iccMemoryStream>();
-    // A view is never written: Write refuses, so dropping const here is safe.
-    stream->buffer = const_cast<uint8_t*>(data);
+    stream->store_ = std::move(store);
+    stream->buffer = stream->store_.get();
     stream->size = n;
-    stream->owned = false;
-    stream->writable = false;
-    return stream;
-}
-
-std::unique_ptr<iccMemoryStream> iccMemoryStream::Adopt(std::vector<uint8_t>&& bytes) {
-    auto stream = std::make_unique<iccMemoryStream>();
-    stream->storage_ = std::move(bytes);
-    stream->buffer = stream->storage_.data();
-    stream->size = int32_t(stream->storage_.size());
     stream->owned = true;
     stream->writable = false;
     return stream;
@@ -57,6 +70,16 @@ std::unique_ptr<iccMemoryStream> iccMemoryStream::Over(uint8_t* data, int32_t n)
     stream->size = n;
     stream->owned = false;
     return stream;
+}
+
+// ---- iccTagBuffer ----
+
+iccTagBuffer iccTagBuffer::Copy(const uint8_t* bytes, size_t n) {
+    const size_t padding = PaddingTo4(uint32_t(n));
+    std::shared_ptr<uint8_t[]> store = std::make_shared_for_overwrite<uint8_t[]>(n + padding);
+    if (n) std::memcpy(store.get(), bytes, n);
+    std::fill_n(store.get() + n, padding, uint8_t(0));
+    return iccTagBuffer(std::move(store), 0);
 }
 
 // ---- iccProfileBase ----
@@ -102,25 +125,25 @@ uint32_t iccProfileBase::GetTagTypeSignature(int32_t index) {
 
 iccStatus iccProfileBase::OpenFileSource(const std::string& path) {
     Reset();
-    // The file is read in one piece into a private block; the object then reads from that
-    // block exactly as from a memory source, and the file is closed at once.
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return kStatusFileError;
+    // The file is read in one piece into a store that its tags then view, and closed at once:
+    // its bytes are held once, never also as copies of the tags.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return kStatusFileError;
     struct stat status {};
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-        std::fclose(file);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
         return kStatusFileError;
     }
     if (status.st_size > INT32_MAX) {
-        std::fclose(file);
+        ::close(fd);
         return kStatusInvalidData;
     }
-    const auto length = int32_t(status.st_size);
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    const size_t got = length ? std::fread(bytes.data(), 1, bytes.size(), file) : 0;
-    std::fclose(file);
-    if (got != bytes.size()) return kStatusFileError;
-    source = iccMemoryStream::Adopt(std::move(bytes));
+    const auto length = size_t(status.st_size);
+    iccByteStore store = StoreFor(length);
+    const bool complete = ReadAll(fd, store.get(), length);
+    ::close(fd);
+    if (!complete) return kStatusFileError;
+    source = iccMemoryStream::Share(std::move(store), int32_t(length));
     isFile = true;
     readOnly = true;
     const iccStatus status1 = ReadHeader(uint32_t(SourceLength()));
@@ -131,15 +154,38 @@ iccStatus iccProfileBase::OpenFileSource(const std::string& path) {
 iccStatus iccProfileBase::OpenMemorySource(const uint8_t* data, uint64_t size) {
     if (!data || size < kMinimumProfileBlock) return kStatusInvalidData;
     if (size > uint64_t(INT32_MAX)) return kStatusInvalidData;
+    // The caller's block may lie in the store of the last read (bytes handed out by this
+    // object); that store is then not written over.
+    const uint8_t* last = lastStore_.get();
+    if (last && data >= last && data < last + lastStoreCapacity_) {
+        lastStore_.reset();
+        lastStoreCapacity_ = 0;
+    }
     Reset();
-    // Every tag is copied out before LoadFromMemory returns, so the caller's block can be
-    // read in place instead of through a private copy.
-    source = iccMemoryStream::View(data, int32_t(size));
+    iccByteStore store = StoreFor(size_t(size));
+    std::memcpy(store.get(), data, size_t(size));
+    source = iccMemoryStream::Share(std::move(store), int32_t(size));
     isFile = false;
     readOnly = true;
     const iccStatus status = ReadHeader(uint32_t(size));
     if (status < 0) return status;
     return ReadTagTable();
+}
+
+iccByteStore iccProfileBase::StoreFor(size_t n) {
+    const size_t capacity = n + kStorePadding;
+    const bool reusable = lastStore_ && lastStore_.use_count() == 1 &&
+                          lastStoreCapacity_ >= capacity &&
+                          lastStoreCapacity_ - capacity <= capacity + kStoreSlack;
+    if (!reusable) {
+        lastStore_.reset();
+        lastStoreCapacity_ = 0;
+        lastStore_ = std::make_shared_for_overwrite<uint8_t[]>(capacity);
+        lastStoreCapacity_ = capacity;
+    }
+    // A tag that ends the block may be read with its padding to four bytes.
+    std::fill_n(lastStore_.get() + n, kStorePadding, uint8_t(0));
+    return lastStore_;
 }
 
 iccStatus iccProfileBase::ReadHeader(uint32_t streamLength) {
@@ -192,14 +238,11 @@ int32_t iccProfileBase::SourceLength() const {
 const uint8_t* iccProfileBase::LoadTagData(int32_t index) {
     if (!ValidIndex(index)) return nullptr;
     if (tagData[index]) return tagData[index].get();
-    const uint32_t n = tags[index].size;
-    tagData[index] = std::make_unique_for_overwrite<uint8_t[]>(size_t(n) + PaddingTo4(n));
-    std::fill_n(tagData[index].get() + n, PaddingTo4(n), uint8_t(0));
-    if (!source || !source->Seek(tags[index].offset) || !source->Read(tagData[index].get(), n)) {
-        // Bytes that were never read are not handed out later as the tag's bytes.
-        tagData[index].reset();
+    const iccTagEntry& entry = tags[index];
+    if (!source || !source->Store() ||
+        uint64_t(entry.offset) + entry.size > uint64_t(SourceLength()))
         return nullptr;
-    }
+    tagData[index] = iccTagBuffer(source->Store(), entry.offset);
     return tagData[index].get();
 }
 

@@ -23,8 +23,11 @@ struct iccTagEntry {
     uint32_t size = 0;
 };
 
-// A block of bytes the profile reads from or writes to: a file's bytes owned by the stream,
-// a read-only view of a caller's block, or a write stream over the caller's buffer.
+// Bytes a profile was read from, kept once for every tag that lies in them.
+using iccByteStore = std::shared_ptr<uint8_t[]>;
+
+// A block of bytes the profile reads from or writes to: a store of the bytes read, shared with
+// the tags that view it, or a write stream over the caller's buffer.
 struct iccMemoryStream {
     int32_t size = 0;
     uint32_t position = 0;
@@ -36,15 +39,46 @@ struct iccMemoryStream {
     bool Seek(uint32_t offset);
     bool Write(const void* src, uint32_t n);
 
-    static std::unique_ptr<iccMemoryStream> View(const uint8_t* data, int32_t n);
-    static std::unique_ptr<iccMemoryStream> Adopt(std::vector<uint8_t>&& bytes);
+    // A read stream over the first n bytes of store, which the stream shares.
+    static std::unique_ptr<iccMemoryStream> Share(iccByteStore store, int32_t n);
     static std::unique_ptr<iccMemoryStream> Over(uint8_t* data, int32_t n);
 
+    const iccByteStore& Store() const { return store_; }
+
 private:
-    std::vector<uint8_t> storage_;
+    iccByteStore store_;
 };
 
-using iccTagBuffer = std::unique_ptr<uint8_t[]>;
+// The bytes of one tag block, read only: a view into a store that may hold the blocks of other
+// tags as well (the bytes of the profile as read), or a store of its own (a replaced tag). A
+// block of n bytes may be read for n + PaddingTo4(n) bytes.
+class iccTagBuffer {
+public:
+    iccTagBuffer() = default;
+    iccTagBuffer(std::shared_ptr<const uint8_t[]> store, size_t offset)
+        : store_(std::move(store)), bytes_(store_.get() + offset) {}
+    // A store of its own holding a copy of n bytes, the padding zero.
+    static iccTagBuffer Copy(const uint8_t* bytes, size_t n);
+
+    const uint8_t* get() const { return bytes_; }
+    explicit operator bool() const { return bytes_ != nullptr; }
+    void reset() {
+        store_.reset();
+        bytes_ = nullptr;
+    }
+    // The store the block lies in and where it starts there: blocks of one store whose ranges
+    // overlap are written out as one.
+    const uint8_t* Store() const { return store_.get(); }
+    size_t OffsetInStore() const { return size_t(bytes_ - store_.get()); }
+
+    friend bool operator==(const iccTagBuffer& buffer, std::nullptr_t) {
+        return buffer.bytes_ == nullptr;
+    }
+
+private:
+    std::shared_ptr<const uint8_t[]> store_;
+    const uint8_t* bytes_ = nullptr;
+};
 
 class iccProfileBase {
 public:
@@ -83,10 +117,34 @@ protected:
     void CloseSource();
     int32_t SourceLength() const;
     const uint8_t* LoadTagData(int32_t index);
+    // A store for n bytes read from a source, and four zero bytes after them; the store of the
+    // previous read when no tag views it any more and it is not much larger.
+    iccByteStore StoreFor(size_t n);
     bool ValidIndex(int32_t index) const { return index >= 0 && index < tagCount; }
+
+private:
+    // The store of the last read, kept so that the next read of a profile of about the same
+    // size finds its memory at hand instead of taking (and faulting in) fresh pages.
+    iccByteStore lastStore_;
+    size_t lastStoreCapacity_ = 0;
 };
 
 class iccProfile : public iccProfileBase {};
+
+// The bytes of the owners whose blocks overlap in one store, written out once.
+struct iccBlockRegion {
+    const uint8_t* bytes = nullptr;  // the first byte of the region
+    uint64_t begin = 0;              // where the region starts and ends in its store
+    uint64_t end = 0;
+    int32_t firstOwner = 0;  // the first entry of the table that owns a block of it
+};
+
+// Where each owner's block lies in the regions laid out in table order of their first owner.
+struct iccBlockLayout {
+    std::vector<iccBlockRegion> regions;
+    std::array<int32_t, kMaxTags> regionOf{};
+    std::array<uint64_t, kMaxTags> delta{};  // from the region's first byte to the block's
+};
 
 class iccProfileRW : public iccProfile {
 public:
@@ -115,6 +173,11 @@ public:
     // Completes the profile, lays it out and serialises it into out.
     iccStatus SaveToMemory(std::vector<uint8_t>& out);
 
+    // A save adds a description and a copyright tag to a profile that lacks them; false when
+    // the table has no room for them.
+    bool HasRoomForAddedTags() const;
+    // kStatusOk, or kStatusFailed saying that the table has no room for the added tags.
+    iccStatus CheckRoomForAddedTags() const;
     iccStatus LayoutTags();
     iccStatus PrepareForWrite();
     // Writes into the write stream bound to source by SaveToMemory.
@@ -134,6 +197,7 @@ private:
     iccStatus LoadAllTags();
     // Passes status on; after a refused read no entry shares a block any more.
     iccStatus Refused(iccStatus status);
+    iccBlockLayout BlockLayout() const;
     iccStatus SaveToMemoryUnguarded(std::vector<uint8_t>& out);
 };
 

@@ -74,11 +74,10 @@ iccStatus iccProfileRW::SetTag(uint32_t signature, const uint8_t* bytes, int32_t
     // this call replaces.
     iccTagBuffer copy;
     try {
-        copy = std::make_unique<uint8_t[]>(size_t(n) + PaddingTo4(uint32_t(n)));
+        copy = iccTagBuffer::Copy(bytes, size_t(n));
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;
     }
-    if (n) std::memcpy(copy.get(), bytes, size_t(n));
 
     if (index < 0) {
         index = tagCount;
@@ -139,6 +138,7 @@ std::string iccProfileRW::FileNameFromPath(const std::string& path) {
 
 iccStatus iccProfileRW::SaveToFile(const std::string& path) {
     std::vector<uint8_t> bytes;
+    if (const iccStatus room = CheckRoomForAddedTags(); room != kStatusOk) return room;
     try {
         if (FindTag(kSignatureDesc) < 0) {
             const iccStatus status = AddDescription(FileNameFromPath(path).c_str());
@@ -192,27 +192,100 @@ iccStatus iccProfileRW::PrepareForWrite() {
     return kStatusOk;
 }
 
+bool iccProfileRW::HasRoomForAddedTags() const {
+    const int32_t added =
+        (FindTag(kSignatureDesc) < 0 ? 1 : 0) + (FindTag(kSignatureCprt) < 0 ? 1 : 0);
+    return tagCount + added <= kMaxTags;
+}
+
+iccStatus iccProfileRW::CheckRoomForAddedTags() const {
+    static_assert(kMaxTags == 50, "the refusal names the size of the table");
+    if (HasRoomForAddedTags()) return kStatusOk;
+    return kStatusFailed.Because(
+        "tag table: no room for the description and copyright tags a saved profile needs "
+        "(at most 50 entries)");
+}
+
+iccBlockLayout iccProfileRW::BlockLayout() const {
+    // Owners whose bytes overlap in one store form one region: entries that the file laid out
+    // over the same bytes (at different offsets or with different sizes) keep doing so.
+    iccBlockLayout layout;
+    std::array<int32_t, kMaxTags> group{};
+    for (int32_t i = 0; i < tagCount; ++i) group[i] = i;
+    const auto root = [&group](int32_t i) {
+        while (group[i] != i) i = group[i] = group[group[i]];
+        return i;
+    };
+    for (int32_t i = 0; i < tagCount; ++i) {
+        if (sharedIndex[i] != i || !tagData[i] || tags[i].size == 0) continue;
+        const uint64_t begin = tagData[i].OffsetInStore();
+        for (int32_t j = 0; j < i; ++j) {
+            if (sharedIndex[j] != j || !tagData[j] || tags[j].size == 0) continue;
+            if (tagData[j].Store() != tagData[i].Store()) continue;
+            const uint64_t other = tagData[j].OffsetInStore();
+            if (begin < other + tags[j].size && other < begin + tags[i].size)
+                group[root(i)] = root(j);
+        }
+    }
+    std::array<int32_t, kMaxTags> regionOfRoot{};
+    regionOfRoot.fill(-1);
+    for (int32_t i = 0; i < tagCount; ++i) {
+        if (sharedIndex[i] != i) continue;
+        const int32_t r = root(i);
+        const uint64_t begin = tagData[i] ? tagData[i].OffsetInStore() : 0;
+        const uint64_t end = begin + tags[i].size;
+        if (regionOfRoot[r] < 0) {
+            regionOfRoot[r] = int32_t(layout.regions.size());
+            layout.regions.push_back({tagData[i].get(), begin, end, i});
+        } else {
+            iccBlockRegion& region = layout.regions[size_t(regionOfRoot[r])];
+            if (begin < region.begin) {
+                region.bytes = tagData[i].get();
+                region.begin = begin;
+            }
+            region.end = std::max(region.end, end);
+        }
+        layout.regionOf[i] = regionOfRoot[r];
+    }
+    for (int32_t i = 0; i < tagCount; ++i)
+        if (sharedIndex[i] == i)
+            layout.delta[i] = (tagData[i] ? tagData[i].OffsetInStore() : 0) -
+                              layout.regions[size_t(layout.regionOf[i])].begin;
+    return layout;
+}
+
 iccStatus iccProfileRW::LayoutTags() {
     if (tagCount <= 0) return kStatusFailed;
+    // A full table refuses before anything is added: the profile stays as it was.
+    if (const iccStatus room = CheckRoomForAddedTags(); room != kStatusOk) return room;
     if (FindTag(kSignatureCprt) < 0) {
         const iccStatus status = AddDefaultCopyright();
         if (status != kStatusOk) return status;
     }
     if (FindTag(kSignatureDesc) < 0) return kStatusFailed;
 
+    const iccBlockLayout layout = BlockLayout();
+    std::vector<uint64_t> regionOffset(layout.regions.size());
     uint64_t next = kTagTableOffset + 4 + uint64_t(kTagEntrySize) * uint32_t(tagCount);
-    for (int32_t i = 0; i < tagCount; ++i) {
-        const int32_t owner = sharedIndex[i];
-        if (owner != i) {
-            tags[i].offset = tags[owner].offset;
-            tags[i].size = tags[owner].size;
-            continue;
-        }
-        if (next + tags[i].size > kLargestProfile) return kStatusNoMemory;
-        tags[i].offset = uint32_t(next);
+    // Regions in the table order of their first owner, each starting on a multiple of four.
+    for (size_t r = 0; r < layout.regions.size(); ++r) {
+        const uint64_t size = layout.regions[r].end - layout.regions[r].begin;
+        if (next + size > kLargestProfile) return kStatusNoMemory;
+        regionOffset[r] = next;
         // An empty block still takes four bytes: a block laid out at the same offset would
         // read back as sharing it.
-        next += std::max<uint64_t>(uint64_t(tags[i].size) + PaddingTo4(tags[i].size), 4);
+        next += std::max<uint64_t>(size + PaddingTo4(uint32_t(size)), 4);
+    }
+    for (int32_t i = 0; i < tagCount; ++i) {
+        const int32_t owner = sharedIndex[i];
+        if (owner != i) continue;
+        tags[i].offset = uint32_t(regionOffset[size_t(layout.regionOf[i])] + layout.delta[i]);
+    }
+    for (int32_t i = 0; i < tagCount; ++i) {
+        const int32_t owner = sharedIndex[i];
+        if (owner == i) continue;
+        tags[i].offset = tags[owner].offset;
+        tags[i].size = tags[owner].size;
     }
     return kStatusOk;
 }
@@ -264,10 +337,14 @@ iccStatus iccProfileRW::WriteTagTable() {
 
 iccStatus iccProfileRW::WriteTagData() {
     if (!source) return kStatusFailed;
-    for (int32_t i = 0; i < tagCount; ++i) {
-        if (sharedIndex[i] != i) continue;
-        if (tags[i].size > 0 && !tagData[i]) return kStatusFailed;
-        if (!source->Seek(tags[i].offset) || !source->Write(tagData[i].get(), tags[i].size))
+    const iccBlockLayout layout = BlockLayout();
+    for (const iccBlockRegion& region : layout.regions) {
+        const uint64_t size = region.end - region.begin;
+        const int32_t first = region.firstOwner;
+        if (size > 0 && !region.bytes) return kStatusFailed;
+        const uint64_t offset = uint64_t(tags[first].offset) - layout.delta[first];
+        if (size > UINT32_MAX || offset > UINT32_MAX) return kStatusFailed;
+        if (!source->Seek(uint32_t(offset)) || !source->Write(region.bytes, uint32_t(size)))
             return kStatusFailed;
     }
     return kStatusOk;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,47 @@ TEST(Md5, UpdateInPiecesEqualsOneUpdate) {
         uint8_t parts[16];
         md5.Final(parts);
         EXPECT_EQ(Hex(parts, 16), Hex(whole, 16)) << "piece " << piece;
+    }
+}
+
+std::string OpenSslMd5Of(const uint8_t* bytes, size_t n) {
+    uint8_t digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EXPECT_EQ(EVP_Digest(bytes, n, digest, &length, EVP_md5(), nullptr), 1);
+    EXPECT_EQ(length, 16u);
+    return Hex(digest, 16);
+}
+
+TEST(Md5, EqualsOpenSslOnEveryShortLength) {
+    // Every padding case: lengths around 55, 56 and 64 and their multiples, each byte distinct.
+    std::mt19937 random(1321);
+    std::vector<uint8_t> data(200);
+    for (uint8_t& byte : data) byte = uint8_t(random());
+    for (size_t n = 0; n <= data.size(); ++n) {
+        uint8_t digest[16];
+        ASSERT_EQ(ComputeMD5(digest, data.data(), n), kStatusOk);
+        EXPECT_EQ(Hex(digest, 16), OpenSslMd5Of(data.data(), n)) << "length " << n;
+    }
+}
+
+TEST(Md5, EqualsOpenSslOnLargeRandomBuffersFedInRandomPieces) {
+    std::mt19937 random(64);
+    for (size_t n : {size_t(65537), size_t(1) << 20, size_t(3'000'001)}) {
+        std::vector<uint8_t> data(n);
+        for (uint8_t& byte : data) byte = uint8_t(random());
+        const std::string expected = OpenSslMd5Of(data.data(), n);
+        uint8_t whole[16];
+        ASSERT_EQ(ComputeMD5(whole, data.data(), n), kStatusOk);
+        EXPECT_EQ(Hex(whole, 16), expected) << "length " << n;
+        CMD5Checksum md5;
+        for (size_t at = 0; at < n;) {
+            const size_t piece = std::min<size_t>(random() % 5000, n - at);
+            md5.Update(data.data() + at, piece);
+            at += piece;
+        }
+        uint8_t parts[16];
+        md5.Final(parts);
+        EXPECT_EQ(Hex(parts, 16), expected) << "length " << n << " in pieces";
     }
 }
 

@@ -189,6 +189,138 @@ TEST(ProfileWrite, SetTagOnFullTableIsRefused) {
     EXPECT_TRUE(bytes.empty());
 }
 
+// A 'desc', a 'cprt' and a block of blockSize bytes that entries 3, 4, ... cover again, each
+// from another offset or with another size: entry k starts 4 * (k / 2) bytes into the block and
+// ends 4 * (k % 3) bytes before its end.
+std::vector<uint8_t> OverlappingProfile(size_t blockSize, int entries) {
+    std::vector<uint8_t> block(blockSize);
+    for (size_t i = 0; i < blockSize; ++i) block[i] = uint8_t(i * 131 + i / 256);
+    std::vector<TestTag> tags = {
+        {"desc", DescTag({"overlaps"})}, {"cprt", TextTag("none")}, {"blk0", block}};
+    for (int k = 3; k < entries; ++k) {
+        char name[8];
+        std::snprintf(name, sizeof name, "o%03d", k % 1000);
+        tags.push_back({name, {}, 2});
+    }
+    std::vector<uint8_t> bytes = BuildProfile(tags);
+    const uint32_t blockOffset = LoadBE32(bytes.data() + 132 + 2 * 12 + 4);
+    for (int k = 3; k < entries; ++k) {
+        const uint32_t skip = 4 * uint32_t(k / 2), cut = 4 * uint32_t(k % 3);
+        PutBE32(bytes, 132 + 12 * size_t(k) + 4, blockOffset + skip);
+        PutBE32(bytes, 132 + 12 * size_t(k) + 8, uint32_t(blockSize) - skip - cut);
+    }
+    return bytes;
+}
+
+TEST(ProfileWrite, OverlappingEntriesShareOneCopyAndSaveWithoutDuplication) {
+    const std::vector<uint8_t> bytes = OverlappingProfile(64 * 1024, kMaxTags);
+    iccProfileRW profile;
+    Load(profile, bytes);
+    ASSERT_EQ(profile.tagCount, kMaxTags);
+    const iccTagEntry first = profile.tags[2];
+    for (int32_t k = 2; k < kMaxTags; ++k) {
+        const iccTagEntry& entry = profile.tags[size_t(k)];
+        ASSERT_EQ(profile.GetTagDataSize(k), entry.size) << k;
+        // The bytes of every entry lie inside the one copy of the block.
+        EXPECT_EQ(profile.GetTagData(k), profile.GetTagData(2) + (entry.offset - first.offset))
+            << k;
+        EXPECT_EQ(std::memcmp(profile.GetTagData(k), bytes.data() + entry.offset, entry.size), 0)
+            << k;
+    }
+
+    std::vector<uint8_t> saved;
+    ASSERT_EQ(profile.SaveToMemory(saved), kStatusOk);
+    // Nothing is added: the saved file is no larger than the loaded one.
+    EXPECT_LE(saved.size(), bytes.size());
+    iccProfileRW reloaded;
+    Load(reloaded, saved);
+    ASSERT_EQ(reloaded.tagCount, kMaxTags);
+    const iccTagEntry savedFirst = reloaded.tags[2];
+    for (int32_t k = 0; k < kMaxTags; ++k) {
+        const iccTagEntry& was = profile.tags[size_t(k)];
+        const iccTagEntry& entry = reloaded.tags[size_t(k)];
+        // An entry at the offset of an earlier one takes that one's size, as sharers do.
+        const int32_t owner = profile.sharedIndex[size_t(k)];
+        EXPECT_EQ(entry.size, LoadBE32(bytes.data() + 132 + 12 * size_t(owner) + 8)) << k;
+        EXPECT_EQ(was.offset, entry.offset) << "in memory " << k;
+        EXPECT_EQ(was.size, entry.size) << "in memory " << k;
+        if (k >= 2) {
+            EXPECT_EQ(entry.offset - savedFirst.offset, was.offset - first.offset) << k;
+        }
+        const uint32_t source = LoadBE32(bytes.data() + 132 + 12 * size_t(k) + 4);
+        EXPECT_EQ(std::memcmp(reloaded.GetTagData(k), bytes.data() + source, entry.size), 0) << k;
+    }
+}
+
+TEST(ProfileWrite, ReplacingAnOverlappingEntryLeavesTheOthersBytes) {
+    const std::vector<uint8_t> bytes = OverlappingProfile(4096, 8);
+    iccProfileRW profile;
+    Load(profile, bytes);
+    const std::vector<uint8_t> curve = CurvTag({7, 8, 9});
+    ASSERT_EQ(profile.SetTag(MakeSignature("o003"), curve.data(), int32_t(curve.size())),
+              kStatusOk);
+    std::vector<uint8_t> saved;
+    ASSERT_EQ(profile.SaveToMemory(saved), kStatusOk);
+    EXPECT_LE(saved.size(), bytes.size() + curve.size() + 3);
+    iccProfileRW reloaded;
+    Load(reloaded, saved);
+    EXPECT_EQ(TagBytes(reloaded, "o003"), curve);
+    for (int32_t k = 2; k < 8; ++k) {
+        if (k == 3) continue;
+        const int32_t owner = profile.sharedIndex[size_t(k)];
+        const uint32_t offset = LoadBE32(bytes.data() + 132 + 12 * size_t(k) + 4);
+        const uint32_t size = LoadBE32(bytes.data() + 132 + 12 * size_t(owner) + 8);
+        ASSERT_EQ(reloaded.GetTagDataSize(k), size) << k;
+        EXPECT_EQ(std::memcmp(reloaded.GetTagData(k), bytes.data() + offset, size), 0) << k;
+    }
+}
+
+TEST(ProfileWrite, FullTableWithoutRoomForTheAddedTagsIsRefusedUnchanged) {
+    struct Case {
+        const char* name;
+        int tags;
+        bool desc, cprt;
+        bool saves;
+    } cases[] = {
+        {"50 tags, no cprt", 50, true, false, false},  {"50 tags, no desc", 50, false, true, false},
+        {"49 tags, neither", 49, false, false, false}, {"49 tags, no cprt", 49, true, false, true},
+        {"48 tags, neither", 48, false, false, true},
+    };
+    const std::string dir = MakeTempDir("full-table");
+    for (const Case& c : cases) {
+        std::vector<TestTag> tags;
+        for (int i = 0; i < c.tags; ++i) {
+            char name[8];
+            std::snprintf(name, sizeof name, "t%03d", i % 1000);
+            tags.push_back({name, XyzTag(i, i, i)});
+        }
+        if (c.desc) tags[0] = {"desc", DescTag({"full"})};
+        if (c.cprt) tags[1] = {"cprt", TextTag("mine")};
+        const std::vector<uint8_t> bytes = BuildProfile(tags);
+        iccProfileRW profile;
+        Load(profile, bytes);
+        EXPECT_EQ(profile.HasRoomForAddedTags(), c.saves) << c.name;
+        const std::string path = dir + "/out.icc";
+        std::filesystem::remove(path);
+        const iccStatus status = profile.SaveToFile(path);
+        if (c.saves) {
+            EXPECT_EQ(status, kStatusOk) << c.name;
+            continue;
+        }
+        EXPECT_EQ(status, kStatusFailed) << c.name;
+        ASSERT_NE(status.reason(), nullptr) << c.name;
+        EXPECT_NE(std::string(status.reason()).find("no room"), std::string::npos) << c.name;
+        EXPECT_FALSE(fs::exists(path)) << c.name;
+        std::vector<uint8_t> memory;
+        EXPECT_EQ(profile.SaveToMemory(memory), kStatusFailed) << c.name;
+        // Nothing was added to the profile in memory on the way.
+        EXPECT_EQ(profile.tagCount, c.tags) << c.name;
+        EXPECT_EQ(profile.FindTag(MakeSignature("desc")) >= 0, c.desc) << c.name;
+        EXPECT_EQ(profile.FindTag(MakeSignature("cprt")) >= 0, c.cprt) << c.name;
+    }
+    fs::remove_all(dir);
+}
+
 TEST(ProfileWrite, Version4GainsIdentifierAndMlucCopyright) {
     iccProfileRW profile;
     Load(profile, LayoutExample(0x04300000));

@@ -100,6 +100,33 @@ TEST_F(AppTest, SaveAsIntoAnUnwritableFolderShowsTheError) {
     EXPECT_FALSE(box.hasOwner);
 }
 
+TEST_F(AppTest, SaveAsOfAFullTableWithoutCopyrightSaysWhy) {
+    std::vector<std::string> signatures;
+    for (int i = 0; i < kMaxTags; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "t%03d", i % 1000);
+        signatures.push_back(name);
+    }
+    signatures[0] = "desc";
+    const std::string source = WriteProfile("full.icc", SmallProfile(signatures, 0x02100000));
+    const std::string target = folder + "/saved.icc";
+    RunMainWindow(source, [&](CPrisoltDlg& w) {
+        ASSERT_EQ(w.tagList.GetItemCount(), kMaxTags);
+        driver->AnswerFileDialog(target);
+        DriveClick(w, kIdcSaveAs);
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), source);
+        EXPECT_FALSE(w.HasUnsavedChanges());
+    });
+    EXPECT_FALSE(std::filesystem::exists(target));
+    ASSERT_EQ(driver->MessageBoxes().size(), 1u);
+    const MessageBoxRecord& box = driver->MessageBoxes()[0];
+    EXPECT_EQ(box.text, "Error in writing a new profile. Errcode: -1.\n");
+    EXPECT_EQ(box.detail,
+              "tag table: no room for the description and copyright tags a saved profile needs "
+              "(at most 50 entries)");
+    EXPECT_EQ(box.icon, MB_ICONERROR);
+}
+
 TEST_F(AppTest, CancelledDialogsChangeNothing) {
     const std::string source = WriteProfile(
         "v2.icc", BuildProfile({{"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}}, 0x02100000));
