@@ -4,12 +4,30 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
+#include <vector>
 
 #include "model/lut_type.h"
 #include "model/mlut_type.h"
 #include "model/profile.h"
 
 inline constexpr const char* kLutWriteBackFailedText = "Error in writing the modified MLUT tag.\n";
+inline constexpr const char* kLutMismatchText =
+    "Error: Tag signatures are mismatched or the tag sizes are different.\n";
+
+// Replaces target's tag by source's bytes, as checked: the import stores the table it has
+// read and compared, without reading the folder again.
+template <typename Table>
+iccStatus CopyTable(Table& source, Table& target) {
+    const uint8_t* bytes = source.GetRawData();
+    if (!bytes) return kStatusFailed;
+    try {
+        const std::vector<uint8_t> copy(bytes, bytes + source.size);
+        return target.SetRawData(copy.data(), uint32_t(copy.size()));
+    } catch (const std::bad_alloc&) {
+        return kStatusNoMemory;
+    }
+}
 
 // The lut8/lut16 inspector; exactly one of lut8 and lut16 is given.
 void RunLutInspector(iccProfileRW& profile, iccLut8Type* lut8, iccLut16Type* lut16,

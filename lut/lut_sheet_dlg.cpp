@@ -13,10 +13,12 @@
 
 // --- "LUT Info" ---
 
-void CiccLutPropertyPage1::SetLut(iccLut8Type* lut8, iccLut16Type* lut16, int32_t* modified) {
+void CiccLutPropertyPage1::SetLut(iccLut8Type* lut8, iccLut16Type* lut16, int32_t* modified,
+                                  bool* damaged) {
     lut8_ = lut8;
     lut16_ = lut16;
     modified_ = modified;
+    damaged_ = damaged;
 }
 
 const MessageMap& CiccLutPropertyPage1::GetMessageMap() const {
@@ -76,21 +78,25 @@ void CiccLutPropertyPage1::OnImport() {
 
 template <class Lut>
 void CiccLutPropertyPage1::ImportInto(Lut& lut, const std::string& folder, const char* done) {
-    {
-        Lut scratch;
-        iccTextFault fault;
-        if (scratch.ImportFromFolder(folder, &fault) != kStatusOk) {
-            AfxMessageBox(MessageWithFault("Failed in importing files...\n", fault));
-            return;
-        }
-        if (scratch.typeSignature != lut.typeSignature || scratch.size != lut.size) {
-            AfxMessageBox("Error: Tag signatures are mismatched or the tag sizes are different.\n");
-            return;
-        }
+    Lut scratch;
+    iccTextFault fault;
+    if (scratch.ImportFromFolder(folder, &fault) != kStatusOk) {
+        AfxMessageBox(MessageWithFault("Failed in importing files...\n", fault));
+        return;
     }
-    if (lut.ImportFromFolder(folder) != kStatusOk) {
-        // The table may be half imported: never write it back, not even earlier changes.
-        *modified_ = 0;
+    if (scratch.typeSignature != lut.typeSignature || scratch.size != lut.size) {
+        AfxMessageBox(kLutMismatchText);
+        return;
+    }
+    if (!scratch.SameShape(lut)) {
+        AfxMessageBox(std::string(kLutMismatchText) + ShapeMismatchText(scratch, lut));
+        return;
+    }
+    // The table checked above is the one stored: the folder is read once, so files that
+    // change in the meantime cannot slip past the checks.
+    if (CopyTable(scratch, lut) != kStatusOk) {
+        // The table may be left broken: never write it back, whatever is accepted later.
+        *damaged_ = true;
         AfxMessageBox("Error in updating LUT. Please exit the program.\n");
         return;
     }
@@ -157,7 +163,7 @@ CiccLutPropertySheet::CiccLutPropertySheet(iccLut8Type* lut8, iccLut16Type* lut1
                                            CWnd* parent)
     : CPropertySheet(IDS_LUT_SHEET, parent) {
     AddPage(&page1);
-    page1.SetLut(lut8, lut16, &modified);
+    page1.SetLut(lut8, lut16, &modified, &damaged);
     AddPage(&page2);
     page2.SetLut(lut8, lut16);
     AddPage(&page3);
@@ -174,7 +180,7 @@ void RunLutInspector(iccProfileRW& profile, iccLut8Type* lut8, iccLut16Type* lut
     CiccLutPropertySheet sheet(lut8, lut16, colourSpace, caption);
     sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     sheet.m_psh.dwFlags &= ~PSH_HASHELP;
-    if (sheet.DoModal() != IDOK || sheet.modified == 0) return;
+    if (sheet.DoModal() != IDOK || sheet.modified == 0 || sheet.damaged) return;
     iccTagType* lut = lut8 ? static_cast<iccTagType*>(lut8) : lut16;
     const uint8_t* bytes = lut->GetRawData();
     const iccStatus status =

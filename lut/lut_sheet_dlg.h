@@ -25,7 +25,7 @@ inline constexpr int kIdcLutImport = 1195;
 class CiccLutPropertyPage1 : public CPropertyPage {
 public:
     CiccLutPropertyPage1() : CPropertyPage(IDD_LUT_INFO_PAGE) {}
-    void SetLut(iccLut8Type* lut8, iccLut16Type* lut16, int32_t* modified);
+    void SetLut(iccLut8Type* lut8, iccLut16Type* lut16, int32_t* modified, bool* damaged);
     bool OnInitDialog() override;
     const MessageMap& GetMessageMap() const override;
     void Fill();
@@ -37,6 +37,7 @@ private:
     void ImportInto(Lut& lut, const std::string& folder, const char* done);
 
     int32_t* modified_ = nullptr;
+    bool* damaged_ = nullptr;
     iccLut16Type* lut16_ = nullptr;
     iccLut8Type* lut8_ = nullptr;
 };
@@ -83,4 +84,7 @@ public:
     CiccLutPropertyPage3 page3;
     CiccLutPropertyPage4 page4;
     int32_t modified = 0;
+    // Set when an import could not be stored whole: the table is then never written back,
+    // not even with changes accepted before or after.
+    bool damaged = false;
 };

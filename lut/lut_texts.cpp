@@ -95,3 +95,44 @@ FolderLabels FolderLabelsFor(int kind) {
     }
     return labels;
 }
+
+namespace {
+
+template <typename Lut>
+std::string LutCountsText(const Lut& lut) {
+    return std::to_string(lut.inputChannels) + " inputs, " + std::to_string(lut.outputChannels) +
+           " outputs, " + std::to_string(lut.gridPoints) + " grid points";
+}
+
+}  // namespace
+
+std::string LutShapeText(const iccLut8Type& lut) {
+    return LutCountsText(lut);
+}
+
+std::string LutShapeText(const iccLut16Type& lut) {
+    return LutCountsText(lut) + ", " + std::to_string(lut.inputEntries) + " input entries, " +
+           std::to_string(lut.outputEntries) + " output entries";
+}
+
+std::string LutShapeText(const iccMlutType& mlut) {
+    std::string text = std::to_string(mlut.inputChannels) + " inputs, " +
+                       std::to_string(mlut.outputChannels) + " outputs, elements";
+    const struct {
+        bool present;
+        const char* name;
+    } elements[] = {{mlut.HasBCurves(), " B"},
+                    {!mlut.matrix.empty(), " matrix"},
+                    {mlut.HasMCurves(), " M"},
+                    {mlut.clut != nullptr, " CLUT"},
+                    {mlut.HasACurves(), " A"}};
+    for (const auto& e : elements)
+        if (e.present) text += e.name;
+    if (mlut.clut) {
+        text += ", grid";
+        for (uint32_t k = 0; k < mlut.clut->inputChannels; ++k)
+            text += (k ? " x " : " ") + std::to_string(mlut.clut->GetGridPoints(k));
+        text += " of " + std::to_string(mlut.clut->GetPrecision()) + "-byte values";
+    }
+    return text;
+}

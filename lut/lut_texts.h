@@ -43,6 +43,19 @@ std::string MlutOffsetText(uint32_t offset);
 // e1 ... e12 with "%g"; all "N/A" when the tag has no matrix.
 std::array<std::string, kMlutMatrixValues> MlutMatrixTexts(const iccMlutType& mlut);
 
+// The shape of a table, for the message that refuses an import of another shape: "3 inputs,
+// 3 outputs, 9 grid points" (lut16 adds its entry counts; lutAToB/lutBToA names its elements
+// and grid).
+std::string LutShapeText(const iccLut8Type& lut);
+std::string LutShapeText(const iccLut16Type& lut);
+std::string LutShapeText(const iccMlutType& mlut);
+// The line added to the mismatch message when only the shapes differ.
+template <typename Table>
+std::string ShapeMismatchText(const Table& imported, const Table& shown) {
+    return "The folder holds a table of " + LutShapeText(imported) + ", the tag one of " +
+           LutShapeText(shown) + ".\n";
+}
+
 // Table kinds of the folder dialog.
 inline constexpr int kFolderKindLut = 2;
 inline constexpr int kFolderKindMlut = 4;

@@ -64,20 +64,23 @@ void CLutB2APropertyPage1::OnImport() {
     CDumpCLUT folderDialog(kFolderKindMlut);
     if (folderDialog.DoModal() != IDOK) return;
     const std::string& folder = folderDialog.folder;
-    {
-        iccMlutType scratch;
-        iccTextFault fault;
-        if (scratch.ImportFromFolder(folder, &fault) != kStatusOk) {
-            AfxMessageBox(MessageWithFault("Failed in importing files...\n", fault));
-            return;
-        }
-        // Only an import that keeps the tag's type and byte size is accepted.
-        if (scratch.typeSignature != mlut_->typeSignature || scratch.size != mlut_->size) {
-            AfxMessageBox("Error: Tag signatures are mismatched or the tag sizes are different.\n");
-            return;
-        }
+    iccMlutType scratch;
+    iccTextFault fault;
+    if (scratch.ImportFromFolder(folder, &fault) != kStatusOk) {
+        AfxMessageBox(MessageWithFault("Failed in importing files...\n", fault));
+        return;
     }
-    if (mlut_->ImportFromFolder(folder) != kStatusOk) {
+    // Only an import that keeps the tag's type, byte size and shape is accepted.
+    if (scratch.typeSignature != mlut_->typeSignature || scratch.size != mlut_->size) {
+        AfxMessageBox(kLutMismatchText);
+        return;
+    }
+    if (!scratch.SameShape(*mlut_)) {
+        AfxMessageBox(std::string(kLutMismatchText) + ShapeMismatchText(scratch, *mlut_));
+        return;
+    }
+    // The tag checked above is the one stored: the folder is read once.
+    if (CopyTable(scratch, *mlut_) != kStatusOk) {
         // The tag may be half rebuilt: an earlier accepted import must not write it back.
         *modified_ = 0;
         AfxMessageBox("Error in updating the LUT. Please exit the program!\n");

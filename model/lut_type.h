@@ -51,6 +51,13 @@ public:
     // null when there is no CLUT, fewer than i indices are given or an index is off the grid.
     Entry* GetClutNode(std::span<const uint32_t> indices);
 
+    // Same channel, entry and grid-point counts: a table that can take the other's place.
+    bool SameShape(const iccLutType& other) const {
+        return inputChannels == other.inputChannels && inputEntries == other.inputEntries &&
+               outputChannels == other.outputChannels && outputEntries == other.outputEntries &&
+               gridPoints == other.gridPoints;
+    }
+
     // The folder of header.txt, matrix.txt, InputCurves.txt, OutputCurves.txt and clut.txt.
     iccStatus ExportToFolder(const std::string& folder);
     // Every file is read and checked before the table is rebuilt, so a failed import leaves

@@ -475,3 +475,18 @@ iccStatus iccMlutType::Encode() {
     ReadTypeSignature();
     return kStatusOk;
 }
+
+bool iccMlutType::SameShape(const iccMlutType& other) const {
+    if (typeSignature != other.typeSignature || inputChannels != other.inputChannels ||
+        outputChannels != other.outputChannels || hasB_ != other.hasB_ || hasM_ != other.hasM_ ||
+        hasA_ != other.hasA_ || matrix.empty() != other.matrix.empty() ||
+        bool(clut) != bool(other.clut))
+        return false;
+    if (!clut) return true;
+    if (clut->inputChannels != other.clut->inputChannels ||
+        clut->GetPrecision() != other.clut->GetPrecision())
+        return false;
+    for (uint32_t k = 0; k < clut->inputChannels; ++k)
+        if (clut->GetGridPoints(k) != other.clut->GetGridPoints(k)) return false;
+    return true;
+}

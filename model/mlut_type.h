@@ -90,6 +90,10 @@ public:
     // fault, when given, names the file, line and value the import refused.
     iccStatus ImportFromFolder(const std::string& folder, iccTextFault* fault = nullptr);
 
+    // Same type, channels, elements and CLUT grid and precision: a tag that can take the
+    // other's place.
+    bool SameShape(const iccMlutType& other) const;
+
     // Whether each curve set is present; a present set may hold no curves (no channels).
     bool HasBCurves() const { return hasB_; }
     bool HasMCurves() const { return hasM_; }

@@ -30,6 +30,10 @@ bool RefuseValue(iccTextFault* fault, const std::string& path, uint64_t line,
     return false;
 }
 
+namespace {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+}  // namespace
+
 iccTextLineReader::~iccTextLineReader() {
     if (file_) std::fclose(file_);
 }
@@ -43,12 +47,6 @@ iccStatus iccTextLineReader::Open(const std::string& path) {
     pending_.clear();
     pendingPos_ = 0;
     if (!file_) return kStatusFileError;
-    // Editors that save UTF-8 may put a byte-order mark before the first line.
-    static constexpr unsigned char kByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
-    unsigned char start[3] = {};
-    const size_t got = std::fread(start, 1, sizeof start, file_);
-    if (got != sizeof start || std::memcmp(start, kByteOrderMark, sizeof start) != 0)
-        std::rewind(file_);
     return kStatusOk;
 }
 
@@ -71,6 +69,9 @@ bool iccTextLineReader::ReadLine(std::string& line) {
     }
     if (std::ferror(file_)) failed_ = true;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Editors that save UTF-8 may put a byte-order mark before the first line. Dropped from
+    // the line rather than skipped at opening, so that pipes read alike.
+    if (lineNumber_ == 1 && StartsWith(line, kByteOrderMark)) line.erase(0, kByteOrderMark.size());
     if (line.size() > kMaxTextLine) failed_ = true;
     if (failed_) return false;
     return sawAny;
@@ -149,6 +150,8 @@ std::string FormatFixed6(double value) {
 }
 
 bool JoinPath(const std::string& folder, const std::string& name, std::string& out) {
+    // An empty folder would name the file at the root of the file system.
+    if (folder.empty()) return false;
     out = folder + '/' + name;
     return out.size() <= kMaxTextPath;
 }

@@ -90,7 +90,8 @@ bool ParseKeywordNumber(std::string_view line, std::string_view keyword, uint32_
 // value with six decimals, as "%f" prints it in the C locale.
 std::string FormatFixed6(double value);
 
-// folder + '/' + name; false when the result does not fit the path buffer.
+// folder + '/' + name; false for an empty folder and when the result does not fit the path
+// buffer.
 bool JoinPath(const std::string& folder, const std::string& name, std::string& out);
 
 // A text file opened for writing; Close reports whether every write reached the file.

@@ -218,6 +218,13 @@ TEST(LutFolder, PathsThatDoNotFitTheBufferAreRefused) {
     MakeSmallLut8(lut);
     EXPECT_EQ(lut.ExportToFolder(tooLong), kStatusFileError);
     EXPECT_EQ(lut.ImportFromFolder(tooLong), kStatusFileError);
+
+    // An empty folder names no folder: nothing is written at the root of the file system.
+    EXPECT_EQ(LutFolderPath("", "header.txt", path), kStatusFileError);
+    const bool rootHeld = fs::exists("/header.txt");
+    EXPECT_EQ(lut.ExportToFolder(""), kStatusFileError);
+    EXPECT_EQ(fs::exists("/header.txt"), rootHeld);
+    EXPECT_EQ(lut.ImportFromFolder(""), kStatusFileError);
 }
 
 TEST(LutFolder, ValuesBeyondTheirFieldAreRefusedNamingFileLineAndValue) {

@@ -292,6 +292,11 @@ TEST_F(MlutFolder, MissingFilesAndPaths) {
     std::error_code error;
     EXPECT_FALSE(fs::exists(deep, error));
     EXPECT_EQ(lut.ImportFromFolder(deep), kStatusFileError);
+    // An empty folder names no folder: nothing is written at the root of the file system.
+    const bool rootHeld = fs::exists("/header.txt");
+    EXPECT_EQ(lut.ExportToFolder(""), kStatusFileError);
+    EXPECT_EQ(fs::exists("/header.txt"), rootHeld);
+    EXPECT_EQ(lut.ImportFromFolder(""), kStatusFileError);
     // Exporting into an existing folder is allowed.
     fs::remove_all(Folder());
     fs::create_directory(Folder());

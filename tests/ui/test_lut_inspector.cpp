@@ -1,8 +1,15 @@
 // The lut8/lut16 inspector opened from the tag list: its four pages on corpus tags, node
 // browsing and editing with the write-back on OK, export and import through the folder
 // dialog, and the folder dialog itself.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QImage>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "app/data_folder.h"
 #include "lut/clut_browse.h"
@@ -560,4 +567,110 @@ TEST_F(AppTest, ConfirmedFolderIsKeptAcrossRuns) {
         EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, RowOf(lab, "A2B0")));
     });
     EXPECT_EQ(shown, chosen);
+}
+
+namespace {
+
+// The lab.icc A2B0 table (lut8, 3 inputs, 3 outputs, 2 grid points) with other input tables.
+std::vector<uint8_t> ChangedLabTable(const std::string& lab, iccLut8Type& lut) {
+    iccProfileRW profile;
+    if (profile.LoadFromFile(lab) < 0) return {};
+    if (lut.LoadFromProfile(RowOf(lab, "A2B0"), profile) != kStatusOk) return {};
+    for (uint32_t k = 0; k < lut.inputTableCount; ++k) lut.inputTables[k] = uint8_t(k * 3);
+    const uint8_t* bytes = lut.GetRawData();
+    return bytes ? std::vector<uint8_t>(bytes, bytes + lut.size) : std::vector<uint8_t>{};
+}
+
+}  // namespace
+
+// A folder of the tag's size but another shape (1 input, 4 outputs, 70 grid points: 1608
+// bytes, as 3 inputs, 3 outputs, 2 grid points) is refused like one of another size.
+TEST_F(LutInspectorTest, ImportOfAnotherShapeOfTheSameSizeIsRefused) {
+    const std::string other = folder + "/other";
+    iccLut8Type shape;
+    ASSERT_EQ(shape.SetDimensions(1, 4, 70), kStatusOk);
+    ASSERT_EQ(shape.size, 1608u);
+    ASSERT_EQ(shape.ExportToFolder(other), kStatusOk);
+    const std::vector<uint8_t> original = PeerTag(lab, "A2B0");
+    ASSERT_EQ(original.size(), 1608u);
+    std::vector<uint8_t> after;
+    RunMainWindow(lab, [&](CPrisoltDlg& w) {
+        OpenLut(
+            w, lab, "A2B0",
+            [&](CWnd& s) {
+                driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, other).Ok();
+                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutImport));
+                EXPECT_EQ(LutSheet(s).modified, 0);
+                EXPECT_EQ(LutSheet(s).page1.GetDlgItemText(kIdcLutGridPoints), "2");
+            },
+            true);
+        after = TagBytesOf(w.profile, "A2B0");
+    });
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                              std::string("Prisolt|") + kLutMismatchText +
+                              "The folder holds a table of 1 inputs, 4 outputs, 70 grid points, "
+                              "the tag one of 3 inputs, 3 outputs, 2 grid points.\n"}));
+    EXPECT_EQ(after, original);
+}
+
+// The import stores the table it read and checked. Here clut.txt is a pipe that gives the
+// table on its first reading and a broken file on any later one: a second reading of the
+// folder would leave a half-imported table behind, which a later Accept Change and OK would
+// write into the profile.
+TEST_F(LutInspectorTest, ImportStoresTheTableItCheckedAndOkWritesItWithLaterChanges) {
+    const std::string pipeFolder = folder + "/pipe";
+    iccLut8Type lut;
+    std::vector<uint8_t> imported = ChangedLabTable(lab, lut);
+    ASSERT_EQ(imported.size(), 1608u);
+    ASSERT_EQ(lut.ExportToFolder(pipeFolder), kStatusOk);
+    const std::string clutPath = pipeFolder + "/clut.txt";
+    const std::vector<uint8_t> clutText = ReadFileBytes(clutPath);
+    ASSERT_FALSE(clutText.empty());
+    std::filesystem::remove(clutPath);
+    ASSERT_EQ(mkfifo(clutPath.c_str(), 0600), 0);
+    signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] {
+        // The first reading: the table, then the pipe stays open until its reader has gone,
+        // so that the next opening is a reading of its own.
+        int fd = open(clutPath.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        if (write(fd, clutText.data(), clutText.size()) < 0) return;
+        pollfd gone = {fd, 0, 0};
+        poll(&gone, 1, -1);
+        close(fd);
+        fd = open(clutPath.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        const std::string broken = "0 1 2 3\nbroken\n";
+        if (write(fd, broken.data(), broken.size()) < 0) {
+            // No reader left: nothing more to give.
+        }
+        close(fd);
+    });
+    std::vector<uint8_t> after;
+    RunMainWindow(lab, [&](CPrisoltDlg& w) {
+        OpenLut(
+            w, lab, "A2B0",
+            [&](CWnd& s) {
+                driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, pipeFolder).Ok();
+                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutImport));
+                EXPECT_EQ(LutSheet(s).modified, 1);
+                ASSERT_TRUE(DriveSelectPage(s, 2));
+                ASSERT_TRUE(DriveSetText(LutSheet(s).page3, kLutIndexEdits[1], "1"));
+                ASSERT_TRUE(DriveSetText(LutSheet(s).page3, kLutValueEdits[0], "7"));
+                ASSERT_TRUE(DriveClick(LutSheet(s).page3, kIdcAcceptChange));
+            },
+            true);
+        after = TagBytesOf(w.profile, "A2B0");
+    });
+    // Lets the writer's second opening through when the import did not ask for it.
+    const int release = open(clutPath.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (release >= 0) close(release);
+    ASSERT_GE(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0],
+              "Prisolt|Successfully import a Lut8 tag from folder:" + pipeFolder + "\n");
+    const size_t clutAt = 48 + 3 * 256;
+    const size_t node = (0 * 2 + 1) * 2 + 0;
+    imported[clutAt + node * 3] = 7;
+    EXPECT_EQ(after, imported);
 }

@@ -5,6 +5,7 @@
 
 #include "lut/dump_clut_dlg.h"
 #include "lut/lut_texts.h"
+#include "lut/lut_inspectors.h"
 #include "lut/mlut_sheet_dlg.h"
 #include "tests/common/corpus.h"
 #include "tests/lut/mlut_fixture.h"
@@ -391,6 +392,43 @@ TEST_F(AppTest, MlutExportAndImportWriteBackOnOk) {
         ASSERT_FALSE(actual.empty());
         for (size_t k = 0; k < actual.size(); ++k) EXPECT_NEAR(actual[k], expected[k], 1e-4) << k;
     }
+}
+
+// A folder of the tag's type and size whose CLUT grid has another shape (5 x 3 x 2 points
+// against 3 x 5 x 2) is refused with both shapes named, and nothing changes.
+TEST_F(AppTest, MlutImportOfAnotherGridOfTheSameSizeIsRefused) {
+    MlutProfileRecipe recipe;
+    recipe.grid = {3, 5, 2};
+    MlutProfileRecipe turned = recipe;
+    turned.grid = {5, 3, 2};
+    const std::vector<uint8_t> file = LcmsMlutProfile(recipe);
+    const std::string path = WriteProfile("mab.icc", file);
+    const std::string turnedPath = WriteProfile("turned.icc", LcmsMlutProfile(turned));
+    const std::string turnedFolder = folder + "/turned";
+    iccProfileRW source;
+    ASSERT_GE(source.LoadFromFile(turnedPath), 0);
+    iccMlutType table;
+    ASSERT_EQ(table.LoadFromProfile(source.FindTag(MakeSignature("A2B0")), source), kStatusOk);
+    ASSERT_EQ(table.ExportToFolder(turnedFolder), kStatusOk);
+    std::vector<uint8_t> after;
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(0)
+            .Run([&](CWnd& s) {
+                driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, turnedFolder).Ok();
+                ASSERT_TRUE(DriveClick(MlutSheet(s).page1, kIdcMlutImport));
+                EXPECT_EQ(MlutSheet(s).modified, 0);
+            })
+            .Ok();
+        EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0));
+        after = TagBytesOf(w.profile, "A2B0");
+    });
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{
+                  std::string("Prisolt|") + kLutMismatchText +
+                  "The folder holds a table of 3 inputs, 3 outputs, elements B matrix M CLUT A, "
+                  "grid 5 x 3 x 2 of 2-byte values, the tag one of 3 inputs, 3 outputs, elements "
+                  "B matrix M CLUT A, grid 3 x 5 x 2 of 2-byte values.\n"});
+    EXPECT_EQ(after, PeerTag(file, "A2B0"));
 }
 
 // Called without a caption, the launcher names the sheet after the kind of table.
