@@ -9,6 +9,8 @@ run_packages=(
     g++
     pkg-config
     qt6-base-dev
+    libcli11-dev
+    nlohmann-json3-dev
     libgl-dev
     fonts-dejavu-core
     icc-profiles-free

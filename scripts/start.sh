@@ -10,4 +10,4 @@ profile="${1:-/usr/share/color/icc/colord/sRGB.icc}"
 if [ -x build/release/app/prisolt ]; then
     exec build/release/app/prisolt "$profile"
 fi
-exec build/release/cli/prisolt-dump "$profile"
+exec build/release/cli/prisolt-cli dump "$profile"

@@ -1,0 +1,49 @@
+// prisolt-cli dump: header, tag table and the text of every tag of each profile named.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/cli_command.h"
+#include "cli/profile_dump.h"
+#include "cli/profile_file.h"
+
+namespace {
+
+struct DumpOptions {
+    std::vector<std::string> files;
+    bool json = false;
+};
+
+int RunDump(const DumpOptions& options) {
+    int exitCode = kExitOk;
+    bool first = true;
+    for (const std::string& path : options.files) {
+        const ProfileFile file = ReadProfileFile(path);
+        if (file.status < 0) {
+            std::fprintf(stderr, "prisolt-cli: %s\n", ReadFailureText(file).c_str());
+            exitCode = kExitTrouble;
+            continue;
+        }
+        if (options.json) {
+            std::printf("%s\n", JsonText(DumpJson(*file.profile, path, file.fileLength)).c_str());
+        } else {
+            if (!first) std::printf("\n");
+            const std::string text = DumpText(*file.profile, path, file.fileLength);
+            std::fwrite(text.data(), 1, text.size(), stdout);
+        }
+        first = false;
+    }
+    return exitCode;
+}
+
+void SetUpDump(CLI::App& sub, int& exitCode) {
+    auto options = std::make_shared<DumpOptions>();
+    sub.add_option("FILE", options->files, "Profiles to dump")->required();
+    sub.add_flag("--json", options->json, "One JSON object per file, one per line");
+    sub.callback([options, &exitCode] { exitCode = RunDump(*options); });
+}
+
+}  // namespace
+
+PRISOLT_CLI_COMMAND("dump", "Print the header, tag table and every tag of each profile", SetUpDump);

@@ -1,0 +1,211 @@
+#include "cli/profile_dump.h"
+
+#include <cctype>
+#include <vector>
+
+#include "cli/profile_file.h"
+#include "cli/tag_texts.h"
+#include "model/md5.h"
+#include "model/signature_names.h"
+#include "reports/report_format.h"
+
+namespace {
+
+bool Printable(uint32_t signature) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const int c = int((signature >> shift) & 0xFF);
+        if (c < 0x20 || c > 0x7E) return false;
+    }
+    return true;
+}
+
+std::string Line(const char* label, const std::string& value) {
+    return FormatText("  %-18s%s\n", label, value.c_str());
+}
+
+std::string BitLines(const char* label, const std::string& value,
+                     const std::vector<std::string>& bits) {
+    std::string text = Line(label, value);
+    for (const std::string& bit : bits) text += Line("", bit);
+    return text;
+}
+
+std::string DateText(const iccDateTime& d) {
+    return FormatText("%04u-%02u-%02u %02u:%02u:%02u", d.year, d.month, d.day, d.hours, d.minutes,
+                      d.seconds);
+}
+
+std::string IntentText(uint32_t intent) {
+    const char* name = IntentName(intent);
+    return FormatText("%s (%u)", name ? name : "unknown", intent);
+}
+
+double Fixed(int32_t v) {
+    return S15Fixed16ToDouble(v);
+}
+
+std::string TagName(uint32_t signature) {
+    const char* name = TagSignatureName(signature);
+    return name ? name : "";
+}
+
+std::string Indented(const std::string& text) {
+    std::string out;
+    bool lineStart = true;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (lineStart) out += "    ";
+        out += c;
+        lineStart = c == '\n';
+    }
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    return out;
+}
+
+}  // namespace
+
+std::string QuotedSignature(uint32_t signature) {
+    if (Printable(signature)) return "'" + SignatureToText(signature) + "'";
+    return FormatText("0x%08x", signature);
+}
+
+std::string NamedSignature(const char* name, uint32_t signature) {
+    return std::string(name ? name : "unknown") + " (" + QuotedSignature(signature) + ")";
+}
+
+std::string HeaderText(const iccHeader& h, uint64_t fileLength) {
+    std::string text = "Header\n";
+    std::string size = FormatText("%u bytes", h.size);
+    if (fileLength != 0 && fileLength != h.size)
+        size += FormatText(" (the file has %llu)", static_cast<unsigned long long>(fileLength));
+    text += Line("Size:", size);
+    text += Line("CMM type:", QuotedSignature(h.cmmType));
+    text += Line("Version:", VersionName(h.version) + FormatText(" (0x%08x)", h.version));
+    text += Line("Device class:", NamedSignature(DeviceClassName(h.deviceClass), h.deviceClass));
+    text += Line("Colour space:", NamedSignature(ColorSpaceName(h.colorSpace), h.colorSpace));
+    text += Line("PCS:", NamedSignature(ColorSpaceName(h.pcs), h.pcs));
+    text += Line("Date:", DateText(h.dateTime));
+    text += Line("Magic:", QuotedSignature(h.magic));
+    text += Line("Platform:", NamedSignature(PlatformName(h.platform), h.platform));
+    text += BitLines("Flags:", FormatText("0x%08x", h.flags), FlagBitTexts(h.flags));
+    text += Line("Manufacturer:", QuotedSignature(h.manufacturer));
+    text += Line("Model:", QuotedSignature(h.model));
+    text += BitLines("Attributes:", FormatText("0x%08x%08x", h.attributes[0], h.attributes[1]),
+                     AttributeBitTexts(h.attributes[0], h.attributes[1]));
+    text += Line("Rendering intent:", IntentText(h.renderingIntent));
+    text += Line("Illuminant:", FormatText("X = %.6f, Y = %.6f, Z = %.6f", Fixed(h.illuminant[0]),
+                                           Fixed(h.illuminant[1]), Fixed(h.illuminant[2])));
+    text += Line("Creator:", QuotedSignature(h.creator));
+    text += Line("Profile ID:", ProfileIDToText(h.profileID));
+    return text;
+}
+
+Json HeaderJson(const iccHeader& h) {
+    auto named = [](const char* name, uint32_t signature) {
+        return Json{{"signature", SignatureToText(signature)},
+                    {"name", name ? Json(name) : Json(nullptr)}};
+    };
+    Json header;
+    header["size"] = h.size;
+    header["cmmType"] = SignatureToText(h.cmmType);
+    header["version"] = VersionName(h.version);
+    header["deviceClass"] = named(DeviceClassName(h.deviceClass), h.deviceClass);
+    header["colorSpace"] = named(ColorSpaceName(h.colorSpace), h.colorSpace);
+    header["pcs"] = named(ColorSpaceName(h.pcs), h.pcs);
+    header["date"] = DateText(h.dateTime);
+    header["magic"] = SignatureToText(h.magic);
+    header["platform"] = named(PlatformName(h.platform), h.platform);
+    header["flags"] = {{"value", h.flags}, {"bits", FlagBitTexts(h.flags)}};
+    header["manufacturer"] = SignatureToText(h.manufacturer);
+    header["model"] = SignatureToText(h.model);
+    header["attributes"] = {{"value", FormatText("0x%08x%08x", h.attributes[0], h.attributes[1])},
+                            {"bits", AttributeBitTexts(h.attributes[0], h.attributes[1])}};
+    const char* intent = IntentName(h.renderingIntent);
+    header["renderingIntent"] = {{"value", h.renderingIntent},
+                                 {"name", intent ? Json(intent) : Json(nullptr)}};
+    header["illuminant"] = {Fixed(h.illuminant[0]), Fixed(h.illuminant[1]), Fixed(h.illuminant[2])};
+    header["creator"] = SignatureToText(h.creator);
+    header["profileId"] = ProfileIDToText(h.profileID);
+    return header;
+}
+
+int32_t SharedOwner(const iccProfileRW& profile, int32_t index) {
+    const int32_t owner = profile.sharedIndex[size_t(index)];
+    return owner != index && owner >= 0 && owner < profile.tagCount ? owner : -1;
+}
+
+std::string TagTableText(iccProfileRW& profile) {
+    std::string text = FormatText("Tag table (%d tags)\n", profile.tagCount);
+    text += "   #  sig     type        offset        size  name\n";
+    for (int32_t i = 0; i < profile.tagCount; ++i) {
+        const iccTagEntry& e = profile.tags[size_t(i)];
+        text += FormatText("  %2d  %-6s  %-6s  %10u  %10u  %s\n", i,
+                           QuotedSignature(e.signature).c_str(),
+                           QuotedSignature(profile.GetTagTypeSignature(i)).c_str(), e.offset,
+                           e.size, TagName(e.signature).c_str());
+    }
+    return text;
+}
+
+std::string TagsText(iccProfileRW& profile) {
+    std::string text;
+    for (int32_t i = 0; i < profile.tagCount; ++i) {
+        const iccTagEntry& e = profile.tags[size_t(i)];
+        const uint32_t type = profile.GetTagTypeSignature(i);
+        text += FormatText("\nTag %d: %s", i, QuotedSignature(e.signature).c_str());
+        const std::string name = TagName(e.signature);
+        if (!name.empty()) text += " " + name;
+        const char* typeName = TypeSignatureName(type);
+        text += ", type " + QuotedSignature(type) + (typeName ? std::string(" ") + typeName : "");
+        const int32_t owner = SharedOwner(profile, i);
+        if (owner >= 0) {
+            text += "\n  shares its bytes with " +
+                    QuotedSignature(profile.tags[size_t(owner)].signature) + "\n";
+            continue;
+        }
+        text += "\n";
+        const TagText tag = TagTextOf(profile, i);
+        if (!tag.decoded && tag.status < 0)
+            text += "  not decoded: " + StatusText(tag.status) + "\n";
+        text += Indented(tag.text);
+    }
+    return text;
+}
+
+std::string DumpText(iccProfileRW& profile, const std::string& path, uint64_t fileLength) {
+    return "File: " + path + "\n" + HeaderText(profile.header, fileLength) + "\n" +
+           TagTableText(profile) + TagsText(profile);
+}
+
+Json DumpJson(iccProfileRW& profile, const std::string& path, uint64_t fileLength) {
+    Json dump;
+    dump["file"] = path;
+    dump["fileLength"] = fileLength;
+    dump["header"] = HeaderJson(profile.header);
+    Json tags = Json::array();
+    for (int32_t i = 0; i < profile.tagCount; ++i) {
+        const iccTagEntry& e = profile.tags[size_t(i)];
+        const uint32_t type = profile.GetTagTypeSignature(i);
+        Json tag;
+        tag["signature"] = SignatureToText(e.signature);
+        tag["type"] = SignatureToText(type);
+        tag["offset"] = e.offset;
+        tag["size"] = e.size;
+        const int32_t owner = SharedOwner(profile, i);
+        const TagText text = TagTextOf(profile, owner >= 0 ? owner : i);
+        tag["decoded"] = text.decoded;
+        if (owner >= 0) tag["sharesWith"] = SignatureToText(profile.tags[size_t(owner)].signature);
+        if (text.status != kStatusOk) {
+            tag["status"] = text.status.code();
+            if (text.status.reason()) tag["refusal"] = text.status.reason();
+        }
+        tag["text"] = text.text;
+        tags.push_back(std::move(tag));
+    }
+    dump["tags"] = std::move(tags);
+    return dump;
+}
+
+std::string JsonText(const Json& value, int indent) {
+    return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}

@@ -1,0 +1,33 @@
+// The dump of a profile: its header with every code named, its tag table and the text of
+// every tag, as text lines or as one JSON object.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "model/header.h"
+#include "model/profile.h"
+
+using Json = nlohmann::ordered_json;
+
+// "'abcd'" for printable signatures, "0x00000000" otherwise.
+std::string QuotedSignature(uint32_t signature);
+// "display device ('mntr')": the name with the signature, or the signature and "unknown".
+std::string NamedSignature(const char* name, uint32_t signature);
+
+std::string HeaderText(const iccHeader& header, uint64_t fileLength);
+Json HeaderJson(const iccHeader& header);
+
+// The entry whose bytes entry index shares, or -1 when it has bytes of its own.
+int32_t SharedOwner(const iccProfileRW& profile, int32_t index);
+
+std::string TagTableText(iccProfileRW& profile);
+// Every tag with its text; shared tags name the tag whose bytes they share.
+std::string TagsText(iccProfileRW& profile);
+
+std::string DumpText(iccProfileRW& profile, const std::string& path, uint64_t fileLength);
+Json DumpJson(iccProfileRW& profile, const std::string& path, uint64_t fileLength);
+
+// One line of JSON; bytes of a text that are not UTF-8 become U+FFFD instead of failing.
+std::string JsonText(const Json& value, int indent = -1);

@@ -1,0 +1,29 @@
+// Reading a profile file for prisolt-cli, and the error line of a file it cannot read.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/profile.h"
+#include "model/status.h"
+
+struct ProfileFile {
+    std::string path;
+    iccStatus status = kStatusOk;
+    // The length of the file in bytes, 0 when it cannot be read.
+    uint64_t fileLength = 0;
+    std::unique_ptr<iccProfileRW> profile;
+};
+
+ProfileFile ReadProfileFile(const std::string& path);
+
+// What a status means, in a few words ("invalid data").
+const char* StatusMeaning(iccStatus status);
+
+// "status -1001 (invalid data)", followed by ": " and the text of what refused the input when
+// the status carries one.
+std::string StatusText(iccStatus status);
+
+// "PATH: cannot read the profile: status -1001 (invalid data)".
+std::string ReadFailureText(const ProfileFile& file);

@@ -1,0 +1,313 @@
+#include "cli/tag_texts.h"
+
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "lut/lut_texts.h"
+#include "model/curve.h"
+#include "model/lut_type.h"
+#include "model/mlut_type.h"
+#include "model/multi_localized_type.h"
+#include "model/profile_sequence_type.h"
+#include "model/text_type.h"
+#include "model/xyz_type.h"
+#include "reports/device_reports.h"
+#include "reports/hex_line.h"
+#include "reports/report_format.h"
+#include "reports/sequence_report.h"
+#include "reports/simple_reports.h"
+#include "viewers/named_colour.h"
+
+namespace {
+
+// The bytes of entry index as the profile holds them.
+struct HeldBytes {
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+};
+
+HeldBytes BytesOf(iccProfileRW& profile, int32_t index) {
+    return {profile.GetTagData(index), profile.GetTagDataSize(index)};
+}
+
+using TextBuilder = iccStatus (*)(iccProfileRW& profile, int32_t index, std::string& text);
+
+// Reports that read the tag's bytes directly.
+template <iccStatus (*Report)(const uint8_t*, uint32_t, std::string&)>
+iccStatus ByteReport(iccProfileRW& profile, int32_t index, std::string& text) {
+    const HeldBytes held = BytesOf(profile, index);
+    if (!held.data) return kStatusInvalidData;
+    return Report(held.data, held.size, text);
+}
+
+template <iccStatus (*Report)(const uint8_t*, uint32_t, std::vector<std::string>&)>
+iccStatus ByteReports(iccProfileRW& profile, int32_t index, std::string& text) {
+    const HeldBytes held = BytesOf(profile, index);
+    if (!held.data) return kStatusInvalidData;
+    std::vector<std::string> texts;
+    const iccStatus status = Report(held.data, held.size, texts);
+    for (const std::string& t : texts) {
+        text += t;
+        if (!t.empty() && t.back() != '\n') text += '\n';
+    }
+    return status;
+}
+
+iccStatus TextReport(iccProfileRW& profile, int32_t index, std::string& text) {
+    iccTextType tag;
+    const iccStatus status = tag.LoadFromProfile(index, profile);
+    if (status < 0) return status;
+    const char* held = tag.GetText();
+    text = held ? held : "";
+    return kStatusOk;
+}
+
+iccStatus TextDescriptionReport(iccProfileRW& profile, int32_t index, std::string& text) {
+    iccTextDescriptionType tag;
+    const iccStatus status = tag.LoadFromProfile(index, profile);
+    if (status < 0) return status;
+    text = tag.AsciiText();
+    if (tag.unicodeCount > 0 && !tag.unicodeText.empty())
+        text += "\nUnicode: " + Utf16ToUtf8(tag.unicodeText.data(), tag.unicodeText.size());
+    return kStatusOk;
+}
+
+// A language or country code as its two letters, or in hexadecimal when they are not letters.
+std::string CodeLetters(uint16_t code) {
+    const int a = code >> 8;
+    const int b = code & 0xFF;
+    if (a < 0x20 || a > 0x7E || b < 0x20 || b > 0x7E) return FormatText("0x%04x", code);
+    return FormatText("%c%c", a, b);
+}
+
+iccStatus MultiLocalizedReport(iccProfileRW& profile, int32_t index, std::string& text) {
+    iccMultiLocalizedUnicodeType tag;
+    const iccStatus status = tag.LoadFromProfile(index, profile);
+    if (status < 0) return status;
+    for (size_t i = 0; i < tag.records.size() && i < tag.strings.size(); ++i) {
+        const NameRecord& record = tag.records[i];
+        const std::vector<uint16_t>& units = tag.strings[i];
+        size_t count = units.size();
+        while (count > 0 && units[count - 1] == 0) --count;
+        text += CodeLetters(record.language);
+        if (record.country != 0) text += "_" + CodeLetters(record.country);
+        text += ": ";
+        text += Utf16ToUtf8(units.data(), count) + "\n";
+    }
+    return kStatusOk;
+}
+
+iccStatus XYZReport(iccProfileRW& profile, int32_t index, std::string& text) {
+    iccXYZType tag;
+    const iccStatus status = tag.LoadFromProfile(index, profile);
+    if (status < 0) return status;
+    text = FormatText("X = %.6f, Y = %.6f, Z = %.6f", tag.X, tag.Y, tag.Z);
+    const double sum = tag.X + tag.Y + tag.Z;
+    if (sum != 0) text += FormatText(" (x = %.6f, y = %.6f)", tag.X / sum, tag.Y / sum);
+    return kStatusOk;
+}
+
+iccStatus ArrayReport(iccProfileRW& profile, int32_t index, std::string& text) {
+    iccS15Fixed16ArrayType tag;
+    const iccStatus status = tag.LoadFromProfile(index, profile);
+    if (status < 0) return status;
+    if (profile.tags[index].signature == MakeSignature("chad"))
+        return ChromaticAdaptationReport(tag, text);
+    const std::vector<double> values = tag.GetValuesAsDoubles();
+    for (size_t i = 0; i < values.size(); ++i)
+        text += FormatText(i % 3 == 2 || i + 1 == values.size() ? "%f\n" : "%f ", values[i]);
+    return kStatusOk;
+}
+
+iccStatus CurveReport(iccProfileRW& profile, int32_t index, std::string& text) {
+    iccCurve curve;
+    const iccStatus status =
+        curve.LoadFromProfileBySignature(profile.tags[index].signature, profile);
+    if (status < 0) return status;
+    if (curve.curve) {
+        const iccCurveType& c = *curve.curve;
+        if (c.entryCount == 0)
+            text = "identity (no entries)";
+        else if (c.entryCount == 1)
+            text = FormatText("gamma %.6f", c.gamma);
+        else
+            text = FormatText("%u entries, first %u, last %u", c.entryCount, c.entries.front(),
+                              c.entries.back());
+    } else if (curve.parametricCurve) {
+        const iccParametricCurveType& p = *curve.parametricCurve;
+        text = FormatText("function type %u:", p.functionType);
+        static const char kNames[] = "gabcdef";
+        for (size_t i = 0; i < p.parameters.size() && i < 7; ++i)
+            text += FormatText(" %c = %.6f", kNames[i], p.parameters[i]);
+    }
+    return kStatusOk;
+}
+
+template <typename Lut>
+iccStatus LutReport(iccProfileRW& profile, int32_t index, std::string& text) {
+    Lut lut;
+    const iccStatus status = lut.LoadFromProfile(index, profile);
+    if (status < 0) return status;
+    const LutInfoTexts t = LutInfoTextsOf(lut);
+    text = "Type: " + t.type + "\nInput channels: " + t.inputChannels +
+           "\nInput entries: " + t.inputEntries + "\nOutput channels: " + t.outputChannels +
+           "\nOutput entries: " + t.outputEntries + "\nGrid points: " + t.gridPoints + "\nMatrix:";
+    for (size_t i = 0; i < t.matrix.size(); ++i) text += (i % 3 == 0 ? "\n  " : " ") + t.matrix[i];
+    return kStatusOk;
+}
+
+iccStatus MlutReport(iccProfileRW& profile, int32_t index, std::string& text) {
+    iccMlutType mlut;
+    const iccStatus status = mlut.LoadFromProfile(index, profile);
+    if (status < 0) return status;
+    const MlutInfoTexts t = MlutInfoTextsOf(mlut);
+    static const char* const kOffsetNames[] = {"B curves", "matrix", "M curves", "CLUT",
+                                               "A curves"};
+    text = "Type: " + t.type + "\nChain: " + t.chain + "\nInput channels: " + t.inputChannels +
+           "\nOutput channels: " + t.outputChannels;
+    for (size_t i = 0; i < t.offsets.size(); ++i)
+        text += std::string("\nOffset of ") + kOffsetNames[i] + ": " + t.offsets[i];
+    const auto matrix = MlutMatrixTexts(mlut);
+    text += "\nMatrix:";
+    for (const std::string& value : matrix) text += " " + value;
+    return kStatusOk;
+}
+
+iccStatus SequenceReport(iccProfileRW& profile, int32_t index, std::string& text) {
+    iccProfileSequenceDescType sequence;
+    const iccStatus status = sequence.LoadFromProfile(index, profile);
+    if (status < 0) return status;
+    text = SequenceCountText(sequence.entryCount);
+    for (uint32_t i = 0; i < sequence.entries.size(); ++i)
+        text += SequenceEntryTitle(i) + "\n" + SequenceEntryText(sequence.entries[i], true);
+    return kStatusOk;
+}
+
+iccStatus NamedColorReport(iccProfileRW& profile, int32_t index, std::string& text) {
+    const HeldBytes held = BytesOf(profile, index);
+    if (!held.data) return kStatusInvalidData;
+    std::vector<uint8_t> image(held.data, held.data + held.size);
+    const iccStatus status = NamedColorToHostOrder(image);
+    if (status != kStatusOk) return status;
+    const NamedColorHeader header = ReadNamedColorHeader(image);
+    text = "Vendor flag: " + VendorFlagText(header.vendorFlag) +
+           "\nColours: " + CountText(header.count) +
+           FormatText("\nDevice values: %u", header.deviceCount) + "\nPrefix: " + header.prefix +
+           "\nSuffix: " + header.suffix + "\n";
+    const uint32_t pcs = profile.header.pcs;
+    const std::vector<std::string> labels = PcsLabelTexts(pcs);
+    for (uint32_t n = 0; n < header.count; ++n) {
+        const NamedColorRecord record = ReadNamedColorRecord(image, header.deviceCount, n);
+        // Records past the bytes read empty: the count of a damaged tag may promise more.
+        if (record.rootName.empty() && record.pcsCount == 0) break;
+        text += FormatText("%u: ", n) + header.prefix + record.rootName + header.suffix;
+        for (uint32_t k = 0; k < record.pcsCount && k < labels.size(); ++k)
+            text += " " + labels[k] + " " + PcsValueText(pcs, int(k), record.pcs[k]);
+        for (uint16_t value : record.device) text += " " + DeviceValueText(value);
+        text += "\n";
+    }
+    return kStatusOk;
+}
+
+struct TypeText {
+    uint32_t type;
+    TextBuilder build;
+};
+
+constexpr TypeText kTypeTexts[] = {
+    {MakeSignature("text"), TextReport},
+    {MakeSignature("desc"), TextDescriptionReport},
+    {MakeSignature("mluc"), MultiLocalizedReport},
+    {MakeSignature("XYZ "), XYZReport},
+    {MakeSignature("sf32"), ArrayReport},
+    {MakeSignature("curv"), CurveReport},
+    {MakeSignature("para"), CurveReport},
+    {MakeSignature("mft1"), LutReport<iccLut8Type>},
+    {MakeSignature("mft2"), LutReport<iccLut16Type>},
+    {MakeSignature("mAB "), MlutReport},
+    {MakeSignature("mBA "), MlutReport},
+    {MakeSignature("dtim"), ByteReport<DateTimeReport>},
+    {MakeSignature("data"), ByteReport<DataReport>},
+    {MakeSignature("meas"), ByteReport<MeasurementReport>},
+    {MakeSignature("view"), ByteReport<ViewingConditionsReport>},
+    {MakeSignature("sig "), ByteReport<TechnologyReport>},
+    {MakeSignature("scrn"), ByteReport<ScreeningReport>},
+    {MakeSignature("devs"), ByteReports<DeviceSettingsReport>},
+    {MakeSignature("rcs2"), ByteReports<ResponseCurveReport>},
+    {MakeSignature("pseq"), SequenceReport},
+    {MakeSignature("ncl2"), NamedColorReport},
+};
+
+const TypeText* FindTypeText(uint32_t type) {
+    for (const TypeText& entry : kTypeTexts)
+        if (entry.type == type) return &entry;
+    return nullptr;
+}
+
+void AppendUtf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+bool HasTagDecoder(uint32_t typeSignature) {
+    return FindTypeText(typeSignature) != nullptr;
+}
+
+std::string HexDumpText(const uint8_t* bytes, uint32_t size) {
+    std::string text;
+    const int64_t lines = HexLineCount(size);
+    for (int64_t line = 0; line < lines; ++line) text += HexDumpLine(bytes, size, line) + "\n";
+    return text;
+}
+
+std::string Utf16ToUtf8(const uint16_t* units, size_t count) {
+    constexpr uint32_t kReplacement = 0xFFFD;
+    std::string out;
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t u = units[i];
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < count && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000) {
+            AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u < 0xE000) {
+            AppendUtf8(out, kReplacement);
+        } else {
+            AppendUtf8(out, u);
+        }
+    }
+    return out;
+}
+
+TagText TagTextOf(iccProfileRW& profile, int32_t index) {
+    TagText result;
+    const TypeText* entry = FindTypeText(profile.GetTagTypeSignature(index));
+    if (entry) {
+        try {
+            result.status = entry->build(profile, index, result.text);
+        } catch (const std::bad_alloc&) {
+            result.status = kStatusNoMemory;
+        }
+        result.decoded = result.status >= 0;
+        if (result.decoded) return result;
+        result.text.clear();
+    }
+    const HeldBytes held = BytesOf(profile, index);
+    if (held.data) result.text = HexDumpText(held.data, held.size);
+    return result;
+}
