@@ -1,5 +1,7 @@
 #include "reports/device_reports.h"
 
+#include <algorithm>
+
 #include "model/byte_reader.h"
 #include "reports/report_format.h"
 
@@ -203,6 +205,14 @@ iccStatus ScreeningReport(const uint8_t* bytes, uint32_t size, std::string& text
 
 namespace {
 
+// Where the structure after one that starts at start and declares size bytes begins: after
+// its declared bytes, but never before the end of what its own fields and children were read
+// up to. A size that lies short of the children would otherwise have the next structure read
+// the same bytes again, and every level of nesting would multiply the work.
+uint64_t NextStructure(uint64_t start, uint64_t size, uint64_t readUpTo) {
+    return std::max(start + size, readUpTo);
+}
+
 // One setting structure; false when it does not fit. Leaves the reader at the next one.
 bool AppendSetting(ByteReader& in, uint32_t k, uint32_t count, std::string& text) {
     const uint64_t start = in.position();
@@ -219,7 +229,7 @@ bool AppendSetting(ByteReader& in, uint32_t k, uint32_t count, std::string& text
         text +=
             FormatText("      Setting #%u of %u\n        Setting Value: %u\n", l, head[2], value);
     }
-    return in.seek(start + 12 + uint64_t(head[1]));
+    return in.seek(NextStructure(start, 12 + uint64_t(head[1]), in.position()));
 }
 
 // One setting combination; false when the walk must stop after it.
@@ -232,7 +242,7 @@ bool AppendCombination(ByteReader& in, uint32_t j, uint32_t count, std::string& 
     text += FormatText("    Bytes of the structure: %u\n", head[0]);
     for (uint32_t k = 0; k < head[1]; ++k)
         if (!AppendSetting(in, k, head[1], text)) break;
-    return head[0] >= 8 && in.seek(start + uint64_t(head[0]));
+    return head[0] >= 8 && in.seek(NextStructure(start, head[0], in.position()));
 }
 
 }  // namespace
@@ -260,7 +270,7 @@ iccStatus DeviceSettingsReport(const uint8_t* bytes, uint32_t size,
         for (uint32_t j = 0; j < head[2]; ++j)
             if (!AppendCombination(in, j, head[2], text)) break;
         texts.push_back(std::move(text));
-        if (head[1] < 12 || !in.seek(start + uint64_t(head[1]))) break;
+        if (head[1] < 12 || !in.seek(NextStructure(start, head[1], in.position()))) break;
     }
     // Platforms were claimed but the tag ends before the first one: nothing to show is a
     // failure, not a report.

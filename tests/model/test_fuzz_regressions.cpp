@@ -1,18 +1,65 @@
 // Every input the fuzzers once failed on, kept under tests/data/fuzz/<target>/, run again
-// through the same driver as that fuzz target: none may break a promise of the model. Built
-// with the sanitizers, the same run also catches the out-of-bounds reads and leaks.
+// through the same driver as that fuzz target: none may break a promise of the model, and
+// none may make the program hold more memory than its size allows. Built with the
+// sanitizers, the same run also catches the out-of-bounds reads and leaks.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "fuzz/input_bounds.h"
 #include "fuzz/text_drivers.h"
+#include "fuzz/view_texts.h"
 #include "tests/common/corpus.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The bytes this program holds through operator new, and their peak since the last reset.
+size_t heldBytes = 0;
+size_t peakHeldBytes = 0;
+
+void* Hold(size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    heldBytes += malloc_usable_size(p);
+    peakHeldBytes = std::max(peakHeldBytes, heldBytes);
+    return p;
+}
+
+void Release(void* p) noexcept {
+    if (!p) return;
+    heldBytes -= malloc_usable_size(p);
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(size_t n) {
+    return Hold(n);
+}
+void* operator new[](size_t n) {
+    return Hold(n);
+}
+void operator delete(void* p) noexcept {
+    Release(p);
+}
+void operator delete[](void* p) noexcept {
+    Release(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    Release(p);
+}
 
 namespace {
 
@@ -36,7 +83,12 @@ struct FuzzTarget {
 const std::vector<FuzzTarget>& Targets() {
     static const std::vector<FuzzTarget> targets = {
         {"profile_tags",
-         [](const std::vector<uint8_t>& in) { return ProfileTagsDriver(in.data(), in.size()); }},
+         [](const std::vector<uint8_t>& in) {
+             return ProfileTagsDriver(in.data(), in.size(), [](iccProfileRW& profile) {
+                 volatile uint64_t sink = BuildViewTexts(profile);
+                 (void)sink;
+             });
+         }},
         {"profile_round_trip",
          [](const std::vector<uint8_t>& in) {
              return ProfileRoundTripDriver(in.data(), in.size());
@@ -82,8 +134,11 @@ TEST_P(FuzzRegression, KeepsEveryPromise) {
     const RegressionCase& c = GetParam();
     const std::vector<uint8_t> input = ReadFileBytes(c.file.string());
     ASSERT_FALSE(input.empty()) << c.file;
+    const size_t heldBefore = heldBytes;
+    peakHeldBytes = heldBytes;
     const DriverReport report = DriverFor(c.target)(input);
     EXPECT_TRUE(report.faults.empty()) << c.file << ":\n" << testing::PrintToString(report.faults);
+    EXPECT_LE(peakHeldBytes - heldBefore, HeldMemoryBound(input.size())) << c.file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FuzzRegression, testing::ValuesIn(RegressionCases()),

@@ -299,6 +299,49 @@ TEST(DeviceSettingsReport, BrokenCountsAndSizesEndTheWalk) {
     }
 }
 
+// How often a line occurs in the texts.
+size_t LinesOf(const std::vector<std::string>& texts, const std::string& line) {
+    size_t n = 0;
+    for (const std::string& text : texts)
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++n;
+    return n;
+}
+
+size_t TotalSize(const std::vector<std::string>& texts) {
+    size_t n = 0;
+    for (const std::string& text : texts) n += text.size();
+    return n;
+}
+
+TEST(DeviceSettingsReport, SizesThatLieShortOfTheChildrenDoNotRereadTheirBytes) {
+    // Each tag is 1 KiB. Every structure declares fewer bytes than its children read, so a
+    // walk stepping by the declared sizes reads the same values again at every level.
+    const auto filled = [](std::vector<uint32_t> head, uint32_t fill) {
+        head.resize(253, fill);
+        return Words("devs", head);
+    };
+    const uint32_t appl = TextToSignature("APPL"), resl = TextToSignature("resl");
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"every word 64", filled({64}, 64)},
+        {"platforms of 12 bytes", filled({64, appl, 12, 64, 8, 64, resl, 0, 64}, 12)},
+        {"combinations of 8 bytes", filled({64, appl, 1024, 64, 8, 64, resl, 0, 240}, 8)},
+        {"settings of no bytes", filled({1, appl, 1024, 1, 1024, 64, resl, 0, 3}, 0)},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> texts;
+        ASSERT_EQ(DeviceSettingsReport(c.bytes.data(), uint32_t(c.bytes.size()), texts), kStatusOk)
+            << c.name;
+        // Every value is a word of its own: no more value lines than words in the tag.
+        EXPECT_LE(LinesOf(texts, "Setting Value: "), c.bytes.size() / 4) << c.name;
+        EXPECT_LE(LinesOf(texts, "Structure Setting #"), c.bytes.size() / 12) << c.name;
+        EXPECT_LE(TotalSize(texts), 24 * c.bytes.size()) << c.name;
+    }
+}
+
 TEST(DeviceSettingsReport, StatusWhenNothingCanBeShown) {
     struct Case {
         const char* name;
