@@ -8,25 +8,7 @@
 #include "model/header.h"
 #include "model/profile.h"
 #include "model/status.h"
-
-// Control ids of the header panel's value fields (template 102, also used by template 136).
-inline constexpr int kIdcSize = 1004;
-inline constexpr int kIdcCmmType = 1003;
-inline constexpr int kIdcVersion = 1005;
-inline constexpr int kIdcDeviceClass = 1006;
-inline constexpr int kIdcColorSpace = 1007;
-inline constexpr int kIdcPcs = 1008;
-inline constexpr int kIdcDate = 1009;
-inline constexpr int kIdcMagic = 1010;
-inline constexpr int kIdcPlatform = 1011;
-inline constexpr int kIdcFlags = 1012;
-inline constexpr int kIdcManufacturer = 1013;
-inline constexpr int kIdcModel = 1014;
-inline constexpr int kIdcAttributes = 1015;
-inline constexpr int kIdcIntent = 1018;
-inline constexpr int kIdcIlluminant = 1017;
-inline constexpr int kIdcCreator = 1016;
-inline constexpr int kIdcProfileId = 1188;
+#include "resources/ids_main_window.h"
 
 std::string SizeText(uint32_t size);
 std::string VersionText(uint32_t version);

@@ -10,16 +10,8 @@
 #include "model/profile.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "resources/ids_main_window.h"
 
-// Controls of template 102 that are not header value fields.
-inline constexpr int kIdcBrowse = 1000;
-inline constexpr int kIdcTagList = 1002;
-inline constexpr int kIdcFilePath = 1075;
-inline constexpr int kIdcSaveAs = 1196;
-inline constexpr int kIdcModify = 1292;
-inline constexpr int kIdcTagTableGroup = 1189;
-inline constexpr int kIdcDecimal = 1190;
-inline constexpr int kIdcHexadecimal = 1191;
 // The About item of the system menu.
 inline constexpr unsigned kIdmAboutBox = 0x0010;
 

@@ -5,18 +5,7 @@
 #include <string>
 
 #include "platform/dialog.h"
-
-inline constexpr int IDD_DUMP_CLUT = 132;
-inline constexpr int kIdcClutFolder = 1118;
-inline constexpr int kIdcClutBrowse = 1119;
-inline constexpr int kIdcInputCurveFile = 1126;
-inline constexpr int kIdcMatrixFile = 1127;
-inline constexpr int kIdcClutFile = 1128;
-inline constexpr int kIdcOutputCurveFile = 1129;
-inline constexpr int kIdcHeaderFile = 1197;
-inline constexpr int kIdcInputCurveLabel = 1199;
-inline constexpr int kIdcOutputCurveLabel = 1200;
-inline constexpr int kIdcMCurveFile = 1201;
+#include "resources/ids_lut.h"
 
 class CDumpCLUT : public CDialog {
 public:

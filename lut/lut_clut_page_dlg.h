@@ -8,18 +8,8 @@
 
 #include "model/lut_type.h"
 #include "platform/property_sheet.h"
+#include "resources/ids_lut.h"
 
-inline constexpr int IDD_LUT_CLUT_PAGE = 106;
-inline constexpr int kIdcLutMaxIndex = 1035;
-inline constexpr int kIdcAcceptChange = 1227;
-inline constexpr std::array<int, 12> kLutIndexEdits = {1211, 1212, 1213, 1214, 1215, 1216,
-                                                       1217, 1218, 1236, 1237, 1238, 1239};
-inline constexpr std::array<int, 12> kLutValueEdits = {1219, 1220, 1221, 1222, 1223, 1224,
-                                                       1225, 1226, 1240, 1241, 1242, 1243};
-inline constexpr std::array<int, 12> kLutValueLabels = {1048, 1049, 1050, 1051, 1052, 1053,
-                                                        1059, 1060, 1244, 1246, 1247, 1248};
-inline constexpr std::array<int, 12> kClutScrollBars = {1034, 1037, 1038, 1039, 1040, 1041,
-                                                        1055, 1056, 1232, 1233, 1234, 1235};
 inline constexpr const char* kLutTooManyChannelsText =
     "Error: Input channels or output channels are greater than 12. \nThis program will not "
     "work correctly.";

@@ -9,18 +9,7 @@
 #include "lut/lut_table_plot.h"
 #include "model/lut_type.h"
 #include "platform/property_sheet.h"
-
-inline constexpr int IDD_LUT_INFO_PAGE = 104;
-inline constexpr int IDD_LUT_INPUT_PAGE = 105;
-inline constexpr int IDD_LUT_OUTPUT_PAGE = 107;
-inline constexpr int kIdcLutType = 1019;
-inline constexpr int kIdcLutInputChannels = 1020;
-inline constexpr int kIdcLutInputEntries = 1021;
-inline constexpr int kIdcLutOutputChannels = 1022;
-inline constexpr int kIdcLutOutputEntries = 1023;
-inline constexpr int kIdcLutGridPoints = 1024;
-inline constexpr int kIdcLutExport = 1130;
-inline constexpr int kIdcLutImport = 1195;
+#include "resources/ids_lut.h"
 
 class CiccLutPropertyPage1 : public CPropertyPage {
 public:

@@ -9,6 +9,7 @@
 
 #include "model/lut_type.h"
 #include "model/mlut_type.h"
+#include "resources/ids_lut.h"
 
 // The labels of the lut8/lut16 "LUT Info" page.
 struct LutInfoTexts {
@@ -23,10 +24,6 @@ struct LutInfoTexts {
 };
 LutInfoTexts LutInfoTextsOf(const iccLut8Type& lut);
 LutInfoTexts LutInfoTextsOf(const iccLut16Type& lut);
-// The label that shows matrix element e(row, column) on that page.
-constexpr int LutMatrixControlId(int row, int column) {
-    return 1025 + 3 * column + row;
-}
 
 // The labels of the lutAToB/lutBToA "LUT Info" page.
 struct MlutInfoTexts {

@@ -9,34 +9,9 @@
 
 #include "model/mlut_type.h"
 #include "platform/property_sheet.h"
+#include "resources/ids_lut.h"
 #include "viewers/curve_plot.h"
 
-inline constexpr int IDD_MLUT_INFO_PAGE = 112;
-inline constexpr int IDD_MLUT_B_CURVE_PAGE = 113;
-inline constexpr int IDD_MLUT_MATRIX_PAGE = 114;
-inline constexpr int IDD_MLUT_M_CURVE_PAGE = 115;
-inline constexpr int IDD_MLUT_CLUT_PAGE = 116;
-inline constexpr int IDD_MLUT_A_CURVE_PAGE = 117;
-inline constexpr int kIdcMlutType = 1137;
-inline constexpr int kIdcMlutChain = 1131;
-inline constexpr int kIdcMlutInputChannels = 1150;
-inline constexpr int kIdcMlutOutputChannels = 1151;
-// B curves, matrix, M curves, CLUT, A curves.
-inline constexpr std::array<int, 5> kMlutOffsetFields = {1132, 1133, 1134, 1135, 1136};
-inline constexpr int kIdcMlutExport = 1194;
-inline constexpr int kIdcMlutImport = 1195;
-// e1 ... e12.
-inline constexpr std::array<int, 12> kMlutMatrixFields = {1149, 1138, 1139, 1140, 1141, 1142,
-                                                          1143, 1144, 1145, 1146, 1147, 1148};
-inline constexpr int kIdcMlutPrecision = 1152;
-inline constexpr std::array<int, 12> kMlutScrollBars = {1034, 1037, 1038, 1039, 1040, 1041,
-                                                        1055, 1056, 1232, 1233, 1234, 1235};
-inline constexpr std::array<int, 12> kMlutPositionLabels = {1036, 1043, 1044, 1045, 1046, 1047,
-                                                            1057, 1058, 1257, 1258, 1259, 1260};
-inline constexpr std::array<int, 12> kMlutMaxIndexLabels = {1161, 1162, 1163, 1164, 1165, 1166,
-                                                            1167, 1168, 1253, 1254, 1255, 1256};
-inline constexpr std::array<int, 12> kMlutValueFields = {1048, 1049, 1050, 1051, 1052, 1053,
-                                                         1059, 1060, 1244, 1246, 1247, 1248};
 inline constexpr const char* kMlutTooManyChannelsText =
     "Error: Input channels or output channels are greater than 12. \nThe program will not "
     "work correctly.";

@@ -25,6 +25,7 @@
 #include "platform/message_box.h"
 #include "platform/modal_run.h"
 #include "platform/qt_bridge.h"
+#include "platform/test_driver.h"
 #include "platform/win_app.h"
 #include "resources/dialog_template.h"
 
@@ -460,12 +461,25 @@ void CDialog::DestroyControls() {
     window.reset();
 }
 
-CWnd* CDialog::FindControl(int id) const {
+CWnd* CDialog::FindBuiltControl(int id) const {
     if (!controls_) return nullptr;
     for (const auto& item : controls_->items) {
         if (item->GetDlgCtrlID() == id && item->GetWidget()) return item.get();
     }
     return nullptr;
+}
+
+bool CDialog::TemplateHasControl(int id) const {
+    const DialogTemplate* t = template_ ? template_ : FindDialogTemplate(templateId_);
+    return t && t->FindControl(id);
+}
+
+CWnd* CDialog::FindControl(int id) const {
+    CWnd* control = FindBuiltControl(id);
+    // Asking for an id the template lacks is a fault of the window's code: under the test
+    // driver it fails the test instead of leaving a blank field.
+    if (!control && controls_ && !TemplateHasControl(id)) ReportMissingControl(templateId_, id);
+    return control;
 }
 
 namespace {

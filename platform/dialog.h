@@ -65,6 +65,9 @@ public:
 protected:
     bool DispatchDefault(const NotifyInfo& info) override;
     CWnd* FindControl(int id) const override;
+    // The built control with this id, or null; asks nothing of the template.
+    CWnd* FindBuiltControl(int id) const;
+    bool TemplateHasControl(int id) const;
 
     // Builds the controls of the template on a host widget (a dialog or a property page).
     void BuildFromTemplate(QWidget* host);

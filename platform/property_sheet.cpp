@@ -4,12 +4,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <new>
 
 #include "platform/dialog_widgets.h"
 #include "platform/message_box.h"
 #include "platform/modal_run.h"
 #include "platform/qt_bridge.h"
+#include "platform/test_driver.h"
 #include "platform/win_app.h"
 #include "resources/dialog_template.h"
 
@@ -83,10 +85,14 @@ CWnd* CPropertySheet::FindControl(int id) const {
     }
     // A sheet's controls include those of its pages, the active page first.
     if (CPropertyPage* page = GetActivePage()) {
-        if (CWnd* c = page->GetDlgItem(id)) return c;
+        if (CWnd* c = page->FindBuiltControl(id)) return c;
     }
     for (CPropertyPage* page : pages_) {
-        if (CWnd* c = page->GetDlgItem(id)) return c;
+        if (CWnd* c = page->FindBuiltControl(id)) return c;
+    }
+    if (std::none_of(pages_.begin(), pages_.end(),
+                     [id](const CPropertyPage* p) { return p->TemplateHasControl(id); })) {
+        ReportMissingControl(0, id);
     }
     return nullptr;
 }

@@ -446,6 +446,13 @@ bool GrabWindow(CWnd& window, const std::string& pngPath) {
     return saved;
 }
 
+void ReportMissingControl(int templateId, int id) {
+    const std::string window =
+        templateId ? "template " + std::to_string(templateId) : std::string("a property sheet");
+    Problem("the window of " + window + " asked for control " + std::to_string(id) +
+            ", which its template does not have");
+}
+
 void UseSettingsFolder(const std::string& folder) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ToQt(folder));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ToQt(folder));

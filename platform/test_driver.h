@@ -137,5 +137,8 @@ bool DriveFocus(CWnd& window, int id, int heldKey = 0);
 bool DriveSystemCommand(CWnd& window, UINT id);
 // Renders the window (with its children) into a PNG file.
 bool GrabWindow(CWnd& window, const std::string& pngPath);
+// A window asked for a control its template does not have (template 0: a property sheet);
+// a problem of the installed driver, nothing without one.
+void ReportMissingControl(int templateId, int id);
 // Points the settings at a folder of the test's own.
 void UseSettingsFolder(const std::string& folder);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "resources/standard_ids.h"
+
 using UINT = unsigned int;
 using COLORREF = uint32_t;
 using LPARAM = long;
@@ -49,15 +51,12 @@ struct CRect {
 using RECT = CRect;
 
 // Dialog results and the standard command ids.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
 inline constexpr int IDABORT = 3;
 inline constexpr int IDRETRY = 4;
 inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 inline constexpr int IDHELP = 9;
-inline constexpr int ID_HELP = 57670;
 inline constexpr int ID_APPLY_NOW = 0x3021;
 
 // Message box flags: buttons (low nibble), icon (second nibble), modality.

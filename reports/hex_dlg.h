@@ -4,8 +4,7 @@
 #include <cstdint>
 
 #include "platform/dialog.h"
-
-inline constexpr int kIdcHexList = 1081;
+#include "resources/ids_text_windows.h"
 
 class CHexDlg : public CDialog {
 public:

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "platform/dialog.h"
-
-inline constexpr int kIdcLargeText = 1261;
+#include "resources/ids_text_windows.h"
 
 class CLargeTextDlg : public CDialog {
 public:

@@ -6,19 +6,7 @@
 
 #include "model/multi_localized_type.h"
 #include "platform/dialog.h"
-
-inline constexpr int IDD_MULTI_LOCALIZED = 133;
-inline constexpr int kIdcRecordCount = 1085;
-inline constexpr int kIdcRecordSize = 1177;
-inline constexpr int kIdcRecordScroll = 1178;
-inline constexpr int kIdcLanguage = 1180;
-inline constexpr int kIdcCountry = 1181;
-inline constexpr int kIdcLength = 1182;
-inline constexpr int kIdcOffset = 1183;
-inline constexpr int kIdcStringList = 1184;
-inline constexpr int kIdcRecordGroup = 1185;
-inline constexpr int kIdcLastRecord = 1186;
-inline constexpr int kIdcRecordShown = 1187;
+#include "resources/ids_viewers.h"
 
 class CulmcDlg : public CDialog {
 public:

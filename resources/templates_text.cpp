@@ -1,4 +1,5 @@
 // Templates of the hex viewer (130), the large text window (134) and the header editor (136).
+#include "resources/ids_text_windows.h"
 #include "resources/resource_tables.h"
 
 namespace {
@@ -7,10 +8,10 @@ DialogTemplate HexViewer() {
     DialogTemplate t = Dialog(IDD_HEX, "Private or UnknownTag", 320, 191, "MS Sans Serif",
                               kDlgCaption | kDlgSysMenu | kDlgModalFrame);
     t.controls = {
-        Control(1081, ControlKind::ListBox, "", 7, 7, 306, 155,
+        Control(kIdcHexList, ControlKind::ListBox, "", 7, 7, 306, 155,
                 kCtlVScroll | kCtlHScroll | kCtlBorder | kCtlNotify | kCtlNoIntegralHeight |
                     kCtlTabStop),
-        Button(1, "&Close", 263, 170, 50, 14, kCtlDefault),
+        Button(IDOK, "&Close", 263, 170, 50, 14, kCtlDefault),
     };
     return t;
 }
@@ -19,11 +20,11 @@ DialogTemplate LargeText() {
     DialogTemplate t = Dialog(IDD_LARGE_TEXT, "Dialog", 289, 182, "MS Shell Dlg",
                               kDlgCaption | kDlgSysMenu | kDlgModalFrame);
     t.controls = {
-        Control(1261, ControlKind::Edit, "", 7, 7, 275, 148,
+        Control(kIdcLargeText, ControlKind::Edit, "", 7, 7, 275, 148,
                 kCtlMultiLine | kCtlReadOnly | kCtlVScroll | kCtlAutoVScroll | kCtlBorder |
                     kCtlTabStop),
-        Button(1, "OK", 122, 161, 50, 14, kCtlDefault),
-        Button(2, "Cancel", 7, 161, 50, 14, kCtlHidden),
+        Button(IDOK, "OK", 122, 161, 50, 14, kCtlDefault),
+        Button(IDCANCEL, "Cancel", 7, 161, 50, 14, kCtlHidden),
     };
     return t;
 }
@@ -53,40 +54,48 @@ ControlTemplate Combo(int id, int x, int y, int cx, int cy,
 DialogTemplate HeaderEditor() {
     DialogTemplate t = Dialog(IDD_EDIT_HEADER, "Header", 362, 329, "MS Shell Dlg",
                               kDlgCaption | kDlgSysMenu | kDlgModalFrame);
-    t.controls.push_back(Button(1, "OK", 305, 36, 50, 14, kCtlDefault));
-    t.controls.push_back(Button(2, "Cancel", 305, 57, 50, 14));
-    AddRow(t, "Size:", ValueField(1004, 68, 7, 53), "(to be updated if necessary)", 127);
-    AddRow(t, "CMM Type:", EditField(1277, 68, 26, 53), "(up to 4 characters)", 127);
-    AddRow(t, "Version:", EditField(1278, 68, 45, 53), nullptr, 0);
-    AddRow(t, "Device Class:", ValueField(1006, 68, 64, 53), nullptr, 0);
-    AddRow(t, "Color Space:", ValueField(1007, 68, 83, 53), nullptr, 0);
-    AddRow(t, "PCS:", ValueField(1008, 68, 102, 53), nullptr, 0);
-    AddRow(t, "Date and Time:", EditField(1281, 68, 121, 53, kCtlReadOnly), nullptr, 0);
-    AddRow(t, nullptr, EditField(1293, 125, 121, 53, kCtlReadOnly),
+    t.controls.push_back(Button(IDOK, "OK", 305, 36, 50, 14, kCtlDefault));
+    t.controls.push_back(Button(IDCANCEL, "Cancel", 305, 57, 50, 14));
+    AddRow(t, "Size:", ValueField(kIdcSize, 68, 7, 53), "(to be updated if necessary)", 127);
+    AddRow(t, "CMM Type:", EditField(kIdcEditCmm, 68, 26, 53), "(up to 4 characters)", 127);
+    AddRow(t, "Version:", EditField(kIdcEditVersion, 68, 45, 53), nullptr, 0);
+    AddRow(t, "Device Class:", ValueField(kIdcDeviceClass, 68, 64, 53), nullptr, 0);
+    AddRow(t, "Color Space:", ValueField(kIdcColorSpace, 68, 83, 53), nullptr, 0);
+    AddRow(t, "PCS:", ValueField(kIdcPcs, 68, 102, 53), nullptr, 0);
+    AddRow(t, "Date and Time:", EditField(kIdcEditDate, 68, 121, 53, kCtlReadOnly), nullptr, 0);
+    AddRow(t, nullptr, EditField(kIdcEditTime, 125, 121, 53, kCtlReadOnly),
            "(to be updated to current date and time)", 182);
-    AddRow(t, "Magic:", ValueField(1010, 68, 140, 53), nullptr, 0);
-    AddRow(t, "Platform:", EditField(1282, 68, 159, 53), "(up to 4 characters: APPL, MSFT, ...)",
+    AddRow(t, "Magic:", ValueField(kIdcMagic, 68, 140, 53), nullptr, 0);
+    AddRow(t, "Platform:", EditField(kIdcEditPlatform, 68, 159, 53),
+           "(up to 4 characters: APPL, MSFT, ...)", 127);
+    AddRow(t,
+           "Flag:", Combo(kIdcComboEmbedded, 68, 178, 80, 44, {"Not embedded", "Embedded in file"}),
+           nullptr, 0);
+    AddRow(t, nullptr,
+           Combo(kIdcComboDependence, 153, 178, 80, 48, {"Independent", "Not independent"}),
+           nullptr, 0);
+    AddRow(t, "Manufacture:", EditField(kIdcEditManufacturer, 68, 195, 53), "(up to 4 characters)",
            127);
-    AddRow(t, "Flag:", Combo(1266, 68, 178, 80, 44, {"Not embedded", "Embedded in file"}), nullptr,
-           0);
-    AddRow(t, nullptr, Combo(1283, 153, 178, 80, 48, {"Independent", "Not independent"}), nullptr,
-           0);
-    AddRow(t, "Manufacture:", EditField(1284, 68, 195, 53), "(up to 4 characters)", 127);
-    AddRow(t, "Model:", EditField(1285, 68, 214, 53), nullptr, 0);
-    AddRow(t, "Attributes:", Combo(1286, 68, 234, 68, 45, {"Reflective", "Transparency"}), nullptr,
-           0);
-    AddRow(t, nullptr, Combo(1287, 140, 234, 68, 44, {"Glossy", "Matte"}), nullptr, 0);
-    AddRow(t, nullptr, Combo(1288, 212, 234, 68, 45, {"Positive", "Negative"}), nullptr, 0);
-    AddRow(t, nullptr, Combo(1289, 284, 234, 68, 46, {"Color", "Black & White"}), nullptr, 0);
+    AddRow(t, "Model:", EditField(kIdcEditModel, 68, 214, 53), nullptr, 0);
+    AddRow(t, "Attributes:",
+           Combo(kIdcComboAttribute0, 68, 234, 68, 45, {"Reflective", "Transparency"}), nullptr, 0);
+    AddRow(t, nullptr, Combo(kIdcComboAttribute0 + 1, 140, 234, 68, 44, {"Glossy", "Matte"}),
+           nullptr, 0);
+    AddRow(t, nullptr, Combo(kIdcComboAttribute0 + 2, 212, 234, 68, 45, {"Positive", "Negative"}),
+           nullptr, 0);
+    AddRow(t, nullptr, Combo(kIdcComboAttribute0 + 3, 284, 234, 68, 46, {"Color", "Black & White"}),
+           nullptr, 0);
     AddRow(t, "Intent:",
-           Combo(1290, 68, 250, 140, 60,
+           Combo(kIdcComboIntent, 68, 250, 140, 60,
                  {"Perceptual", "Media-relative Colorimetric", "Saturation",
                   "ICC-absolute Colorimetric"}),
            nullptr, 0);
-    AddRow(t, "Illuminant:", Control(1017, ControlKind::Static, "", 68, 267, 140, 14, kCtlSunken),
-           nullptr, 0);
-    AddRow(t, "Creator:", EditField(1291, 68, 286, 53), "(up to 4 characters)", 127);
-    AddRow(t, "Profile ID:", Control(1188, ControlKind::Static, "", 68, 305, 140, 14, kCtlSunken),
+    AddRow(t, "Illuminant:",
+           Control(kIdcIlluminant, ControlKind::Static, "", 68, 267, 140, 14, kCtlSunken), nullptr,
+           0);
+    AddRow(t, "Creator:", EditField(kIdcEditCreator, 68, 286, 53), "(up to 4 characters)", 127);
+    AddRow(t, "Profile ID:",
+           Control(kIdcProfileId, ControlKind::Static, "", 68, 305, 140, 14, kCtlSunken),
            "(to be updated automatically)", 212);
     return t;
 }

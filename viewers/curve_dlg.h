@@ -4,11 +4,9 @@
 
 #include "model/curve.h"
 #include "platform/dialog.h"
+#include "resources/ids_viewers.h"
 #include "viewers/curve_plot.h"
 
-inline constexpr int IDD_CURVE = 108;
-inline constexpr int kIdcCurveExport = 1194;
-inline constexpr int kIdcCurveImport = 1195;
 // The longest caption kept, in bytes.
 inline constexpr size_t kMaxViewerCaption = 63;
 

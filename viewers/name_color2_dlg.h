@@ -7,20 +7,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
-
-inline constexpr int IDD_NAMED_COLOR = 131;
-inline constexpr int kIdcColourScroll = 1083;
-inline constexpr int kIdcVendorFlag = 1084;
-inline constexpr int kIdcColourCount = 1085;
-inline constexpr int kIdcNamePrefix = 1086;
-inline constexpr int kIdcNameSuffix = 1087;
-inline constexpr int kIdcColourIndex = 1088;
-inline constexpr int kIdcRootName = 1089;
-inline constexpr int kIdcPcsValue0 = 1090;     // 1090 to 1092
-inline constexpr int kIdcDeviceValue0 = 1093;  // 1093 to 1100
-inline constexpr int kIdcDeviceCount = 1101;
-inline constexpr int kIdcPcsLabel0 = 1107;      // 1107 to 1109
-inline constexpr int kIdcChannelLabel0 = 1110;  // 1110 to 1117
+#include "resources/ids_viewers.h"
 
 inline constexpr const char* kTooManyDevicePlanesText =
     "Device planes is greater than 8. Current version of Prisolt not supported.\n";

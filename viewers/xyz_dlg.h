@@ -6,14 +6,8 @@
 #include <string>
 
 #include "platform/dialog.h"
+#include "resources/ids_viewers.h"
 #include "viewers/xyz_plot.h"
-
-inline constexpr int IDD_CIE_XYZ = 109;
-inline constexpr int kIdcXyzX = 1202;
-inline constexpr int kIdcXyzY = 1203;
-inline constexpr int kIdcXyzZ = 1204;
-inline constexpr int kIdcChromaticityX = 1205;
-inline constexpr int kIdcChromaticityY = 1206;
 
 class CcieXYZDlg : public CDialog {
 public:

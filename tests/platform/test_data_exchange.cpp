@@ -1,4 +1,5 @@
 // Data exchange: members into controls and back, the checks and the layer's prompts.
+#include "resources/control_ids.h"
 #include "tests/platform/platform_test.h"
 
 namespace {
@@ -8,7 +9,7 @@ using DataExchangeTest = PlatformTest;
 // The header editor's template with a member of each kind.
 class ExchangeDialog : public CDialog {
 public:
-    ExchangeDialog() : CDialog(136) {}
+    ExchangeDialog() : CDialog(IDD_EDIT_HEADER) {}
     std::string cmm = "ADBE";
     int number = 7;
     unsigned count = 3;
@@ -17,30 +18,30 @@ public:
     int intent = 2;
     int minValue = 0, maxValue = 65535;
     void DoDataExchange(CDataExchange* dx) override {
-        DDX_Text(dx, 1277, cmm);
+        DDX_Text(dx, kIdcEditCmm, cmm);
         DDV_MaxChars(dx, cmm, 4);
-        DDX_Text(dx, 1278, number);
+        DDX_Text(dx, kIdcEditVersion, number);
         DDV_MinMaxInt(dx, number, minValue, maxValue);
-        DDX_Text(dx, 1285, count);
-        DDX_Text(dx, 1284, value);
-        DDX_CBIndex(dx, 1266, flag);
-        DDX_CBIndex(dx, 1290, intent);
+        DDX_Text(dx, kIdcEditModel, count);
+        DDX_Text(dx, kIdcEditManufacturer, value);
+        DDX_CBIndex(dx, kIdcComboEmbedded, flag);
+        DDX_CBIndex(dx, kIdcComboIntent, intent);
     }
 };
 
 TEST_F(DataExchangeTest, InitialisationPutsMembersIntoControls) {
     ExchangeDialog dialog;
     dialog.value = 0.1;
-    driver.AnswerDialog(136).Run([](CWnd& w) {
+    driver.AnswerDialog(IDD_EDIT_HEADER).Run([](CWnd& w) {
         auto& d = static_cast<CDialog&>(w);
-        EXPECT_EQ(d.GetDlgItemText(1277), "ADBE");
-        EXPECT_EQ(d.GetDlgItemText(1278), "7");
-        EXPECT_EQ(d.GetDlgItemText(1285), "3");
-        EXPECT_EQ(d.GetDlgItemText(1284), "0.1");
-        EXPECT_EQ(d.GetComboBox(1266)->GetCurSel(), 1);
-        EXPECT_EQ(d.GetDlgItemText(1266), "Embedded in file");
-        EXPECT_EQ(d.GetComboBox(1290)->GetCurSel(), 2);
-        EXPECT_EQ(d.GetEdit(1277)->GetLimitText(), 4);
+        EXPECT_EQ(d.GetDlgItemText(kIdcEditCmm), "ADBE");
+        EXPECT_EQ(d.GetDlgItemText(kIdcEditVersion), "7");
+        EXPECT_EQ(d.GetDlgItemText(kIdcEditModel), "3");
+        EXPECT_EQ(d.GetDlgItemText(kIdcEditManufacturer), "0.1");
+        EXPECT_EQ(d.GetComboBox(kIdcComboEmbedded)->GetCurSel(), 1);
+        EXPECT_EQ(d.GetDlgItemText(kIdcComboEmbedded), "Embedded in file");
+        EXPECT_EQ(d.GetComboBox(kIdcComboIntent)->GetCurSel(), 2);
+        EXPECT_EQ(d.GetEdit(kIdcEditCmm)->GetLimitText(), 4);
     });
     dialog.DoModal();
 }
@@ -48,13 +49,13 @@ TEST_F(DataExchangeTest, InitialisationPutsMembersIntoControls) {
 TEST_F(DataExchangeTest, OkReadsEveryControl) {
     ExchangeDialog dialog;
     dialog.minValue = -100;
-    driver.AnswerDialog(136)
-        .SetText(1277, "LINO")
-        .SetText(1278, " -12 ")
-        .SetText(1285, "4000000000")
-        .SetText(1284, "1e3")
-        .SelectCombo(1266, 0)
-        .SelectCombo(1290, 3)
+    driver.AnswerDialog(IDD_EDIT_HEADER)
+        .SetText(kIdcEditCmm, "LINO")
+        .SetText(kIdcEditVersion, " -12 ")
+        .SetText(kIdcEditModel, "4000000000")
+        .SetText(kIdcEditManufacturer, "1e3")
+        .SelectCombo(kIdcComboEmbedded, 0)
+        .SelectCombo(kIdcComboIntent, 3)
         .Ok();
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.cmm, "LINO");
@@ -68,7 +69,7 @@ TEST_F(DataExchangeTest, OkReadsEveryControl) {
 
 TEST_F(DataExchangeTest, TypingStopsAtTheCharacterLimit) {
     ExchangeDialog dialog;
-    driver.AnswerDialog(136).SetText(1277, "ABCDEFG").Ok();
+    driver.AnswerDialog(IDD_EDIT_HEADER).SetText(kIdcEditCmm, "ABCDEFG").Ok();
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.cmm, "ABCD");
 }
@@ -79,21 +80,21 @@ TEST_F(DataExchangeTest, RejectedTextShowsThePromptAndKeepsTheOldValue) {
         const char* text;
         const char* prompt;
     } cases[] = {
-        {1278, "abc", "Please enter an integer."},
-        {1278, "", "Please enter an integer."},
-        {1278, "12abc", "Please enter an integer."},
-        {1278, "99999999999", "Please enter an integer."},
-        {1278, "70000", "Please enter an integer between 0 and 65535."},
-        {1278, "-1", "Please enter an integer between 0 and 65535."},
-        {1285, "-3", "Please enter an integer."},
-        {1284, "x1", "Please enter a number."},
-        {1284, "2.5kg", "Please enter a number."},
+        {kIdcEditVersion, "abc", "Please enter an integer."},
+        {kIdcEditVersion, "", "Please enter an integer."},
+        {kIdcEditVersion, "12abc", "Please enter an integer."},
+        {kIdcEditVersion, "99999999999", "Please enter an integer."},
+        {kIdcEditVersion, "70000", "Please enter an integer between 0 and 65535."},
+        {kIdcEditVersion, "-1", "Please enter an integer between 0 and 65535."},
+        {kIdcEditModel, "-3", "Please enter an integer."},
+        {kIdcEditManufacturer, "x1", "Please enter a number."},
+        {kIdcEditManufacturer, "2.5kg", "Please enter a number."},
     };
     for (const Case& c : cases) {
         driver.ClearLog();
         ExchangeDialog dialog;
         bool updated = true;
-        driver.AnswerDialog(136).SetText(c.id, c.text).Run([&](CWnd& w) {
+        driver.AnswerDialog(IDD_EDIT_HEADER).SetText(c.id, c.text).Run([&](CWnd& w) {
             updated = static_cast<CDialog&>(w).UpdateData(true);
         });
         dialog.DoModal();
@@ -110,11 +111,11 @@ TEST_F(DataExchangeTest, RejectedTextShowsThePromptAndKeepsTheOldValue) {
 TEST_F(DataExchangeTest, OkWithARejectedNumberKeepsTheDialogOpen) {
     ExchangeDialog dialog;
     bool openAfterOk = false;
-    driver.AnswerDialog(136)
-        .SetText(1278, "abc")
+    driver.AnswerDialog(IDD_EDIT_HEADER)
+        .SetText(kIdcEditVersion, "abc")
         .Ok()
         .Run([&](CWnd& w) { openAfterOk = static_cast<CDialog&>(w).IsModalRunning(); })
-        .SetText(1278, "8")
+        .SetText(kIdcEditVersion, "8")
         .Ok();
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(openAfterOk);
@@ -126,10 +127,11 @@ TEST_F(DataExchangeTest, ComboTypedOverOrOutOfRangeHasNoSelection) {
     ExchangeDialog dialog;
     dialog.intent = 7;  // no such item
     int shownIntent = 0;
-    driver.AnswerDialog(136)
-        .Run(
-            [&](CWnd& w) { shownIntent = static_cast<CDialog&>(w).GetComboBox(1290)->GetCurSel(); })
-        .SetText(1266, "Embedded somewhere")
+    driver.AnswerDialog(IDD_EDIT_HEADER)
+        .Run([&](CWnd& w) {
+            shownIntent = static_cast<CDialog&>(w).GetComboBox(kIdcComboIntent)->GetCurSel();
+        })
+        .SetText(kIdcComboEmbedded, "Embedded somewhere")
         .Ok();
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(shownIntent, CB_ERR);
@@ -139,9 +141,9 @@ TEST_F(DataExchangeTest, ComboTypedOverOrOutOfRangeHasNoSelection) {
 
 class RadioDialog : public CDialog {
 public:
-    RadioDialog() : CDialog(102) {}
+    RadioDialog() : CDialog(IDD_PRISOLT_DIALOG) {}
     int format = 1;
-    void DoDataExchange(CDataExchange* dx) override { DDX_Radio(dx, 1190, format); }
+    void DoDataExchange(CDataExchange* dx) override { DDX_Radio(dx, kIdcDecimal, format); }
 };
 
 TEST_F(DataExchangeTest, RadioGroupIndex) {
@@ -149,11 +151,11 @@ TEST_F(DataExchangeTest, RadioGroupIndex) {
         int initial;
         int click;  // 0: none
         int expected;
-    } cases[] = {{1, 0, 1}, {0, 0, 0}, {0, 1191, 1}, {1, 1190, 0}, {-1, 0, -1}};
+    } cases[] = {{1, 0, 1}, {0, 0, 0}, {0, kIdcHexadecimal, 1}, {1, kIdcDecimal, 0}, {-1, 0, -1}};
     for (const Case& c : cases) {
         RadioDialog dialog;
         dialog.format = c.initial;
-        auto& answer = driver.AnswerDialog(102);
+        auto& answer = driver.AnswerDialog(IDD_PRISOLT_DIALOG);
         if (c.click) answer.Click(c.click);
         answer.Run([](CWnd& w) { static_cast<CDialog&>(w).UpdateData(true); });
         dialog.DoModal();
@@ -164,9 +166,9 @@ TEST_F(DataExchangeTest, RadioGroupIndex) {
 TEST_F(DataExchangeTest, ControlMemberSharesTheWidget) {
     class Bound : public CDialog {
     public:
-        Bound() : CDialog(102) {}
+        Bound() : CDialog(IDD_PRISOLT_DIALOG) {}
         CListCtrl list;
-        void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, 1002, list); }
+        void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, kIdcTagList, list); }
         bool OnInitDialog() override {
             CDialog::OnInitDialog();
             list.InsertColumn(0, "#", LVCFMT_LEFT, 50);
@@ -174,8 +176,9 @@ TEST_F(DataExchangeTest, ControlMemberSharesTheWidget) {
             return true;
         }
     } dialog;
-    driver.AnswerDialog(102).Run(
-        [](CWnd& w) { EXPECT_EQ(static_cast<CDialog&>(w).GetListCtrl(1002)->GetItemCount(), 1); });
+    driver.AnswerDialog(IDD_PRISOLT_DIALOG).Run([](CWnd& w) {
+        EXPECT_EQ(static_cast<CDialog&>(w).GetListCtrl(kIdcTagList)->GetItemCount(), 1);
+    });
     dialog.DoModal();
     EXPECT_FALSE(dialog.list.IsWindow());
     EXPECT_EQ(dialog.list.GetItemCount(), 0) << "a closed window's control answers nothing";
@@ -184,20 +187,20 @@ TEST_F(DataExchangeTest, ControlMemberSharesTheWidget) {
 TEST_F(DataExchangeTest, EditChangeOnEverySetTextAndTyping) {
     class Watch : public CDialog {
     public:
-        Watch() : CDialog(131) {}
+        Watch() : CDialog(IDD_NAMED_COLOR) {}
         std::vector<std::string> seen;
         const MessageMap& GetMessageMap() const override {
-            static const MessageMap map = {MapEditChange(1088, &Watch::OnIndex)};
+            static const MessageMap map = {MapEditChange(kIdcColourIndex, &Watch::OnIndex)};
             return map;
         }
-        void OnIndex() { seen.push_back(GetDlgItemText(1088)); }
+        void OnIndex() { seen.push_back(GetDlgItemText(kIdcColourIndex)); }
     } dialog;
-    driver.AnswerDialog(131)
+    driver.AnswerDialog(IDD_NAMED_COLOR)
         .Run([](CWnd& w) {
-            w.SetDlgItemText(1088, "3");
-            w.SetDlgItemText(1088, "3");  // the same text is reported again
+            w.SetDlgItemText(kIdcColourIndex, "3");
+            w.SetDlgItemText(kIdcColourIndex, "3");  // the same text is reported again
         })
-        .SetText(1088, "12")
+        .SetText(kIdcColourIndex, "12")
         .Ok();
     dialog.DoModal();
     EXPECT_EQ(dialog.seen, (std::vector<std::string>{"3", "3", "12"}));

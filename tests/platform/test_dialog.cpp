@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include "resources/control_ids.h"
 #include "tests/platform/platform_test.h"
 
 namespace {
@@ -114,22 +115,55 @@ TEST_F(DialogTest, EveryTemplateBuildsWithItsControlsInPlace) {
 
 TEST_F(DialogTest, TypedAccessMatchesTheControlKind) {
     CDialog dialog(102);
-    driver.AnswerDialog(102).Run([](CWnd& w) {
+    driver.AnswerDialog(IDD_PRISOLT_DIALOG).Run([](CWnd& w) {
         auto& d = static_cast<CDialog&>(w);
-        EXPECT_NE(d.GetListCtrl(1002), nullptr);
-        EXPECT_EQ(d.GetListCtrl(1000), nullptr);
-        EXPECT_NE(d.GetButton(1000), nullptr);
-        EXPECT_NE(d.GetButton(1190), nullptr);
-        EXPECT_EQ(d.GetEdit(1075), nullptr);
+        EXPECT_NE(d.GetListCtrl(kIdcTagList), nullptr);
+        EXPECT_EQ(d.GetListCtrl(kIdcBrowse), nullptr);
+        EXPECT_NE(d.GetButton(kIdcBrowse), nullptr);
+        EXPECT_NE(d.GetButton(kIdcDecimal), nullptr);
+        EXPECT_EQ(d.GetEdit(kIdcFilePath), nullptr);
         EXPECT_EQ(d.GetDlgItem(4242), nullptr);
     });
     dialog.DoModal();
+    // The id the template lacks is also reported as a fault of the window.
+    ASSERT_EQ(driver.Problems().size(), 1u);
+    EXPECT_NE(driver.Problems()[0].find("4242"), std::string::npos);
+    driver.ClearLog();
+}
+
+TEST_F(DialogTest, AskingForAControlTheTemplateLacksIsReported) {
+    struct Case {
+        const char* what;
+        std::function<void(CDialog&)> ask;
+        bool reported;
+    } cases[] = {
+        {"a control of the template", [](CDialog& d) { d.SetDlgItemText(kIdcFilePath, "x"); },
+         false},
+        {"a hidden control of the template", [](CDialog& d) { d.GetButton(IDOK); }, false},
+        {"an id of another window", [](CDialog& d) { d.SetDlgItemText(kIdcXyzX, "1"); }, true},
+        {"a typed getter", [](CDialog& d) { d.GetEdit(kIdcLargeText); }, true},
+        {"a text read", [](CDialog& d) { d.GetDlgItemText(kIdcRecordCount); }, true},
+    };
+    for (const Case& c : cases) {
+        CDialog dialog(IDD_PRISOLT_DIALOG);
+        driver.AnswerDialog(IDD_PRISOLT_DIALOG).Run([&](CWnd& w) {
+            c.ask(static_cast<CDialog&>(w));
+        });
+        dialog.DoModal();
+        ASSERT_EQ(driver.Problems().size(), c.reported ? 1u : 0u) << c.what;
+        if (c.reported) {
+            EXPECT_NE(driver.Problems()[0].find("template " + std::to_string(IDD_PRISOLT_DIALOG)),
+                      std::string::npos)
+                << driver.Problems()[0];
+        }
+        driver.ClearLog();
+    }
 }
 
 TEST_F(DialogTest, ComboItemsComeFromTheTemplate) {
     CDialog dialog(136);
-    driver.AnswerDialog(136).Run([](CWnd& w) {
-        CComboBox* intent = static_cast<CDialog&>(w).GetComboBox(1290);
+    driver.AnswerDialog(IDD_EDIT_HEADER).Run([](CWnd& w) {
+        CComboBox* intent = static_cast<CDialog&>(w).GetComboBox(kIdcComboIntent);
         ASSERT_NE(intent, nullptr);
         ASSERT_EQ(intent->GetCount(), 4);
         EXPECT_EQ(intent->GetLBText(1), "Media-relative Colorimetric");
@@ -142,25 +176,25 @@ TEST_F(DialogTest, ComboItemsComeFromTheTemplate) {
 // A dialog that counts every routed notification.
 class RoutedDialog : public CDialog {
 public:
-    RoutedDialog() : CDialog(102) {}
+    RoutedDialog() : CDialog(IDD_PRISOLT_DIALOG) {}
     std::vector<std::string> events;
     std::vector<int> keys;
     bool spaceDownOnFocus = false;
     const MessageMap& GetMessageMap() const override {
         static const MessageMap map = {
-            MapClicked(1000, &RoutedDialog::OnBrowse),
-            MapClicked(1190, &RoutedDialog::OnRadio),
-            MapClicked(1191, &RoutedDialog::OnRadio),
-            MapDoubleClick(1002, &RoutedDialog::OnDoubleClick),
-            MapKeyDown(1002, &RoutedDialog::OnKey),
-            MapSetFocus(1002, &RoutedDialog::OnFocus),
-            MapReturn(1002, &RoutedDialog::OnReturn),
+            MapClicked(kIdcBrowse, &RoutedDialog::OnBrowse),
+            MapClicked(kIdcDecimal, &RoutedDialog::OnRadio),
+            MapClicked(kIdcHexadecimal, &RoutedDialog::OnRadio),
+            MapDoubleClick(kIdcTagList, &RoutedDialog::OnDoubleClick),
+            MapKeyDown(kIdcTagList, &RoutedDialog::OnKey),
+            MapSetFocus(kIdcTagList, &RoutedDialog::OnFocus),
+            MapReturn(kIdcTagList, &RoutedDialog::OnReturn),
         };
         return map;
     }
     bool OnInitDialog() override {
         CDialog::OnInitDialog();
-        CListCtrl* list = GetListCtrl(1002);
+        CListCtrl* list = GetListCtrl(kIdcTagList);
         list->InsertColumn(0, "#", LVCFMT_LEFT, 50);
         list->InsertColumn(1, "Signature", LVCFMT_LEFT, 100);
         for (int i = 0; i < 5; ++i) {
@@ -172,7 +206,7 @@ public:
     void OnBrowse() { events.push_back("browse"); }
     void OnRadio(const NotifyInfo& info) { events.push_back("radio " + std::to_string(info.id)); }
     void OnDoubleClick() {
-        int row = GetListCtrl(1002)->GetNextItem(-1, LVNI_SELECTED);
+        int row = GetListCtrl(kIdcTagList)->GetNextItem(-1, LVNI_SELECTED);
         events.push_back("double " + std::to_string(row));
     }
     void OnKey(const NotifyInfo& info) { keys.push_back(info.key); }
@@ -185,17 +219,17 @@ public:
 
 TEST_F(DialogTest, NotificationsReachTheirHandlers) {
     RoutedDialog dialog;
-    driver.AnswerDialog(102)
-        .Click(1000)
-        .Click(1191)
-        .DoubleClickRow(1002, 3)
-        .KeyDown(1002, 'A')
-        .KeyDown(1002, VK_DOWN)
-        .KeyDown(1002, VK_RETURN)
-        .Run([](CWnd& w) { DriveFocus(w, 1002, VK_SPACE); })
+    driver.AnswerDialog(IDD_PRISOLT_DIALOG)
+        .Click(kIdcBrowse)
+        .Click(kIdcHexadecimal)
+        .DoubleClickRow(kIdcTagList, 3)
+        .KeyDown(kIdcTagList, 'A')
+        .KeyDown(kIdcTagList, VK_DOWN)
+        .KeyDown(kIdcTagList, VK_RETURN)
+        .Run([](CWnd& w) { DriveFocus(w, kIdcTagList, VK_SPACE); })
         .Run([](CWnd& w) {
             auto& d = static_cast<RoutedDialog&>(w);
-            EXPECT_EQ(d.GetCheckedRadioButton(1190, 1191), 1191);
+            EXPECT_EQ(d.GetCheckedRadioButton(kIdcDecimal, kIdcHexadecimal), kIdcHexadecimal);
             EXPECT_GE(GetKeyState(VK_SPACE), 0) << "the space bar was let go";
         })
         .Cancel();
@@ -208,8 +242,8 @@ TEST_F(DialogTest, NotificationsReachTheirHandlers) {
 
 TEST_F(DialogTest, ListViewRowsColumnsAndSelection) {
     RoutedDialog dialog;
-    driver.AnswerDialog(102).Run([](CWnd& w) {
-        CListCtrl* list = static_cast<CDialog&>(w).GetListCtrl(1002);
+    driver.AnswerDialog(IDD_PRISOLT_DIALOG).Run([](CWnd& w) {
+        CListCtrl* list = static_cast<CDialog&>(w).GetListCtrl(kIdcTagList);
         EXPECT_EQ(list->GetColumnCount(), 2);
         EXPECT_EQ(list->GetColumnHeading(1), "Signature");
         EXPECT_EQ(list->GetColumnWidth(0), 50);
@@ -237,9 +271,9 @@ TEST_F(DialogTest, EnterAndEscapeFollowTheDefaultButton) {
         int result;
         bool open;
     } cases[] = {
-        {134, Qt::Key_Return, IDOK, false},      // default OK button
-        {134, Qt::Key_Escape, IDCANCEL, false},  // cancel, even with Cancel hidden
-        {102, Qt::Key_Return, 0, true},          // OK is disabled: Enter does nothing
+        {IDD_LARGE_TEXT, Qt::Key_Return, IDOK, false},      // default OK button
+        {IDD_LARGE_TEXT, Qt::Key_Escape, IDCANCEL, false},  // cancel, even with Cancel hidden
+        {IDD_PRISOLT_DIALOG, Qt::Key_Return, 0, true},      // OK is disabled: Enter does nothing
     };
     for (const Case& c : cases) {
         CDialog dialog(c.templateId);
@@ -259,7 +293,7 @@ TEST_F(DialogTest, EnterAndEscapeFollowTheDefaultButton) {
 
 class PaintedDialog : public CDialog {
 public:
-    PaintedDialog() : CDialog(134) {}
+    PaintedDialog() : CDialog(IDD_LARGE_TEXT) {}
     int paints = 0;
     CSize extent;
     void OnPaint() override {
@@ -294,8 +328,8 @@ TEST_F(DialogTest, PaintDrawsOnTheClientArea) {
     std::string png = dir.filePath("painted.png").toStdString();
     PaintedDialog dialog;
     // Hide the edit so the painting of the dialog itself shows.
-    driver.AnswerDialog(134)
-        .Run([](CWnd& w) { w.GetDlgItem(1261)->ShowWindow(SW_HIDE); })
+    driver.AnswerDialog(IDD_LARGE_TEXT)
+        .Run([](CWnd& w) { w.GetDlgItem(kIdcLargeText)->ShowWindow(SW_HIDE); })
         .Grab(png);
     dialog.DoModal();
     ASSERT_GE(dialog.paints, 1);
@@ -322,7 +356,7 @@ TEST_F(DialogTest, PaintDrawsOnTheClientArea) {
 TEST_F(DialogTest, DashedPensOnlyWhenThin) {
     class Dashes : public CDialog {
     public:
-        Dashes() : CDialog(134) {}
+        Dashes() : CDialog(IDD_LARGE_TEXT) {}
         void OnPaint() override {
             CPaintDC dc(this);
             CPen thin(PS_DASH, 1, RGB(0, 0, 0));
@@ -337,8 +371,8 @@ TEST_F(DialogTest, DashedPensOnlyWhenThin) {
     } dialog;
     QTemporaryDir dir;
     std::string png = dir.filePath("dash.png").toStdString();
-    driver.AnswerDialog(134)
-        .Run([](CWnd& w) { w.GetDlgItem(1261)->ShowWindow(SW_HIDE); })
+    driver.AnswerDialog(IDD_LARGE_TEXT)
+        .Run([](CWnd& w) { w.GetDlgItem(kIdcLargeText)->ShowWindow(SW_HIDE); })
         .Grab(png);
     dialog.DoModal();
     QImage image(QString::fromStdString(png));
@@ -354,11 +388,11 @@ TEST_F(DialogTest, DashedPensOnlyWhenThin) {
 
 class FailingDialog : public CDialog {
 public:
-    FailingDialog() : CDialog(102) {}
+    FailingDialog() : CDialog(IDD_PRISOLT_DIALOG) {}
     int after = 0;
     const MessageMap& GetMessageMap() const override {
-        static const MessageMap map = {MapClicked(1000, &FailingDialog::OnBrowse),
-                                       MapClicked(1196, &FailingDialog::OnSave)};
+        static const MessageMap map = {MapClicked(kIdcBrowse, &FailingDialog::OnBrowse),
+                                       MapClicked(kIdcSaveAs, &FailingDialog::OnSave)};
         return map;
     }
     void OnBrowse() { AfxThrowMemoryException(); }
@@ -367,7 +401,7 @@ public:
 
 TEST_F(DialogTest, MemoryExceptionInAHandlerIsShownAndTheDialogGoesOn) {
     FailingDialog dialog;
-    driver.AnswerDialog(102).Click(1000).Click(1196).Ok();
+    driver.AnswerDialog(IDD_PRISOLT_DIALOG).Click(kIdcBrowse).Click(kIdcSaveAs).Ok();
     // OK is hidden and disabled in this template: the click is refused and recorded.
     int result = dialog.DoModal();
     ASSERT_EQ(driver.Problems().size(), 1u);
@@ -378,7 +412,7 @@ TEST_F(DialogTest, MemoryExceptionInAHandlerIsShownAndTheDialogGoesOn) {
 
 TEST_F(DialogTest, MemoryExceptionMessage) {
     FailingDialog dialog;
-    driver.AnswerDialog(102).Click(1000);
+    driver.AnswerDialog(IDD_PRISOLT_DIALOG).Click(kIdcBrowse);
     dialog.DoModal();
     ASSERT_EQ(driver.MessageBoxes().size(), 1u);
     EXPECT_EQ(driver.MessageBoxes()[0].text, "Out of memory.");
@@ -388,7 +422,7 @@ TEST_F(DialogTest, MemoryExceptionMessage) {
 TEST_F(DialogTest, MemoryExceptionInInitDialogEndsDoModal) {
     class Broken : public CDialog {
     public:
-        Broken() : CDialog(134) {}
+        Broken() : CDialog(IDD_LARGE_TEXT) {}
         bool OnInitDialog() override { AfxThrowMemoryException(); }
     } dialog;
     EXPECT_EQ(dialog.DoModal(), -1);
@@ -399,7 +433,7 @@ TEST_F(DialogTest, MemoryExceptionInInitDialogEndsDoModal) {
 TEST_F(DialogTest, EndDialogInInitDialogSkipsTheLoop) {
     class Quick : public CDialog {
     public:
-        Quick() : CDialog(134) {}
+        Quick() : CDialog(IDD_LARGE_TEXT) {}
         bool OnInitDialog() override {
             CDialog::OnInitDialog();
             EndDialog(42);
@@ -417,31 +451,31 @@ TEST_F(DialogTest, UnknownTemplateFails) {
 
 TEST_F(DialogTest, WindowOperations) {
     CDialog dialog(102);
-    driver.AnswerDialog(102).Run([](CWnd& w) {
+    driver.AnswerDialog(IDD_PRISOLT_DIALOG).Run([](CWnd& w) {
         w.SetWindowText("Caption");
         EXPECT_EQ(w.GetWindowText(), "Caption");
-        w.SetDlgItemText(1075, "/tmp/a.icc");
-        EXPECT_EQ(w.GetDlgItemText(1075), "/tmp/a.icc");
-        w.SetDlgItemInt(1004, -5);
-        EXPECT_EQ(w.GetDlgItemText(1004), "-5");
+        w.SetDlgItemText(kIdcFilePath, "/tmp/a.icc");
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), "/tmp/a.icc");
+        w.SetDlgItemInt(kIdcSize, -5);
+        EXPECT_EQ(w.GetDlgItemText(kIdcSize), "-5");
         bool ok = false;
-        EXPECT_EQ(w.GetDlgItemInt(1004, &ok), -5);
+        EXPECT_EQ(w.GetDlgItemInt(kIdcSize, &ok), -5);
         EXPECT_TRUE(ok);
-        w.SetDlgItemText(1004, "12x");
-        w.GetDlgItemInt(1004, &ok);
+        w.SetDlgItemText(kIdcSize, "12x");
+        w.GetDlgItemInt(kIdcSize, &ok);
         EXPECT_FALSE(ok);
-        CWnd* modify = w.GetDlgItem(1292);
+        CWnd* modify = w.GetDlgItem(kIdcModify);
         EXPECT_TRUE(modify->ShowWindow(SW_HIDE));
         EXPECT_FALSE(modify->IsWindowVisible());
         EXPECT_FALSE(modify->ShowWindow(SW_SHOW));
         EXPECT_TRUE(modify->IsWindowVisible());
-        CWnd* save = w.GetDlgItem(1196);
+        CWnd* save = w.GetDlgItem(kIdcSaveAs);
         EXPECT_FALSE(save->EnableWindow(false));
         EXPECT_FALSE(save->IsWindowEnabled());
         EXPECT_TRUE(save->EnableWindow(true));
         // Latin-1 bytes that are not UTF-8 survive as characters.
-        w.SetDlgItemText(1004, std::string("caf\xE9"));
-        EXPECT_EQ(w.GetDlgItemText(1004), "caf\xC3\xA9");
+        w.SetDlgItemText(kIdcSize, std::string("caf\xE9"));
+        EXPECT_EQ(w.GetDlgItemText(kIdcSize), "caf\xC3\xA9");
         CRect client;
         w.GetClientRect(&client);
         EXPECT_EQ(client.left, 0);
@@ -458,18 +492,18 @@ TEST_F(DialogTest, WindowOperations) {
 TEST_F(DialogTest, SystemMenuItemsReachOnSysCommand) {
     class WithMenu : public CDialog {
     public:
-        WithMenu() : CDialog(102) {}
+        WithMenu() : CDialog(IDD_PRISOLT_DIALOG) {}
         std::vector<UINT> commands;
         bool OnInitDialog() override {
             CDialog::OnInitDialog();
             CMenu* menu = GetSystemMenu(false);
             menu->AppendMenu(MF_SEPARATOR);
-            menu->AppendMenu(MF_STRING, 0x10, LoadResourceString(101));
+            menu->AppendMenu(MF_STRING, 0x10, LoadResourceString(IDS_ABOUTBOX));
             return true;
         }
         void OnSysCommand(UINT id, LPARAM) override { commands.push_back(id); }
     } dialog;
-    driver.AnswerDialog(102).SystemCommand(0x10);
+    driver.AnswerDialog(IDD_PRISOLT_DIALOG).SystemCommand(0x10);
     dialog.DoModal();
     EXPECT_EQ(dialog.commands, std::vector<UINT>{0x10});
 }
@@ -477,28 +511,28 @@ TEST_F(DialogTest, SystemMenuItemsReachOnSysCommand) {
 TEST_F(DialogTest, NestedModalsTakeTheFollowingAnswers) {
     class Outer : public CDialog {
     public:
-        Outer() : CDialog(102) {}
+        Outer() : CDialog(IDD_PRISOLT_DIALOG) {}
         int inner = 0;
         int box = 0;
         const MessageMap& GetMessageMap() const override {
-            static const MessageMap map = {MapClicked(1000, &Outer::OnBrowse)};
+            static const MessageMap map = {MapClicked(kIdcBrowse, &Outer::OnBrowse)};
             return map;
         }
         void OnBrowse() {
-            CDialog hex(130);
+            CDialog hex(IDD_HEX);
             inner = hex.DoModal();
             box = MessageBox("Replace?", "Question", MB_YESNO | MB_ICONQUESTION);
         }
     } dialog;
-    driver.AnswerDialog(102).Click(1000).Cancel();
-    driver.AnswerDialog(130).Click(IDOK);
+    driver.AnswerDialog(IDD_PRISOLT_DIALOG).Click(kIdcBrowse).Cancel();
+    driver.AnswerDialog(IDD_HEX).Click(IDOK);
     driver.AnswerMessageBox(IDNO);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.inner, IDOK);
     EXPECT_EQ(dialog.box, IDNO);
     ASSERT_EQ(driver.Dialogs().size(), 2u);
-    EXPECT_EQ(driver.Dialogs()[0].templateId, 130);  // the inner one closes first
-    EXPECT_EQ(driver.Dialogs()[1].templateId, 102);
+    EXPECT_EQ(driver.Dialogs()[0].templateId, IDD_HEX);  // the inner one closes first
+    EXPECT_EQ(driver.Dialogs()[1].templateId, IDD_PRISOLT_DIALOG);
     ASSERT_EQ(driver.MessageBoxes().size(), 1u);
     EXPECT_TRUE(driver.MessageBoxes()[0].hasOwner);
     EXPECT_TRUE(driver.MessageBoxes()[0].scripted);
@@ -506,11 +540,11 @@ TEST_F(DialogTest, NestedModalsTakeTheFollowingAnswers) {
 
 TEST_F(DialogTest, AnswerForAnotherTemplateIsNotTaken) {
     CDialog dialog(130);
-    driver.AnswerDialog(134).Ok();
+    driver.AnswerDialog(IDD_LARGE_TEXT).Ok();
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     ASSERT_EQ(driver.Problems().size(), 1u);
     EXPECT_EQ(driver.PendingAnswers(), 1u);
-    CDialog large(134);
+    CDialog large(IDD_LARGE_TEXT);
     EXPECT_EQ(large.DoModal(), IDOK);
     driver.ClearLog();
 }
@@ -534,9 +568,9 @@ TEST_F(DialogTest, WaitCursorNests) {
 namespace {
 
 TEST_F(DialogTest, AboutBoxShowsTheProgramIcon) {
-    CDialog about(100);
+    CDialog about(IDD_ABOUTBOX);
     QSize iconSize;
-    driver.AnswerDialog(100)
+    driver.AnswerDialog(IDD_ABOUTBOX)
         .Run([&](CWnd& w) {
             for (QLabel* label : w.GetWidget()->findChildren<QLabel*>()) {
                 if (!label->pixmap().isNull()) iconSize = label->pixmap().size();
@@ -554,23 +588,23 @@ namespace {
 TEST_F(DialogTest, MultiLineEditShowsLineBreaksAndReportsNoChangeForSetText) {
     class Report : public CDialog {
     public:
-        Report() : CDialog(134) {}
+        Report() : CDialog(IDD_LARGE_TEXT) {}
         int changes = 0;
         const MessageMap& GetMessageMap() const override {
-            static const MessageMap map = {MapEditChange(1261, &Report::OnChange)};
+            static const MessageMap map = {MapEditChange(kIdcLargeText, &Report::OnChange)};
             return map;
         }
         void OnChange() { ++changes; }
     } dialog;
     std::string shown, readBack;
     bool readOnly = false;
-    driver.AnswerDialog(134)
+    driver.AnswerDialog(IDD_LARGE_TEXT)
         .Run([&](CWnd& w) {
-            w.SetDlgItemText(1261, "Line one\r\nLine two\r\n");
-            auto* edit = static_cast<QPlainTextEdit*>(w.GetDlgItem(1261)->GetWidget());
+            w.SetDlgItemText(kIdcLargeText, "Line one\r\nLine two\r\n");
+            auto* edit = static_cast<QPlainTextEdit*>(w.GetDlgItem(kIdcLargeText)->GetWidget());
             shown = edit->toPlainText().toStdString();
-            readBack = w.GetDlgItemText(1261);
-            readOnly = static_cast<CDialog&>(w).GetEdit(1261)->IsReadOnly();
+            readBack = w.GetDlgItemText(kIdcLargeText);
+            readOnly = static_cast<CDialog&>(w).GetEdit(kIdcLargeText)->IsReadOnly();
         })
         .Ok();
     dialog.DoModal();
@@ -591,7 +625,7 @@ TEST_F(DialogTest, HelpButtonRunsTheApplicationsHelp) {
         void OnHelp() override { ++helps; }
     } app;
     CDialog dialog(102);
-    driver.AnswerDialog(102).Click(ID_HELP).Click(ID_HELP);
+    driver.AnswerDialog(IDD_PRISOLT_DIALOG).Click(ID_HELP).Click(ID_HELP);
     dialog.DoModal();
     EXPECT_EQ(app.helps, 2);
 }

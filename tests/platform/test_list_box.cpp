@@ -2,6 +2,7 @@
 #include <QListView>
 #include <cstdio>
 
+#include "resources/control_ids.h"
 #include "tests/platform/platform_test.h"
 
 namespace {
@@ -33,8 +34,8 @@ TEST_F(ListBoxTest, LinesFromASourceEqualTheStoredLines) {
     int64_t count = int64_t((bytes.size() + 15) / 16);
     std::vector<std::string> stored, onDemand;
     CDialog dialog(130);
-    driver.AnswerDialog(130).Run([&](CWnd& w) {
-        CListBox* list = static_cast<CDialog&>(w).GetListBox(1081);
+    driver.AnswerDialog(IDD_HEX).Run([&](CWnd& w) {
+        CListBox* list = static_cast<CDialog&>(w).GetListBox(kIdcHexList);
         for (int64_t i = 0; i < count; ++i) EXPECT_EQ(list->AddString(DumpLine(bytes, i)), i);
         for (int i = 0; i < list->GetCount(); ++i) stored.push_back(list->GetText(i));
         list->SetLineSource(count, [&](int64_t i) { return DumpLine(bytes, i); });
@@ -55,8 +56,8 @@ TEST_F(ListBoxTest, ManyMegabytesOpenWithoutFormattingEveryLine) {
     int64_t count = int64_t(bytes.size() / 16);
     int64_t formatted = 0;
     CDialog dialog(130);
-    driver.AnswerDialog(130).Run([&](CWnd& w) {
-        CListBox* list = static_cast<CDialog&>(w).GetListBox(1081);
+    driver.AnswerDialog(IDD_HEX).Run([&](CWnd& w) {
+        CListBox* list = static_cast<CDialog&>(w).GetListBox(kIdcHexList);
         list->SetLineSource(count, [&](int64_t i) {
             ++formatted;
             return DumpLine(bytes, i);
@@ -74,8 +75,8 @@ TEST_F(ListBoxTest, ManyMegabytesOpenWithoutFormattingEveryLine) {
 
 TEST_F(ListBoxTest, SortedListInsertsInOrderAndResets) {
     CDialog dialog(133);
-    driver.AnswerDialog(133).Run([](CWnd& w) {
-        CListBox* list = static_cast<CDialog&>(w).GetListBox(1184);
+    driver.AnswerDialog(IDD_MULTI_LOCALIZED).Run([](CWnd& w) {
+        CListBox* list = static_cast<CDialog&>(w).GetListBox(kIdcStringList);
         EXPECT_EQ(list->AddString("00000010    b"), 0);
         EXPECT_EQ(list->AddString("00000000    a"), 0);
         EXPECT_EQ(list->AddString("00000020    c"), 2);

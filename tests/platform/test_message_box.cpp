@@ -4,6 +4,7 @@
 #include <QTextDocument>
 
 #include "platform/qt_bridge.h"
+#include "resources/control_ids.h"
 #include "tests/platform/platform_test.h"
 
 namespace {
@@ -122,7 +123,7 @@ TEST_F(MessageBoxTest, MessageBoxAnswerIsNotTakenByADialog) {
 
 TEST_F(MessageBoxTest, OwnedBoxWithCaption) {
     CDialog dialog(102);
-    driver.AnswerDialog(102).Run([](CWnd& w) {
+    driver.AnswerDialog(IDD_PRISOLT_DIALOG).Run([](CWnd& w) {
         EXPECT_EQ(w.MessageBox("PostScript CRD Info.", "CrdInfo Tag", MB_OK), IDOK);
     });
     dialog.DoModal();

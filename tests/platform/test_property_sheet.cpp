@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "resources/control_ids.h"
 #include "tests/platform/platform_test.h"
 
 namespace {
@@ -31,7 +32,7 @@ public:
 };
 
 TEST_F(PropertySheetTest, PagesActivateAndCloseWithOk) {
-    CountingPage first(131), second(133), third(130);
+    CountingPage first(IDD_NAMED_COLOR), second(IDD_MULTI_LOCALIZED), third(IDD_HEX);
     CPropertySheet sheet(IDS_LUT_SHEET);
     sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     sheet.m_psh.dwFlags &= ~PSH_HASHELP;
@@ -51,13 +52,21 @@ TEST_F(PropertySheetTest, PagesActivateAndCloseWithOk) {
             EXPECT_EQ(w.GetWindowText(), "AToB0 Tag");
             applyShown = w.GetDlgItem(ID_APPLY_NOW)->IsWindowVisible();
             helpShown = w.GetDlgItem(IDHELP)->IsWindowVisible();
-            EXPECT_EQ(second.GetDlgItem(1178), nullptr) << "built when first shown";
+            EXPECT_EQ(second.GetDlgItem(kIdcRecordScroll), nullptr) << "built when first shown";
         })
         .SelectPage(1)
-        .Run([](CWnd& w) {
+        .Run([&](CWnd& w) {
             auto& s = static_cast<CPropertySheet&>(w);
             EXPECT_EQ(s.GetActiveIndex(), 1);
-            EXPECT_NE(w.GetDlgItem(1178), nullptr) << "controls of the active page";
+            EXPECT_NE(w.GetDlgItem(kIdcRecordScroll), nullptr) << "controls of the active page";
+            EXPECT_TRUE(driver.Problems().empty());
+            // An id none of the pages' templates has is a fault; one of a page not yet
+            // shown is not.
+            EXPECT_EQ(w.GetDlgItem(kIdcXyzX), nullptr);
+            EXPECT_EQ(driver.Problems().size(), 1u);
+            EXPECT_EQ(w.GetDlgItem(kIdcHexList), nullptr);
+            EXPECT_EQ(driver.Problems().size(), 1u);
+            driver.ClearLog();
         })
         .Run([&](CWnd&) {
             // Built after the sheet is on screen, the page still shows its labels, the
@@ -89,7 +98,7 @@ TEST_F(PropertySheetTest, PagesActivateAndCloseWithOk) {
 }
 
 TEST_F(PropertySheetTest, CancelAndAPageThatKeepsTheFocus) {
-    CountingPage first(131), second(133);
+    CountingPage first(IDD_NAMED_COLOR), second(IDD_MULTI_LOCALIZED);
     first.allowLeave = false;
     CPropertySheet sheet("Property Sheet");
     sheet.AddPage(&first);
@@ -113,7 +122,7 @@ TEST_F(PropertySheetTest, CancelAndAPageThatKeepsTheFocus) {
 TEST_F(PropertySheetTest, PageHandlersAndApply) {
     class ScrollPage : public CountingPage {
     public:
-        ScrollPage() : CountingPage(133) {}
+        ScrollPage() : CountingPage(IDD_MULTI_LOCALIZED) {}
         int scrolls = 0;
         void OnHScroll(UINT, UINT, CScrollBar*) override { ++scrolls; }
     } page;
@@ -121,7 +130,7 @@ TEST_F(PropertySheetTest, PageHandlersAndApply) {
     sheet.AddPage(&page);
     bool applyEnabled = false;
     driver.AnswerDialog()
-        .Scroll(1178, SB_LINERIGHT)
+        .Scroll(kIdcRecordScroll, SB_LINERIGHT)
         .Run([&](CWnd& w) {
             EXPECT_TRUE(w.GetDlgItem(ID_APPLY_NOW)->IsWindowVisible());
             EXPECT_FALSE(w.GetDlgItem(ID_APPLY_NOW)->IsWindowEnabled());
@@ -143,7 +152,7 @@ namespace {
 TEST_F(PropertySheetTest, PagesPaintOnTheirClientArea) {
     class PlotPage : public CPropertyPage {
     public:
-        PlotPage() : CPropertyPage(105) {}
+        PlotPage() : CPropertyPage(IDD_LUT_INPUT_PAGE) {}
         CRect client;
         void OnPaint() override {
             GetClientRect(&client);
@@ -162,7 +171,7 @@ TEST_F(PropertySheetTest, PagesPaintOnTheirClientArea) {
     QImage image(QString::fromStdString(png));
     EXPECT_EQ(image.pixelColor(30, 30), QColor(0, 160, 0));
     EXPECT_NE(image.pixelColor(60, 60), QColor(0, 160, 0));
-    const DialogTemplate* t = FindDialogTemplate(105);
+    const DialogTemplate* t = FindDialogTemplate(IDD_LUT_INPUT_PAGE);
     EXPECT_GT(page.client.Width(), t->cx);  // pixels, more than one per dialog unit
     EXPECT_EQ(page.client.Width(), image.width());
 }

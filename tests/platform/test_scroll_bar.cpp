@@ -1,5 +1,6 @@
 // Scroll bars: actions reach the handler with the codes and thumb positions, and the thumb
 // moves only where the handler puts it.
+#include "resources/control_ids.h"
 #include "tests/platform/platform_test.h"
 
 namespace {
@@ -16,18 +17,18 @@ struct Seen {
 // The multi-localized viewer's record bar, with a handler that can leave the thumb alone.
 class RecordDialog : public CDialog {
 public:
-    explicit RecordDialog(bool moves) : CDialog(133), moves_(moves) {}
+    explicit RecordDialog(bool moves) : CDialog(IDD_MULTI_LOCALIZED), moves_(moves) {}
     std::vector<Seen> seen;
     int last = 4;
     bool OnInitDialog() override {
         CDialog::OnInitDialog();
-        GetScrollBar(1178)->SetScrollRange(0, last);
-        GetScrollBar(1178)->SetScrollPos(2);
+        GetScrollBar(kIdcRecordScroll)->SetScrollRange(0, last);
+        GetScrollBar(kIdcRecordScroll)->SetScrollPos(2);
         return true;
     }
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override {
         ASSERT_NE(bar, nullptr);
-        EXPECT_EQ(bar->GetDlgCtrlID(), 1178);
+        EXPECT_EQ(bar->GetDlgCtrlID(), kIdcRecordScroll);
         int p = bar->GetScrollPos();
         seen.push_back({code, code == SB_THUMBTRACK || code == SB_THUMBPOSITION ? pos : 0u, p});
         if (!moves_) return;
@@ -63,20 +64,21 @@ TEST_F(ScrollBarTest, HandlerReceivesCodesAndMovesTheThumb) {
     RecordDialog dialog(true);
     std::vector<int> positions;
     auto record = [&](CWnd& w) {
-        positions.push_back(static_cast<CDialog&>(w).GetScrollBar(1178)->GetScrollPos());
+        positions.push_back(
+            static_cast<CDialog&>(w).GetScrollBar(kIdcRecordScroll)->GetScrollPos());
     };
-    driver.AnswerDialog(133)
-        .Scroll(1178, SB_LINERIGHT)
+    driver.AnswerDialog(IDD_MULTI_LOCALIZED)
+        .Scroll(kIdcRecordScroll, SB_LINERIGHT)
         .Run(record)
-        .Scroll(1178, SB_LINERIGHT)
+        .Scroll(kIdcRecordScroll, SB_LINERIGHT)
         .Run(record)
-        .Scroll(1178, SB_LINERIGHT)
+        .Scroll(kIdcRecordScroll, SB_LINERIGHT)
         .Run(record)  // at the end already
-        .Scroll(1178, SB_PAGELEFT)
+        .Scroll(kIdcRecordScroll, SB_PAGELEFT)
         .Run(record)
-        .Scroll(1178, SB_LINELEFT)
+        .Scroll(kIdcRecordScroll, SB_LINELEFT)
         .Run(record)
-        .Scroll(1178, SB_THUMBTRACK, 3)
+        .Scroll(kIdcRecordScroll, SB_THUMBTRACK, 3)
         .Run(record)
         .Ok();
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -90,11 +92,13 @@ TEST_F(ScrollBarTest, HandlerReceivesCodesAndMovesTheThumb) {
 TEST_F(ScrollBarTest, ThumbStaysWhereTheHandlerLeavesIt) {
     RecordDialog dialog(false);
     int after = -1;
-    driver.AnswerDialog(133)
-        .Scroll(1178, SB_LINERIGHT)
-        .Scroll(1178, SB_PAGERIGHT)
-        .Scroll(1178, SB_THUMBPOSITION, 4)
-        .Run([&](CWnd& w) { after = static_cast<CDialog&>(w).GetScrollBar(1178)->GetScrollPos(); })
+    driver.AnswerDialog(IDD_MULTI_LOCALIZED)
+        .Scroll(kIdcRecordScroll, SB_LINERIGHT)
+        .Scroll(kIdcRecordScroll, SB_PAGERIGHT)
+        .Scroll(kIdcRecordScroll, SB_THUMBPOSITION, 4)
+        .Run([&](CWnd& w) {
+            after = static_cast<CDialog&>(w).GetScrollBar(kIdcRecordScroll)->GetScrollPos();
+        })
         .Ok();
     dialog.DoModal();
     EXPECT_EQ(after, 2);
@@ -109,8 +113,8 @@ TEST_F(ScrollBarTest, ThumbStaysWhereTheHandlerLeavesIt) {
 
 TEST_F(ScrollBarTest, RangeAndPositionAreKeptInside) {
     CDialog dialog(133);
-    driver.AnswerDialog(133).Run([](CWnd& w) {
-        CScrollBar* bar = static_cast<CDialog&>(w).GetScrollBar(1178);
+    driver.AnswerDialog(IDD_MULTI_LOCALIZED).Run([](CWnd& w) {
+        CScrollBar* bar = static_cast<CDialog&>(w).GetScrollBar(kIdcRecordScroll);
         ASSERT_NE(bar, nullptr);
         EXPECT_FALSE(bar->IsVertical());
         bar->SetScrollRange(0, 0);
@@ -131,16 +135,19 @@ TEST_F(ScrollBarTest, RangeAndPositionAreKeptInside) {
 TEST_F(ScrollBarTest, MapEntryForOneBarTakesPrecedence) {
     class Mapped : public CDialog {
     public:
-        Mapped() : CDialog(131) {}
+        Mapped() : CDialog(IDD_NAMED_COLOR) {}
         int mapped = 0, fallback = 0;
         const MessageMap& GetMessageMap() const override {
-            static const MessageMap map = {MapHScroll(&Mapped::OnColour, 1083)};
+            static const MessageMap map = {MapHScroll(&Mapped::OnColour, kIdcColourScroll)};
             return map;
         }
         void OnColour(UINT, UINT, CScrollBar*) { ++mapped; }
         void OnHScroll(UINT, UINT, CScrollBar*) override { ++fallback; }
     } dialog;
-    driver.AnswerDialog(131).Scroll(1083, SB_LINERIGHT).Scroll(1083, SB_PAGERIGHT).Ok();
+    driver.AnswerDialog(IDD_NAMED_COLOR)
+        .Scroll(kIdcColourScroll, SB_LINERIGHT)
+        .Scroll(kIdcColourScroll, SB_PAGERIGHT)
+        .Ok();
     dialog.DoModal();
     EXPECT_EQ(dialog.mapped, 2);
     EXPECT_EQ(dialog.fallback, 0);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "resources/control_ids.h"
 #include "tests/platform/platform_test.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_F(SettingsTest, CommandLineAndIcon) {
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(app.LoadIcon(IDR_MAINFRAME), icon);
     EXPECT_EQ(app.LoadIcon(77), nullptr);
-    EXPECT_EQ(LoadResourceString(103), "ICC LUT");
+    EXPECT_EQ(LoadResourceString(IDS_LUT_SHEET), "ICC LUT");
     EXPECT_EQ(LoadResourceString(5), "");
 }
 

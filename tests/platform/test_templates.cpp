@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "resources/control_ids.h"
 #include "resources/dialog_template.h"
 
 namespace {
@@ -21,7 +22,9 @@ void ExpectControls(int templateId, const std::vector<Expected>& expected) {
         const ControlTemplate* c = t->FindControl(e.id);
         ASSERT_NE(c, nullptr) << templateId << " control " << e.id;
         EXPECT_EQ(int(c->kind), int(e.kind)) << e.id;
-        if (e.text) EXPECT_EQ(c->text, e.text) << e.id;
+        if (e.text) {
+            EXPECT_EQ(c->text, e.text) << e.id;
+        }
         EXPECT_EQ(c->x, e.x) << e.id;
         EXPECT_EQ(c->y, e.y) << e.id;
         EXPECT_EQ(c->cx, e.cx) << e.id;
@@ -30,36 +33,39 @@ void ExpectControls(int templateId, const std::vector<Expected>& expected) {
 }
 
 TEST(DialogTemplates, MainWindowControlsAtTheirPlaces) {
-    ExpectControls(102, {
-                            {1000, ControlKind::PushButton, "&Browse...", 7, 7, 50, 14},
-                            {1075, ControlKind::Static, "", 60, 7, 327, 14},
-                            {1196, ControlKind::PushButton, "Save As...", 390, 7, 45, 14},
-                            {1292, ControlKind::PushButton, "Modify...", 78, 230, 50, 14},
-                            {1189, ControlKind::GroupBox, "Tag Table:", 210, 26, 225, 222},
-                            {1002, ControlKind::ListView, "", 210, 38, 225, 190},
-                            {1190, ControlKind::RadioButton, "Decimal", 249, 234, 58, 10},
-                            {1191, ControlKind::RadioButton, "Hexadecimal", 319, 234, 58, 10},
-                            {1, ControlKind::PushButton, "&OK", 156, 254, 50, 14},
-                            {2, ControlKind::PushButton, "&Close", 257, 254, 50, 14},
-                            {57670, ControlKind::PushButton, "&Help", 333, 254, 50, 14},
-                        });
-    const DialogTemplate* t = FindDialogTemplate(102);
+    ExpectControls(IDD_PRISOLT_DIALOG,
+                   {
+                       {kIdcBrowse, ControlKind::PushButton, "&Browse...", 7, 7, 50, 14},
+                       {kIdcFilePath, ControlKind::Static, "", 60, 7, 327, 14},
+                       {kIdcSaveAs, ControlKind::PushButton, "Save As...", 390, 7, 45, 14},
+                       {kIdcModify, ControlKind::PushButton, "Modify...", 78, 230, 50, 14},
+                       {kIdcTagTableGroup, ControlKind::GroupBox, "Tag Table:", 210, 26, 225, 222},
+                       {kIdcTagList, ControlKind::ListView, "", 210, 38, 225, 190},
+                       {kIdcDecimal, ControlKind::RadioButton, "Decimal", 249, 234, 58, 10},
+                       {kIdcHexadecimal, ControlKind::RadioButton, "Hexadecimal", 319, 234, 58, 10},
+                       {IDOK, ControlKind::PushButton, "&OK", 156, 254, 50, 14},
+                       {IDCANCEL, ControlKind::PushButton, "&Close", 257, 254, 50, 14},
+                       {57670, ControlKind::PushButton, "&Help", 333, 254, 50, 14},
+                   });
+    const DialogTemplate* t = FindDialogTemplate(IDD_PRISOLT_DIALOG);
     EXPECT_EQ(t->caption, "Prisolt");
     EXPECT_EQ(t->cx, 442);
     EXPECT_EQ(t->cy, 275);
     EXPECT_TRUE(t->style & kDlgMinimizeBox);
-    EXPECT_TRUE(t->FindControl(1)->style & kCtlHidden);
-    EXPECT_TRUE(t->FindControl(1)->style & kCtlDisabled);
-    EXPECT_TRUE(t->FindControl(1190)->style & kCtlGroup);
-    EXPECT_FALSE(t->FindControl(1191)->style & kCtlGroup);
-    EXPECT_TRUE(t->FindControl(1075)->style & kCtlSunken);
-    EXPECT_TRUE(t->FindControl(1002)->style & kCtlReport);
+    EXPECT_TRUE(t->FindControl(IDOK)->style & kCtlHidden);
+    EXPECT_TRUE(t->FindControl(IDOK)->style & kCtlDisabled);
+    EXPECT_TRUE(t->FindControl(kIdcDecimal)->style & kCtlGroup);
+    EXPECT_FALSE(t->FindControl(kIdcHexadecimal)->style & kCtlGroup);
+    EXPECT_TRUE(t->FindControl(kIdcFilePath)->style & kCtlSunken);
+    EXPECT_TRUE(t->FindControl(kIdcTagList)->style & kCtlReport);
 }
 
 TEST(DialogTemplates, MainWindowHeaderRowsPairLabelsWithValues) {
-    const DialogTemplate* t = FindDialogTemplate(102);
-    const int ids[] = {1004, 1003, 1005, 1006, 1007, 1008, 1009, 1010, 1011,
-                       1012, 1013, 1014, 1015, 1018, 1017, 1016, 1188};
+    const DialogTemplate* t = FindDialogTemplate(IDD_PRISOLT_DIALOG);
+    const int ids[] = {
+        kIdcSize,       kIdcCmmType, kIdcVersion,    kIdcDeviceClass, kIdcColorSpace,   kIdcPcs,
+        kIdcDate,       kIdcMagic,   kIdcPlatform,   kIdcFlags,       kIdcManufacturer, kIdcModel,
+        kIdcAttributes, kIdcIntent,  kIdcIlluminant, kIdcCreator,     kIdcProfileId};
     const char* labels[] = {
         "Size:",      "CMM Type:", "Version:",    "Device Class:", "Color Space:", "PCS:",
         "Date:",      "Magic:",    "Platform:",   "Flags:",        "Manufacture:", "Model:",
@@ -83,50 +89,51 @@ TEST(DialogTemplates, MainWindowHeaderRowsPairLabelsWithValues) {
 }
 
 TEST(DialogTemplates, ViewersAndHeaderEditor) {
-    ExpectControls(130, {{1081, ControlKind::ListBox, "", 7, 7, 306, 155},
-                         {1, ControlKind::PushButton, "&Close", 263, 170, 50, 14}});
-    ExpectControls(134, {{1261, ControlKind::Edit, "", 7, 7, 275, 148},
-                         {1, ControlKind::PushButton, "OK", 122, 161, 50, 14},
-                         {2, ControlKind::PushButton, "Cancel", 7, 161, 50, 14}});
-    ExpectControls(136, {{1, ControlKind::PushButton, "OK", 305, 36, 50, 14},
-                         {2, ControlKind::PushButton, "Cancel", 305, 57, 50, 14},
-                         {1004, ControlKind::Static, "", 68, 7, 53, 14},
-                         {1277, ControlKind::Edit, "", 68, 26, 53, 14},
-                         {1278, ControlKind::Edit, "", 68, 45, 53, 14},
-                         {1281, ControlKind::Edit, "", 68, 121, 53, 14},
-                         {1293, ControlKind::Edit, "", 125, 121, 53, 14},
-                         {1266, ControlKind::ComboBox, "", 68, 178, 80, 44},
-                         {1283, ControlKind::ComboBox, "", 153, 178, 80, 48},
-                         {1290, ControlKind::ComboBox, "", 68, 250, 140, 60},
-                         {1017, ControlKind::Static, "", 68, 267, 140, 14},
-                         {1291, ControlKind::Edit, "", 68, 286, 53, 14},
-                         {1188, ControlKind::Static, "", 68, 305, 140, 14}});
-    const DialogTemplate* large = FindDialogTemplate(134);
-    uint32_t edit = large->FindControl(1261)->style;
+    ExpectControls(IDD_HEX, {{kIdcHexList, ControlKind::ListBox, "", 7, 7, 306, 155},
+                             {IDOK, ControlKind::PushButton, "&Close", 263, 170, 50, 14}});
+    ExpectControls(IDD_LARGE_TEXT, {{kIdcLargeText, ControlKind::Edit, "", 7, 7, 275, 148},
+                                    {IDOK, ControlKind::PushButton, "OK", 122, 161, 50, 14},
+                                    {IDCANCEL, ControlKind::PushButton, "Cancel", 7, 161, 50, 14}});
+    ExpectControls(IDD_EDIT_HEADER,
+                   {{IDOK, ControlKind::PushButton, "OK", 305, 36, 50, 14},
+                    {IDCANCEL, ControlKind::PushButton, "Cancel", 305, 57, 50, 14},
+                    {kIdcSize, ControlKind::Static, "", 68, 7, 53, 14},
+                    {kIdcEditCmm, ControlKind::Edit, "", 68, 26, 53, 14},
+                    {kIdcEditVersion, ControlKind::Edit, "", 68, 45, 53, 14},
+                    {kIdcEditDate, ControlKind::Edit, "", 68, 121, 53, 14},
+                    {kIdcEditTime, ControlKind::Edit, "", 125, 121, 53, 14},
+                    {kIdcComboEmbedded, ControlKind::ComboBox, "", 68, 178, 80, 44},
+                    {kIdcComboDependence, ControlKind::ComboBox, "", 153, 178, 80, 48},
+                    {kIdcComboIntent, ControlKind::ComboBox, "", 68, 250, 140, 60},
+                    {kIdcIlluminant, ControlKind::Static, "", 68, 267, 140, 14},
+                    {kIdcEditCreator, ControlKind::Edit, "", 68, 286, 53, 14},
+                    {kIdcProfileId, ControlKind::Static, "", 68, 305, 140, 14}});
+    const DialogTemplate* large = FindDialogTemplate(IDD_LARGE_TEXT);
+    uint32_t edit = large->FindControl(kIdcLargeText)->style;
     EXPECT_TRUE((edit & kCtlMultiLine) && (edit & kCtlReadOnly) && (edit & kCtlVScroll));
-    EXPECT_TRUE(large->FindControl(2)->style & kCtlHidden);
-    EXPECT_EQ(FindDialogTemplate(130)->caption, "Private or UnknownTag");
-    EXPECT_EQ(FindDialogTemplate(136)->caption, "Header");
-    const DialogTemplate* header = FindDialogTemplate(136);
-    EXPECT_TRUE(header->FindControl(1281)->style & kCtlReadOnly);
-    EXPECT_TRUE(header->FindControl(1293)->style & kCtlReadOnly);
-    EXPECT_FALSE(header->FindControl(1277)->style & kCtlReadOnly);
-    EXPECT_TRUE(header->FindControl(1006)->style & kCtlCentre);
+    EXPECT_TRUE(large->FindControl(IDCANCEL)->style & kCtlHidden);
+    EXPECT_EQ(FindDialogTemplate(IDD_HEX)->caption, "Private or UnknownTag");
+    EXPECT_EQ(FindDialogTemplate(IDD_EDIT_HEADER)->caption, "Header");
+    const DialogTemplate* header = FindDialogTemplate(IDD_EDIT_HEADER);
+    EXPECT_TRUE(header->FindControl(kIdcEditDate)->style & kCtlReadOnly);
+    EXPECT_TRUE(header->FindControl(kIdcEditTime)->style & kCtlReadOnly);
+    EXPECT_FALSE(header->FindControl(kIdcEditCmm)->style & kCtlReadOnly);
+    EXPECT_TRUE(header->FindControl(kIdcDeviceClass)->style & kCtlCentre);
 }
 
 TEST(DialogTemplates, HeaderEditorComboItemsInOrder) {
-    const DialogTemplate* t = FindDialogTemplate(136);
+    const DialogTemplate* t = FindDialogTemplate(IDD_EDIT_HEADER);
     struct Case {
         int id;
         std::vector<std::string> items;
     } cases[] = {
-        {1266, {"Not embedded", "Embedded in file"}},
-        {1283, {"Independent", "Not independent"}},
-        {1286, {"Reflective", "Transparency"}},
-        {1287, {"Glossy", "Matte"}},
-        {1288, {"Positive", "Negative"}},
-        {1289, {"Color", "Black & White"}},
-        {1290,
+        {kIdcComboEmbedded, {"Not embedded", "Embedded in file"}},
+        {kIdcComboDependence, {"Independent", "Not independent"}},
+        {kIdcComboAttribute0, {"Reflective", "Transparency"}},
+        {kIdcComboAttribute0 + 1, {"Glossy", "Matte"}},
+        {kIdcComboAttribute0 + 2, {"Positive", "Negative"}},
+        {kIdcComboAttribute0 + 3, {"Color", "Black & White"}},
+        {kIdcComboIntent,
          {"Perceptual", "Media-relative Colorimetric", "Saturation", "ICC-absolute Colorimetric"}},
     };
     for (const Case& c : cases) {
@@ -153,13 +160,13 @@ TEST(DialogTemplates, IdsAreUniqueWithinEveryTemplate) {
 }
 
 TEST(DialogTemplates, AboutBoxHasIconOkAndNotice) {
-    const DialogTemplate* t = FindDialogTemplate(100);
+    const DialogTemplate* t = FindDialogTemplate(IDD_ABOUTBOX);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->caption, "About Prisolt");
     EXPECT_EQ(t->cx, 227);
     EXPECT_EQ(t->cy, 101);
-    ASSERT_NE(t->FindControl(1), nullptr);
-    EXPECT_EQ(t->FindControl(1)->text, "OK");
+    ASSERT_NE(t->FindControl(IDOK), nullptr);
+    EXPECT_EQ(t->FindControl(IDOK)->text, "OK");
     bool icon = false, info = false;
     for (const ControlTemplate& c : t->controls) {
         icon = icon || (c.kind == ControlKind::Icon && c.iconId == 128);
@@ -170,10 +177,10 @@ TEST(DialogTemplates, AboutBoxHasIconOkAndNotice) {
 }
 
 TEST(ResourceStrings, TableEntries) {
-    EXPECT_STREQ(FindResourceString(101), "&About Prisolt...");
-    EXPECT_STREQ(FindResourceString(103), "ICC LUT");
-    EXPECT_STREQ(FindResourceString(111), "Property Sheet");
-    EXPECT_EQ(FindResourceString(102), nullptr);
+    EXPECT_STREQ(FindResourceString(IDS_ABOUTBOX), "&About Prisolt...");
+    EXPECT_STREQ(FindResourceString(IDS_LUT_SHEET), "ICC LUT");
+    EXPECT_STREQ(FindResourceString(IDS_MLUT_SHEET), "Property Sheet");
+    EXPECT_EQ(FindResourceString(IDD_PRISOLT_DIALOG), nullptr);
 }
 
 TEST(ResourceIcon, ProgramIconIsOpaqueInsideAndClearInTheCorners) {
@@ -194,47 +201,60 @@ TEST(ResourceIcon, ProgramIconIsOpaqueInsideAndClearInTheCorners) {
 namespace {
 
 TEST(DialogTemplates, LaterViewersAndPages) {
-    ExpectControls(108, {{1194, ControlKind::PushButton, "&Export...", 305, 141, 50, 14},
-                         {1195, ControlKind::PushButton, "&Import...", 305, 159, 50, 14},
-                         {1, ControlKind::PushButton, "&OK", 305, 177, 50, 14}});
-    ExpectControls(109, {{1202, ControlKind::Edit, "", 283, 17, 39, 12},
-                         {1206, ControlKind::Static, "", 283, 86, 39, 12}});
-    ExpectControls(131, {{1083, ControlKind::ScrollBar, "", 42, 68, 139, 11},
-                         {1088, ControlKind::Edit, "", 183, 67, 29, 12},
-                         {1117, ControlKind::Static, "Channel 7:", 27, 238, 42, 8},
-                         {1100, ControlKind::Static, "", 75, 238, 105, 8}});
-    ExpectControls(132, {{1118, ControlKind::Edit, "", 7, 21, 210, 13},
-                         {1119, ControlKind::PushButton, "...", 220, 20, 15, 13},
-                         {1129, ControlKind::Static, "OutputCurves.txt", 64, 127, 153, 12}});
-    ExpectControls(133, {{1178, ControlKind::ScrollBar, "", 104, 35, 105, 11},
-                         {1184, ControlKind::ListBox, "", 7, 146, 294, 92}});
-    ExpectControls(106, {{1034, ControlKind::ScrollBar, "", 33, 35, 13, 162},
-                         {1239, ControlKind::Edit, "", 273, 205, 17, 14},
-                         {1243, ControlKind::Edit, "", 315, 184, 27, 12},
-                         {1227, ControlKind::PushButton, "Accept Change", 318, 205, 61, 14}});
-    ExpectControls(116, {{1235, ControlKind::ScrollBar, "", 291, 45, 12, 154},
-                         {1152, ControlKind::Static, "N/A", 49, 7, 82, 8}});
-    ExpectControls(114, {{1149, ControlKind::Static, "N/A", 31, 43, 46, 11},
-                         {1148, ControlKind::Static, "N/A", 267, 110, 46, 11}});
-    EXPECT_TRUE(FindDialogTemplate(132)->FindControl(1119)->style & kCtlDisabled);
-    EXPECT_TRUE(FindDialogTemplate(131)->FindControl(2)->style & kCtlHidden);
-    EXPECT_FALSE(FindDialogTemplate(131)->FindControl(1083)->style & kCtlVertical);
-    EXPECT_TRUE(FindDialogTemplate(106)->FindControl(1034)->style & kCtlVertical);
-    EXPECT_TRUE(FindDialogTemplate(133)->FindControl(1184)->style & kCtlSorted);
+    ExpectControls(IDD_CURVE,
+                   {{kIdcCurveExport, ControlKind::PushButton, "&Export...", 305, 141, 50, 14},
+                    {kIdcCurveImport, ControlKind::PushButton, "&Import...", 305, 159, 50, 14},
+                    {IDOK, ControlKind::PushButton, "&OK", 305, 177, 50, 14}});
+    ExpectControls(IDD_CIE_XYZ, {{kIdcXyzX, ControlKind::Edit, "", 283, 17, 39, 12},
+                                 {kIdcChromaticityY, ControlKind::Static, "", 283, 86, 39, 12}});
+    ExpectControls(IDD_NAMED_COLOR,
+                   {{kIdcColourScroll, ControlKind::ScrollBar, "", 42, 68, 139, 11},
+                    {kIdcColourIndex, ControlKind::Edit, "", 183, 67, 29, 12},
+                    {kIdcChannelLabel0 + 7, ControlKind::Static, "Channel 7:", 27, 238, 42, 8},
+                    {kIdcDeviceValue0 + 7, ControlKind::Static, "", 75, 238, 105, 8}});
+    ExpectControls(
+        IDD_DUMP_CLUT,
+        {{kIdcClutFolder, ControlKind::Edit, "", 7, 21, 210, 13},
+         {kIdcClutBrowse, ControlKind::PushButton, "...", 220, 20, 15, 13},
+         {kIdcOutputCurveFile, ControlKind::Static, "OutputCurves.txt", 64, 127, 153, 12}});
+    ExpectControls(IDD_MULTI_LOCALIZED,
+                   {{kIdcRecordScroll, ControlKind::ScrollBar, "", 104, 35, 105, 11},
+                    {kIdcStringList, ControlKind::ListBox, "", 7, 146, 294, 92}});
+    ExpectControls(
+        IDD_LUT_CLUT_PAGE,
+        {{kClutScrollBars[0], ControlKind::ScrollBar, "", 33, 35, 13, 162},
+         {kLutIndexEdits[11], ControlKind::Edit, "", 273, 205, 17, 14},
+         {kLutValueEdits[11], ControlKind::Edit, "", 315, 184, 27, 12},
+         {kIdcAcceptChange, ControlKind::PushButton, "Accept Change", 318, 205, 61, 14}});
+    ExpectControls(IDD_MLUT_CLUT_PAGE,
+                   {{kMlutScrollBars[11], ControlKind::ScrollBar, "", 291, 45, 12, 154},
+                    {kIdcMlutPrecision, ControlKind::Static, "N/A", 49, 7, 82, 8}});
+    ExpectControls(IDD_MLUT_MATRIX_PAGE,
+                   {{kMlutMatrixFields[0], ControlKind::Static, "N/A", 31, 43, 46, 11},
+                    {kMlutMatrixFields[11], ControlKind::Static, "N/A", 267, 110, 46, 11}});
+    EXPECT_TRUE(FindDialogTemplate(IDD_DUMP_CLUT)->FindControl(kIdcClutBrowse)->style &
+                kCtlDisabled);
+    EXPECT_TRUE(FindDialogTemplate(IDD_NAMED_COLOR)->FindControl(IDCANCEL)->style & kCtlHidden);
+    EXPECT_FALSE(FindDialogTemplate(IDD_NAMED_COLOR)->FindControl(kIdcColourScroll)->style &
+                 kCtlVertical);
+    EXPECT_TRUE(FindDialogTemplate(IDD_LUT_CLUT_PAGE)->FindControl(kClutScrollBars[0])->style &
+                kCtlVertical);
+    EXPECT_TRUE(FindDialogTemplate(IDD_MULTI_LOCALIZED)->FindControl(kIdcStringList)->style &
+                kCtlSorted);
     struct Page {
         int id;
         const char* caption;
         int cx;
-    } pages[] = {{104, "LUT Info", 396},
-                 {105, "Input Channels", 396},
-                 {106, "CLUT", 396},
-                 {107, "Output Channels", 396},
-                 {112, "LUT Info", 392},
-                 {113, "\"B\" Curve", 392},
-                 {114, "Matrix", 392},
-                 {115, "\"M\" Curve", 392},
-                 {116, "Multidimensional LUT", 392},
-                 {117, "\"A\" Curve", 392}};
+    } pages[] = {{IDD_LUT_INFO_PAGE, "LUT Info", 396},
+                 {IDD_LUT_INPUT_PAGE, "Input Channels", 396},
+                 {IDD_LUT_CLUT_PAGE, "CLUT", 396},
+                 {IDD_LUT_OUTPUT_PAGE, "Output Channels", 396},
+                 {IDD_MLUT_INFO_PAGE, "LUT Info", 392},
+                 {IDD_MLUT_B_CURVE_PAGE, "\"B\" Curve", 392},
+                 {IDD_MLUT_MATRIX_PAGE, "Matrix", 392},
+                 {IDD_MLUT_M_CURVE_PAGE, "\"M\" Curve", 392},
+                 {IDD_MLUT_CLUT_PAGE, "Multidimensional LUT", 392},
+                 {IDD_MLUT_A_CURVE_PAGE, "\"A\" Curve", 392}};
     for (const Page& p : pages) {
         const DialogTemplate* t = FindDialogTemplate(p.id);
         ASSERT_NE(t, nullptr) << p.id;
@@ -243,7 +263,8 @@ TEST(DialogTemplates, LaterViewersAndPages) {
         EXPECT_EQ(t->cy, 234);
         EXPECT_TRUE(t->style & kDlgChild);
     }
-    for (int plot : {105, 107, 113, 115, 117}) {
+    for (int plot : {IDD_LUT_INPUT_PAGE, IDD_LUT_OUTPUT_PAGE, IDD_MLUT_B_CURVE_PAGE,
+                     IDD_MLUT_M_CURVE_PAGE, IDD_MLUT_A_CURVE_PAGE}) {
         EXPECT_TRUE(FindDialogTemplate(plot)->controls.empty()) << plot;
     }
 }

@@ -16,6 +16,7 @@
 #include "app/prisolt_app.h"
 #include "app/prisolt_dlg.h"
 #include "platform/test_driver.h"
+#include "resources/control_ids.h"
 #include "resources/dialog_template.h"
 #include "tests/common/tag_fixtures.h"
 

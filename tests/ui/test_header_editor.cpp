@@ -57,35 +57,40 @@ TEST_F(HeaderEditorTest, ShowsTheHeaderAndKeepsItOnCancel) {
     const auto showEditor = [&](CWnd& e) {
         EXPECT_EQ(e.GetWindowText(), "Header");
         const std::pair<int, std::string> texts[] = {
-            {1277, "ADBE"},
-            {1278, "0x2100000"},
-            {1282, "APPL"},
-            {1284, ""},
-            {1285, "0x1234"},
-            {1291, "ADBE"},
-            {1006, "mntr"},
-            {1007, "RGB "},
-            {1008, "XYZ "},
-            {1010, "acsp"},
-            {1188, "a0a1a2a3-a4a5a6a7-a8a9aaab-acadaeaf"},
-            {1004, std::to_string(ReadFileBytes(path).size()) + " bytes"},
-            {1017, "X=0.96420, Y=1.00000, Z=0.82491\n"},
-            {1281, "0/0/0"},
-            {1293, "0:0:0"}};
+            {kIdcEditCmm, "ADBE"},
+            {kIdcEditVersion, "0x2100000"},
+            {kIdcEditPlatform, "APPL"},
+            {kIdcEditManufacturer, ""},
+            {kIdcEditModel, "0x1234"},
+            {kIdcEditCreator, "ADBE"},
+            {kIdcDeviceClass, "mntr"},
+            {kIdcColorSpace, "RGB "},
+            {kIdcPcs, "XYZ "},
+            {kIdcMagic, "acsp"},
+            {kIdcProfileId, "a0a1a2a3-a4a5a6a7-a8a9aaab-acadaeaf"},
+            {kIdcSize, std::to_string(ReadFileBytes(path).size()) + " bytes"},
+            {kIdcIlluminant, "X=0.96420, Y=1.00000, Z=0.82491\n"},
+            {kIdcEditDate, "0/0/0"},
+            {kIdcEditTime, "0:0:0"}};
         for (const auto& [id, text] : texts) EXPECT_EQ(e.GetDlgItemText(id), text) << id;
         // Flags 0x00010003: embedded, not independent; attributes 0x0A: reflective, matte,
         // positive, black & white.
-        const std::pair<int, int> selections[] = {{1266, 1}, {1283, 1}, {1286, 0}, {1287, 1},
-                                                  {1288, 0}, {1289, 1}, {1290, 1}};
+        const std::pair<int, int> selections[] = {
+            {kIdcComboEmbedded, 1},       {kIdcComboDependence, 1},
+            {kIdcComboAttribute0, 0},     {kIdcComboAttribute0 + 1, 1},
+            {kIdcComboAttribute0 + 2, 0}, {kIdcComboAttribute0 + 3, 1},
+            {kIdcComboIntent, 1}};
         for (const auto& [id, index] : selections) EXPECT_EQ(Selection(e, id), index) << id;
-        EXPECT_EQ(static_cast<CDialog&>(e).GetComboBox(1266)->GetLBText(1), "Embedded in file");
-        EXPECT_EQ(static_cast<CDialog&>(e).GetComboBox(1283)->GetLBText(1), "Not independent");
-        EXPECT_EQ(static_cast<CDialog&>(e).GetComboBox(1289)->GetLBText(1), "Black & White");
-        for (int id : {1277, 1282, 1284, 1291})
+        EXPECT_EQ(static_cast<CDialog&>(e).GetComboBox(kIdcComboEmbedded)->GetLBText(1),
+                  "Embedded in file");
+        EXPECT_EQ(static_cast<CDialog&>(e).GetComboBox(kIdcComboDependence)->GetLBText(1),
+                  "Not independent");
+        EXPECT_EQ(static_cast<CDialog&>(e).GetComboBox(kIdcComboAttribute0 + 3)->GetLBText(1), "Black & White");
+        for (int id : {kIdcEditCmm, kIdcEditPlatform, kIdcEditManufacturer, kIdcEditCreator})
             EXPECT_EQ(static_cast<CDialog&>(e).GetEdit(id)->GetLimitText(), 4) << id;
-        EXPECT_TRUE(static_cast<CDialog&>(e).GetEdit(1281)->IsReadOnly());
+        EXPECT_TRUE(static_cast<CDialog&>(e).GetEdit(kIdcEditDate)->IsReadOnly());
         EXPECT_TRUE(GrabWindow(e, Screenshot("header_editor")));
-        DriveSetText(e, 1277, "XXXX");
+        DriveSetText(e, kIdcEditCmm, "XXXX");
     };
     RunMainWindow(path, [&](CPrisoltDlg& w) {
         driver->AnswerDialog(IDD_EDIT_HEADER).Run(showEditor);

@@ -11,8 +11,10 @@
 
 namespace {
 
-const int kValueIds[] = {1004, 1003, 1005, 1006, 1007, 1008, 1009, 1010, 1011,
-                         1012, 1013, 1014, 1015, 1018, 1017, 1016, 1188};
+const int kValueIds[] = {
+    kIdcSize,       kIdcCmmType, kIdcVersion,    kIdcDeviceClass, kIdcColorSpace,   kIdcPcs,
+    kIdcDate,       kIdcMagic,   kIdcPlatform,   kIdcFlags,       kIdcManufacturer, kIdcModel,
+    kIdcAttributes, kIdcIntent,  kIdcIlluminant, kIdcCreator,     kIdcProfileId};
 
 template <typename... Args>
 std::string Printf(const char* format, Args... args) {
@@ -298,7 +300,7 @@ TEST_F(AppTest, AboutBoxAndHelp) {
         driver->AnswerDialog(IDD_ABOUTBOX).Ok();
         driver->AnswerDialog(IDD_LARGE_TEXT).Run([&](CWnd& help) {
             EXPECT_EQ(help.GetWindowText(), "Prisolt Help");
-            EXPECT_NE(help.GetDlgItemText(1261).find("Save As..."), std::string::npos);
+            EXPECT_NE(help.GetDlgItemText(kIdcLargeText).find("Save As..."), std::string::npos);
             EXPECT_TRUE(GrabWindow(help, Screenshot("large_text_help")));
         });
         CMenu* menu = w.GetSystemMenu(false);
@@ -338,8 +340,8 @@ TEST_F(AppTest, LargeTextWindowShowsEveryLineEndingAsANewLine) {
     CLargeTextDlg window("one\ntwo\rthree\r\nfour", "Some Report Tag");
     driver->AnswerDialog(IDD_LARGE_TEXT).Run([&](CWnd& w) {
         EXPECT_EQ(w.GetWindowText(), "Some Report Tag");
-        EXPECT_EQ(w.GetDlgItemText(1261), "one\r\ntwo\r\nthree\r\nfour");
-        CEdit* edit = static_cast<CDialog&>(w).GetEdit(1261);
+        EXPECT_EQ(w.GetDlgItemText(kIdcLargeText), "one\r\ntwo\r\nthree\r\nfour");
+        CEdit* edit = static_cast<CDialog&>(w).GetEdit(kIdcLargeText);
         ASSERT_NE(edit, nullptr);
         EXPECT_TRUE(edit->IsReadOnly());
         EXPECT_TRUE(edit->IsMultiLine());
@@ -383,7 +385,7 @@ TEST_F(AppTest, LargeTextWindowEndsTheTextAtItsFirstNul) {
     for (const Case& c : cases) {
         CLargeTextDlg window(c.text, "Report");
         driver->AnswerDialog(IDD_LARGE_TEXT).Run([&](CWnd& w) {
-            EXPECT_EQ(w.GetDlgItemText(1261), c.shown) << c.shown;
+            EXPECT_EQ(w.GetDlgItemText(kIdcLargeText), c.shown) << c.shown;
         });
         window.DoModal();
     }

@@ -172,7 +172,7 @@ TEST_F(AppTest, UnsavedChangesAreNotDroppedWithoutAsking) {
     const std::string source = WriteProfile(
         "v2.icc", BuildProfile({{"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}}, 0x02100000));
     RunMainWindow(source, [&](CPrisoltDlg& w) {
-        driver->AnswerDialog(IDD_EDIT_HEADER).SetText(1277, "LINO").Ok();
+        driver->AnswerDialog(IDD_EDIT_HEADER).SetText(kIdcEditCmm, "LINO").Ok();
         driver->AnswerMessageBox(IDNO);   // Browse: keep the changes
         driver->AnswerMessageBox(IDNO);   // Close: keep them again
         driver->AnswerMessageBox(IDYES);  // Close from the end of the script: discard

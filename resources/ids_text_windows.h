@@ -1,0 +1,26 @@
+// Control ids of the hexadecimal dump, the large text window and the header editor.
+#pragma once
+
+#include "resources/ids_main_window.h"
+#include "resources/standard_ids.h"
+
+// Hexadecimal dump (IDD_HEX).
+inline constexpr int kIdcHexList = 1081;
+
+// Large text window (IDD_LARGE_TEXT).
+inline constexpr int kIdcLargeText = 1261;
+
+// Header editor (IDD_EDIT_HEADER); its value fields are the main window's kIdcSize,
+// kIdcDeviceClass, kIdcColorSpace, kIdcPcs, kIdcMagic, kIdcIlluminant and kIdcProfileId.
+inline constexpr int kIdcEditCmm = 1277;
+inline constexpr int kIdcEditVersion = 1278;
+inline constexpr int kIdcEditDate = 1281;
+inline constexpr int kIdcEditTime = 1293;
+inline constexpr int kIdcEditPlatform = 1282;
+inline constexpr int kIdcComboEmbedded = 1266;
+inline constexpr int kIdcComboDependence = 1283;
+inline constexpr int kIdcEditManufacturer = 1284;
+inline constexpr int kIdcEditModel = 1285;
+inline constexpr int kIdcComboAttribute0 = 1286;  // 1286-1289: attribute bits 0-3
+inline constexpr int kIdcComboIntent = 1290;
+inline constexpr int kIdcEditCreator = 1291;
