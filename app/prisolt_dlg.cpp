@@ -4,14 +4,16 @@
 #include <new>
 
 #include "app/about_dlg.h"
-#include "app/data_folder.h"
 #include "app/edit_header_dlg.h"
 #include "app/header_text.h"
+#include "app/main_menu.h"
 #include "app/prisolt_app.h"
+#include "app/recent_files.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/win_app.h"
 #include "resources/dialog_template.h"
+#include "viewers/data_folder.h"
 
 namespace {
 
@@ -81,17 +83,21 @@ CPrisoltDlg::~CPrisoltDlg() {
 }
 
 const MessageMap& CPrisoltDlg::GetMessageMap() const {
-    static const MessageMap map = {
-        MapClicked(kIdcBrowse, &CPrisoltDlg::OnBrowse),
-        MapClicked(kIdcDecimal, &CPrisoltDlg::OnNumberFormat),
-        MapClicked(kIdcHexadecimal, &CPrisoltDlg::OnNumberFormat),
-        MapClicked(kIdcModify, &CPrisoltDlg::OnModify),
-        MapClicked(kIdcSaveAs, &CPrisoltDlg::OnSaveAs),
-        MapClicked(ID_HELP, &CPrisoltDlg::OnHelp),
-        MapDoubleClick(kIdcTagList, &CPrisoltDlg::OnTagListKeyDown),
-        MapKeyDown(kIdcTagList, &CPrisoltDlg::OnTagListKeyDown),
-        MapSetFocus(kIdcTagList, &CPrisoltDlg::OnTagListSetFocus),
-    };
+    static const MessageMap map = [] {
+        MessageMap entries = {
+            MapClicked(kIdcBrowse, &CPrisoltDlg::OnBrowse),
+            MapClicked(kIdcDecimal, &CPrisoltDlg::OnNumberFormat),
+            MapClicked(kIdcHexadecimal, &CPrisoltDlg::OnNumberFormat),
+            MapClicked(kIdcModify, &CPrisoltDlg::OnModify),
+            MapClicked(kIdcSaveAs, &CPrisoltDlg::OnSaveAs),
+            MapClicked(ID_HELP, &CPrisoltDlg::OnHelp),
+            MapDoubleClick(kIdcTagList, &CPrisoltDlg::OnTagListKeyDown),
+            MapKeyDown(kIdcTagList, &CPrisoltDlg::OnTagListKeyDown),
+            MapSetFocus(kIdcTagList, &CPrisoltDlg::OnTagListSetFocus),
+        };
+        for (MessageEntry& entry : MainMenuEntries()) entries.push_back(std::move(entry));
+        return entries;
+    }();
     return map;
 }
 
@@ -115,6 +121,8 @@ bool CPrisoltDlg::OnInitDialog() {
     SetIcon(icon, false);
     if (CWnd* modify = GetDlgItem(kIdcModify)) modify->ShowWindow(SW_HIDE);
     InitTagListColumns();
+    LoadRecentFiles();
+    RefreshMenuBar();
     if (const std::string file = CommandLineFile(); !file.empty()) OpenProfile(file);
     UpdateSaveAsButton();
     return true;
@@ -151,6 +159,8 @@ void CPrisoltDlg::OpenProfile(const std::string& path) {
     profileLoaded_ = true;
     loadedFingerprint_ = FingerprintOf(profile);
     if (modify) modify->ShowWindow(SW_SHOW);
+    recentFiles_ = WithRecentFile(std::move(recentFiles_), path);
+    StoreRecentFiles();
 }
 
 iccStatus CPrisoltDlg::ShowHeader() {
@@ -189,8 +199,49 @@ void CPrisoltDlg::UpdateTagNumbers() {
 void CPrisoltDlg::UpdateSaveAsButton() {
     // Only a profile that was read can be written; after a failed open the profile in memory
     // holds nothing of the named file.
-    if (CWnd* saveAs = GetDlgItem(kIdcSaveAs))
-        saveAs->EnableWindow(!filePath.empty() && profileLoaded_);
+    if (CWnd* saveAs = GetDlgItem(kIdcSaveAs)) saveAs->EnableWindow(CanSaveAs());
+    RefreshMenuBar();
+}
+
+bool CPrisoltDlg::CanSaveAs() const {
+    return !filePath.empty() && profileLoaded_;
+}
+
+void CPrisoltDlg::RefreshMenuBar() {
+    SetMenuBar(MainMenuBar(*this, recentFiles_));
+}
+
+void CPrisoltDlg::LoadRecentFiles() {
+    CWinApp* app = AfxGetApp();
+    if (!app) return;
+    std::vector<std::string> stored;
+    for (size_t i = 0; i < kMaxRecentFiles; ++i)
+        stored.push_back(app->GetProfileString(kRecentFilesSection, RecentFileEntry(i)));
+    recentFiles_ = RecentFilesFromSettings(stored);
+}
+
+void CPrisoltDlg::StoreRecentFiles() {
+    CWinApp* app = AfxGetApp();
+    if (!app) return;
+    for (size_t i = 0; i < kMaxRecentFiles; ++i) {
+        app->WriteProfileString(kRecentFilesSection, RecentFileEntry(i),
+                                i < recentFiles_.size() ? recentFiles_[i] : std::string());
+    }
+}
+
+void CPrisoltDlg::OnRecentFile(const NotifyInfo& info) {
+    const size_t index = size_t(info.id) - kIdmRecentFirst;
+    if (index >= recentFiles_.size()) return;
+    const std::string path = recentFiles_[index];
+    if (MayDiscardChanges()) {
+        OpenProfile(path);
+        // A file that no longer reads as a profile leaves the list.
+        if (!profileLoaded_) {
+            recentFiles_ = WithoutRecentFile(std::move(recentFiles_), path);
+            StoreRecentFiles();
+        }
+    }
+    UpdateSaveAsButton();
 }
 
 bool CPrisoltDlg::HasUnsavedChanges() {
@@ -229,6 +280,8 @@ void CPrisoltDlg::OnModify() {
 }
 
 void CPrisoltDlg::OnSaveAs() {
+    // The menu's shortcut reaches here also when the button is disabled.
+    if (!CanSaveAs()) return;
     CFileDialog dialog(false, "icc", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kSaveFilter,
                        this);
     dialog.GetOFN().lpstrTitle = "Save ICC Profile";
@@ -260,6 +313,11 @@ void CPrisoltDlg::OnHelp() {
     if (CWinApp* app = AfxGetApp()) app->OnHelp();
 }
 
+void CPrisoltDlg::OnAbout() {
+    CAboutDlg about;
+    about.DoModal();
+}
+
 // ShowSelectedTag reports every failure to the user; the handlers have nothing to add.
 void CPrisoltDlg::OnTagListKeyDown() {
     static_cast<void>(ShowSelectedTag());
@@ -271,8 +329,7 @@ void CPrisoltDlg::OnTagListSetFocus() {
 
 void CPrisoltDlg::OnSysCommand(UINT id, LPARAM lParam) {
     if ((id & 0xFFF0) == kIdmAboutBox) {
-        CAboutDlg about;
-        about.DoModal();
+        OnAbout();
         return;
     }
     CDialog::OnSysCommand(id, lParam);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/profile_fingerprint.h"
 #include "app/tag_dispatch.h"
@@ -63,6 +64,17 @@ public:
     // True when the profile in memory differs from the file last opened or saved.
     bool HasUnsavedChanges();
 
+    // Commands of the buttons and the menu bar.
+    void OnBrowse();
+    void OnSaveAs();
+    void OnHelp();
+    void OnAbout();
+    // A recent file's menu item: opens the file.
+    void OnRecentFile(const NotifyInfo& info);
+    // Whether Save As can write: a profile was read.
+    bool CanSaveAs() const;
+    const std::vector<std::string>& RecentFiles() const { return recentFiles_; }
+
     CListCtrl tagList;
     std::string filePath;
     int numberFormat = 0;
@@ -70,11 +82,8 @@ public:
     iccProfileRW profile;
 
 private:
-    void OnBrowse();
     void OnNumberFormat();
     void OnModify();
-    void OnSaveAs();
-    void OnHelp();
     void OnTagListKeyDown();
     void OnTagListSetFocus();
     void InitTagListColumns();
@@ -82,8 +91,12 @@ private:
     iccStatus RunLauncher(TagLauncher launcher, int32_t index, const char* caption);
     // Asks before changes in memory are dropped; true to go on.
     bool MayDiscardChanges();
+    void RefreshMenuBar();
+    void LoadRecentFiles();
+    void StoreRecentFiles();
 
     // Whether the last OpenProfile read its file, and the digest of what it read.
     bool profileLoaded_ = false;
     ProfileFingerprint loadedFingerprint_{};
+    std::vector<std::string> recentFiles_;
 };

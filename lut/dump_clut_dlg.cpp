@@ -1,7 +1,7 @@
 #include "lut/dump_clut_dlg.h"
 
-#include "app/data_folder.h"
 #include "lut/lut_texts.h"
+#include "viewers/data_folder.h"
 
 CDumpCLUT::CDumpCLUT(int tableKind, CWnd* parent)
     : CDialog(IDD_DUMP_CLUT, parent), kind(tableKind) {}

@@ -8,7 +8,7 @@
 #include <span>
 
 class ByteReader {
-  public:
+public:
     ByteReader(const uint8_t* data, uint64_t size) : data_(data), size_(data ? size : 0) {}
     explicit ByteReader(std::span<const uint8_t> bytes) : ByteReader(bytes.data(), bytes.size()) {}
 
@@ -74,7 +74,7 @@ class ByteReader {
         return std::span<const uint8_t>(data_ + pos_, size_t(remaining()));
     }
 
-  private:
+private:
     const uint8_t* data_;
     uint64_t size_;
     uint64_t pos_ = 0;

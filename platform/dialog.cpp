@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,6 +38,10 @@ struct CDialog::Controls {
     std::unique_ptr<QDialog> ownedWindow;
     QWidget* host = nullptr;
     std::vector<std::unique_ptr<CWnd>> items;
+    // The window's menu bar, a child of host; null until SetMenuBar.
+    QMenuBar* menuBar = nullptr;
+    // The height the controls were moved down by to make room for the bar.
+    int menuBarHeight = 0;
 };
 
 // ---- the widgets behind a dialog and a page
@@ -449,6 +455,67 @@ void CDialog::BuildFromTemplate(QWidget* host) {
         }
         controls_->items.push_back(std::move(built.wrapper));
     }
+}
+
+namespace {
+
+bool IsSeparator(const MenuItem& item) {
+    return item.id == 0 && item.text.empty() && item.submenu.empty();
+}
+
+void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, CWnd* owner, QObject* context) {
+    for (const MenuItem& item : items) {
+        if (IsSeparator(item)) {
+            menu->addSeparator();
+            continue;
+        }
+        if (item.id == 0) {
+            QMenu* submenu = menu->addMenu(ToQt(item.text));
+            // An empty submenu would open as a blank popup.
+            submenu->setEnabled(item.enabled && !item.submenu.empty());
+            FillMenu(submenu, item.submenu, owner, context);
+            continue;
+        }
+        QAction* action = menu->addAction(ToQt(item.text));
+        action->setEnabled(item.enabled);
+        if (!item.shortcut.empty()) {
+            action->setShortcut(
+                QKeySequence::fromString(ToQt(item.shortcut), QKeySequence::PortableText));
+        }
+        const int id = int(item.id);
+        QObject::connect(action, &QAction::triggered, context, [owner, id] {
+            owner->Dispatch({Notify::Command, id});
+        });
+    }
+}
+
+}  // namespace
+
+void CDialog::SetMenuBar(const std::vector<MenuItem>& menus) {
+    if (!controls_ || !controls_->host) return;
+    QWidget* host = controls_->host;
+    QMenuBar*& bar = controls_->menuBar;
+    if (!bar) {
+        bar = new QMenuBar(host);
+        // Until the first menu is in, the bar does not know its height.
+        bar->addMenu(QStringLiteral("&File"));
+    }
+    bar->clear();
+    for (const MenuItem& item : menus) {
+        QMenu* menu = bar->addMenu(ToQt(item.text));
+        menu->setEnabled(item.enabled);
+        FillMenu(menu, item.submenu, this, controls_->router.get());
+    }
+    const int height = bar->sizeHint().height();
+    const int grow = height - controls_->menuBarHeight;
+    controls_->menuBarHeight = height;
+    bar->setGeometry(0, 0, host->width(), height);
+    bar->show();
+    if (grow == 0) return;
+    for (QWidget* child : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != bar && !child->isWindow()) child->move(child->x(), child->y() + grow);
+    }
+    host->setFixedSize(host->width(), host->height() + grow);
 }
 
 void CDialog::DestroyControls() {

@@ -7,6 +7,7 @@
 
 #include "platform/controls.h"
 #include "platform/data_exchange.h"
+#include "platform/menu_bar.h"
 #include "platform/wnd.h"
 
 struct DialogTemplate;
@@ -51,6 +52,10 @@ public:
     DialogBaseUnits GetBaseUnits() const { return baseUnits_; }
     // Converts a rectangle from dialog units to pixels.
     void MapDialogRect(CRect* rect) const;
+    // Gives the open window a menu bar with these menus, in place of any earlier one. The first
+    // bar makes the window taller by its height and moves every control down by as much, so
+    // the controls keep their places relative to each other. Items send their ids as commands.
+    void SetMenuBar(const std::vector<MenuItem>& menus);
     // Whether the modal loop is running (between building and EndDialog).
     bool IsModalRunning() const { return running_; }
 

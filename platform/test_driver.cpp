@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -433,6 +435,74 @@ bool DriveSystemCommand(CWnd& window, UINT id) {
     }
     Problem("no system menu item " + std::to_string(id) + " in " + Describe(window));
     return false;
+}
+
+namespace {
+
+QMenuBar* MenuBarOf(CWnd& window) {
+    QWidget* w = window.GetWidget();
+    return w ? w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// The actions at the end of path, or null when a step finds no submenu of that text.
+const QList<QAction*>* ActionsAt(CWnd& window, const std::vector<std::string>& path,
+                                 QList<QAction*>& storage) {
+    QMenuBar* bar = MenuBarOf(window);
+    if (!bar) return nullptr;
+    storage = bar->actions();
+    for (const std::string& step : path) {
+        QMenu* next = nullptr;
+        for (QAction* action : storage) {
+            if (FromQt(action->text()) == step) next = action->menu();
+        }
+        if (!next) return nullptr;
+        storage = next->actions();
+    }
+    return &storage;
+}
+
+std::string PathText(const std::vector<std::string>& path) {
+    std::string text;
+    for (const std::string& step : path) text += (text.empty() ? "" : " > ") + step;
+    return text;
+}
+
+}  // namespace
+
+int MenuBarHeight(CWnd& window) {
+    QMenuBar* bar = MenuBarOf(window);
+    return bar && !bar->isHidden() ? bar->height() : 0;
+}
+
+std::vector<std::string> MenuTexts(CWnd& window, const std::vector<std::string>& path) {
+    QList<QAction*> storage;
+    const QList<QAction*>* actions = ActionsAt(window, path, storage);
+    std::vector<std::string> texts;
+    if (!actions) return texts;
+    for (QAction* action : *actions)
+        texts.push_back(action->isSeparator() ? "-" : FromQt(action->text()));
+    return texts;
+}
+
+bool DriveMenu(CWnd& window, const std::vector<std::string>& path) {
+    if (path.empty()) return false;
+    QList<QAction*> storage;
+    const QList<QAction*>* actions =
+        ActionsAt(window, std::vector<std::string>(path.begin(), path.end() - 1), storage);
+    QAction* item = nullptr;
+    for (QAction* action : actions ? *actions : QList<QAction*>()) {
+        if (FromQt(action->text()) == path.back()) item = action;
+    }
+    if (!item || item->menu()) {
+        Problem("no menu item " + PathText(path) + " in " + Describe(window));
+        return false;
+    }
+    if (!item->isEnabled()) {
+        Problem("menu item " + PathText(path) + " of " + Describe(window) + " is disabled");
+        return false;
+    }
+    item->trigger();
+    return true;
 }
 
 bool GrabWindow(CWnd& window, const std::string& pngPath) {

@@ -135,6 +135,13 @@ bool DriveSelectPage(CWnd& sheet, int index);
 // Gives the control the keyboard focus, with heldKey (VK_*, 0: none) held down meanwhile.
 bool DriveFocus(CWnd& window, int id, int heldKey = 0);
 bool DriveSystemCommand(CWnd& window, UINT id);
+// The menu bar: the height it takes, 0 when the window has none; the texts of the items at the
+// end of a path of item texts (empty path: the bar's menus), "-" for a separator; and choosing
+// the item a path leads to, as a click would (false, with a problem, when it is missing or
+// disabled).
+int MenuBarHeight(CWnd& window);
+std::vector<std::string> MenuTexts(CWnd& window, const std::vector<std::string>& path = {});
+bool DriveMenu(CWnd& window, const std::vector<std::string>& path);
 // Renders the window (with its children) into a PNG file.
 bool GrabWindow(CWnd& window, const std::string& pngPath);
 // A window asked for a control its template does not have (template 0: a property sheet);

@@ -28,6 +28,7 @@ test_packages=(
     libssl-dev
     clang
     libclang-rt-14-dev
+    clang-format
 )
 
 case "${1:-test}" in

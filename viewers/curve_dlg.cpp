@@ -1,10 +1,10 @@
 #include "viewers/curve_dlg.h"
 
-#include "app/data_folder.h"
 #include "model/text_line_reader.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/paint_dc.h"
+#include "viewers/data_folder.h"
 #include "viewers/data_folder_path.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/data_folder.h"
+#include "viewers/data_folder.h"
 
 std::string CutText(const char* text, size_t maxChars) {
     if (!text) return {};

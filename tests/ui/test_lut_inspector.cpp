@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/data_folder.h"
 #include "lut/clut_browse.h"
 #include "lut/dump_clut_dlg.h"
 #include "lut/lut_inspectors.h"
@@ -19,6 +18,7 @@
 #include "lut/lut_texts.h"
 #include "tests/common/corpus.h"
 #include "tests/ui/app_fixture.h"
+#include "viewers/data_folder.h"
 
 namespace {
 

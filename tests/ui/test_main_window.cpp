@@ -2,12 +2,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/data_folder.h"
 #include "model/encoding.h"
 #include "model/md5.h"
 #include "reports/large_text_dlg.h"
 #include "tests/common/corpus.h"
 #include "tests/ui/app_fixture.h"
+#include "viewers/data_folder.h"
 
 namespace {
 

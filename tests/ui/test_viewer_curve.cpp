@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/data_folder.h"
 #include "model/curve.h"
 #include "tests/common/corpus.h"
 #include "tests/common/tag_fixtures.h"
 #include "tests/ui/app_fixture.h"
 #include "viewers/curve_dlg.h"
+#include "viewers/data_folder.h"
 
 namespace {
 

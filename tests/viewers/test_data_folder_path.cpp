@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/data_folder.h"
+#include "viewers/data_folder.h"
 #include "viewers/data_folder_path.h"
 
 namespace {

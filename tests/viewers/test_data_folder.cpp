@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/data_folder.h"
+#include "viewers/data_folder.h"
 
 TEST(DataFolder, EmptySettingGivesIcclutInTheHomeFolder) {
     EXPECT_EQ(DataFolderFromSetting("", "/home/ann"), "/home/ann/icclut");

@@ -1,0 +1,58 @@
+#include "app/main_menu.h"
+
+#include "app/prisolt_dlg.h"
+#include "app/recent_files.h"
+
+const std::vector<MainMenuCommand>& MainMenuCommands() {
+    using D = CPrisoltDlg;
+    static const std::vector<MainMenuCommand> table = {
+        {"&File", kIdmOpen, "&Open...", "Ctrl+O", &D::OnBrowse, nullptr},
+        {"&File", kIdmRecentFiles, "&Recent Files", "", nullptr, nullptr},
+        {"&File", 0, "", "", nullptr, nullptr},
+        {"&File", kIdmSaveAs, "Save &As...", "Ctrl+S", &D::OnSaveAs, &D::CanSaveAs},
+        {"&File", 0, "", "", nullptr, nullptr},
+        {"&File", kIdmQuit, "&Quit", "Ctrl+Q", &D::OnCancel, nullptr},
+        {"&Help", kIdmHelp, "&Help", "F1", &D::OnHelp, nullptr},
+        {"&Help", kIdmAbout, "&About Prisolt...", "", &D::OnAbout, nullptr},
+    };
+    return table;
+}
+
+namespace {
+
+MenuItem RecentFilesItem(const MainMenuCommand& row, const std::vector<std::string>& files) {
+    MenuItem item = Submenu(row.text);
+    for (size_t i = 0; i < files.size() && i < kMaxRecentFiles; ++i)
+        item.submenu.push_back(
+            MenuCommand(kIdmRecentFirst + UINT(i), RecentFileMenuText(i, files[i])));
+    return item;
+}
+
+MenuItem CommandItem(const CPrisoltDlg& window, const MainMenuCommand& row) {
+    if (row.id == 0) return MenuSeparator();
+    const bool enabled = !row.available || (window.*row.available)();
+    return MenuCommand(row.id, row.text, row.shortcut, enabled);
+}
+
+}  // namespace
+
+std::vector<MenuItem> MainMenuBar(const CPrisoltDlg& window,
+                                  const std::vector<std::string>& recentFiles) {
+    std::vector<MenuItem> bar;
+    for (const MainMenuCommand& row : MainMenuCommands()) {
+        if (bar.empty() || bar.back().text != row.menu) bar.push_back(Submenu(row.menu));
+        bar.back().submenu.push_back(row.id == kIdmRecentFiles ? RecentFilesItem(row, recentFiles)
+                                                               : CommandItem(window, row));
+    }
+    return bar;
+}
+
+MessageMap MainMenuEntries() {
+    MessageMap entries;
+    for (const MainMenuCommand& row : MainMenuCommands()) {
+        if (row.handler) entries.push_back(MapCommand(int(row.id), row.handler));
+    }
+    for (size_t i = 0; i < kMaxRecentFiles; ++i)
+        entries.push_back(MapCommand(int(kIdmRecentFirst + i), &CPrisoltDlg::OnRecentFile));
+    return entries;
+}

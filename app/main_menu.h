@@ -1,0 +1,41 @@
+// The main window's menu bar, made from one table of commands (main_menu.cpp): a command is
+// one row there, with its menu, id, text, shortcut, handler and when it can be chosen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/menu_bar.h"
+#include "platform/message_map.h"
+
+class CPrisoltDlg;
+
+// Command ids of the menu bar; apart from every control id of the main window.
+inline constexpr UINT kIdmOpen = 0xE101;
+inline constexpr UINT kIdmSaveAs = 0xE104;
+inline constexpr UINT kIdmRecentFiles = 0xE10F;
+// The recent files' commands: kIdmRecentFirst + position in the list.
+inline constexpr UINT kIdmRecentFirst = 0xE110;
+inline constexpr UINT kIdmQuit = 0xE141;
+inline constexpr UINT kIdmHelp = 0xE143;
+inline constexpr UINT kIdmAbout = 0xE140;
+
+struct MainMenuCommand {
+    const char* menu;  // the menu of the bar the command is in, with its mnemonic
+    UINT id;           // 0: a separator
+    const char* text;
+    const char* shortcut;  // portable key sequence, or ""
+    void (CPrisoltDlg::*handler)();
+    // Null: always available.
+    bool (CPrisoltDlg::*available)() const;
+};
+
+// The table, in the order the items appear.
+const std::vector<MainMenuCommand>& MainMenuCommands();
+
+// The bar for the window's state: the recent files fill their submenu.
+std::vector<MenuItem> MainMenuBar(const CPrisoltDlg& window,
+                                  const std::vector<std::string>& recentFiles);
+
+// The message map entries of the table's commands and of the recent files.
+MessageMap MainMenuEntries();
