@@ -85,7 +85,8 @@ TEST_F(HeaderEditorTest, ShowsTheHeaderAndKeepsItOnCancel) {
                   "Embedded in file");
         EXPECT_EQ(static_cast<CDialog&>(e).GetComboBox(kIdcComboDependence)->GetLBText(1),
                   "Not independent");
-        EXPECT_EQ(static_cast<CDialog&>(e).GetComboBox(kIdcComboAttribute0 + 3)->GetLBText(1), "Black & White");
+        EXPECT_EQ(static_cast<CDialog&>(e).GetComboBox(kIdcComboAttribute0 + 3)->GetLBText(1),
+                  "Black & White");
         for (int id : {kIdcEditCmm, kIdcEditPlatform, kIdcEditManufacturer, kIdcEditCreator})
             EXPECT_EQ(static_cast<CDialog&>(e).GetEdit(id)->GetLimitText(), 4) << id;
         EXPECT_TRUE(static_cast<CDialog&>(e).GetEdit(kIdcEditDate)->IsReadOnly());

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "lut/dump_clut_dlg.h"
-#include "lut/lut_texts.h"
 #include "lut/lut_inspectors.h"
+#include "lut/lut_texts.h"
 #include "lut/mlut_sheet_dlg.h"
 #include "tests/common/corpus.h"
 #include "tests/lut/mlut_fixture.h"
