@@ -2,10 +2,15 @@
 // cleanly, without reading, when the bytes run out.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
+
+inline uint16_t LoadBE16At(const uint8_t* p) {
+    return uint16_t((p[0] << 8) | p[1]);
+}
 
 class ByteReader {
 public:
@@ -51,6 +56,25 @@ public:
         const uint8_t* p = data_ + pos_;
         out = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
         pos_ += 4;
+        return true;
+    }
+    // n big-endian 16-bit words into out, all or none: one bounds check for the whole run.
+    bool u16s(uint16_t* out, uint64_t n) {
+        if (!fits(pos_, n, 2)) return false;
+        const uint8_t* p = data_ + pos_;
+        uint64_t k = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Four words at a time: the two bytes of each 16-bit lane change places.
+            for (; k + 4 <= n; k += 4) {
+                uint64_t lanes;
+                std::memcpy(&lanes, p + 2 * k, 8);
+                lanes =
+                    ((lanes & 0x00FF00FF00FF00FFull) << 8) | ((lanes >> 8) & 0x00FF00FF00FF00FFull);
+                std::memcpy(out + k, &lanes, 8);
+            }
+        }
+        for (; k < n; ++k) out[k] = LoadBE16At(p + 2 * k);
+        pos_ += 2 * n;
         return true;
     }
     bool s32(int32_t& out) {

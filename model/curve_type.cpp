@@ -61,7 +61,7 @@ iccStatus iccCurveType::Decode() {
         entries.clear();
     } else {
         std::vector<uint16_t> table(count);
-        for (auto& entry : table) reader.u16(entry);
+        if (!reader.u16s(table.data(), table.size())) return kStatusInvalidData;
         entries = std::move(table);
     }
     entryCount = count;

@@ -11,19 +11,6 @@ constexpr uint32_t kLut16EntriesOffset = 48;
 constexpr uint32_t kMaxChannels = 0xFF;
 constexpr uint32_t kMaxTableEntries = 0xFFFF;
 
-template <typename Entry>
-Entry ReadEntry(ByteReader& in) {
-    if constexpr (sizeof(Entry) == 1) {
-        uint8_t v = 0;
-        in.u8(v);
-        return v;
-    } else {
-        uint16_t v = 0;
-        in.u16(v);
-        return v;
-    }
-}
-
 }  // namespace
 
 bool LutGridNodes(uint32_t gridPoints, uint32_t inputChannels, uint64_t limit, uint64_t& nodes) {
@@ -97,9 +84,10 @@ iccStatus iccLutType<Entry>::Decode() {
         grid.resize(size_t(clutEntries));
         output.resize(size_t(outputCount));
         in.seek(kFixedSize);
-        for (auto& v : input) v = ReadEntry<Entry>(in);
-        for (auto& v : grid) v = ReadEntry<Entry>(in);
-        for (auto& v : output) v = ReadEntry<Entry>(in);
+        // Sizes were checked against the bytes above; each table is read in one run.
+        if (!in.u16s(input.data(), input.size()) || !in.u16s(grid.data(), grid.size()) ||
+            !in.u16s(output.data(), output.size()))
+            return kStatusInvalidData;
     }
 
     inputChannels = i;

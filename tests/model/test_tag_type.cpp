@@ -164,3 +164,28 @@ TEST(TagType, ClearEmptiesAndBuffersArePadded) {
     EXPECT_EQ(tag.raw, nullptr);
     EXPECT_TRUE(tag.values.empty());
 }
+
+TEST(ByteReader, WordRunsEqualWordByWordReadsOrNothing) {
+    std::vector<uint8_t> bytes(41);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
+    // Every start and length, odd starts and lengths that end exactly at the last byte too.
+    for (uint64_t start = 0; start < 4; ++start) {
+        for (uint64_t n = 0; 2 * n + start <= bytes.size() + 4; ++n) {
+            ByteReader run(bytes.data(), bytes.size());
+            ByteReader single(bytes.data(), bytes.size());
+            ASSERT_TRUE(run.seek(start) && single.seek(start));
+            std::vector<uint16_t> words(n, 0xABCD), expected(n, 0xABCD);
+            const bool fits = start + 2 * n <= bytes.size();
+            EXPECT_EQ(run.u16s(words.data(), n), fits) << start << " " << n;
+            if (!fits) {
+                // Refused without reading or moving.
+                EXPECT_EQ(run.position(), start);
+                EXPECT_EQ(words, std::vector<uint16_t>(n, 0xABCD));
+                continue;
+            }
+            for (auto& word : expected) ASSERT_TRUE(single.u16(word));
+            EXPECT_EQ(words, expected) << start << " " << n;
+            EXPECT_EQ(run.position(), single.position());
+        }
+    }
+}
