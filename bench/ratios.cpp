@@ -59,6 +59,8 @@ Options options;
 
 // Keeps results alive so that the compiler cannot drop the work that made them.
 volatile uint64_t sink = 0;
+// Figures that could not be measured; the program then ends with status 1.
+int failures = 0;
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -474,6 +476,7 @@ void TextExportImport(const std::vector<TextCase>& cases, const std::string& scr
         fs::create_directories(anchor);
         if (c.exportTo(ours) != kStatusOk) {
             std::fprintf(stderr, "  %s: the export failed\n", c.name.c_str());
+            ++failures;
             continue;
         }
         const std::vector<std::string> files = FilesOf(ours);
@@ -735,6 +738,10 @@ void PeakMemory(const std::string& path) {
     for (int run = 0; run < runs; ++run) {
         const double a = PeakBytesOf("prisolt", path);
         const double b = PeakBytesOf("lcms", path);
+        if (a <= 0 || b <= 0) {
+            ++failures;
+            return;
+        }
         ours.push_back(a);
         anchor.push_back(b);
         ratios.push_back(a / b);
@@ -784,5 +791,5 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     if (!options.keep) fs::remove_all(scratch, ignored);
     PrintTable();
-    return 0;
+    return failures ? 1 : 0;
 }

@@ -17,6 +17,9 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRISOLT_BU
     -DPRISOLT_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j "$jobs"
+# Smoke run of the ratios program: every figure once, a few seconds. README shows the
+# measured run.
+QT_QPA_PLATFORM=offscreen build/test/bench/prisolt_ratios --quick >/dev/null
 
 # Sanitizers and fuzzing. The unit tests again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer by the project's compiler; any finding fails the run.
