@@ -1,4 +1,5 @@
 // The launchers of the text reports and the multi-localized text viewer.
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -13,6 +14,7 @@
 #include "reports/device_reports.h"
 #include "reports/large_text_dlg.h"
 #include "reports/multi_localized_text.h"
+#include "reports/report_flood.h"
 #include "reports/sequence_report.h"
 #include "reports/simple_reports.h"
 #include "reports/ulmc_dlg.h"
@@ -144,14 +146,26 @@ iccStatus ShowOneBoxReport(CWnd& owner, iccProfileRW& profile, int32_t index, co
 
 using ReportsBuilder = iccStatus (*)(const uint8_t*, uint32_t, std::vector<std::string>&);
 
+// The structures a report shows one box each; a report may show a first box besides them.
+struct BoxesOf {
+    const char* what;
+    size_t leadingBoxes;
+};
+
 iccStatus ShowBoxesReport(CWnd& owner, iccProfileRW& profile, int32_t index, const char* title,
-                          ReportsBuilder build) {
+                          ReportsBuilder build, BoxesOf boxes) {
     try {
         const TagCopy tag = CopyTag(profile, index);
         if (tag.status != kStatusOk) return tag.status;
         std::vector<std::string> texts;
         const iccStatus status = build(tag.bytes.data(), uint32_t(tag.bytes.size()), texts);
         if (status != kStatusOk) return status;
+        if (IsReportFlood(texts.size())) {
+            const size_t count = texts.size() - std::min(texts.size(), boxes.leadingBoxes);
+            CLargeTextDlg window(FloodText(count, boxes.what, texts), title);
+            window.DoModal();
+            return kStatusOk;
+        }
         for (const std::string& text : texts) owner.MessageBox(text, title, MB_OK);
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;
@@ -183,12 +197,12 @@ iccStatus CPrisoltDlg::ShowViewingConditionsTag(int32_t index, const char* capti
 
 iccStatus CPrisoltDlg::ShowDeviceSettingsTag(int32_t index, const char* caption) {
     return ShowBoxesReport(*this, profile, index, CaptionOr(caption, "Device Settings Tag"),
-                           DeviceSettingsReport);
+                           DeviceSettingsReport, {"platforms", 0});
 }
 
 iccStatus CPrisoltDlg::ShowResponseCurveTag(int32_t index, const char* caption) {
     return ShowBoxesReport(*this, profile, index, CaptionOr(caption, "ResponseCurveSet16 Tag"),
-                           ResponseCurveReport);
+                           ResponseCurveReport, {"measurement types", 1});
 }
 
 iccStatus CPrisoltDlg::ShowMultiLocalizedTag(int32_t index, const char* caption) {
@@ -211,6 +225,12 @@ iccStatus ShowSequence(CWnd& owner, iccProfileRW& profile, int32_t index, const 
     iccProfileSequenceDescType sequence;
     const iccStatus status = sequence.LoadFromProfile(index, profile);
     if (status < 0) return ShowError(status, kErrorCaption, kSequenceLoadFailedText);
+    const size_t boxesPerEntry = version4 ? 3 : 1;
+    if (IsReportFlood(1 + boxesPerEntry * sequence.entries.size())) {
+        CLargeTextDlg window(SequenceFloodText(sequence), caption);
+        window.DoModal();
+        return kStatusOk;
+    }
     owner.MessageBox(SequenceCountText(sequence.entryCount), caption, MB_OK);
     for (uint32_t i = 0; i < sequence.entries.size(); ++i) {
         const iccProfileSequenceEntry& entry = sequence.entries[i];

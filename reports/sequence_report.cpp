@@ -1,6 +1,9 @@
 #include "reports/sequence_report.h"
 
+#include <vector>
+
 #include "reports/device_reports.h"
+#include "reports/report_flood.h"
 #include "reports/report_format.h"
 
 std::string SequenceCountText(uint32_t entryCount) {
@@ -28,6 +31,16 @@ std::string SequenceEntryText(const iccProfileSequenceEntry& entry, bool withTex
         text += "\n";
     }
     return text;
+}
+
+std::string SequenceFloodText(const iccProfileSequenceDescType& sequence) {
+    std::vector<std::string> texts;
+    texts.reserve(sequence.entries.size() + 1);
+    texts.push_back(SequenceCountText(sequence.entryCount));
+    for (uint32_t i = 0; i < sequence.entries.size(); ++i)
+        texts.push_back(SequenceEntryTitle(i) + "\n" +
+                        SequenceEntryText(sequence.entries[i], true));
+    return FloodText(sequence.entries.size(), "profile sequence descriptions", texts);
 }
 
 bool HasNameRecords(const iccDescriptionText& text) {

@@ -18,5 +18,8 @@ std::string SequenceEntryTitle(uint32_t index);
 // The description's signatures, attributes and technology; withTexts adds the two device
 // description texts (the version-2 report shows them inside the text).
 std::string SequenceEntryText(const iccProfileSequenceEntry& entry, bool withTexts);
+// Every box of the report in one text for the large text window, the device texts inside
+// each description's text whatever the version: the count, then each title and text.
+std::string SequenceFloodText(const iccProfileSequenceDescType& sequence);
 // Whether the description text is a multiLocalizedUnicode with at least one record.
 bool HasNameRecords(const iccDescriptionText& text);

@@ -579,3 +579,100 @@ TEST_F(AppTest, EveryCorpusTextTagOpensWithWhatLittleCmsReads) {
     EXPECT_GE(viewers, 60);
     EXPECT_LE(refused, 3);
 }
+
+namespace {
+
+// A report of n structures: devs platforms, resp measurement types or pseq descriptions.
+std::vector<uint8_t> ReportOf(const char* signature, size_t n, double version) {
+    return LcmsWrittenProfile(version, [&](cmsHPROFILE h) {
+        if (std::string(signature) == "devs") {
+            WriteRaw(h, "devs",
+                     DevsTag(std::vector<DevicePlatform>(n, {"MSFT", {{{"resl", {7}}}}})));
+        } else if (std::string(signature) == "resp") {
+            WriteRaw(
+                h, "resp",
+                Rcs2Tag(1, std::vector<MeasurementType>(n, {"StaA", {{1, 1, 1}}, {{{3, 0.5}}}})));
+        } else {
+            LcmsWriteSequence(h, std::vector<SequenceDescription>(
+                                     n, {"ACME", "SCN1", 0, cmsSigFilmScanner, "Acme", "One"}));
+        }
+    });
+}
+
+}  // namespace
+
+// Up to ten message boxes a report shows one by one; past them its texts go to one large
+// text window, headed by their count.
+TEST_F(AppTest, ReportsOfManyStructuresShowOneWindowInsteadOfABoxEach) {
+    struct Case {
+        const char* signature;
+        double version;
+        size_t structures;
+        size_t boxes;      // and viewers, when no window is shown instead
+        std::string head;  // of the window's text; empty when boxes are shown
+        std::string last;  // the last structure's text, found in the window
+    };
+    const Case cases[] = {
+        {"devs", 2.1, 10, 10, "", ""},
+        {"devs", 2.1, 11, 0,
+         "11 platforms shown in one window.\n\nPLATFORM #0 OF 11\n\nPlatform: 'MSFT'\n",
+         "\nPLATFORM #10 OF 11\n"},
+        {"devs", 2.1, 3000, 0, "3000 platforms shown in one window.\n\n",
+         "\nPLATFORM #2999 OF 3000\n"},
+        {"resp", 2.1, 9, 10, "", ""},
+        {"resp", 2.1, 10, 0,
+         "10 measurement types shown in one window.\n\nNumber of channels: 1 \n"
+         "Number of measurement types: 10 \n\nINFORMATION FOR MEASUREMENT TYPE #0\n",
+         "\nINFORMATION FOR MEASUREMENT TYPE #9\n"},
+        {"pseq", 2.1, 9, 10, "", ""},
+        {"pseq", 2.1, 10, 0,
+         "10 profile sequence descriptions shown in one window.\n\n"
+         "Number of profile sequence descriptions: 10\n\nProfile Sequence #0\n"
+         "Device Maufacturer: ACME\n",
+         "\nProfile Sequence #9\nDevice Maufacturer: ACME\nDevice Model: SCN1\n"
+         "Device attributes: reflective, glossy\nDevice Technology: Film Scanner\n\n"
+         "Device manufacture description:\n\tAcme\nDevice model description:\n\tOne\n"},
+        // Version 4: a box and two viewers for each description.
+        {"pseq", 4.3, 3, 10, "", ""},
+        {"pseq", 4.3, 4, 0,
+         "4 profile sequence descriptions shown in one window.\n\n"
+         "Number of profile sequence descriptions: 4\n\nProfile Sequence #0\n",
+         "\nProfile Sequence #3\nDevice Maufacturer: ACME\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.signature) + " " + std::to_string(c.structures));
+        const std::string path = WriteProfile("flood_" + std::string(c.signature) + ".icc",
+                                              ReportOf(c.signature, c.structures, c.version));
+        driver->ClearLog();
+        std::string shown;
+        RunMainWindow(path, [&](CPrisoltDlg& w) {
+            if (!c.head.empty()) {
+                driver->AnswerDialog(IDD_LARGE_TEXT).Run([&](CWnd& t) {
+                    shown = t.GetDlgItemText(kIdcLargeText);
+                    if (c.structures == 3000) {
+                        EXPECT_TRUE(GrabWindow(t, Screenshot("report_flood_devs")));
+                    }
+                });
+            }
+            EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, IndexOf(path, c.signature)));
+        });
+        // The main window and what the report opened.
+        const size_t viewers = driver->Dialogs().size() - 1;
+        if (c.head.empty()) {
+            EXPECT_EQ(driver->MessageBoxes().size() + viewers, c.boxes);
+            continue;
+        }
+        EXPECT_TRUE(driver->MessageBoxes().empty()) << ::testing::PrintToString(BoxTexts());
+        ASSERT_EQ(viewers, 1u);
+        EXPECT_EQ(driver->Dialogs()[0].templateId, IDD_LARGE_TEXT);
+        EXPECT_EQ(driver->Dialogs()[0].caption,
+                  std::string(c.signature) == "devs"   ? "Device Settings Tag"
+                  : std::string(c.signature) == "resp" ? "Output Response Tag"
+                                                       : "Profile Sequence Desc Tag");
+        // The edit box shows each line ending as a new line.
+        std::string text = shown;
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        EXPECT_EQ(text.substr(0, c.head.size()), c.head);
+        EXPECT_NE(text.find(c.last), std::string::npos);
+    }
+}

@@ -1,0 +1,19 @@
+// Reports that show one message box per structure of the tag: past a handful of boxes, the
+// texts go to one large text window together instead, headed by their count, so that a tag
+// of thousands of structures does not make the user close thousands of boxes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// A report that would show more message boxes than this shows them in one window.
+inline constexpr size_t kMostReportBoxes = 10;
+
+inline bool IsReportFlood(size_t boxes) {
+    return boxes > kMostReportBoxes;
+}
+
+// "<count> <what> shown in one window.\n\n", then the texts as each box would have shown it,
+// a blank line between two texts.
+std::string FloodText(size_t count, const char* what, const std::vector<std::string>& texts);
