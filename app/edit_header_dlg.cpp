@@ -10,6 +10,14 @@ namespace {
 // Signature edits hold at most four characters.
 constexpr int kSignatureChars = 4;
 
+// Refuses the number edit just exchanged when the header cannot hold its text exactly.
+void RefuseInexact(CDataExchange* dx, const HeaderEditValues& v) {
+    if (!dx->m_bSaveAndValidate) return;
+    const int refused =
+        RefusedHeaderEdit(v, kIdcEditVersion, kIdcEditModel, kIdcEditDate, kIdcEditTime);
+    if (refused != 0 && refused == dx->m_idLastControl) DDV_RefuseText(dx, kPromptInteger);
+}
+
 }  // namespace
 
 CEditHeaderDlg::CEditHeaderDlg(iccHeader* header, CWnd* parent)
@@ -21,17 +29,21 @@ void CEditHeaderDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Text(dx, kIdcEditCmm, v.cmmText);
     DDV_MaxChars(dx, v.cmmText, kSignatureChars);
     DDX_Text(dx, kIdcEditVersion, v.versionText);
+    RefuseInexact(dx, v);
     DDX_Text(dx, kIdcEditDate, v.dateText);
+    RefuseInexact(dx, v);
     DDX_Text(dx, kIdcEditTime, v.timeText);
+    RefuseInexact(dx, v);
     DDX_Text(dx, kIdcEditPlatform, v.platformText);
     DDV_MaxChars(dx, v.platformText, kSignatureChars);
-    DDX_CBIndex(dx, kIdcComboEmbedded, v.embeddedIndex);
-    DDX_CBIndex(dx, kIdcComboDependence, v.dependenceIndex);
+    DDX_CBChoice(dx, kIdcComboEmbedded, v.embeddedIndex);
+    DDX_CBChoice(dx, kIdcComboDependence, v.dependenceIndex);
     DDX_Text(dx, kIdcEditManufacturer, v.manufacturerText);
     DDV_MaxChars(dx, v.manufacturerText, kSignatureChars);
     DDX_Text(dx, kIdcEditModel, v.modelText);
-    for (int k = 0; k < 4; ++k) DDX_CBIndex(dx, kIdcComboAttribute0 + k, v.attributeIndex[k]);
-    DDX_CBIndex(dx, kIdcComboIntent, v.intentIndex);
+    RefuseInexact(dx, v);
+    for (int k = 0; k < 4; ++k) DDX_CBChoice(dx, kIdcComboAttribute0 + k, v.attributeIndex[k]);
+    DDX_CBChoice(dx, kIdcComboIntent, v.intentIndex);
     DDX_Text(dx, kIdcEditCreator, v.creatorText);
     DDV_MaxChars(dx, v.creatorText, kSignatureChars);
 }

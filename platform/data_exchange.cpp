@@ -187,6 +187,32 @@ void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
     }
 }
 
+void DDX_CBChoice(CDataExchange* dx, int id, int& index) {
+    auto* combo = dynamic_cast<CComboBox*>(Control(dx, id));
+    if (!combo) return;
+    if (!dx->m_bSaveAndValidate) {
+        combo->SetCurSel(index);
+        return;
+    }
+    const int selected = combo->GetCurSel();
+    if (selected >= 0) {
+        index = selected;
+        return;
+    }
+    const std::string typed = combo->GetWindowText();
+    if (typed.empty()) {
+        index = -1;
+        return;
+    }
+    for (int k = 0; k < combo->GetCount(); ++k) {
+        if (combo->GetLBText(k) == typed) {
+            index = k;
+            return;
+        }
+    }
+    Reject(dx, kPromptListItem);
+}
+
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
     CWnd* item = Control(dx, id);
     if (item && control.GetWidget() != item->GetWidget()) control.Attach(item->GetWidget(), id);
@@ -214,6 +240,11 @@ void DDV_MinMaxInt(CDataExchange* dx, int& value, int minValue, int maxValue) {
     if (!dx->m_bSaveAndValidate || (value >= minValue && value <= maxValue)) return;
     if (dx->lastInt == &value) value = dx->lastIntBefore;
     Reject(dx, PromptIntegerRange(minValue, maxValue));
+}
+
+void DDV_RefuseText(CDataExchange* dx, const std::string& prompt) {
+    if (dx->lastText) *dx->lastText = dx->lastTextBefore;
+    Reject(dx, prompt);
 }
 
 void DDV_MinMaxUInt(CDataExchange* dx, unsigned& value, unsigned minValue, unsigned maxValue) {

@@ -27,6 +27,7 @@ public:
 // The prompts the layer shows for rejected values.
 inline constexpr const char* kPromptInteger = "Please enter an integer.";
 inline constexpr const char* kPromptNumber = "Please enter a number.";
+inline constexpr const char* kPromptListItem = "Please choose an item from the list.";
 std::string PromptIntegerRange(int minValue, int maxValue);
 std::string PromptMaxChars(int maxChars);
 
@@ -38,9 +39,15 @@ void DDX_Text(CDataExchange* dx, int id, double& value);
 void DDX_Radio(CDataExchange* dx, int firstId, int& index);
 // Combo box selection, -1 for none.
 void DDX_CBIndex(CDataExchange* dx, int id, int& index);
+// Combo box choice: the selected item, else the item whose text was typed in full, -1 for an
+// empty text; any other typed text is refused with the layer's prompt, the member kept.
+void DDX_CBChoice(CDataExchange* dx, int id, int& index);
 // Binds a control member (CListCtrl, CScrollBar, ...) to the control with this id.
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 // Loading limits typing to maxChars; saving rejects a longer text.
 void DDV_MaxChars(CDataExchange* dx, std::string& value, int maxChars);
 void DDV_MinMaxInt(CDataExchange* dx, int& value, int minValue, int maxValue);
+// Refuses the text just exchanged: shows the prompt, puts the member back as it was and ends
+// the exchange as failed.
+[[noreturn]] void DDV_RefuseText(CDataExchange* dx, const std::string& prompt);
 void DDV_MinMaxUInt(CDataExchange* dx, unsigned& value, unsigned minValue, unsigned maxValue);

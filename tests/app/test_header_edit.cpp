@@ -82,7 +82,12 @@ TEST(HeaderEdit, VersionTexts) {
         {0x04200000, "", 0x04200000, VersionChange::None},
         {0x02100000, "67108864", 0x04000000, VersionChange::V2ToV4},  // decimal
         {0x04000000, "010", 8, VersionChange::V4ToV2},                // octal
-        {0x02100000, "  0x4300000 trailing", 0x04300000, VersionChange::V2ToV4},
+        {0x02100000, "  0x4300000  ", 0x04300000, VersionChange::V2ToV4},
+        // Texts the field cannot hold exactly leave it as it was.
+        {0x02100000, "  0x4300000 trailing", 0x02100000, VersionChange::None},
+        {0x04300000, "4.3", 0x04300000, VersionChange::None},
+        {0x04300000, "-2", 0x04300000, VersionChange::None},
+        {0x04300000, "0x100000000", 0x04300000, VersionChange::None},
         {0x02100000, "0xFFFFFFFF", 0xFFFFFFFF, VersionChange::V2ToV4},
     };
     for (const Case& c : cases) {
@@ -128,8 +133,9 @@ TEST(HeaderEdit, ModelDateAndTimeTexts) {
         const char* model;
         uint32_t modelAfter;
     };
-    const Case models[] = {
-        {"", 0x1234}, {"zz", 0x1234}, {"0x41424344", 0x41424344}, {"17", 17}, {"-1", 0xFFFFFFFF}};
+    const Case models[] = {{"", 0x1234},   {"zz", 0x1234},         {"0x41424344", 0x41424344},
+                           {"17", 17},     {"-1", 0x1234},         {"1.5", 0x1234},
+                           {"0x", 0x1234}, {"4294967296", 0x1234}, {"0xFFFFFFFF", 0xFFFFFFFF}};
     for (const Case& c : models) {
         const iccHeader h = SampleHeader(0x02100000);
         HeaderEditValues v = MakeHeaderEditValues(h);
@@ -161,7 +167,13 @@ TEST(HeaderEdit, ModelDateAndTimeTexts) {
 }
 
 TEST(HeaderEdit, ComboSelectionsIncludingNone) {
-    const iccHeader h = SampleHeader(0x02100000);
+    const iccHeader h = [] {
+        iccHeader sample = SampleHeader(0x02100000);
+        sample.flags = 3;
+        sample.attributes[0] = 0x0A;
+        sample.renderingIntent = 1;
+        return sample;
+    }();
     struct Case {
         int embedded, dependence;
         int attributes[4];
@@ -172,8 +184,10 @@ TEST(HeaderEdit, ComboSelectionsIncludingNone) {
         {0, 0, {0, 0, 0, 0}, 0, 0, 0, 0},
         {1, 0, {1, 0, 1, 0}, 2, 1, 5, 2},
         {0, 1, {0, 1, 0, 1}, 3, 2, 0x0A, 3},
-        // No selection (the user typed over a combo box) counts as a set bit.
-        {-1, -1, {-1, 0, 0, -1}, -1, 3, 0x09, 0xFFFFFFFF},
+        // A box without a choice keeps its bit and the intent (the header's flags are 3, its
+        // attributes 0x0A and its intent 1).
+        {-1, -1, {-1, 0, 0, -1}, -1, 3, 0x08, 1},
+        {-1, 0, {-1, -1, -1, -1}, 2, 1, 0x0A, 2},
     };
     for (const Case& c : cases) {
         HeaderEditValues v = MakeHeaderEditValues(h);
@@ -186,6 +200,64 @@ TEST(HeaderEdit, ComboSelectionsIncludingNone) {
         EXPECT_EQ(after.attributes[0], c.attributeWord);
         EXPECT_EQ(after.renderingIntent, c.renderingIntent);
     }
+}
+
+TEST(HeaderEdit, NumberTextsTheHeaderCanHoldExactly) {
+    using R = HeaderNumberReading;
+    struct Case {
+        const char* text;
+        R reading;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"0x4300000", R::Value, 0x04300000},
+        {" 0X1f\t", R::Value, 31},
+        {"010", R::Value, 8},
+        {"+7", R::Value, 7},
+        {"0", R::Value, 0},
+        {"4294967295", R::Value, 0xFFFFFFFF},
+        {"0xFFFFFFFF", R::Value, 0xFFFFFFFF},
+        {"", R::Keep, 0},
+        {"   ", R::Keep, 0},
+        {"abc", R::Keep, 0},
+        {"x10", R::Keep, 0},
+        {"-", R::Keep, 0},
+        {"4.3", R::Refused, 0},
+        {"4,3", R::Refused, 0},
+        {"12abc", R::Refused, 0},
+        {"08", R::Refused, 0},
+        {"0x", R::Refused, 0},
+        {"0xg", R::Refused, 0},
+        {"-1", R::Refused, 0},
+        {"-0x10", R::Refused, 0},
+        {"4294967296", R::Refused, 0},
+        {"0x100000000", R::Refused, 0},
+        {"99999999999999999999999", R::Refused, 0},
+        {"1e3", R::Refused, 0},
+        {"inf", R::Keep, 0},
+    };
+    for (const Case& c : cases) {
+        const HeaderNumber n = ReadHeaderNumber(c.text);
+        EXPECT_EQ(n.reading, c.reading) << c.text;
+        if (c.reading == R::Value) {
+            EXPECT_EQ(n.value, c.value) << c.text;
+        }
+    }
+    // Date and time texts: numbers beyond 16 bits, negative ones or trailing text.
+    EXPECT_FALSE(RefusedTriple("2024/12/31", '/'));
+    EXPECT_FALSE(RefusedTriple("2024/12", '/'));  // does not read: kept, not refused
+    EXPECT_TRUE(RefusedTriple("65536/1/1", '/'));
+    EXPECT_TRUE(RefusedTriple("2024/-1/1", '/'));
+    EXPECT_TRUE(RefusedTriple("2024/1/1x", '/'));
+    EXPECT_TRUE(RefusedTriple("1:2:99999999999", ':'));
+    HeaderEditValues v = MakeHeaderEditValues(SampleHeader(0x02100000));
+    EXPECT_EQ(RefusedHeaderEdit(v, 1, 2, 3, 4), 0);
+    v.timeText = "1:2:70000";
+    EXPECT_EQ(RefusedHeaderEdit(v, 1, 2, 3, 4), 4);
+    v.modelText = "0x1.8";
+    EXPECT_EQ(RefusedHeaderEdit(v, 1, 2, 3, 4), 2);
+    v.versionText = "4.3";
+    EXPECT_EQ(RefusedHeaderEdit(v, 1, 2, 3, 4), 1);
 }
 
 TEST(HeaderEdit, IntegerParsing) {

@@ -178,7 +178,8 @@ TEST_F(HeaderEditorTest, SignatureTextsModelAndIntent) {
             EXPECT_EQ(h.manufacturer, 0x61620000u);
             EXPECT_EQ(h.model, 0x1234u);
             EXPECT_EQ(h.creator, MakeSignature("Prst"));
-            EXPECT_EQ(h.renderingIntent, 0xFFFFFFFFu);
+            // No intent chosen: the intent stays as it was.
+            EXPECT_EQ(h.renderingIntent, 7u);
             EXPECT_EQ(w.GetDlgItemText(kIdcCmmType), "LINO");
             EXPECT_EQ(w.GetDlgItemText(kIdcPlatform), "");
             EXPECT_EQ(w.GetDlgItemText(kIdcIntent), "Unknown");
@@ -203,4 +204,71 @@ TEST_F(HeaderEditorTest, ComboChoicesSetTheirBits) {
             EXPECT_EQ(w.GetDlgItemText(kIdcAttributes), "transparency, glossy, negative color");
             EXPECT_EQ(w.GetDlgItemText(kIdcIntent), "Absolute Colorimetric");
         });
+}
+
+// What the header cannot hold exactly is refused with the layer's prompt, the dialog stays
+// open and the header keeps its value: a version typed as "4.3", a model beyond 32 bits, a
+// combo box whose text was typed over. The full text of an item counts as choosing it.
+TEST_F(HeaderEditorTest, TextsTheHeaderCannotHoldAreRefusedAndTheValueKept) {
+    struct Case {
+        const char* what;
+        int id;
+        const char* text;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {"version 4.3", kIdcEditVersion, "4.3", kPromptInteger},
+        {"version with trailing text", kIdcEditVersion, "0x4300000 beta", kPromptInteger},
+        {"negative version", kIdcEditVersion, "-1", kPromptInteger},
+        {"model past 32 bits", kIdcEditModel, "0x123456789", kPromptInteger},
+        {"flag typed over", kIdcComboEmbedded, "Embedded", kPromptListItem},
+        {"attribute typed over", kIdcComboAttribute0 + 1, "Shiny", kPromptListItem},
+        {"intent typed over", kIdcComboIntent, "Absolute", kPromptListItem},
+    };
+    const std::string path = WriteHeaderProfile(this, "refused.icc", kV4, 0x00010002, 0x5, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        driver->ClearLog();
+        Edit(
+            path,
+            [&](DialogAnswer& a) {
+                a.SetText(c.id, c.text).Ok().Run([&](CWnd& e) {
+                    // Still open, the text as typed for the user to mend.
+                    EXPECT_TRUE(e.IsWindowVisible());
+                    EXPECT_EQ(e.GetDlgItemText(c.id), c.text);
+                });
+                a.Cancel();
+            },
+            [&](CPrisoltDlg& w) {
+                const iccHeader& h = w.profile.header;
+                EXPECT_EQ(h.version, kV4);
+                EXPECT_EQ(h.model, 0x1234u);
+                EXPECT_EQ(h.flags, 0x00010002u);
+                EXPECT_EQ(h.attributes[0], 0x5u);
+                EXPECT_EQ(h.renderingIntent, 2u);
+            });
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string("Prisolt|") + c.prompt});
+    }
+
+    // A mended text is then stored; a typed item text is that item.
+    driver->ClearLog();
+    Edit(
+        path,
+        [&](DialogAnswer& a) {
+            a.SetText(kIdcEditVersion, "4.3")
+                .Ok()
+                .SetText(kIdcEditVersion, "0x4300000")
+                .SetText(kIdcComboEmbedded, "Embedded in file")
+                .SetText(kIdcComboIntent, "Saturation")
+                .Ok();
+        },
+        [&](CPrisoltDlg& w) {
+            const iccHeader& h = w.profile.header;
+            EXPECT_EQ(h.version, 0x04300000u);
+            EXPECT_EQ(h.flags, 3u);
+            EXPECT_EQ(h.renderingIntent, 2u);
+        });
+    std::vector<std::string> boxes = BoxTexts();
+    std::erase_if(boxes, [](const std::string& b) { return b.find("Discard") != b.npos; });
+    EXPECT_EQ(boxes, std::vector<std::string>{std::string("Prisolt|") + kPromptInteger});
 }
