@@ -150,7 +150,14 @@ void EnsureQtApplication() {
     InstallKeyTracker();
 }
 
+std::vector<std::string> ArgumentsLeftByQt(int argc, const char* const* argv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc && argv[i]; ++i) arguments.emplace_back(argv[i]);
+    return arguments;
+}
+
 int AfxWinMain(int argc, char** argv) {
+    // Qt takes its own options (-style, -reverse, ...) out of argv and lowers the count.
     static int qtArgc = argc;
     QApplication qt(qtArgc, argv);
     KeepClassicNumberFormat();
@@ -158,9 +165,7 @@ int AfxWinMain(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
     if (!app) return 1;
     QApplication::setApplicationName(ToQt(app->m_pszAppName));
-    std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i]);
-    app->SetCommandLine(std::move(arguments));
+    app->SetCommandLine(ArgumentsLeftByQt(qtArgc, argv));
     if (HICON icon = app->LoadIcon(IDR_MAINFRAME)) QApplication::setWindowIcon(icon->icon);
     app->InitInstance();
     return app->ExitInstance();

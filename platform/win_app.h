@@ -54,6 +54,9 @@ CWinApp* AfxGetApp();
 void AfxEnableControlContainer();
 // Creates the Qt application when there is none yet (also for tests).
 void EnsureQtApplication();
+// The program's arguments once the Qt application has taken its own options out of argv:
+// the first argc entries, up to a null one.
+std::vector<std::string> ArgumentsLeftByQt(int argc, const char* const* argv);
 // The program's main: Qt application, command line, InitInstance, ExitInstance.
 int AfxWinMain(int argc, char** argv);
 // A string of the resources; empty when there is none.
