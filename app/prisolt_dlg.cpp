@@ -17,6 +17,10 @@
 
 namespace {
 
+bool TagListKeyOpensTag(int virtualKey) {
+    return virtualKey == VK_RETURN || virtualKey == VK_SPACE;
+}
+
 struct TagListColumn {
     const char* heading;
     int width;
@@ -91,7 +95,7 @@ const MessageMap& CPrisoltDlg::GetMessageMap() const {
             MapClicked(kIdcModify, &CPrisoltDlg::OnModify),
             MapClicked(kIdcSaveAs, &CPrisoltDlg::OnSaveAs),
             MapClicked(ID_HELP, &CPrisoltDlg::OnHelp),
-            MapDoubleClick(kIdcTagList, &CPrisoltDlg::OnTagListKeyDown),
+            MapDoubleClick(kIdcTagList, &CPrisoltDlg::OnTagListDoubleClick),
             MapKeyDown(kIdcTagList, &CPrisoltDlg::OnTagListKeyDown),
             MapSetFocus(kIdcTagList, &CPrisoltDlg::OnTagListSetFocus),
         };
@@ -319,8 +323,14 @@ void CPrisoltDlg::OnAbout() {
 }
 
 // ShowSelectedTag reports every failure to the user; the handlers have nothing to add.
-void CPrisoltDlg::OnTagListKeyDown() {
+void CPrisoltDlg::OnTagListDoubleClick() {
     static_cast<void>(ShowSelectedTag());
+}
+
+void CPrisoltDlg::OnTagListKeyDown(const NotifyInfo& info) {
+    // Enter and Space open the selected tag; every other key (Tab, the arrows, Escape, ...)
+    // is left to the list and the window.
+    if (TagListKeyOpensTag(info.key)) static_cast<void>(ShowSelectedTag());
 }
 
 void CPrisoltDlg::OnTagListSetFocus() {

@@ -84,7 +84,8 @@ public:
 private:
     void OnNumberFormat();
     void OnModify();
-    void OnTagListKeyDown();
+    void OnTagListDoubleClick();
+    void OnTagListKeyDown(const NotifyInfo& info);
     void OnTagListSetFocus();
     void InitTagListColumns();
     void ClearHeaderPanel();

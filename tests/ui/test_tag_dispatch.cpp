@@ -1,5 +1,7 @@
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QWidget>
 #include <cstdio>
 
@@ -80,20 +82,65 @@ TEST_F(AppTest, DoubleClickedRowsOpenTheirViewers) {
     }
 }
 
-TEST_F(AppTest, KeysAndFocusOpenTheSelectedRowOnly) {
-    const std::string path = WriteProfile("keys.icc", SmallProfile({"wtpt", "zzzz"}, 0x02100000));
+// Enter and Space open the selected row; Tab and Shift+Tab leave the list, the arrows walk it
+// and other keys do what the list does with them, without opening anything.
+TEST_F(AppTest, KeysOfTheTagListOpenNavigateOrLeave) {
+    const std::string path =
+        WriteProfile("keys.icc", SmallProfile({"wtpt", "zzzz", "yyyy"}, 0x02100000));
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool opens;
+        int rowAfter;         // the selected row afterwards (it starts at row 1)
+        bool listKeepsFocus;  // whether the list still has the focus afterwards
+    } cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, false, 1, false},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, false, 1, false},
+        {"Down", Qt::Key_Down, Qt::NoModifier, false, 2, true},
+        {"Up", Qt::Key_Up, Qt::NoModifier, false, 0, true},
+        {"End", Qt::Key_End, Qt::NoModifier, false, 2, true},
+        {"a letter", Qt::Key_A, Qt::NoModifier, false, 1, true},
+        {"Enter", Qt::Key_Return, Qt::NoModifier, true, 1, true},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true, 1, true},
+        {"Space", Qt::Key_Space, Qt::NoModifier, true, 1, true},
+    };
     RunMainWindow(path, [&](CPrisoltDlg& w) {
-        driver->AnswerDialog(IDD_HEX).Click(IDOK);
-        driver->AnswerDialog(IDD_HEX);  // closed the way the window's close box does
         // Nothing selected: nothing opens.
         EXPECT_EQ(w.ShowSelectedTag(), kStatusOk);
-        EXPECT_TRUE(DriveSelectRow(w, kIdcTagList, 1));
-        EXPECT_TRUE(DriveKeyDown(w, kIdcTagList, 'A'));
-        EXPECT_TRUE(DriveKeyDown(w, kIdcTagList, VK_DOWN));
+        QWidget* list = w.tagList.GetWidget();
+        for (const Case& c : cases) {
+            ASSERT_TRUE(DriveSelectRow(w, kIdcTagList, 1));
+            list->setFocus(Qt::OtherFocusReason);
+            ASSERT_EQ(w.GetWidget()->focusWidget(), list) << c.what;
+            const size_t before = driver->Dialogs().size();
+            if (c.opens) driver->AnswerDialog(IDD_HEX).Ok();
+            QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers,
+                            c.key == Qt::Key_Space ? QString(" ") : QString());
+            QCoreApplication::sendEvent(list, &press);
+            QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers);
+            QCoreApplication::sendEvent(list, &release);
+            EXPECT_EQ(driver->Dialogs().size(), before + (c.opens ? 1 : 0)) << c.what;
+            EXPECT_EQ(w.tagList.GetNextItem(-1, LVNI_SELECTED), c.rowAfter) << c.what;
+            EXPECT_EQ(w.GetWidget()->focusWidget() == list, c.listKeepsFocus) << c.what;
+            EXPECT_TRUE(w.IsModalRunning()) << c.what;
+        }
     });
-    ASSERT_EQ(driver->Dialogs().size(), 3u);
-    EXPECT_EQ(driver->Dialogs()[0].templateId, IDD_HEX);
-    EXPECT_EQ(driver->Dialogs()[1].templateId, IDD_HEX);
+    EXPECT_TRUE(driver->MessageBoxes().empty());
+}
+
+// Escape is the window's: it closes the main window as Close does, opening nothing.
+TEST_F(AppTest, EscapeInTheTagListClosesTheWindow) {
+    const std::string path = WriteProfile("escape.icc", SmallProfile({"wtpt", "zzzz"}, 0x02100000));
+    bool closed = false;
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        ASSERT_TRUE(DriveSelectRow(w, kIdcTagList, 1));
+        EXPECT_TRUE(DriveKeyDown(w, kIdcTagList, VK_ESCAPE));
+        closed = !w.IsModalRunning();
+    });
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(driver->Dialogs().size(), 1u);
+    EXPECT_EQ(driver->Dialogs()[0].templateId, IDD_PRISOLT_DIALOG);
 }
 
 TEST_F(AppTest, CrdInfoShowsItsFixedMessageOnly) {
