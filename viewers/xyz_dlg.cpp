@@ -1,5 +1,8 @@
 #include "viewers/xyz_dlg.h"
 
+#include <optional>
+#include <utility>
+
 #include "platform/paint_dc.h"
 #include "viewers/curve_dlg.h"
 #include "viewers/data_folder_path.h"
@@ -69,20 +72,34 @@ bool CcieXYZDlg::OnInitDialog() {
 }
 
 void CcieXYZDlg::OnEditX() {
-    OnEdit(&XyzValue::X, exchangeX);
+    OnEdit(&XyzValue::X, kIdcXyzX);
 }
 void CcieXYZDlg::OnEditY() {
-    OnEdit(&XyzValue::Y, exchangeY);
+    OnEdit(&XyzValue::Y, kIdcXyzY);
 }
 void CcieXYZDlg::OnEditZ() {
-    OnEdit(&XyzValue::Z, exchangeZ);
+    OnEdit(&XyzValue::Z, kIdcXyzZ);
 }
 
-void CcieXYZDlg::OnEdit(double XyzValue::*component, const double& exchanged) {
+// A keystroke may leave the field on its way to a number ("", "-", "."): the value and the
+// plot follow the field only while it holds one, and the field is checked on OK.
+void CcieXYZDlg::OnEdit(double XyzValue::*component, int id) {
     if (!started_) return;
-    UpdateData(true);
-    working.*component = exchanged;
+    const std::optional<double> value = XyzEditValue(GetDlgItemText(id));
+    if (!value) return;
+    working.*component = *value;
     ShowChromaticity();
+}
+
+void CcieXYZDlg::OnOK() {
+    // A field left empty keeps the value it had.
+    const std::pair<int, double XyzValue::*> fields[] = {
+        {kIdcXyzX, &XyzValue::X}, {kIdcXyzY, &XyzValue::Y}, {kIdcXyzZ, &XyzValue::Z}};
+    for (const auto& [id, component] : fields) {
+        if (GetDlgItemText(id).find_first_not_of(" \t") == std::string::npos)
+            SetDlgItemText(id, XyzEditText(working.*component));
+    }
+    CDialog::OnOK();
 }
 
 void CcieXYZDlg::ShowChromaticity() {

@@ -34,7 +34,8 @@ private:
     void OnEditX();
     void OnEditY();
     void OnEditZ();
-    void OnEdit(double XyzValue::*component, const double& exchanged);
+    void OnOK() override;
+    void OnEdit(double XyzValue::*component, int id);
     void ShowChromaticity();
     // Edits made while the base start-up fills the controls are not the user's.
     bool started_ = false;

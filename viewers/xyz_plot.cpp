@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -94,6 +95,18 @@ std::string XyzEditText(double value) {
 
 std::string ChromaticityText(double value) {
     return Format("%lf", value);
+}
+
+std::optional<double> XyzEditValue(const std::string& text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const char* p = text.c_str();
+    while (blank(*p)) ++p;
+    char* end = nullptr;
+    const double value = std::strtod(p, &end);
+    if (end == p) return std::nullopt;
+    while (blank(*end)) ++end;
+    if (*end != '\0') return std::nullopt;
+    return value;
 }
 
 XyzGridLayout LayoutXyzGrid(int32_t w, int32_t h) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ bool XyzChangedEnough(const XyzValue& original, const XyzValue& edited);
 // The edit text of a component ("%1.5lf") and the label of a chromaticity ("%lf").
 std::string XyzEditText(double value);
 std::string ChromaticityText(double value);
+// The number an edit's text holds (blanks around it allowed), or nothing while it is on its
+// way to one ("", "-", ".", "1e") or is no number at all.
+std::optional<double> XyzEditValue(const std::string& text);
 
 // The grid and its axis labels for a plot of width W and height H.
 struct XyzGridLayout {

@@ -157,6 +157,7 @@ TEST_F(AppTest, XyzEditsThatAreNotWrittenBack) {
     const std::vector<Case> cases = {
         {"cancel after an edit", "0.25", IDCANCEL, 0.25, {}},
         {"a change of 0.00009", "0.96429", IDOK, 0.96429, {}},
+        // Refused on OK, not while typing: the dialog stays open until it is cancelled.
         {"not a number", "abc", IDOK, 0.9642, {"Prisolt|Please enter a number."}},
     };
     for (const Case& c : cases) {
@@ -170,8 +171,7 @@ TEST_F(AppTest, XyzEditsThatAreNotWrittenBack) {
             answer.Run([&](CWnd& window) {
                 // The tag holds 0.9642 as 63190 / 65536; the edit shows it with five decimals.
                 EXPECT_EQ(AsXyzDialog(window).working.X, c.workingX);
-                // Put right what the refused text left, so that OK can close the dialog.
-                if (c.boxes.size()) DriveSetText(window, kIdcXyzX, "0.96420");
+                EXPECT_TRUE(driver->MessageBoxes().empty()) << "no box while typing";
             });
             answer.Click(c.close);
             EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0));
@@ -179,6 +179,54 @@ TEST_F(AppTest, XyzEditsThatAreNotWrittenBack) {
         });
         EXPECT_EQ(BoxTexts(), c.boxes);
     }
+}
+
+// Keystrokes that leave a field on its way to a number ("", "-", ".") give no box and keep the
+// value and the plot; the field's next number takes over. OK with an empty field keeps the
+// value it had.
+TEST_F(AppTest, XyzFieldsCanBeClearedAndRetypedWithoutABox) {
+    const std::string path =
+        WriteProfile("wtpt.icc", WhitePointProfile(0.9642, 1.0, 0.8249, 0x02100000));
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        const std::vector<uint8_t> before = TagBytes(w.profile, kWtpt);
+        driver->AnswerDialog(IDD_CIE_XYZ).Run([&](CWnd& window) {
+            CcieXYZDlg& xyz = AsXyzDialog(window);
+            const std::string x = window.GetDlgItemText(kIdcChromaticityX);
+            for (const char* transient : {"", "-", "-.", ".", "", "1e", " "}) {
+                ASSERT_TRUE(DriveSetText(window, kIdcXyzX, transient));
+                EXPECT_EQ(xyz.working.X, Shown(0.9642)) << '"' << transient << '"';
+                EXPECT_EQ(window.GetDlgItemText(kIdcChromaticityX), x) << transient;
+            }
+            ASSERT_TRUE(DriveSetText(window, kIdcXyzY, "-.5"));
+            EXPECT_EQ(xyz.working.Y, -0.5);
+            ASSERT_TRUE(DriveSetText(window, kIdcXyzY, ".25"));
+            EXPECT_EQ(xyz.working.Y, 0.25);
+            ASSERT_TRUE(DriveSetText(window, kIdcXyzY, ""));
+            EXPECT_NE(window.GetDlgItemText(kIdcChromaticityX), x) << "follows Y = 0.25";
+            EXPECT_TRUE(driver->MessageBoxes().empty());
+            // X is still empty: OK keeps its value; Y keeps 0.25, its last number.
+            ASSERT_TRUE(DriveClick(window, IDOK));
+            EXPECT_FALSE(xyz.IsModalRunning());
+            EXPECT_EQ(xyz.working.X, Shown(0.9642));
+            EXPECT_EQ(xyz.working.Y, 0.25);
+            EXPECT_EQ(window.GetDlgItemText(kIdcXyzX), "0.96420");
+        });
+        EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0));
+        const std::vector<uint8_t> after = TagBytes(w.profile, kWtpt);
+        ASSERT_EQ(after.size(), 20u);
+        auto component = [&](size_t k) {
+            const size_t at = 8 + 4 * k;
+            const uint32_t word = uint32_t(after[at]) << 24 | uint32_t(after[at + 1]) << 16 |
+                                  uint32_t(after[at + 2]) << 8 | after[at + 3];
+            return double(int32_t(word)) / 65536.0;
+        };
+        EXPECT_NEAR(component(0), 0.9642, 1.0 / 65536) << "X kept";
+        EXPECT_NEAR(component(1), 0.25, 1.0 / 65536) << "Y written";
+        EXPECT_NEAR(component(2), 0.8249, 1.0 / 65536) << "Z kept";
+        EXPECT_NE(after, before);
+        driver->AnswerMessageBox(IDYES);
+    });
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string("Prisolt|") + kDiscardChangesText});
 }
 
 TEST_F(AppTest, XyzDialogChromaticityFallbackAndCaptions) {

@@ -4,6 +4,7 @@
 #include <lcms2.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,20 @@ TEST(XyzPlot, TextsAndGrid) {
     EXPECT_EQ(grid.horizontalLines[3], (PlotSegment{20, 90, 420, 90}));
     EXPECT_EQ(grid.yLabels[2].x, 5);
     EXPECT_EQ(grid.yLabels[2].y, 300 - 90);
+}
+
+// Texts on their way to a number hold none; whole numbers with blanks around them do.
+TEST(XyzPlot, EditValueOfCompleteAndUnfinishedTexts) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"", std::nullopt},    {" ", std::nullopt}, {"-", std::nullopt},  {".", std::nullopt},
+        {"-.", std::nullopt},  {"+", std::nullopt}, {"1e", std::nullopt}, {"0.5x", std::nullopt},
+        {"abc", std::nullopt}, {"0.96420", 0.9642}, {" -0.25 ", -0.25},   {".5", 0.5},
+        {"-.5", -0.5},         {"1e-3", 0.001},     {"7", 7.0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(XyzEditValue(c.text), c.value) << '"' << c.text << '"';
 }
 
 }  // namespace
