@@ -22,7 +22,10 @@ LutTablePlot BuildPlot(const iccLutType<Entry>& lut, LutTables tables) {
     plot.curveCount = int(channels);
     plot.points = int(entries);
     plot.xs.resize(entries);
-    if (entries == 1) {
+    if constexpr (sizeof(Entry) == 1) {
+        // A lut8 table's inputs are the 8-bit values themselves.
+        for (uint32_t j = 0; j < entries; ++j) plot.xs[j] = int32_t(j);
+    } else if (entries == 1) {
         plot.xs[0] = 0;
     } else {
         const double step = 65535.0 / (entries - 1);

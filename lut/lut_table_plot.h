@@ -35,7 +35,8 @@ struct LutTablePlot {
     LutPlotColour gridColour{128, 128, 128};
 };
 
-// The data coordinates of the tables (entries 0 ... 255 or 0 ... 65535 as they are stored).
+// The data coordinates of the tables (entries 0 ... 255 or 0 ... 65535 as they are stored);
+// x runs over the inputs, 0 ... 255 for lut8, 0 ... 65535 in equal steps for lut16.
 LutTablePlot BuildLutTablePlot(const iccLut8Type& lut, LutTables tables);
 LutTablePlot BuildLutTablePlot(const iccLut16Type& lut, LutTables tables);
 // The colour of curve c of count curves; one input curve is black, one output curve red.

@@ -76,9 +76,10 @@ TEST(LutTablePlot, CorpusTablesAreTheTagEntries) {
         for (size_t k = 0; k < output.ys.size(); ++k)
             ASSERT_EQ(output.ys[k], entry(outputAt + width * k)) << c.file << k;
         for (uint32_t j = 0; j < n; ++j)
-            EXPECT_EQ(input.xs[j], lut8 ? int32_t(65535.0 / 255 * j + 0.5)
-                                        : int32_t(65535.0 / (n - 1) * j + 0.5));
-        EXPECT_EQ(input.xMax, 65535);
+            EXPECT_EQ(input.xs[j], lut8 ? int32_t(j) : int32_t(65535.0 / (n - 1) * j + 0.5));
+        EXPECT_EQ(input.xMax, lut8 ? 255 : 65535);
+        // The x axis is numbered over the table's inputs: up to 255 for lut8.
+        EXPECT_EQ(XAxisNumber(input, 10), lut8 ? "255" : "65535") << c.file;
         ++checked;
     }
     EXPECT_GE(checked, 3);
