@@ -47,6 +47,22 @@ inline constexpr iccStatus kStatusWrongImageType = -1002;
 inline constexpr iccStatus kStatusWarnHeader = 1000;
 // Warning: a tag offset is not a multiple of 4.
 inline constexpr iccStatus kStatusWarnMisaligned = 1003;
+// Images (images/): the bytes are none of the image formats read.
+inline constexpr iccStatus kStatusImageUnknownFormat = -1100;
+// The image carries no ICC profile.
+inline constexpr iccStatus kStatusImageNoProfile = -1101;
+// The container is damaged: truncated, a checksum or marker sequence wrong, a chunk or tag
+// running past the end; its library refused it.
+inline constexpr iccStatus kStatusImageDamaged = -1102;
+// The profile is larger than the container can hold or than the reader accepts (a zlib
+// stream inflating past the limit included).
+inline constexpr iccStatus kStatusImageProfileTooLarge = -1103;
+// The format's profile cannot be written without re-encoding the pixels.
+inline constexpr iccStatus kStatusImageReadOnlyFormat = -1104;
+// The container does not accept this profile (its colour space does not fit the pixels).
+inline constexpr iccStatus kStatusImageProfileRejected = -1105;
+// Decoding the image would take more pixels, scans, pages or memory than allowed.
+inline constexpr iccStatus kStatusImageTooLarge = -1106;
 
 // Refusals of corrupt input: kStatusInvalidData with the text of what refused it.
 constexpr iccStatus Corrupt(const char* reason) {

@@ -1,0 +1,47 @@
+// The per-container readers and writers behind image_profile.h. Each receives bytes already
+// recognised as its format and a profile already checked for size.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "images/image_profile.h"
+
+namespace image_formats {
+
+using Bytes = std::span<const uint8_t>;
+
+ImageOutcome ExtractJpeg(Bytes image, std::vector<uint8_t>& profile, const ImageLimits& limits);
+ImageOutcome EmbedJpeg(Bytes image, Bytes profile, std::vector<uint8_t>& out,
+                       const ImageLimits& limits);
+
+ImageOutcome ExtractPng(Bytes image, std::vector<uint8_t>& profile, const ImageLimits& limits);
+ImageOutcome EmbedPng(Bytes image, Bytes profile, std::vector<uint8_t>& out,
+                      const ImageLimits& limits);
+
+ImageOutcome ExtractTiff(Bytes image, std::vector<uint8_t>& profile, const ImageLimits& limits);
+ImageOutcome EmbedTiff(Bytes image, Bytes profile, std::vector<uint8_t>& out,
+                       const ImageLimits& limits);
+
+ImageOutcome ExtractWebP(Bytes image, std::vector<uint8_t>& profile, const ImageLimits& limits);
+ImageOutcome EmbedWebP(Bytes image, Bytes profile, std::vector<uint8_t>& out,
+                       const ImageLimits& limits);
+
+ImageOutcome ExtractHeif(ImageFormat format, Bytes image, std::vector<uint8_t>& profile,
+                         const ImageLimits& limits);
+ImageOutcome ExtractJpegXl(Bytes image, std::vector<uint8_t>& profile, const ImageLimits& limits);
+
+inline ImageOutcome Outcome(ImageFormat format, iccStatus status, std::string detail = {}) {
+    return ImageOutcome{status, format, std::move(detail)};
+}
+
+// The data colour space signature of a profile header (bytes 16..19).
+uint32_t ProfileColourSpace(Bytes profile);
+
+inline constexpr uint32_t kColourSpaceRgb = 0x52474220;   // 'RGB '
+inline constexpr uint32_t kColourSpaceGray = 0x47524159;  // 'GRAY'
+inline constexpr uint32_t kColourSpaceCmyk = 0x434D594B;  // 'CMYK'
+
+}  // namespace image_formats

@@ -1,0 +1,67 @@
+// Small real images made by the format libraries themselves, and their decoded contents, for
+// the tests of the profiles inside images.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+using ByteSpan = std::span<const uint8_t>;
+using ByteVector = std::vector<uint8_t>;
+
+// Interleaved 8-bit samples.
+struct Pixels {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t channels = 0;
+    ByteVector samples;
+    bool operator==(const Pixels&) const = default;
+};
+
+// A smooth pattern with some detail, different for each seed.
+Pixels TestPixels(uint32_t width, uint32_t height, uint32_t channels, uint32_t seed = 0);
+
+// The first corpus profile of that data colour space ('RGB ', 'GRAY', 'CMYK') with at least
+// minBytes bytes; empty when the corpus has none.
+std::string CorpusProfileOf(const std::string& colourSpace, size_t minBytes = 0);
+
+// A comment and an Exif-like APP1 marker ride along with every JPEG.
+inline const std::string kJpegComment = "made by the image tests";
+ByteVector MakeJpeg(const Pixels& pixels, ByteSpan profile, bool progressive = false);
+Pixels DecodeJpeg(ByteSpan jpeg);
+// Every DCT coefficient of every component, in block order.
+std::vector<std::vector<int16_t>> JpegCoefficients(ByteSpan jpeg);
+// The APPn and COM markers other than ICC_PROFILE ones: (marker, payload).
+std::vector<std::pair<int, ByteVector>> JpegOtherMarkers(ByteSpan jpeg);
+
+// A PNG with a tEXt chunk before and after the image data and the image data in several IDAT
+// chunks; no iCCP chunk when profile is empty.
+ByteVector MakePng(const Pixels& pixels, ByteSpan profile);
+Pixels DecodePng(ByteSpan png);
+// Every chunk as (type, data), in file order.
+std::vector<std::pair<std::string, ByteVector>> PngChunks(ByteSpan png);
+ByteVector PngChunk(const std::string& type, ByteSpan data);
+
+// One page per entry; 4-channel pages are CMYK (separated), the others RGB or grey. profiles[i]
+// may be empty. Each page carries a description naming its number.
+ByteVector MakeTiff(const std::vector<Pixels>& pages, const std::vector<ByteVector>& profiles);
+struct TiffPage {
+    Pixels pixels;
+    ByteVector profile;
+    // The tags other than the profile as libtiff reads them, and the raw strip bytes.
+    std::vector<std::string> tags;
+    std::vector<ByteVector> strips;
+};
+std::vector<TiffPage> ReadTiff(ByteSpan tiff);
+
+// A lossless WebP with an EXIF chunk; no ICCP chunk when profile is empty.
+ByteVector MakeWebP(const Pixels& pixels, ByteSpan profile);
+Pixels DecodeWebP(ByteSpan webp);
+// The RIFF chunks as (fourcc, payload), in file order.
+std::vector<std::pair<std::string, ByteVector>> WebPChunks(ByteSpan webp);
+
+// Empty when libheif has no encoder for the format on this system.
+ByteVector MakeHeif(bool avif, const Pixels& pixels, ByteSpan profile);
+ByteVector MakeJpegXl(const Pixels& pixels, ByteSpan profile);
