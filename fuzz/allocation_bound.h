@@ -24,15 +24,16 @@ inline void WatchAllocation(const volatile void*, size_t size) {
 }
 inline void IgnoreFree(const volatile void*) {}
 
-// Runs one input through body and aborts when a single allocation exceeded the bound.
+// Runs one input through body and aborts when a single allocation exceeded the bound; slack is
+// what any input may take, whatever its size.
 template <typename Body>
-void WithBoundedAllocations(size_t inputSize, Body body) {
+void WithBoundedAllocations(size_t inputSize, Body body, size_t slack = kAllocationSlack) {
     static const bool installed =
         __sanitizer_install_malloc_and_free_hooks(WatchAllocation, IgnoreFree) != 0;
     (void)installed;
     LargestAllocation() = 0;
     body();
-    const size_t bound = kAllocationFactor * inputSize + kAllocationSlack;
+    const size_t bound = kAllocationFactor * inputSize + slack;
     if (LargestAllocation() > bound) {
         std::fprintf(stderr, "fault: allocated %zu bytes at once for an input of %zu bytes\n",
                      LargestAllocation(), inputSize);

@@ -26,6 +26,18 @@ exporter="$build/fuzz/fuzz_seed_exporter"
 if [ -x "$exporter" ]; then
     "$exporter" "$out" "$profiles"/*.icc
 fi
+# Small images of each format carrying the smallest RGB and CMYK profiles of the corpus.
+image_seeds="$build/fuzz/fuzz_image_seeds"
+if [ -x "$image_seeds" ]; then
+    smallest_of() {
+        for f in "$profiles"/*.icc; do
+            [ "$(dd if="$f" bs=1 skip=16 count=4 2>/dev/null)" = "$1" ] && echo "$(stat -c %s "$f") $f"
+        done | sort -n | head -1 | cut -d' ' -f2
+    }
+    rm -rf "${out:?}/image_profiles"
+    # The HEVC encoder keeps a few blocks to the end; only the seeds matter here.
+    ASAN_OPTIONS=detect_leaks=0 "$image_seeds" "$out" "$(smallest_of 'RGB ')" "$(smallest_of CMYK)"
+fi
 for dir in "$out"/*/; do
     echo "seeds: $(basename "$dir"): $(find "$dir" -type f | wc -l) files"
 done

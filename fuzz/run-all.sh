@@ -16,7 +16,7 @@ work=${3:-$build/fuzz-work}
 parallel=${FUZZ_PARALLEL:-1}
 [ "$parallel" -gt 4 ] && parallel=4
 
-targets=${FUZZ_TARGETS:-$(cd "$build/fuzz" && ls fuzz_* | grep -v seed_exporter)}
+targets=${FUZZ_TARGETS:-$(cd "$build/fuzz" && ls fuzz_* | grep -v -e seed_exporter -e image_seeds)}
 mkdir -p "$work"/{logs,findings,corpus,tmp}
 # The text targets' scratch folders; libFuzzer may end a process without its exit handlers.
 export TMPDIR="$work/tmp"
@@ -25,6 +25,7 @@ if [ "${FUZZ_FRESH_CORPUS:-0}" = 1 ] || [ ! -d "$work/seeds" ]; then rm -rf "$wo
 dictionary_for() {
     case "$1" in
         fuzz_profile_*) echo "$here/profile.dict" ;;
+        fuzz_image_*) echo "$here/image.dict" ;;
         *) echo "$here/text.dict" ;;
     esac
 }

@@ -66,9 +66,27 @@ bool ReadInfo(PngReader& reader, PngState& state, const ImageLimits& limits) {
     if (setjmp(png_jmpbuf(reader.png))) return false;
     png_set_read_fn(reader.png, &state, ReadFromMemory);
     png_set_option(reader.png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
+    // Past this limit libpng only warns, and allocates anyway, unless such "benign" errors
+    // are errors.
     png_set_chunk_malloc_max(reader.png, png_alloc_size_t(limits.maxProfileBytes));
+    png_set_benign_errors(reader.png, 0);
     png_read_info(reader.png, reader.info);
     return true;
+}
+
+constexpr uint32_t kChunkIdat = 0x49444154;
+
+// libpng allocates a chunk's declared length before reading it: the chunks it reads (those
+// before the image data) must lie inside the file.
+bool ChunksBeforeImageDataFit(Bytes image) {
+    ByteReader reader(image);
+    reader.skip(kSignatureBytes);
+    uint32_t length = 0, type = 0;
+    while (reader.u32(length) && reader.u32(type)) {
+        if (type == kChunkIdat || type == kChunkIend) return true;
+        if (!reader.skip(uint64_t(length) + 4)) return false;
+    }
+    return false;
 }
 
 // libpng names the profile in the words of a check of its contents ("profile 'name': ...");
@@ -186,6 +204,10 @@ ImageOutcome CheckColourSpace(const Chunk& header, Bytes profile) {
 }  // namespace
 
 ImageOutcome ExtractPng(Bytes image, std::vector<uint8_t>& profile, const ImageLimits& limits) {
+    if (!ChunksBeforeImageDataFit(image)) {
+        return Outcome(ImageFormat::Png, kStatusImageDamaged,
+                       "a chunk runs past the end of the file");
+    }
     PngState state;
     state.image = image;
     PngReader reader;
@@ -194,6 +216,7 @@ ImageOutcome ExtractPng(Bytes image, std::vector<uint8_t>& profile, const ImageL
     reader.info = png_create_info_struct(reader.png);
     if (!reader.info) return Outcome(ImageFormat::Png, kStatusNoMemory);
     if (!ReadInfo(reader, state, limits)) {
+        if (state.error.rfind("iCCP", 0) == 0) return RefusedIccp(state.error);
         return Outcome(ImageFormat::Png, kStatusImageDamaged, state.error);
     }
     png_charp name = nullptr;

@@ -169,6 +169,19 @@ ImageOutcome EmbedTiff(Bytes image, Bytes profile, std::vector<uint8_t>& out,
     std::vector<uint8_t> old;
     ImageOutcome current = ExtractTiff(image, old, limits);
     if (!current.ok() && current.status != kStatusImageNoProfile) return current;
+    // Every page must read without a complaint before libtiff updates the file: once it has
+    // begun, a failure leaves it with a directory it cannot write back when closed.
+    {
+        TiffFile file;
+        file.data = image.data();
+        file.size = image.size();
+        file.maxSize = image.size();
+        TiffHandle tiff = Open(file, "r", limits);
+        if (!tiff) return Failure(kStatusImageDamaged, file, "libtiff cannot open it");
+        uint32_t pages = 0;
+        ImageOutcome counted = CountPages(tiff.get(), file, limits, pages);
+        if (!counted.ok()) return counted;
+    }
 
     out.assign(image.begin(), image.end());
     TiffFile file;

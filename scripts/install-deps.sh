@@ -18,6 +18,13 @@ run_packages=(
     libgs-common
     argyll-ref
     liblcms2-dev
+    zlib1g-dev
+    libjpeg62-turbo-dev
+    libpng-dev
+    libtiff-dev
+    libwebp-dev
+    libheif-dev
+    libjxl-dev
 )
 test_packages=(
     "${run_packages[@]}"

@@ -1,11 +1,11 @@
 #include "tests/images/image_samples.h"
 
-#include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <jxl/encode.h>
 #include <libheif/heif.h>
 #include <png.h>
 #include <tiffio.h>
+#include <unistd.h>
 #include <webp/decode.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -13,16 +13,18 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <tiffio.hxx>
-
-#include "tests/common/corpus.h"
 
 namespace {
 
 uint32_t ReadBE32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+void AppendBE32(ByteVector& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
 }
 uint32_t ReadLE32(const uint8_t* p) {
     return (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
@@ -53,18 +55,6 @@ Pixels TestPixels(uint32_t width, uint32_t height, uint32_t channels, uint32_t s
         }
     }
     return pixels;
-}
-
-std::string CorpusProfileOf(const std::string& colourSpace, size_t minBytes) {
-    for (const auto& path : CorpusProfiles()) {
-        ByteVector bytes = ReadFileBytes(path);
-        if (bytes.size() < 132 || bytes.size() < minBytes) continue;
-        if (std::string(reinterpret_cast<const char*>(bytes.data() + 16), 4) == colourSpace &&
-            ReadBE32(bytes.data()) == bytes.size()) {
-            return path;
-        }
-    }
-    return {};
 }
 
 // ---- JPEG ----
@@ -278,9 +268,10 @@ ByteVector PngChunk(const std::string& type, ByteSpan data) {
 
 ByteVector MakeTiff(const std::vector<Pixels>& pages, const std::vector<ByteVector>& profiles) {
     // libtiff reads back what it wrote to link the pages, so it writes a real file.
-    std::string folder = MakeTempDir("prisolt-tiff");
-    std::string path = folder + "/made.tif";
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    char path[] = "/tmp/prisolt-tiff-XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0) return {};
+    TIFF* tiff = TIFFFdOpen(fd, path, "w");
     for (size_t i = 0; i < pages.size(); ++i) {
         const Pixels& page = pages[i];
         TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, page.width);
@@ -316,9 +307,10 @@ ByteVector MakeTiff(const std::vector<Pixels>& pages, const std::vector<ByteVect
         }
         TIFFWriteDirectory(tiff);
     }
-    TIFFClose(tiff);
-    ByteVector bytes = ReadFileBytes(path);
-    std::filesystem::remove_all(folder);
+    TIFFClose(tiff);  // closes fd too
+    std::ifstream in(path, std::ios::binary);
+    ByteVector bytes{std::istreambuf_iterator<char>(in), {}};
+    unlink(path);
     return bytes;
 }
 
@@ -516,12 +508,10 @@ ByteVector MakeJpegXl(const Pixels& pixels, ByteSpan profile) {
     info.num_color_channels = pixels.channels;
     info.uses_original_profile = JXL_TRUE;
     ByteVector out;
-    if (JxlEncoderSetBasicInfo(encoder, &info) != JXL_ENC_SUCCESS) {
-        ADD_FAILURE() << "JxlEncoderSetBasicInfo";
-    } else if (!profile.empty() && JxlEncoderSetICCProfile(encoder, profile.data(),
-                                                           profile.size()) != JXL_ENC_SUCCESS) {
-        ADD_FAILURE() << "JxlEncoderSetICCProfile";
-    } else {
+    // Empty when the encoder refuses the settings or the profile.
+    if (JxlEncoderSetBasicInfo(encoder, &info) == JXL_ENC_SUCCESS &&
+        (profile.empty() ||
+         JxlEncoderSetICCProfile(encoder, profile.data(), profile.size()) == JXL_ENC_SUCCESS)) {
         if (profile.empty()) {
             JxlColorEncoding srgb;
             JxlColorEncodingSetToSRGB(&srgb, pixels.channels == 1);
@@ -543,8 +533,7 @@ ByteVector MakeJpegXl(const Pixels& pixels, ByteSpan profile) {
             next = out.data() + used;
             left = out.size() - used;
         }
-        if (status != JXL_ENC_SUCCESS) ADD_FAILURE() << "JxlEncoderProcessOutput";
-        out.resize(size_t(next - out.data()));
+        out.resize(status == JXL_ENC_SUCCESS ? size_t(next - out.data()) : 0);
     }
     JxlEncoderDestroy(encoder);
     return out;

@@ -1,5 +1,6 @@
 // Small real images made by the format libraries themselves, and their decoded contents, for
-// the tests of the profiles inside images.
+// the tests of the profiles inside images and the seeds of their fuzz target. No test
+// framework here: a maker that fails returns no bytes.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +23,6 @@ struct Pixels {
 
 // A smooth pattern with some detail, different for each seed.
 Pixels TestPixels(uint32_t width, uint32_t height, uint32_t channels, uint32_t seed = 0);
-
-// The first corpus profile of that data colour space ('RGB ', 'GRAY', 'CMYK') with at least
-// minBytes bytes; empty when the corpus has none.
-std::string CorpusProfileOf(const std::string& colourSpace, size_t minBytes = 0);
 
 // A comment and an Exif-like APP1 marker ride along with every JPEG.
 inline const std::string kJpegComment = "made by the image tests";

@@ -11,6 +11,22 @@
 
 namespace {
 
+// The first corpus profile of that data colour space ('RGB ', 'GRAY', 'CMYK') with at least
+// minBytes bytes; empty when the corpus has none.
+std::string CorpusProfileOf(const std::string& colourSpace, size_t minBytes = 0) {
+    for (const auto& path : CorpusProfiles()) {
+        ByteVector bytes = ReadFileBytes(path);
+        if (bytes.size() < 132 || bytes.size() < minBytes) continue;
+        uint32_t declared = (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) |
+                            (uint32_t(bytes[2]) << 8) | bytes[3];
+        if (std::string(reinterpret_cast<const char*>(bytes.data() + 16), 4) == colourSpace &&
+            declared == bytes.size()) {
+            return path;
+        }
+    }
+    return {};
+}
+
 struct CorpusSet {
     ByteVector rgb, otherRgb, gray, cmyk, largeCmyk;
 };
@@ -444,6 +460,11 @@ TEST_F(ImageProfiles, BrokenContainersGiveAClearError) {
     pngBadCrc[33 + 8 + 20] ^= 0x55;  // inside the iCCP data
     ByteVector pngOversized = png;
     pngOversized[33] = 0x7F;  // iCCP length
+    // libpng would allocate a chunk's declared length before finding that the file ends.
+    ByteVector pngHugeText = png;
+    size_t text = 33 + 12 + chunks[1].second.size();
+    ASSERT_EQ(chunks[2].first, "tEXt");
+    pngHugeText[text] = 0x49;
 
     struct Case {
         const char* name;
@@ -465,6 +486,7 @@ TEST_F(ImageProfiles, BrokenContainersGiveAClearError) {
         {"png cut inside iCCP", Cut(png, 33 + 100), kStatusImageDamaged},
         {"png iCCP checksum wrong", pngBadCrc, kStatusImageDamaged},
         {"png chunk past the end", pngOversized, kStatusImageDamaged},
+        {"png text chunk of 1 GiB", pngHugeText, kStatusImageDamaged},
         {"tiff cut", Cut(tiff, 100), kStatusImageDamaged},
         {"tiff icc tag past the end", TiffWithIccCount(tiff, 0x7FFFFFF0), kStatusImageDamaged},
         {"webp cut", Cut(webp, webp.size() / 2), kStatusImageDamaged},
@@ -478,6 +500,10 @@ TEST_F(ImageProfiles, BrokenContainersGiveAClearError) {
         EXPECT_EQ(outcome.status, test.status) << ImageOutcomeText(outcome);
         EXPECT_NE(ImageOutcomeText(outcome).find("damaged"), std::string::npos)
             << ImageOutcomeText(outcome);
+        if (std::string(test.name).find("png chunk") == 0 ||
+            std::string(test.name).find("png text") == 0) {
+            EXPECT_EQ(outcome.detail, "a chunk runs past the end of the file");
+        }
         if (!CanWriteProfile(outcome.format)) continue;
         ByteVector out;
         ImageOutcome written = EmbedProfile(test.image, corpus.cmyk, out);
