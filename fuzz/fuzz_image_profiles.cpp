@@ -7,6 +7,6 @@ inline constexpr size_t kImageLibrarySlack = size_t(8) << 20;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WithBoundedAllocations(
-        size, [&] { ImageProfileDriver(data, size); }, kImageLibrarySlack);
+        size, [&] { AbortOnFaults(ImageProfileDriver(data, size)); }, kImageLibrarySlack);
     return 0;
 }

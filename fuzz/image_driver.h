@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/drivers.h"
 #include "images/image_profile.h"
 
 // The work one input may cost, scaled to its size as every fuzz target's allocations are:
@@ -40,24 +41,26 @@ inline std::vector<uint8_t> FuzzReplacementProfile() {
     return profile;
 }
 
-inline void ImageProfileDriver(const uint8_t* data, size_t size) {
+inline DriverReport ImageProfileDriver(const uint8_t* data, size_t size) {
+    DriverReport report;
     const std::span<const uint8_t> image(data, size);
     const ImageLimits limits = FuzzImageLimits(size);
     std::vector<uint8_t> profile;
     ImageOutcome read = ExtractProfile(image, profile, limits);
     if (read.ok() == profile.empty()) {
-        std::fprintf(stderr, "fault: a read gave status %d with %zu profile bytes\n",
-                     int(read.status), profile.size());
-        std::abort();
+        report.faults.push_back("a read gave status " + std::to_string(int(read.status)) +
+                                " with " + std::to_string(profile.size()) + " profile bytes");
     }
     static const std::vector<uint8_t> replacement = FuzzReplacementProfile();
     std::vector<uint8_t> copy;
     ImageOutcome written = EmbedProfile(image, replacement, copy, limits);
     if (written.ok() == copy.empty()) {
-        std::fprintf(stderr, "fault: a write gave status %d with %zu bytes\n", int(written.status),
-                     copy.size());
-        std::abort();
+        report.faults.push_back("a write gave status " + std::to_string(int(written.status)) +
+                                " with " + std::to_string(copy.size()) + " bytes");
     }
-    (void)ImageOutcomeText(read);
-    (void)ImageOutcomeText(written);
+    if (ImageOutcomeText(read).empty() || ImageOutcomeText(written).empty()) {
+        report.faults.push_back("an outcome without a text");
+    }
+    report.status = read.status;
+    return report;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/image_driver.h"
 #include "fuzz/input_bounds.h"
 #include "fuzz/text_drivers.h"
 #include "fuzz/view_texts.h"
@@ -96,6 +97,8 @@ const std::vector<FuzzTarget>& Targets() {
         {"curve_text", InScratchFolder<CurveTextDriver>},
         {"lut_folder", InScratchFolder<LutFolderDriver>},
         {"mlut_folder", InScratchFolder<MlutFolderDriver>},
+        {"image_profiles",
+         [](const std::vector<uint8_t>& in) { return ImageProfileDriver(in.data(), in.size()); }},
     };
     return targets;
 }
