@@ -5,6 +5,7 @@
 
 #include "app/about_dlg.h"
 #include "app/edit_header_dlg.h"
+#include "app/evaluation_commands.h"
 #include "app/header_text.h"
 #include "app/main_menu.h"
 #include "app/prisolt_app.h"
@@ -118,6 +119,7 @@ bool CPrisoltDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     const std::string about = LoadResourceString(IDS_ABOUTBOX);
     if (CMenu* menu = GetSystemMenu(false); menu && !about.empty()) {
+        AppendEvaluationCommands(*menu);
         menu->AppendMenu(MF_SEPARATOR);
         menu->AppendMenu(MF_STRING, kIdmAboutBox, about);
     }
@@ -342,6 +344,7 @@ void CPrisoltDlg::OnSysCommand(UINT id, LPARAM lParam) {
         OnAbout();
         return;
     }
+    if (RunEvaluationCommand(*this, id)) return;
     CDialog::OnSysCommand(id, lParam);
 }
 

@@ -11,6 +11,7 @@ std::vector<DialogTemplate> BuildDialogTemplates();
 std::vector<DialogTemplate> MainWindowTemplates();   // 100, 102
 std::vector<DialogTemplate> TextViewerTemplates();   // 130, 134, 136
 std::vector<DialogTemplate> LaterViewerTemplates();  // curve, XYZ, named colour, LUT windows
+std::vector<DialogTemplate> EvaluationTemplates();   // gamut view, colour calculator
 IconImage DrawProgramIcon();
 
 // Shorthands for the template tables.

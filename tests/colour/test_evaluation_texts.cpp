@@ -47,3 +47,26 @@ TEST(EvaluationTexts, ChannelNamesFollowTheSpace) {
     EXPECT_EQ(LabText({50, -1.5, 2}), "L* 50.0000  a* -1.5000  b* 2.0000");
     EXPECT_EQ(ValuesText({0.5, 1}), "0.5000, 1.0000");
 }
+
+TEST(EvaluationTexts, GamutFiguresNameEachGamutAndItsCoverage) {
+    GamutResult profile, reference, failed;
+    profile.ok = reference.ok = true;
+    profile.intent = 1;
+    // Two unit squares in every slice, the reference shifted by half its width.
+    for (int k = 0; k < kGamutSlices; ++k) {
+        profile.slices.slices[size_t(k)] = {
+            {0, 0, 10, 0}, {10, 0, 10, 10}, {10, 10, 0, 10}, {0, 10, 0, 0}};
+        reference.slices.slices[size_t(k)] = {
+            {5, 0, 15, 0}, {15, 0, 15, 10}, {15, 10, 5, 10}, {5, 10, 5, 0}};
+    }
+    profile.volume = GamutVolume(profile.slices);
+    reference.volume = GamutVolume(reference.slices);
+    EXPECT_NEAR(profile.volume, 100.0 * kGamutSlices * kGamutSliceStep, 1e-6);
+    failed.reason = "no transform";
+    const std::vector<std::string> lines =
+        GamutFigureLines({"Profile", &profile}, {{"sRGB", &reference}, {"Other", &failed}});
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Profile (Media-Relative Colorimetric): 10,000 dE^3");
+    EXPECT_EQ(lines[1], "sRGB: 10,000 dE^3, covers 50.0% of it");
+    EXPECT_EQ(lines[2], "Other: not evaluated");
+}

@@ -1,0 +1,107 @@
+#include "app/evaluation_commands.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "app/prisolt_dlg.h"
+#include "colour/round_trip.h"
+#include "platform/message_box.h"
+#include "platform/progress_run.h"
+#include "reports/large_text_dlg.h"
+#include "viewers/colour_calc_dlg.h"
+#include "viewers/gamut_dlg.h"
+
+namespace {
+
+std::string DisplayName(const CPrisoltDlg& window) {
+    const std::string name = iccProfileRW::FileNameFromPath(window.filePath);
+    return name.empty() ? std::string("Profile") : name;
+}
+
+// The bytes of the profile in memory, or none (with a box) when there is no profile.
+std::vector<uint8_t> ProfileInMemory(CPrisoltDlg& window) {
+    if (window.profile.tagCount <= 0) {
+        AfxMessageBox(kNothingToEvaluateText, MB_OK | MB_ICONINFORMATION);
+        return {};
+    }
+    std::vector<uint8_t> bytes = EvaluationBytes(window.profile);
+    if (bytes.empty())
+        AfxMessageBox("The profile in memory cannot be serialised.", MB_OK | MB_ICONWARNING);
+    return bytes;
+}
+
+std::vector<uint8_t> FileAsOpened(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+void AppendEvaluationCommands(CMenu& menu) {
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, kIdmGamutView, kGamutViewItem);
+    menu.AppendMenu(MF_STRING, kIdmColourCalculator, kColourCalculatorItem);
+    menu.AppendMenu(MF_STRING, kIdmRoundTrip, kRoundTripItem);
+}
+
+bool RunEvaluationCommand(CPrisoltDlg& window, UINT id) {
+    switch (id & 0xFFF0) {
+        case kIdmGamutView:
+            ShowGamutView(window);
+            return true;
+        case kIdmColourCalculator:
+            ShowColourCalculator(window);
+            return true;
+        case kIdmRoundTrip:
+            ShowRoundTripReport(window);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ShowGamutView(CPrisoltDlg& window) {
+    std::vector<uint8_t> bytes = ProfileInMemory(window);
+    if (bytes.empty()) return;
+    CGamutDlg dialog(std::move(bytes), DisplayName(window), &window);
+    dialog.DoModal();
+}
+
+void ShowColourCalculator(CPrisoltDlg& window) {
+    std::vector<uint8_t> bytes = ProfileInMemory(window);
+    if (bytes.empty()) return;
+    CColourCalcDlg dialog(std::move(bytes), window.profile.header.colorSpace, DisplayName(window),
+                          &window);
+    dialog.DoModal();
+}
+
+std::string RoundTripReportText(const std::string& inMemory, const std::string& asOpened) {
+    std::string text = "Profile in memory\n" + inMemory;
+    if (!asOpened.empty() && asOpened != inMemory) text += "\nFile as opened\n" + asOpened;
+    return text;
+}
+
+void ShowRoundTripReport(CPrisoltDlg& window) {
+    const std::vector<uint8_t> bytes = ProfileInMemory(window);
+    if (bytes.empty()) return;
+    const std::vector<uint8_t> opened = FileAsOpened(window.filePath);
+    std::string inMemory, asOpened;
+    const bool finished =
+        RunWithProgress(&window, "Round-trip accuracy", [&](const WorkProgress& progress) {
+            ColourEvaluator evaluator(bytes);
+            const RoundTripReport report = EvaluateRoundTrips(evaluator, [&](double share) {
+                return progress(opened.empty() ? share : share / 2);
+            });
+            if (report.cancelled) return;
+            inMemory = RoundTripText(report);
+            if (opened.empty()) return;
+            ColourEvaluator file(opened);
+            const RoundTripReport original =
+                EvaluateRoundTrips(file, [&](double share) { return progress(0.5 + share / 2); });
+            if (!original.cancelled) asOpened = RoundTripText(original);
+        });
+    if (!finished || inMemory.empty()) return;
+    CLargeTextDlg report(RoundTripReportText(inMemory, asOpened), "Round-Trip Accuracy", &window);
+    report.DoModal();
+}

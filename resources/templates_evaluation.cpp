@@ -1,0 +1,56 @@
+// Templates of the evaluation windows: the gamut view (160) and the colour calculator (161).
+#include "resources/evaluation_ids.h"
+#include "resources/resource_tables.h"
+
+namespace {
+
+constexpr uint32_t kResizableStyle = kDlgCaption | kDlgSysMenu | kDlgModalFrame;
+
+ControlTemplate DropList(int id, int x, int y, int cx, std::initializer_list<std::string> items) {
+    return Control(id, ControlKind::ComboBox, "", x, y, cx, 60, kCtlDropList | kCtlTabStop, items);
+}
+
+DialogTemplate GamutView() {
+    DialogTemplate t = Dialog(IDD_GAMUT_VIEW, "Gamut", 430, 250, "MS Sans Serif", kResizableStyle);
+    auto& c = t.controls;
+    c.push_back(Label("Intent:", 262, 9, 40, 8));
+    c.push_back(DropList(kIdcGamutIntent, 305, 7, 118,
+                         {kIntentItems[0], kIntentItems[1], kIntentItems[2], kIntentItems[3]}));
+    c.push_back(Label("Plot:", 262, 27, 40, 8));
+    c.push_back(DropList(kIdcGamutPlotKind, 305, 25, 118, {"CIE 1931 x,y", "a* b* at L*"}));
+    c.push_back(Label("L*:", 262, 45, 40, 8));
+    c.push_back(Control(kIdcGamutLightness, ControlKind::Edit, "50", 305, 43, 40, 12,
+                        kCtlBorder | kCtlAutoHScroll | kCtlTabStop));
+    c.push_back(Label("Volume in CIELAB and overlap with the profile:", 262, 62, 161, 8));
+    c.push_back(
+        Control(kIdcGamutFigures, ControlKind::ListBox, "", 262, 73, 161, 120,
+                kCtlBorder | kCtlVScroll | kCtlHScroll | kCtlNoIntegralHeight | kCtlTabStop));
+    c.push_back(Button(kIdcGamutSecondProfile, "Second &Profile...", 262, 200, 75, 14));
+    c.push_back(Button(1, "&Close", 373, 229, 50, 14, kCtlDefault));
+    return t;
+}
+
+DialogTemplate ColourCalculator() {
+    DialogTemplate t = Dialog(IDD_COLOUR_CALCULATOR, "Colour Calculator", 360, 190, "MS Sans Serif",
+                              kResizableStyle);
+    auto& c = t.controls;
+    c.push_back(Label("Direction:", 7, 9, 45, 8));
+    c.push_back(DropList(kIdcCalcDirection, 55, 7, 120, {"Device to PCS", "PCS (Lab) to device"}));
+    c.push_back(
+        Control(kIdcCalcInputLabel, ControlKind::Static, "Device values (0 to 1):", 7, 27, 120, 8));
+    c.push_back(Control(kIdcCalcInput, ControlKind::Edit, "", 7, 38, 240, 12,
+                        kCtlBorder | kCtlAutoHScroll | kCtlTabStop));
+    c.push_back(Button(kIdcCalcCalculate, "C&alculate", 253, 37, 50, 14, kCtlDefault));
+    c.push_back(Label("Every intent the profile holds:", 7, 57, 160, 8));
+    c.push_back(
+        Control(kIdcCalcResults, ControlKind::ListBox, "", 7, 68, 296, 95,
+                kCtlBorder | kCtlVScroll | kCtlHScroll | kCtlNoIntegralHeight | kCtlTabStop));
+    c.push_back(Button(2, "&Close", 303, 169, 50, 14));
+    return t;
+}
+
+}  // namespace
+
+std::vector<DialogTemplate> EvaluationTemplates() {
+    return {GamutView(), ColourCalculator()};
+}

@@ -1,0 +1,116 @@
+// The evaluation windows opened from the main window on the profile in memory: the gamut
+// view, the colour calculator and the round-trip report.
+#include "app/evaluation_commands.h"
+#include "colour/gamut.h"
+#include "reports/large_text_dlg.h"
+#include "resources/evaluation_ids.h"
+#include "tests/colour/colour_fixtures.h"
+#include "tests/ui/app_fixture.h"
+#include "viewers/colour_calc_dlg.h"
+#include "viewers/gamut_dlg.h"
+
+TEST_F(AppTest, GamutViewShowsTheProfileAndTheReferenceSpaces) {
+    const std::string path = WriteProfile("srgb.icc", SrgbBytes());
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_GAMUT_VIEW)
+            .Run([&](CWnd& window) {
+                auto& gamut = static_cast<CGamutDlg&>(window);
+                ASSERT_TRUE(gamut.profileGamut.ok) << gamut.profileGamut.reason;
+                ASSERT_EQ(gamut.figureLines.size(), 1 + kReferenceSpaces.size());
+                EXPECT_EQ(gamut.figureLines[0].rfind("srgb.icc (Media-Relative Colorimetric): ", 0),
+                          0u);
+                // The profile is sRGB itself: it covers all of the sRGB reference.
+                EXPECT_NE(gamut.figureLines[1].find("sRGB: "), std::string::npos);
+                EXPECT_NE(gamut.figureLines[1].find("covers 100.0% of it"), std::string::npos);
+                CListBox* list = gamut.GetListBox(kIdcGamutFigures);
+                ASSERT_NE(list, nullptr);
+                EXPECT_EQ(list->GetCount(), int(gamut.figureLines.size()));
+                EXPECT_EQ(gamut.profileGamut.xyOutline.size(), 3u);
+            })
+            .Grab(Screenshot("gamut_view_xy"))
+            .SelectCombo(kIdcGamutPlotKind, kPlotKindAbSlice)
+            .SetText(kIdcGamutLightness, "70")
+            .Run([&](CWnd& window) {
+                auto& gamut = static_cast<CGamutDlg&>(window);
+                EXPECT_EQ(gamut.plotKind, kPlotKindAbSlice);
+                EXPECT_EQ(gamut.lightness, 70);
+                EXPECT_FALSE(SliceAt(gamut.profileGamut.slices, 70).empty());
+            })
+            .SetText(kIdcGamutLightness, "")
+            .Run([&](CWnd& window) { EXPECT_EQ(static_cast<CGamutDlg&>(window).lightness, 70); })
+            .Grab(Screenshot("gamut_view_ab"))
+            .SelectCombo(kIdcGamutIntent, 0)
+            .Run([&](CWnd& window) {
+                auto& gamut = static_cast<CGamutDlg&>(window);
+                EXPECT_EQ(gamut.profileGamut.intent, 0);
+                EXPECT_EQ(gamut.figureLines[0].find("(Perceptual)"), 9u);
+            })
+            .Ok();
+        EXPECT_TRUE(DriveSystemCommand(w, kIdmGamutView));
+    });
+}
+
+TEST_F(AppTest, CalculatorAnswersForEveryIntentInBothDirections) {
+    const std::string path = WriteProfile("srgb.icc", SrgbBytes());
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_COLOUR_CALCULATOR)
+            .SetText(kIdcCalcInput, "1, 0, 0")
+            .Click(kIdcCalcCalculate)
+            .Run([&](CWnd& window) {
+                auto& calc = static_cast<CColourCalcDlg&>(window);
+                ASSERT_EQ(calc.rows.size(), 4u);
+                // sRGB red in D50 Lab, as every colour engine gives it.
+                EXPECT_NEAR(calc.rows[1].lab[0], 54.29, 0.05);
+                EXPECT_NEAR(calc.rows[1].lab[1], 80.80, 0.1);
+                EXPECT_NEAR(calc.rows[1].lab[2], 69.89, 0.1);
+                EXPECT_EQ(calc.GetListBox(kIdcCalcResults)->GetCount(), 4);
+                EXPECT_EQ(calc.rows[1].text.rfind("Media-Relative Colorimetric: L* 54.2", 0), 0u);
+            })
+            .Grab(Screenshot("colour_calculator"))
+            .SelectCombo(kIdcCalcDirection, kDirectionLabToDevice)
+            .SetText(kIdcCalcInput, "100, 0, 0")
+            .Click(kIdcCalcCalculate)
+            .Run([&](CWnd& window) {
+                auto& calc = static_cast<CColourCalcDlg&>(window);
+                ASSERT_FALSE(calc.rows.empty());
+                EXPECT_NE(calc.rows[0].text.find("1.0000, 1.0000, 1.0000"), std::string::npos)
+                    << calc.rows[0].text;
+            })
+            .SetText(kIdcCalcInput, "100, 0")
+            .Click(kIdcCalcCalculate)
+            .Cancel();
+        EXPECT_TRUE(DriveSystemCommand(w, kIdmColourCalculator));
+    });
+    // Two numbers where three are needed: one box that says so.
+    ASSERT_EQ(driver->MessageBoxes().size(), 1u);
+    EXPECT_EQ(driver->MessageBoxes()[0].text, "Please enter 3 numbers.");
+}
+
+TEST_F(AppTest, RoundTripReportShowsTheProfileInMemory) {
+    const std::string path = WriteProfile("srgb.icc", SrgbBytes());
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_LARGE_TEXT)
+            .Run([&](CWnd& window) {
+                EXPECT_EQ(window.GetWindowText(), "Round-Trip Accuracy");
+                const std::string text = window.GetDlgItemText(kIdcLargeText);
+                EXPECT_EQ(text.rfind("Profile in memory", 0), 0u);
+                EXPECT_NE(text.find("Media-Relative Colorimetric"), std::string::npos);
+                EXPECT_NE(text.find("device -> PCS -> device: 1331 points"), std::string::npos);
+            })
+            .Grab(Screenshot("round_trip_report"))
+            .Ok();
+        EXPECT_TRUE(DriveSystemCommand(w, kIdmRoundTrip));
+    });
+}
+
+TEST_F(AppTest, EvaluationWithoutAProfileSaysSo) {
+    RunMainWindow("", [&](CPrisoltDlg& w) { EXPECT_TRUE(DriveSystemCommand(w, kIdmGamutView)); });
+    ASSERT_EQ(driver->MessageBoxes().size(), 1u);
+    EXPECT_EQ(driver->MessageBoxes()[0].text, kNothingToEvaluateText);
+}
+
+TEST(RoundTripReportText, AddsTheFileAsOpenedOnlyWhenItDiffers) {
+    EXPECT_EQ(RoundTripReportText("a\n", "a\n"), "Profile in memory\na\n");
+    EXPECT_EQ(RoundTripReportText("a\n", "b\n"), "Profile in memory\na\n\nFile as opened\nb\n");
+    EXPECT_EQ(RoundTripReportText("a\n", ""), "Profile in memory\na\n");
+}
