@@ -85,3 +85,24 @@ std::vector<std::string> ChannelNames(uint32_t colourSpace, int channels) {
     }
     return names;
 }
+
+std::vector<std::string> GamutFigureLines(const NamedGamut& profile,
+                                          const std::vector<NamedGamut>& others) {
+    std::vector<std::string> lines;
+    if (!profile.gamut || !profile.gamut->ok) {
+        lines.push_back(profile.name + ": not evaluated" +
+                        (profile.gamut ? ": " + profile.gamut->reason : std::string()));
+        return lines;
+    }
+    lines.push_back(profile.name + " (" + IntentName(profile.gamut->intent) +
+                    "): " + VolumeText(profile.gamut->volume));
+    for (const NamedGamut& other : others) {
+        if (!other.gamut || !other.gamut->ok) {
+            lines.push_back(other.name + ": not evaluated");
+            continue;
+        }
+        lines.push_back(GamutLine(other.name, other.gamut->volume,
+                                  OverlapPercent(profile.gamut->slices, other.gamut->slices)));
+    }
+    return lines;
+}

@@ -21,3 +21,13 @@ bool ParseValues(const std::string& text, size_t count, std::vector<double>& val
 // The device channels' names for the header's colour space signature ("R", "G", "B"; "C", "M",
 // "Y", "K"; "Channel 1" ... otherwise).
 std::vector<std::string> ChannelNames(uint32_t colourSpace, int channels);
+
+// A gamut with the name it is shown under.
+struct NamedGamut {
+    std::string name;
+    const GamutResult* gamut = nullptr;
+};
+// The lines of the gamut view's figures: the profile's volume, then each other gamut's volume
+// and how much of it the profile covers; a gamut that could not be computed says why.
+std::vector<std::string> GamutFigureLines(const NamedGamut& profile,
+                                          const std::vector<NamedGamut>& others);
