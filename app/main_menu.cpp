@@ -1,5 +1,6 @@
 #include "app/main_menu.h"
 
+#include "app/evaluation_commands.h"
 #include "app/prisolt_dlg.h"
 #include "app/recent_files.h"
 
@@ -12,6 +13,10 @@ const std::vector<MainMenuCommand>& MainMenuCommands() {
         {"&File", kIdmSaveAs, "Save &As...", "Ctrl+S", &D::OnSaveAs, &D::CanSaveAs},
         {"&File", 0, "", "", nullptr, nullptr},
         {"&File", kIdmQuit, "&Quit", "Ctrl+Q", &D::OnCancel, nullptr},
+        {"&Tools", kIdmGamutView, kGamutViewItem, "", &D::OnGamutView, &D::CanSaveAs},
+        {"&Tools", kIdmColourCalculator, kColourCalculatorItem, "", &D::OnColourCalculator,
+         &D::CanSaveAs},
+        {"&Tools", kIdmRoundTrip, kRoundTripItem, "", &D::OnRoundTrip, &D::CanSaveAs},
         {"&Help", kIdmHelp, "&Help", "F1", &D::OnHelp, nullptr},
         {"&Help", kIdmAbout, "&About Prisolt...", "", &D::OnAbout, nullptr},
     };

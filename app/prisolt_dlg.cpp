@@ -339,6 +339,18 @@ void CPrisoltDlg::OnTagListSetFocus() {
     if (GetKeyState(VK_SPACE) < 0) static_cast<void>(ShowSelectedTag());
 }
 
+void CPrisoltDlg::OnGamutView() {
+    ShowGamutView(*this);
+}
+
+void CPrisoltDlg::OnColourCalculator() {
+    ShowColourCalculator(*this);
+}
+
+void CPrisoltDlg::OnRoundTrip() {
+    ShowRoundTripReport(*this);
+}
+
 void CPrisoltDlg::OnSysCommand(UINT id, LPARAM lParam) {
     if ((id & 0xFFF0) == kIdmAboutBox) {
         OnAbout();

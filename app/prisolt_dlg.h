@@ -69,6 +69,9 @@ public:
     void OnSaveAs();
     void OnHelp();
     void OnAbout();
+    void OnGamutView();
+    void OnColourCalculator();
+    void OnRoundTrip();
     // A recent file's menu item: opens the file.
     void OnRecentFile(const NotifyInfo& info);
     // Whether Save As can write: a profile was read.

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "app/evaluation_commands.h"
 #include "app/main_menu.h"
 #include "app/recent_files.h"
 #include "platform/test_keys.h"
@@ -43,8 +44,11 @@ TEST_F(AppTest, MenuBarSitsAboveTheControlsWithoutMovingThemApart) {
             ++checked;
         }
         EXPECT_GT(checked, 10);
-        EXPECT_EQ(MenuTexts(w), (std::vector<std::string>{"&File", "&Help"}));
+        EXPECT_EQ(MenuTexts(w), (std::vector<std::string>{"&File", "&Tools", "&Help"}));
         EXPECT_EQ(MenuTexts(w, {"&File"}), kFileMenu);
+        EXPECT_EQ(
+            MenuTexts(w, {"&Tools"}),
+            (std::vector<std::string>{kGamutViewItem, kColourCalculatorItem, kRoundTripItem}));
         EXPECT_EQ(MenuTexts(w, {"&Help"}),
                   (std::vector<std::string>{"&Help", "&About Prisolt..."}));
         GrabWindow(w, Screenshot("main_window_menu"));
