@@ -109,3 +109,38 @@ TEST(RoundTrip, EditedLutNodeMovesOnlyItsNeighbourhood) {
     EXPECT_GT(movedNear, 0);
     EXPECT_EQ(movedFar, 0);
 }
+
+// Every corpus profile Little CMS builds a device-to-PCS transform from has a gamut, and a
+// round trip for every intent it holds both ways.
+class CorpusEvaluation : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CorpusEvaluation, GamutAndRoundTripWhereLittleCmsHasATransform) {
+    iccProfileRW profile;
+    if (profile.LoadFromFile(GetParam()) != kStatusOk) GTEST_SKIP() << "does not load";
+    ColourEvaluator evaluator(EvaluationBytes(profile));
+    if (!evaluator.usable()) GTEST_SKIP() << evaluator.reason();
+    int forward = -1;
+    for (int intent = 0; intent < kIntentCount && forward < 0; ++intent)
+        if (evaluator.SupportsToPcs(intent)) forward = intent;
+    if (forward < 0) GTEST_SKIP() << "no intent towards the PCS";
+    const GamutResult gamut = ComputeGamut(evaluator, forward);
+    ASSERT_TRUE(gamut.ok) << gamut.reason;
+    if (evaluator.channels() >= 3) {
+        EXPECT_GT(gamut.volume, 0);
+        EXPECT_GE(gamut.xyOutline.size(), 3u);
+    }
+    bool bothWays = false;
+    for (int intent = 0; intent < kIntentCount; ++intent)
+        bothWays |= evaluator.SupportsToPcs(intent) && evaluator.SupportsFromPcs(intent);
+    const RoundTripReport report = EvaluateRoundTrips(evaluator);
+    EXPECT_EQ(report.ok, bothWays) << report.reason;
+    for (const IntentRoundTrip& trip : report.intents) {
+        EXPECT_TRUE(trip.deviceToPcsToDevice.evaluated);
+        EXPECT_TRUE(std::isfinite(trip.deviceToPcsToDevice.mean));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Debian, CorpusEvaluation, ::testing::ValuesIn(CorpusProfiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return CorpusTestName(info.param, info.index);
+                         });

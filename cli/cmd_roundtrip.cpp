@@ -1,0 +1,57 @@
+// prisolt-cli roundtrip: device -> PCS -> device and PCS -> device -> PCS accuracy of each
+// profile named, for every intent it holds both ways, with Little CMS as the engine.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/cli_command.h"
+#include "cli/evaluation_json.h"
+#include "cli/profile_file.h"
+
+namespace {
+
+struct RoundTripOptions {
+    std::vector<std::string> files;
+    bool json = false;
+};
+
+int RunRoundTrip(const RoundTripOptions& options) {
+    int exitCode = kExitOk;
+    bool first = true;
+    for (const std::string& path : options.files) {
+        const ProfileFile file = ReadProfileFile(path);
+        if (file.status < 0) {
+            std::fprintf(stderr, "prisolt-cli: %s\n", ReadFailureText(file).c_str());
+            exitCode = kExitTrouble;
+            continue;
+        }
+        ColourEvaluator evaluator(EvaluationBytes(*file.profile));
+        const RoundTripReport report = EvaluateRoundTrips(evaluator);
+        if (!report.ok) {
+            std::fprintf(stderr, "prisolt-cli: %s: %s\n", path.c_str(), report.reason.c_str());
+            exitCode = kExitTrouble;
+        }
+        if (options.json) {
+            std::printf("%s\n", JsonText(RoundTripJson(report, path)).c_str());
+        } else if (report.ok) {
+            if (!first) std::printf("\n");
+            const std::string text = path + "\n" + RoundTripText(report);
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            first = false;
+        }
+    }
+    return exitCode;
+}
+
+void SetUpRoundTrip(CLI::App& sub, int& exitCode) {
+    auto options = std::make_shared<RoundTripOptions>();
+    sub.add_option("FILE", options->files, "Profiles to evaluate")->required();
+    sub.add_flag("--json", options->json, "One JSON object per file, one per line");
+    sub.callback([options, &exitCode] { exitCode = RunRoundTrip(*options); });
+}
+
+}  // namespace
+
+PRISOLT_CLI_COMMAND("roundtrip", "Round-trip accuracy of each profile in Delta E 2000, per intent",
+                    SetUpRoundTrip);

@@ -1,0 +1,39 @@
+#include "cli/evaluation_json.h"
+
+namespace {
+
+Json FiguresJson(const RoundTripFigures& figures) {
+    Json j;
+    j["evaluated"] = figures.evaluated;
+    if (!figures.evaluated) return j;
+    j["points"] = figures.points;
+    j["mean"] = figures.mean;
+    j["p95"] = figures.percentile95;
+    j["max"] = figures.maximum;
+    j["worst"] = figures.worstPoint;
+    return j;
+}
+
+}  // namespace
+
+Json RoundTripJson(const RoundTripReport& report, const std::string& path) {
+    Json j;
+    j["file"] = path;
+    j["evaluated"] = report.ok;
+    if (!report.ok) {
+        j["reason"] = report.reason;
+        return j;
+    }
+    j["channels"] = report.channels;
+    Json intents = Json::array();
+    for (const IntentRoundTrip& trip : report.intents) {
+        Json t;
+        t["intent"] = trip.intent;
+        t["name"] = IntentName(trip.intent);
+        t["device_pcs_device"] = FiguresJson(trip.deviceToPcsToDevice);
+        t["pcs_device_pcs"] = FiguresJson(trip.pcsToDeviceToPcs);
+        intents.push_back(std::move(t));
+    }
+    j["intents"] = std::move(intents);
+    return j;
+}

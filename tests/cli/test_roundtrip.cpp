@@ -1,0 +1,65 @@
+// prisolt-cli roundtrip: the figures the round-trip report shows, as text and as JSON.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "colour/round_trip.h"
+#include "tests/cli/cli_run.h"
+#include "tests/colour/colour_fixtures.h"
+#include "tests/common/corpus.h"
+
+namespace {
+
+class RoundTripCliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = MakeTempDir("prisolt-cli-roundtrip");
+        srgb_ = dir_ + "/srgb.icc";
+        WriteFileBytes(srgb_, SrgbBytes());
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string dir_, srgb_;
+};
+
+}  // namespace
+
+TEST_F(RoundTripCliTest, TextIsTheReportsText) {
+    const CliRun run = RunCli({"roundtrip", srgb_});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ColourEvaluator evaluator(SrgbBytes());
+    EXPECT_EQ(run.out, srgb_ + "\n" + RoundTripText(EvaluateRoundTrips(evaluator)));
+}
+
+TEST_F(RoundTripCliTest, JsonParsesBackWithEveryIntent) {
+    const CliRun run = RunCli({"roundtrip", "--json", srgb_});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["file"], srgb_);
+    EXPECT_TRUE(j["evaluated"].get<bool>());
+    EXPECT_EQ(j["channels"], 3);
+    ASSERT_EQ(j["intents"].size(), 4u);
+    const nlohmann::json& relative = j["intents"][1];
+    EXPECT_EQ(relative["name"], "Media-Relative Colorimetric");
+    EXPECT_EQ(relative["device_pcs_device"]["points"], 1331);
+    EXPECT_LT(relative["device_pcs_device"]["max"].get<double>(), 0.01);
+    EXPECT_EQ(relative["device_pcs_device"]["worst"].size(), 3u);
+}
+
+TEST_F(RoundTripCliTest, UnreadableAndUnevaluableFilesFailWithTheirReason) {
+    WriteFileBytes(dir_ + "/junk.icc", {1, 2, 3});
+    const CliRun junk = RunCli({"roundtrip", dir_ + "/junk.icc"});
+    EXPECT_EQ(junk.exitCode, 2);
+    EXPECT_NE(junk.err.find("junk.icc"), std::string::npos);
+    EXPECT_TRUE(junk.out.empty());
+
+    LcmsProfileHandle srgb(cmsCreate_sRGBProfile());
+    LcmsProfileHandle lab(cmsCreateLab4Profile(nullptr));
+    LcmsTransformHandle link(
+        cmsCreateTransform(srgb.get(), TYPE_RGB_16, lab.get(), TYPE_Lab_16, INTENT_PERCEPTUAL, 0));
+    LcmsProfileHandle linkProfile(cmsTransform2DeviceLink(link.get(), 4.3, 0));
+    WriteFileBytes(dir_ + "/link.icc", SavedBytes(linkProfile.get()));
+    const CliRun linkRun = RunCli({"roundtrip", "--json", dir_ + "/link.icc"});
+    EXPECT_EQ(linkRun.exitCode, 2);
+    EXPECT_NE(linkRun.err.find("Device links"), std::string::npos);
+    EXPECT_FALSE(nlohmann::json::parse(linkRun.out)["evaluated"].get<bool>());
+}
