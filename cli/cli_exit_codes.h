@@ -1,0 +1,13 @@
+// The exit codes of prisolt-cli.
+#pragma once
+
+// Exit codes shared by every subcommand.
+inline constexpr int kExitOk = 0;
+// diff: the profiles differ; check --strict: warnings only.
+inline constexpr int kExitDiffer = 1;
+inline constexpr int kExitWarnings = 1;
+// A file could not be read, or check found errors.
+inline constexpr int kExitTrouble = 2;
+inline constexpr int kExitErrors = 2;
+// The command line itself is wrong.
+inline constexpr int kExitUsage = 64;

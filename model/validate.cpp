@@ -1,0 +1,364 @@
+#include "model/validate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "model/byte_reader.h"
+#include "model/md5.h"
+#include "model/signature_names.h"
+#include "model/tag_type.h"
+#include "model/validate_checker.h"
+#include "model/validate_tables.h"
+
+namespace {
+
+constexpr uint32_t kAcspOffset = 36;
+constexpr uint32_t kFlagsOffset = 44;
+constexpr uint32_t kIntentOffset = 64;
+constexpr uint32_t kProfileIdOffset = 84;
+constexpr uint32_t kProfileIdSize = 16;
+constexpr uint32_t kReservedOffset = 100;
+// The published versions: major version in the high byte, minor and bug-fix digits after it.
+constexpr uint32_t kKnownVersions[] = {0x02000000, 0x02100000, 0x02200000, 0x02300000, 0x02400000,
+                                       0x04000000, 0x04200000, 0x04300000, 0x04400000};
+// The encoded D50 of the PCS illuminant, and how many units off still count as its rounding.
+constexpr int32_t kD50Encoded[3] = {0x0000F6D6, 0x00010000, 0x0000D32D};
+constexpr int32_t kD50RoundingUnits = 2;
+// Flag bits 2 to 15 are reserved by the ICC; 16 to 31 are the CMM's.
+constexpr uint32_t kReservedFlagBits = 0x0000FFFC;
+
+std::string Quoted(uint32_t signature) {
+    return "'" + SignatureToText(signature) + "'";
+}
+
+std::string HexId(const uint8_t* id) {
+    return ProfileIDToText(id);
+}
+
+bool ValidDate(const iccDateTime& d) {
+    static constexpr uint16_t kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > kDays[d.month - 1]) return false;
+    if (d.month == 2 && d.day == 29) {
+        const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+        if (!leap) return false;
+    }
+    return d.hours < 24 && d.minutes < 60 && d.seconds < 60;
+}
+
+}  // namespace
+
+// ---- header ----------------------------------------------------------------------------
+
+void iccValidationChecker::CheckHeader() {
+    const iccHeader& h = profile_.header;
+    if (!fileBytes_.empty()) {
+        const uint32_t sizeField = LoadBE32(fileBytes_.data());
+        if (sizeField != fileBytes_.size())
+            Report("header-size-mismatch", -1, sizeField, Ull(fileBytes_.size()));
+        if (fileBytes_.size() % 4 != 0 && IsVersion4())
+            Report("file-size-unaligned", -1, Ull(fileBytes_.size()));
+    }
+    bool knownVersion = false;
+    for (uint32_t v : kKnownVersions) knownVersion |= (h.version & 0xFFFF0000) == v;
+    if (!knownVersion) Report("version-unknown", -1, VersionName(h.version).c_str());
+    if ((h.version & 0xFFFF) != 0) Report("version-reserved-nonzero", -1, h.version & 0xFFFF);
+
+    if (!DeviceClassName(h.deviceClass))
+        Report("device-class-unknown", -1, Quoted(h.deviceClass).c_str());
+    if (!ColorSpaceName(h.colorSpace))
+        Report("colour-space-unknown", -1, Quoted(h.colorSpace).c_str());
+    const bool pcsIsPcs = h.pcs == MakeSignature("XYZ ") || h.pcs == MakeSignature("Lab ");
+    if (h.deviceClass == MakeSignature("link")) {
+        if (!ColorSpaceName(h.pcs)) Report("colour-space-unknown", -1, Quoted(h.pcs).c_str());
+    } else if (!pcsIsPcs) {
+        Report("pcs-invalid", -1, Quoted(h.pcs).c_str());
+    }
+    if (h.deviceClass == MakeSignature("abst") && h.colorSpace != MakeSignature("XYZ ") &&
+        h.colorSpace != MakeSignature("Lab "))
+        Report("class-space-combination", -1, Quoted(h.colorSpace).c_str());
+
+    const iccDateTime& d = h.dateTime;
+    if (!ValidDate(d))
+        Report("date-invalid", -1, unsigned(d.year), unsigned(d.month), unsigned(d.day),
+               unsigned(d.hours), unsigned(d.minutes), unsigned(d.seconds));
+    if (!PlatformName(h.platform)) Report("platform-unknown", -1, Quoted(h.platform).c_str());
+    if (h.flags & kReservedFlagBits)
+        Report("flags-reserved-nonzero", -1, h.flags & kReservedFlagBits);
+    if (h.renderingIntent > 3) Report("rendering-intent-invalid", -1, h.renderingIntent);
+    CheckIlluminant();
+    CheckProfileId();
+
+    unsigned reservedSet = 0, first = 0;
+    for (uint32_t i = 0; i < sizeof h.reserved; ++i) {
+        if (h.reserved[i] == 0) continue;
+        if (reservedSet++ == 0) first = kReservedOffset + i;
+    }
+    if (reservedSet) Report("header-reserved-nonzero", -1, reservedSet, first);
+}
+
+void iccValidationChecker::CheckIlluminant() {
+    const int32_t* e = profile_.header.illuminant;
+    int32_t worst = 0;
+    for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(e[k] - kD50Encoded[k]));
+    if (worst <= kD50RoundingUnits) return;
+    const double x = S15Fixed16ToDouble(e[0]), y = S15Fixed16ToDouble(e[1]),
+                 z = S15Fixed16ToDouble(e[2]);
+    const bool nearD50 = std::fabs(x - kD50X) <= kD50Tolerance &&
+                         std::fabs(y - kD50Y) <= kD50Tolerance &&
+                         std::fabs(z - kD50Z) <= kD50Tolerance;
+    if (nearD50)
+        Report("illuminant-near-d50", -1, x, y, z, int(worst));
+    else
+        Report("illuminant-not-d50", -1, x, y, z);
+}
+
+void iccValidationChecker::CheckProfileId() {
+    const uint8_t* id = profile_.header.profileID;
+    const bool zero = std::all_of(id, id + kProfileIdSize, [](uint8_t b) { return b == 0; });
+    if (!IsVersion4()) {
+        if (!zero) Report("profile-id-in-v2", -1, HexId(id).c_str());
+        return;
+    }
+    if (zero) {
+        Report("profile-id-absent", -1);
+        return;
+    }
+    if (fileBytes_.size() < kHeaderSize) return;
+    std::vector<uint8_t> copy;
+    try {
+        copy.assign(fileBytes_.begin(), fileBytes_.end());
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    std::memset(copy.data() + kFlagsOffset, 0, 4);
+    std::memset(copy.data() + kIntentOffset, 0, 4);
+    std::memset(copy.data() + kProfileIdOffset, 0, kProfileIdSize);
+    uint8_t digest[16];
+    if (ComputeMD5(digest, copy.data(), copy.size()) != kStatusOk) return;
+    if (std::memcmp(digest, id, kProfileIdSize) != 0)
+        Report("profile-id-mismatch", -1, HexId(id).c_str(), HexId(digest).c_str());
+}
+
+// ---- tag table -------------------------------------------------------------------------
+
+void iccValidationChecker::CheckTagTable() {
+    const uint64_t tableEnd = kTagTableOffset + 4 + uint64_t(kTagEntrySize) * profile_.tagCount;
+    const uint64_t length = ProfileLength();
+    struct Span {
+        uint64_t begin, end;
+        int32_t index;
+    };
+    std::vector<Span> spans;
+    for (int32_t i = 0; i < profile_.tagCount; ++i) {
+        const iccTagEntry& e = profile_.tags[size_t(i)];
+        const uint64_t end = uint64_t(e.offset) + e.size;
+        if (e.offset < tableEnd) Report("tag-inside-header", i, e.offset, Ull(tableEnd));
+        if (length != 0 && end > length)
+            Report("tag-outside-file", i, e.offset, e.size, Ull(end), Ull(length));
+        if (e.offset % 4 != 0) Report("tag-offset-unaligned", i, e.offset);
+        if (e.size < kTagPrefixSize) Report("tag-too-small", i, e.size);
+        spans.push_back({e.offset, end, i});
+    }
+    CheckDuplicates();
+    // Overlaps: two entries share data only when offset and size are the same.
+    for (size_t a = 0; a < spans.size(); ++a) {
+        for (size_t b = 0; b < a; ++b) {
+            const Span& x = spans[a];
+            const Span& y = spans[b];
+            const iccTagEntry& ex = profile_.tags[size_t(x.index)];
+            const iccTagEntry& ey = profile_.tags[size_t(y.index)];
+            if (x.begin == y.begin) {
+                if (ex.size != ey.size && !ReportedShare(x.index))
+                    Report("tag-shared-size-differs", x.index, Quoted(ey.signature).c_str(),
+                           ex.size, ey.size);
+                MarkShared(x.index);
+                continue;
+            }
+            if (x.begin < y.end && y.begin < x.end && x.end > x.begin && y.end > y.begin)
+                Report("tag-overlap", x.index, ex.offset, Ull(x.end - 1),
+                       Quoted(ey.signature).c_str(), ey.offset, Ull(y.end - 1));
+        }
+    }
+    if (fileBytes_.empty()) return;
+    // Bytes between tags and after the last one.
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& x, const Span& y) { return x.begin < y.begin; });
+    uint64_t covered = std::min<uint64_t>(tableEnd, fileBytes_.size());
+    for (const Span& s : spans) {
+        if (s.begin > covered && s.begin <= fileBytes_.size()) CheckGap(covered, s.begin);
+        covered = std::max(covered, std::min<uint64_t>(s.end, fileBytes_.size()));
+    }
+    const uint64_t padded = (covered + 3) / 4 * 4;
+    if (fileBytes_.size() > padded) {
+        Report("file-trailing-bytes", -1, Ull(fileBytes_.size() - covered), Ull(covered));
+    } else if (fileBytes_.size() > covered) {
+        CheckGap(covered, fileBytes_.size());
+    }
+}
+
+void iccValidationChecker::CheckGap(uint64_t begin, uint64_t end) {
+    uint64_t nonZero = 0;
+    for (uint64_t i = begin; i < end; ++i) nonZero += fileBytes_[i] != 0;
+    if (nonZero) Report("tag-padding-nonzero", -1, Ull(nonZero), Ull(begin), Ull(end - 1));
+}
+
+void iccValidationChecker::CheckDuplicates() {
+    for (int32_t i = 0; i < profile_.tagCount; ++i) {
+        const uint32_t sig = profile_.tags[size_t(i)].signature;
+        int count = 0;
+        bool earlier = false;
+        for (int32_t j = 0; j < profile_.tagCount; ++j) {
+            if (profile_.tags[size_t(j)].signature != sig) continue;
+            ++count;
+            earlier |= j < i;
+        }
+        if (count > 1 && !earlier) Report("tag-duplicate", i, count);
+    }
+}
+
+// ---- required tags and allowed types ---------------------------------------------------
+
+namespace {
+
+std::vector<uint32_t> SignatureList(const char* text, char separator) {
+    std::vector<uint32_t> list;
+    const char* p = text;
+    while (*p) {
+        const char* end = std::strchr(p, separator);
+        if (!end) end = p + std::strlen(p);
+        if (end - p == 4) {
+            char sig[5] = {p[0], p[1], p[2], p[3], 0};
+            list.push_back(TextToSignature(sig));
+        }
+        p = *end ? end + 1 : end;
+    }
+    return list;
+}
+
+std::vector<std::string> Split(const char* text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* p = text; *p; ++p) {
+        if (*p == separator) {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += *p;
+        }
+    }
+    parts.push_back(part);
+    return parts;
+}
+
+// The gray tone curve serves gray profiles only, the matrix and tone curves three-channel
+// ones; the lookup tables serve every space.
+bool SetFitsSpace(const std::vector<uint32_t>& tags, uint32_t colorSpace) {
+    for (uint32_t t : tags) {
+        if (t == MakeSignature("kTRC")) return colorSpace == MakeSignature("GRAY");
+        if (t == MakeSignature("rXYZ")) return ColorSpaceChannels(colorSpace) == 3;
+    }
+    return true;
+}
+
+std::string Joined(const std::vector<uint32_t>& signatures) {
+    std::string text;
+    for (uint32_t s : signatures) text += (text.empty() ? "" : ", ") + Quoted(s);
+    return text;
+}
+
+}  // namespace
+
+void iccValidationChecker::CheckRequiredTags() {
+    const int version = IsVersion4() ? 4 : 2;
+    const iccRequiredTags* required = FindRequiredTags(profile_.header.deviceClass, version);
+    if (!required) return;
+    const char* className = DeviceClassName(profile_.header.deviceClass);
+    std::vector<uint32_t> needed = SignatureList(required->common, ' ');
+    // Of the alternative sets, the one of which most tags are present is the one the profile
+    // meant; of sets equally present, the one nearest to complete.
+    std::vector<uint32_t> best;
+    size_t bestMissing = SIZE_MAX, bestPresent = 0;
+    for (const std::string& set : Split(required->alternatives, '|')) {
+        const std::vector<uint32_t> tags = SignatureList(set.c_str(), ' ');
+        if (!SetFitsSpace(tags, profile_.header.colorSpace)) continue;
+        size_t missing = 0;
+        for (uint32_t t : tags) missing += profile_.FindTag(t) < 0;
+        const size_t present = tags.size() - missing;
+        if (present > bestPresent || (present == bestPresent && missing < bestMissing)) {
+            bestMissing = missing;
+            bestPresent = present;
+            best = tags;
+        }
+    }
+    needed.insert(needed.end(), best.begin(), best.end());
+    std::vector<uint32_t> missing;
+    for (uint32_t t : needed)
+        if (profile_.FindTag(t) < 0) missing.push_back(t);
+    if (missing.empty()) return;
+    ReportWithClause("required-tag-missing", -1, required->clause, version, className,
+                     Joined(needed).c_str(), Joined(missing).c_str());
+}
+
+void iccValidationChecker::CheckAllowedType(int32_t index, uint32_t type) {
+    const iccTagEntry& e = profile_.tags[size_t(index)];
+    const iccAllowedTypes* allowed = FindAllowedTypes(e.signature);
+    const int version = IsVersion4() ? 4 : 2;
+    if (!allowed) {
+        Report("tag-unknown", index);
+        return;
+    }
+    const char* list = IsVersion4() ? allowed->version4 : allowed->version2;
+    if (!*list) {
+        Report("tag-not-in-version", index, Quoted(e.signature).c_str(), version);
+        // The other version's types tell whether the data is what the tag holds there.
+        list = IsVersion4() ? allowed->version2 : allowed->version4;
+    }
+    const std::vector<uint32_t> types = SignatureList(list, ',');
+    if (std::find(types.begin(), types.end(), type) != types.end()) return;
+    Report("tag-type-not-allowed", index, Quoted(type).c_str(), Quoted(e.signature).c_str(),
+           version, Joined(types).c_str());
+}
+
+// ---- entry point -----------------------------------------------------------------------
+
+bool iccValidationChecker::ReportedShare(int32_t index) const {
+    return std::find(shareReported_.begin(), shareReported_.end(), index) != shareReported_.end();
+}
+
+void iccValidationChecker::MarkShared(int32_t index) {
+    if (!ReportedShare(index)) shareReported_.push_back(index);
+}
+
+bool iccValidationChecker::IsVersion4() const {
+    return profile_.header.IsVersion4();
+}
+
+uint64_t iccValidationChecker::ProfileLength() const {
+    return fileBytes_.empty() ? 0 : fileBytes_.size();
+}
+
+std::vector<iccFinding> iccValidationChecker::Run() {
+    CheckHeader();
+    CheckTagTable();
+    CheckRequiredTags();
+    for (int32_t i = 0; i < profile_.tagCount; ++i) CheckTag(i);
+    CheckColourSense();
+    return std::move(findings_);
+}
+
+std::vector<iccFinding> Validate(iccProfileRW& profile, std::span<const uint8_t> fileBytes) {
+    try {
+        iccValidationChecker checker(profile, fileBytes);
+        return checker.Run();
+    } catch (const std::bad_alloc&) {
+        iccFinding finding;
+        finding.severity = iccSeverity::Error;
+        finding.code = "profile-unreadable";
+        finding.message = "the profile cannot be read: out of memory";
+        finding.clause = FindFindingKind(finding.code)->clause;
+        return {finding};
+    }
+}

@@ -1,0 +1,55 @@
+// The profile validator: what breaks the ICC format, what is legal but likely wrong, and what
+// is worth knowing, each as a finding with a stable code and the clause of ICC.1 it rests on.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/profile.h"
+
+enum class iccSeverity {
+    // The file breaks the ICC format or cannot be used as its class says.
+    Error,
+    // Legal but likely wrong, or not portable.
+    Warning,
+    // Worth knowing.
+    Note,
+};
+
+// "error", "warning", "note".
+const char* SeverityName(iccSeverity severity);
+
+// One kind of finding: its code, severity, clause and the printf format of its message.
+struct iccFindingKind {
+    const char* code;
+    iccSeverity severity;
+    const char* clause;
+    const char* format;
+};
+
+// Every kind of finding the validator reports, one entry per code.
+std::span<const iccFindingKind> FindingKinds();
+// The kind with that code, or null.
+const iccFindingKind* FindFindingKind(const std::string& code);
+
+struct iccFinding {
+    iccSeverity severity = iccSeverity::Note;
+    std::string code;
+    // The signature of the tag the finding concerns; 0 for the header and the whole file.
+    uint32_t tag = 0;
+    // Index of that tag's entry in the tag table, -1 when the finding concerns no one entry.
+    int32_t tagIndex = -1;
+    std::string message;
+    std::string clause;
+};
+
+// Checks the profile in memory. fileBytes, when given, are the bytes it was read from; the
+// checks of the file's layout (size field, padding, bytes after the last tag, profile ID) run
+// only with them. Findings come in a fixed order: header, tag table, required tags, each tag
+// in table order, colour sense.
+std::vector<iccFinding> Validate(iccProfileRW& profile, std::span<const uint8_t> fileBytes = {});
+
+// Whether any finding has that severity.
+bool HasSeverity(const std::vector<iccFinding>& findings, iccSeverity severity);

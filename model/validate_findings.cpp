@@ -1,0 +1,179 @@
+// The table of every finding: code, severity, clause of ICC.1:2010 (textDescriptionType and
+// the other types only version 2 has: of ICC.1:2001-04), and message format.
+#include <cstring>
+
+#include "model/validate.h"
+
+namespace {
+
+using S = iccSeverity;
+
+constexpr iccFindingKind kKinds[] = {
+    // The file as read.
+    {"profile-unreadable", S::Error, "ICC.1:2010 7.1", "the profile cannot be read: %s"},
+    {"header-size-mismatch", S::Error, "ICC.1:2010 7.2.2",
+     "the header's size field is %u but the file has %llu bytes"},
+    {"file-size-unaligned", S::Warning, "ICC.1:2010 7.2.2",
+     "the profile's %llu bytes are not a multiple of 4"},
+    {"file-trailing-bytes", S::Warning, "ICC.1:2010 7.1",
+     "%llu bytes follow the end of the last tag at %llu"},
+    // Header fields.
+    {"version-unknown", S::Warning, "ICC.1:2010 7.2.4",
+     "version %s is not a published version 2 or 4"},
+    {"version-reserved-nonzero", S::Warning, "ICC.1:2010 7.2.4",
+     "bytes 10-11 of the version field hold 0x%04x instead of zero"},
+    {"device-class-unknown", S::Error, "ICC.1:2010 7.2.5", "device class %s is not defined"},
+    {"colour-space-unknown", S::Error, "ICC.1:2010 7.2.6", "data colour space %s is not defined"},
+    {"pcs-invalid", S::Error, "ICC.1:2010 7.2.7", "PCS %s is neither XYZ nor Lab"},
+    {"class-space-combination", S::Error, "ICC.1:2010 7.2.6",
+     "an abstract profile's data colour space must be XYZ or Lab, not %s"},
+    {"date-invalid", S::Warning, "ICC.1:2010 7.2.8",
+     "date %04u-%02u-%02u %02u:%02u:%02u is not a valid UTC time"},
+    {"platform-unknown", S::Warning, "ICC.1:2010 7.2.10",
+     "primary platform %s is not a registered one"},
+    {"flags-reserved-nonzero", S::Warning, "ICC.1:2010 7.2.11",
+     "reserved flag bits 0x%04x are set"},
+    {"rendering-intent-invalid", S::Error, "ICC.1:2010 7.2.15",
+     "rendering intent %u is not 0 to 3"},
+    {"illuminant-not-d50", S::Error, "ICC.1:2010 7.2.16",
+     "PCS illuminant X %.6f Y %.6f Z %.6f is not D50 (0.9642, 1.0, 0.8249)"},
+    {"illuminant-near-d50", S::Warning, "ICC.1:2010 7.2.16",
+     "PCS illuminant X %.6f Y %.6f Z %.6f is %d units from D50's encoding"},
+    {"profile-id-mismatch", S::Error, "ICC.1:2010 7.2.18",
+     "profile ID %s differs from the profile's MD5 %s"},
+    {"profile-id-absent", S::Note, "ICC.1:2010 7.2.18",
+     "the version 4 profile has no profile ID (all zero)"},
+    {"profile-id-in-v2", S::Warning, "ICC.1:2010 7.2.18",
+     "bytes 84-99 of a version 2 profile hold %s; only version 4 defines a profile ID"},
+    {"header-reserved-nonzero", S::Warning, "ICC.1:2010 7.2.19",
+     "%u of the reserved header bytes 100-127 are not zero (first at %u)"},
+    // The tag table.
+    {"tag-inside-header", S::Error, "ICC.1:2010 7.3.4",
+     "tag data at %u starts inside the header and tag table (%llu bytes)"},
+    {"tag-outside-file", S::Error, "ICC.1:2010 7.3.4",
+     "tag data at %u with %u bytes ends at %llu, past the profile's %llu bytes"},
+    {"tag-offset-unaligned", S::Error, "ICC.1:2010 7.3.1", "tag offset %u is not a multiple of 4"},
+    {"tag-too-small", S::Error, "ICC.1:2010 7.3.5",
+     "the tag has %u bytes, fewer than its type signature and reserved bytes"},
+    {"tag-overlap", S::Error, "ICC.1:2010 7.3.1",
+     "bytes %u-%llu overlap tag %s (%u-%llu) without sharing it"},
+    {"tag-shared-size-differs", S::Warning, "ICC.1:2010 7.3.1",
+     "the tag shares its data with %s but declares %u bytes instead of %u"},
+    {"tag-duplicate", S::Error, "ICC.1:2010 7.3.1",
+     "the signature appears %d times in the tag table"},
+    {"tag-padding-nonzero", S::Warning, "ICC.1:2010 7.1",
+     "%llu of the bytes %llu-%llu between tags are not zero"},
+    // Tags per class, version and signature.
+    {"required-tag-missing", S::Error, "ICC.1:2010 8",
+     "a version %d %s profile needs %s; missing: %s"},
+    {"tag-type-not-allowed", S::Error, "ICC.1:2010 9.2",
+     "type %s is not allowed for %s in version %d (allowed: %s)"},
+    {"tag-not-in-version", S::Warning, "ICC.1:2010 9.2",
+     "%s is not defined for version %d profiles"},
+    {"tag-unknown", S::Note, "ICC.1:2010 9.1", "private or unregistered tag signature"},
+    // Structure of the tag types.
+    {"tag-reserved-nonzero", S::Warning, "ICC.1:2010 10 (type signature and reserved bytes)",
+     "the reserved bytes 4-7 of the tag hold 0x%08x instead of zero"},
+    {"tag-decode-refused", S::Error, "ICC.1:2010 10", "the %s data cannot be read: %s"},
+    {"text-unterminated", S::Error, "ICC.1:2010 10 textType",
+     "the text of %u bytes does not end with a NUL"},
+    {"desc-ascii-count", S::Error, "ICC.1:2001-04 6.5.17 textDescriptionType",
+     "ASCII count %u does not fit the tag's %u bytes (needs %llu)"},
+    {"desc-ascii-unterminated", S::Error, "ICC.1:2001-04 6.5.17 textDescriptionType",
+     "the ASCII description of %u bytes does not end with a NUL"},
+    {"desc-unicode-count", S::Error, "ICC.1:2001-04 6.5.17 textDescriptionType",
+     "Unicode count %u does not fit the tag's %u bytes (needs %llu)"},
+    {"desc-scriptcode-missing", S::Warning, "ICC.1:2001-04 6.5.17 textDescriptionType",
+     "the tag ends at %u bytes, before its ScriptCode part (needs %llu)"},
+    {"desc-scriptcode-count", S::Error, "ICC.1:2001-04 6.5.17 textDescriptionType",
+     "ScriptCode count %u is larger than 67"},
+    {"mluc-record-size", S::Error, "ICC.1:2010 10 multiLocalizedUnicodeType",
+     "name record size %u is not 12"},
+    {"mluc-no-records", S::Warning, "ICC.1:2010 10 multiLocalizedUnicodeType",
+     "the tag has no name records"},
+    {"mluc-records-outside", S::Error, "ICC.1:2010 10 multiLocalizedUnicodeType",
+     "%u name records do not fit the tag's %u bytes"},
+    {"mluc-string-outside", S::Error, "ICC.1:2010 10 multiLocalizedUnicodeType",
+     "record %u's string (%u bytes at %u) lies outside the tag's %u bytes"},
+    {"mluc-string-odd", S::Error, "ICC.1:2010 10 multiLocalizedUnicodeType",
+     "record %u's string length %u is odd"},
+    {"curve-size-mismatch", S::Error, "ICC.1:2010 10 curveType",
+     "a curve of %u entries needs %llu bytes; the tag has %u"},
+    {"para-function-unknown", S::Error, "ICC.1:2010 10 parametricCurveType",
+     "function type %u is not 0 to 4"},
+    {"para-size-mismatch", S::Error, "ICC.1:2010 10 parametricCurveType",
+     "function type %u needs %u bytes; the tag has %u"},
+    {"xyz-size", S::Error, "ICC.1:2010 10 XYZType",
+     "the tag's %u bytes are not 8 plus a multiple of 12"},
+    {"sf32-size", S::Error, "ICC.1:2010 10 s15Fixed16ArrayType",
+     "the tag's %u bytes are not 8 plus a multiple of 4"},
+    {"chad-size", S::Error, "ICC.1:2010 9.2 chromaticAdaptationTag",
+     "the matrix holds %u values instead of 9"},
+    {"lut-grid-empty", S::Warning, "ICC.1:2010 10 lut8Type and lut16Type",
+     "the CLUT has 0 grid points: the table has no CLUT, which not every reader accepts"},
+    {"lut-grid-too-small", S::Error, "ICC.1:2010 10 lut8Type and lut16Type",
+     "the CLUT has %u grid points per input; at least 2 are needed"},
+    {"lut-entries-invalid", S::Error, "ICC.1:2010 10 lut8Type and lut16Type",
+     "%s table has %u entries; 2 to 4096 are allowed"},
+    {"lut-channels-invalid", S::Error, "ICC.1:2010 10 lut8Type and lut16Type",
+     "%u input and %u output channels; 1 to 15 each"},
+    {"lut-size-mismatch", S::Error, "ICC.1:2010 10 lut8Type and lut16Type",
+     "the tables need %llu bytes; the tag has %u"},
+    {"lut-matrix-not-identity", S::Warning, "ICC.1:2010 10 lut8Type and lut16Type",
+     "the matrix is not the identity but the input space is %s, not XYZ"},
+    {"mlut-offset-unaligned", S::Error, "ICC.1:2010 10 lutAToBType and lutBToAType",
+     "offset %u of the %s is not a multiple of 4"},
+    {"mlut-offset-outside", S::Error, "ICC.1:2010 10 lutAToBType and lutBToAType",
+     "offset %u of the %s lies outside the tag's %u bytes"},
+    {"mlut-chain-invalid", S::Error, "ICC.1:2010 10 lutAToBType and lutBToAType",
+     "the processing elements do not form a chain: %s"},
+    {"mlut-grid-too-small", S::Error, "ICC.1:2010 10 lutAToBType and lutBToAType",
+     "CLUT input %u has %u grid points; at least 2 are needed"},
+    {"mlut-precision-invalid", S::Error, "ICC.1:2010 10 lutAToBType and lutBToAType",
+     "CLUT precision %u is neither 1 nor 2"},
+    // Colour sense.
+    {"colorants-sum-not-white", S::Warning, "ICC.1:2010 9.2",
+     "the colorants sum to X %.4f Y %.4f Z %.4f, %.4f away from %s (X %.4f Y %.4f Z %.4f)"},
+    {"chad-singular", S::Error, "ICC.1:2010 9.2 chromaticAdaptationTag",
+     "the chromatic adaptation matrix is not invertible (determinant %.3g)"},
+    {"chad-white-not-d50", S::Warning, "ICC.1:2010 9.2 chromaticAdaptationTag",
+     "the matrix maps the media white point to X %.4f Y %.4f Z %.4f, %.4f away from D50"},
+    {"trc-not-monotonic", S::Warning, "ICC.1:2010 9.2",
+     "the curve rises and falls: entry %u is %u after %u"},
+    {"white-point-implausible", S::Warning, "ICC.1:2010 9.2 mediaWhitePointTag",
+     "media white point X %.4f Y %.4f Z %.4f (x %.4f, y %.4f) is not a plausible white"},
+    {"black-point-implausible", S::Warning, "ICC.1:2001-04 6.4 mediaBlackPointTag",
+     "media black point Y %.4f is not darker than the white point's Y %.4f"},
+    {"lut-channels-mismatch", S::Error, "ICC.1:2010 9.2",
+     "the table maps %u to %u channels; this profile's %s needs %u to %u"},
+};
+
+}  // namespace
+
+std::span<const iccFindingKind> FindingKinds() {
+    return kKinds;
+}
+
+const iccFindingKind* FindFindingKind(const std::string& code) {
+    for (const iccFindingKind& kind : kKinds)
+        if (code == kind.code) return &kind;
+    return nullptr;
+}
+
+const char* SeverityName(iccSeverity severity) {
+    switch (severity) {
+        case iccSeverity::Error:
+            return "error";
+        case iccSeverity::Warning:
+            return "warning";
+        case iccSeverity::Note:
+            return "note";
+    }
+    return "note";
+}
+
+bool HasSeverity(const std::vector<iccFinding>& findings, iccSeverity severity) {
+    for (const iccFinding& f : findings)
+        if (f.severity == severity) return true;
+    return false;
+}
