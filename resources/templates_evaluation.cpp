@@ -11,7 +11,7 @@ ControlTemplate DropList(int id, int x, int y, int cx, std::initializer_list<std
 }
 
 DialogTemplate GamutView() {
-    DialogTemplate t = Dialog(IDD_GAMUT_VIEW, "Gamut", 430, 250, "MS Sans Serif", kResizableStyle);
+    DialogTemplate t = Dialog(IDD_GAMUT_VIEW, "Gamut", 500, 250, "MS Sans Serif", kResizableStyle);
     auto& c = t.controls;
     c.push_back(Label("Intent:", 262, 9, 40, 8));
     c.push_back(DropList(kIdcGamutIntent, 305, 7, 118,
@@ -21,17 +21,17 @@ DialogTemplate GamutView() {
     c.push_back(Label("L*:", 262, 45, 40, 8));
     c.push_back(Control(kIdcGamutLightness, ControlKind::Edit, "50", 305, 43, 40, 12,
                         kCtlBorder | kCtlAutoHScroll | kCtlTabStop));
-    c.push_back(Label("Volume in CIELAB and overlap with the profile:", 262, 62, 161, 8));
+    c.push_back(Label("Volume in CIELAB and how much of it the profile covers:", 262, 62, 231, 8));
     c.push_back(
-        Control(kIdcGamutFigures, ControlKind::ListBox, "", 262, 73, 161, 120,
+        Control(kIdcGamutFigures, ControlKind::ListBox, "", 262, 73, 231, 120,
                 kCtlBorder | kCtlVScroll | kCtlHScroll | kCtlNoIntegralHeight | kCtlTabStop));
     c.push_back(Button(kIdcGamutSecondProfile, "Second &Profile...", 262, 200, 75, 14));
-    c.push_back(Button(1, "&Close", 373, 229, 50, 14, kCtlDefault));
+    c.push_back(Button(1, "&Close", 443, 229, 50, 14, kCtlDefault));
     return t;
 }
 
 DialogTemplate ColourCalculator() {
-    DialogTemplate t = Dialog(IDD_COLOUR_CALCULATOR, "Colour Calculator", 360, 190, "MS Sans Serif",
+    DialogTemplate t = Dialog(IDD_COLOUR_CALCULATOR, "Colour Calculator", 440, 190, "MS Sans Serif",
                               kResizableStyle);
     auto& c = t.controls;
     c.push_back(Label("Direction:", 7, 9, 45, 8));
@@ -43,9 +43,9 @@ DialogTemplate ColourCalculator() {
     c.push_back(Button(kIdcCalcCalculate, "C&alculate", 253, 37, 50, 14, kCtlDefault));
     c.push_back(Label("Every intent the profile holds:", 7, 57, 160, 8));
     c.push_back(
-        Control(kIdcCalcResults, ControlKind::ListBox, "", 7, 68, 296, 95,
+        Control(kIdcCalcResults, ControlKind::ListBox, "", 7, 68, 376, 95,
                 kCtlBorder | kCtlVScroll | kCtlHScroll | kCtlNoIntegralHeight | kCtlTabStop));
-    c.push_back(Button(2, "&Close", 303, 169, 50, 14));
+    c.push_back(Button(2, "&Close", 383, 169, 50, 14));
     return t;
 }
 

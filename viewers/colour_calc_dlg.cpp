@@ -114,7 +114,7 @@ void CColourCalcDlg::OnCalculate() {
 void CColourCalcDlg::OnPaint() {
     CPaintDC dc(this);
     // A patch of each answer's colour beside the results, in the window's right margin.
-    CRect column(308, 68, 308, 68);
+    CRect column(388, 68, 388, 68);
     MapDialogRect(&column);
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::vector<double> xyz = LabToXyz(rows[i].lab);
