@@ -2,7 +2,8 @@
 
 std::vector<DialogTemplate> BuildDialogTemplates() {
     std::vector<DialogTemplate> all;
-    for (auto family : {MainWindowTemplates, TextViewerTemplates, LaterViewerTemplates, EvaluationTemplates}) {
+    for (auto family :
+         {MainWindowTemplates, TextViewerTemplates, LaterViewerTemplates, EvaluationTemplates}) {
         for (DialogTemplate& t : family()) all.push_back(std::move(t));
     }
     return all;
