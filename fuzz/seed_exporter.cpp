@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/header_edit_driver.h"
 #include "fuzz/text_drivers.h"
 
 namespace fs = std::filesystem;
@@ -61,10 +62,23 @@ void ExportCurveSeed(const iccCurve& curve, const fs::path& out, const std::stri
     KeepSeed(out / "curve_text", name, ReadWholeFile(file));
 }
 
+// The editor's texts of the profile's header, and the same with texts a user might type.
+void ExportHeaderSeeds(const iccHeader& header, const fs::path& out, const std::string& stem) {
+    HeaderEditValues v = MakeHeaderEditValues(header);
+    KeepSeed(out / "header_edit", stem + ".txt", HeaderEditInput(header, v));
+    v.versionText = "4.3";
+    v.modelText = "0x1000000000";
+    v.dateText = "2024/70000/1";
+    v.intentIndex = -1;
+    v.embeddedIndex = -1;
+    KeepSeed(out / "header_edit", stem + "-typed.txt", HeaderEditInput(header, v));
+}
+
 void ExportProfile(const std::string& path, const fs::path& out) {
     iccProfileRW profile;
     if (profile.LoadFromFile(path) < 0) return;
     const std::string stem = fs::path(path).stem().string();
+    ExportHeaderSeeds(profile.header, out, stem);
     for (int32_t i = 0; i < profile.tagCount; ++i) {
         const uint32_t type = profile.GetTagTypeSignature(i);
         const std::string name = stem + "-" + std::to_string(i) + ".txt";

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "model/description_text.h"
+#include "model/file_replace.h"
 #include "model/md5.h"
 #include "model/profile.h"
 #include "model/text_type.h"
@@ -22,46 +23,6 @@ constexpr uint32_t kFirstVersion4 = 0x4000000;
 
 // The bytes the write stream can address.
 constexpr uint64_t kLargestProfile = INT32_MAX;
-
-bool WriteAll(int fd, const uint8_t* bytes, size_t n) {
-    while (n > 0) {
-        const ssize_t written = ::write(fd, bytes, n);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        n -= size_t(written);
-    }
-    return true;
-}
-
-mode_t NewFileMode(const std::string& path) {
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Writes the bytes to a temporary file next to path and renames it over path only when all
-// of them reached the disk, so a failed save never leaves a truncated file at path.
-iccStatus ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    // A file that exists but may not be written keeps refusing the save.
-    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
-        return kStatusFileError;
-    std::string name = path + ".XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return kStatusFileError;
-    bool ok = ::fchmod(fd, NewFileMode(path)) == 0;
-    ok = ok && WriteAll(fd, bytes.data(), bytes.size());
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(name.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(name.c_str());
-        return kStatusFileError;
-    }
-    return kStatusOk;
-}
 
 }  // namespace
 

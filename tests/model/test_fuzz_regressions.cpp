@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz/image_driver.h"
+#include "fuzz/header_edit_driver.h"
 #include "fuzz/input_bounds.h"
 #include "fuzz/text_drivers.h"
 #include "fuzz/view_texts.h"
@@ -99,6 +100,8 @@ const std::vector<FuzzTarget>& Targets() {
         {"mlut_folder", InScratchFolder<MlutFolderDriver>},
         {"image_profiles",
          [](const std::vector<uint8_t>& in) { return ImageProfileDriver(in.data(), in.size()); }},
+        {"header_edit",
+         [](const std::vector<uint8_t>& in) { return HeaderEditDriver(in.data(), in.size()); }},
     };
     return targets;
 }
