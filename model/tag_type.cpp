@@ -20,7 +20,9 @@ iccStatus iccTagData::AllocateRaw(uint32_t n) {
     raw.reset();
     rawBytes_ = 0;
     try {
-        raw = std::make_unique<uint8_t[]>(size_t(n) + PaddingTo4(n));
+        // Rounded up to a multiple of 4 past at least one zero byte after the n bytes, so
+        // that a text tag without its NUL still ends inside the buffer.
+        raw = std::make_unique<uint8_t[]>((size_t(n) + 4) & ~size_t(3));
     } catch (const std::bad_alloc&) {
         size = 0;
         return kStatusNoMemory;

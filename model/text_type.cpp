@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <span>
 
 namespace {
 
@@ -25,13 +26,18 @@ iccStatus iccTextType::Decode() {
 }
 
 uint32_t iccTextType::GetRequiredSize() {
-    if (!raw || size <= kTextOffset) return kTextOffset + 1;
-    const auto* begin = raw.get() + kTextOffset;
-    const auto* end = raw.get() + size;
-    const auto* nul = std::find(begin, end, uint8_t(0));
-    // Without a NUL the tag needs one byte more than it has.
-    if (nul == end) return size == UINT32_MAX ? size : size + 1;
-    return kTextOffset + 1 + uint32_t(nul - begin);
+    const std::span<const uint8_t> held = Reader().rest();
+    if (held.size() <= kTextOffset) return kTextOffset + 1;
+    const auto nul = std::find(held.begin() + kTextOffset, held.end(), uint8_t(0));
+    // A text without its NUL is shown as far as the tag goes: every byte is text.
+    if (nul == held.end()) return uint32_t(held.size());
+    return kTextOffset + 1 + uint32_t(nul - (held.begin() + kTextOffset));
+}
+
+bool iccTextType::HasNul() const {
+    const std::span<const uint8_t> held = Reader().rest();
+    return held.size() > kTextOffset &&
+           std::find(held.begin() + kTextOffset, held.end(), uint8_t(0)) != held.end();
 }
 
 iccStatus iccTextType::ToBigEndian() {
@@ -39,7 +45,9 @@ iccStatus iccTextType::ToBigEndian() {
 }
 
 const char* iccTextType::GetText() const {
-    if (!raw || size <= kTextOffset) return nullptr;
+    // raw always holds a zero byte past the tag's bytes (AllocateRaw), so a text without
+    // its NUL still ends there.
+    if (Reader().size() <= kTextOffset) return nullptr;
     return reinterpret_cast<const char*>(raw.get() + kTextOffset);
 }
 
@@ -79,24 +87,28 @@ void iccTextDescriptionType::Clear() {
     scriptCodeCode = 0;
     scriptCodeCount = 0;
     std::memset(scriptCodeText, 0, sizeof scriptCodeText);
+    scriptCodeCutShort = false;
     iccTagType::Clear();
 }
 
 uint32_t iccTextDescriptionType::GetRequiredSize() {
-    const uint64_t n = TextDescriptionSize(asciiCount, unicodeCount);
+    const uint64_t n =
+        uint64_t(asciiCount) + 2 * uint64_t(unicodeCount) + kTextDescriptionTextBytes;
     return n > UINT32_MAX ? UINT32_MAX : uint32_t(n);
 }
 
 iccStatus iccTextDescriptionType::Decode() {
-    if (CheckTypeSignature(kTypeTextDescription) != kStatusOk) return kStatusInvalidData;
+    if (CheckTypeSignature(kTypeTextDescription) != kStatusOk)
+        return Corrupt("textDescription: type signature not 'desc'");
     ByteReader in = Reader();
     uint32_t ascii = 0, language = 0, unicode = 0;
-    if (!in.seek(kTextOffset) || !in.u32(ascii)) return kStatusInvalidData;
-    if (TextDescriptionSize(ascii, 0) > in.size()) return kStatusInvalidData;
-    in.skip(ascii);
-    if (!in.u32(language) || !in.u32(unicode)) return kStatusInvalidData;
-    const uint64_t needed = TextDescriptionSize(ascii, unicode);
-    if (needed > in.size()) return kStatusInvalidData;
+    if (!in.seek(kTextOffset) || !in.u32(ascii))
+        return Corrupt("textDescription: tag ends before its ASCII count");
+    if (!in.fits(kAsciiOffset, ascii, 1) || !in.skip(ascii) || !in.u32(language) ||
+        !in.u32(unicode))
+        return Corrupt("textDescription: ASCII part past the end of the tag");
+    if (!in.fits(in.position(), unicode, 2))
+        return Corrupt("textDescription: Unicode part past the end of the tag");
 
     try {
         asciiText.clear();
@@ -113,16 +125,20 @@ iccStatus iccTextDescriptionType::Decode() {
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;
     }
+    // Some writers end the tag inside the ScriptCode part: what is there is read, the rest
+    // stays zero, and the texts before it are shown all the same.
+    scriptCodeCutShort = !in.has(3 + kScriptCodeBytes);
     uint16_t code = 0;
     uint8_t count = 0;
     in.u16(code);
     in.u8(count);
     scriptCodeCode = code;
-    // A count past the 67 bytes the object holds cannot be kept.
-    if (count > kScriptCodeBytes) return kStatusNoMemory;
+    if (count > kScriptCodeBytes) return Corrupt("textDescription: ScriptCode count above 67");
     scriptCodeCount = count;
-    in.copy(scriptCodeText, kScriptCodeBytes);
-    size = uint32_t(needed);
+    std::memset(scriptCodeText, 0, sizeof scriptCodeText);
+    const uint64_t present = std::min<uint64_t>(in.remaining(), kScriptCodeBytes);
+    in.copy(scriptCodeText, present);
+    size = uint32_t(TextDescriptionSize(ascii, unicode));
     return kStatusOk;
 }
 

@@ -15,6 +15,9 @@ inline constexpr uint32_t kTypeTextDescription = MakeSignature("desc");
 // ASCII count, language and Unicode count, ScriptCode code, count and 67 bytes.
 inline constexpr uint32_t kTextDescriptionFixedBytes = 90;
 inline constexpr uint32_t kScriptCodeBytes = 67;
+// The fixed bytes up to the end of the Unicode part: type, reserved, the ASCII count,
+// language and Unicode count.
+inline constexpr uint32_t kTextDescriptionTextBytes = 20;
 
 class iccTextType : public iccTagType {
 public:
@@ -24,8 +27,11 @@ public:
     uint32_t GetRequiredSize() override;
     iccStatus ToBigEndian() override;
 
-    // The text inside the held bytes; null when no tag is held.
+    // The text inside the held bytes; null when no tag is held. A tag that ends without its
+    // NUL gives all its bytes after the prefix.
     const char* GetText() const;
+    // Whether the text ends at a NUL inside the tag, as it should.
+    bool HasNul() const;
     // Builds the whole tag from a C string; a null string counts as empty.
     iccStatus SetText(const char* text);
     // Sets the tag from a host-order image of at most available bytes: the type as a host
@@ -40,7 +46,10 @@ public:
 
     void Clear() override;
     iccStatus Encode() override;
+    // A tag that ends inside its ScriptCode part keeps the parts before it and what is
+    // present of the ScriptCode part; scriptCodeCutShort tells that it was cut.
     iccStatus Decode() override;
+    // The bytes up to the end of the Unicode part: what the texts need.
     uint32_t GetRequiredSize() override;
     iccStatus ToBigEndian() override;
 
@@ -63,4 +72,7 @@ public:
     uint16_t scriptCodeCode = 0;
     uint8_t scriptCodeCount = 0;
     uint8_t scriptCodeText[kScriptCodeBytes] = {};
+    // The decoded tag ended before the last of its 67 ScriptCode bytes; what was missing
+    // reads as zero.
+    bool scriptCodeCutShort = false;
 };

@@ -146,6 +146,8 @@ TEST(ProfileSequenceDescType, RefusesBrokenDescriptions) {
         const char* what;
         std::vector<uint8_t> bytes;
         iccStatus expected;
+        // The text of what refused it, where the case checks it.
+        const char* reason = nullptr;
     } cases[] = {
         {"mluc maker, desc model", SequenceTag({{MlucText("maker"), DescTag({"model"})}}),
          kStatusWrongImageType},
@@ -163,11 +165,15 @@ TEST(ProfileSequenceDescType, RefusesBrokenDescriptions) {
              maker[12 + 6 + 8 + 2] = 68;
              return SequenceTag({{maker, DescTag({"model"})}});
          }(),
-         kStatusNoMemory},
+         kStatusInvalidData, "textDescription: ScriptCode count above 67"},
     };
     for (const auto& c : cases) {
         iccProfileSequenceDescType tag;
-        EXPECT_EQ(LoadTagBytes(tag, c.bytes), c.expected) << c.what;
+        const iccStatus status = LoadTagBytes(tag, c.bytes);
+        EXPECT_EQ(status, c.expected) << c.what;
+        if (c.reason) {
+            EXPECT_STREQ(status.reason(), c.reason) << c.what;
+        }
     }
 }
 

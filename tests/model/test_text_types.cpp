@@ -56,13 +56,26 @@ TEST(TextType, RefusesTagsItCannotRead) {
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
-    } cases[] = {{"no NUL after offset 8", TextTag("abc", false)},
-                 {"only the prefix", TextTag("", false)},
-                 {"other type", curve}};
+    } cases[] = {{"only the prefix", TextTag("", false)}, {"other type", curve}};
     for (const auto& c : cases) {
         iccTextType tag;
         EXPECT_EQ(LoadTagBytes(tag, c.bytes), kStatusInvalidData) << c.what;
     }
+}
+
+// Some writers leave the NUL out: the tag's bytes are the text, shown as far as they go.
+TEST(TextType, TextWithoutNulShowsItsBytes) {
+    for (const char* text : {"abc", "abcd", "x"}) {
+        iccTextType tag;
+        const std::vector<uint8_t> bytes = TextTag(text, false);
+        ASSERT_EQ(LoadTagBytes(tag, bytes), kStatusOk) << text;
+        EXPECT_STREQ(tag.GetText(), text);
+        EXPECT_FALSE(tag.HasNul()) << text;
+        EXPECT_EQ(tag.GetRequiredSize(), bytes.size()) << text;
+    }
+    iccTextType ended;
+    ASSERT_EQ(LoadTagBytes(ended, TextTag("abc")), kStatusOk);
+    EXPECT_TRUE(ended.HasNul());
 }
 
 TEST(TextType, TextEndsAtFirstNul) {
@@ -130,7 +143,8 @@ TEST(TextDescriptionType, RefusesBrokenCounts) {
         std::vector<uint8_t> bytes;
         iccStatus expected;
     } cases[] = {
-        {"ScriptCode count 68", DescTag({"abc", {}, 68}), kStatusNoMemory},
+        // Corrupt input, not a lack of memory.
+        {"ScriptCode count 68", DescTag({"abc", {}, 68}), kStatusInvalidData},
         {"ScriptCode count 67 is kept", DescTag({"abc", {}, 67}), kStatusOk},
         {"ASCII count past the tag", longAscii, kStatusInvalidData},
         {"Unicode count past the tag", longUnicode, kStatusInvalidData},
@@ -141,6 +155,39 @@ TEST(TextDescriptionType, RefusesBrokenCounts) {
         iccTextDescriptionType tag;
         EXPECT_EQ(LoadTagBytes(tag, c.bytes), c.expected) << c.what;
     }
+    iccTextDescriptionType tag;
+    EXPECT_STREQ(LoadTagBytes(tag, DescTag({"abc", {}, 68})).reason(),
+                 "textDescription: ScriptCode count above 67");
+    EXPECT_STREQ(LoadTagBytes(tag, longAscii).reason(),
+                 "textDescription: ASCII part past the end of the tag");
+    EXPECT_STREQ(LoadTagBytes(tag, longUnicode).reason(),
+                 "textDescription: Unicode part past the end of the tag");
+}
+
+// A tag that ends inside its ScriptCode part shows its ASCII and Unicode parts; that it was
+// cut is told, not hidden.
+TEST(TextDescriptionType, CutShortScriptCodeKeepsTheTexts) {
+    const std::vector<uint8_t> whole = DescTag({"Printer", {'P', 'r'}, 0});
+    const size_t textsEnd = 12 + 8 + 8 + 4;  // through the Unicode part
+    for (size_t cut : {textsEnd, textsEnd + 2, textsEnd + 3, whole.size() - 1}) {
+        iccTextDescriptionType tag;
+        const std::vector<uint8_t> bytes(whole.begin(), whole.begin() + cut);
+        ASSERT_EQ(LoadTagBytes(tag, bytes), kStatusOk) << cut;
+        EXPECT_EQ(tag.AsciiText(), "Printer") << cut;
+        EXPECT_EQ(tag.unicodeText, (std::vector<uint16_t>{'P', 'r'})) << cut;
+        EXPECT_TRUE(tag.scriptCodeCutShort) << cut;
+        // Written again, the tag is whole.
+        const uint8_t* encoded = tag.GetRawData();
+        ASSERT_NE(encoded, nullptr);
+        EXPECT_EQ(tag.size, whole.size());
+    }
+    iccTextDescriptionType full;
+    ASSERT_EQ(LoadTagBytes(full, whole), kStatusOk);
+    EXPECT_FALSE(full.scriptCodeCutShort);
+    iccTextDescriptionType noUnicode;
+    EXPECT_EQ(
+        LoadTagBytes(noUnicode, std::vector<uint8_t>(whole.begin(), whole.begin() + textsEnd - 1)),
+        kStatusInvalidData);
 }
 
 TEST(TextDescriptionType, HostOrderImageRoundTrips) {
@@ -453,16 +500,19 @@ TEST_P(CorpusTextTags, DecodeLikeLittleCms) {
             }
             case kTypeTextDescription: {
                 iccTextDescriptionType tag;
-                if (kShortDescriptionTags.count(BaseName(GetParam()) + " " + name)) {
-                    // Its counts ask for more bytes than the tag has: refused, not guessed at.
+                const bool cutShort =
+                    kShortDescriptionTags.count(BaseName(GetParam()) + " " + name);
+                if (cutShort) {
+                    // Its counts ask for more bytes than the tag has: its ScriptCode part is
+                    // cut, its texts are whole.
                     const uint8_t* t = profile.GetTagData(i);
                     const uint32_t ascii = LoadBE32(t + 8);
                     const uint32_t unicode = LoadBE32(t + 16 + ascii);
                     EXPECT_LT(profile.GetTagDataSize(i), ascii + 2 * unicode + 90) << name;
-                    EXPECT_EQ(tag.LoadFromProfile(i, profile), kStatusInvalidData) << name;
-                    break;
                 }
                 ASSERT_EQ(tag.LoadFromProfile(i, profile), kStatusOk) << name;
+                EXPECT_EQ(tag.scriptCodeCutShort, cutShort) << name;
+                EXPECT_FALSE(tag.AsciiText().empty()) << name;
                 if (known) {
                     EXPECT_EQ(tag.AsciiText(), LcmsAscii(lcms.handle, signature)) << name;
                 }
@@ -500,12 +550,16 @@ TEST_P(CorpusTextTags, CutTagsAreRefused) {
         if (type == kTypeTextDescription) {
             iccTextDescriptionType full;
             if (full.LoadFromProfile(i, profile) != kStatusOk) continue;
+            // The texts need the bytes through the Unicode part; the ScriptCode part may be
+            // cut, and is then told to be.
             for (uint32_t cut = 0; cut < n; ++cut) {
                 iccTextDescriptionType tag;
                 const iccStatus status = tag.SetRawData(data, cut);
-                EXPECT_EQ(status == kStatusOk, cut >= full.size) << name << " " << cut;
+                EXPECT_EQ(status == kStatusOk, cut >= full.GetRequiredSize()) << name << " " << cut;
                 if (status == kStatusOk) {
                     EXPECT_EQ(tag.AsciiText(), full.AsciiText());
+                    EXPECT_EQ(tag.unicodeText, full.unicodeText);
+                    EXPECT_EQ(tag.scriptCodeCutShort, cut < full.size) << name << " " << cut;
                 }
             }
         } else if (type == kTypeMultiLocalizedUnicode) {

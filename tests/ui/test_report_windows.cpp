@@ -676,3 +676,39 @@ TEST_F(AppTest, ReportsOfManyStructuresShowOneWindowInsteadOfABoxEach) {
         EXPECT_NE(text.find(c.last), std::string::npos);
     }
 }
+
+// What real profiles hold and a strict reading refused: a 'desc' cut inside its ScriptCode
+// part and a 'text' without its NUL show their texts; a ScriptCode count past 67 is corrupt
+// data, told as such and not as a lack of memory.
+TEST_F(AppTest, CutShortTextsShowWhatTheyHoldAndCorruptCountsAreNamed) {
+    const std::vector<uint8_t> desc = DescTag({"Printer", {'P', 'r'}, 0});
+    std::vector<uint8_t> badCount = DescTag({"abc", {}, 0});
+    badCount[12 + 4 + 8 + 2] = 68;
+    const std::string path =
+        WriteProfile("cut_texts.icc", LcmsWrittenProfile(2.1, [&](cmsHPROFILE h) {
+                         WriteRaw(h, "desc", Cut(desc, desc.size() - 40));
+                         WriteRaw(h, "targ", TextTag("CGATS without NUL", false));
+                         WriteRaw(h, "dmnd", badCount);
+                     }));
+    struct Case {
+        const char* signature;
+        std::vector<std::string> boxes;
+        std::string detail;  // of the first box
+    };
+    const Case cases[] = {
+        {"desc", {"Profile Description Tag|Printer"}, ""},
+        {"targ", {"CharTarget Tag|CGATS without NUL"}, ""},
+        {"dmnd",
+         {"Prisolt|Invalid ICC format. Errcode: -1001.\n", DispatchError(kStatusInvalidData)},
+         "textDescription: ScriptCode count above 67"},
+    };
+    for (const Case& c : cases) {
+        driver->ClearLog();
+        RunMainWindow(path, [&](CPrisoltDlg& w) {
+            EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, IndexOf(path, c.signature)));
+        });
+        EXPECT_EQ(BoxTexts(), c.boxes) << c.signature;
+        ASSERT_FALSE(driver->MessageBoxes().empty());
+        EXPECT_EQ(driver->MessageBoxes()[0].detail, c.detail) << c.signature;
+    }
+}
