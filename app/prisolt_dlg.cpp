@@ -256,7 +256,7 @@ bool CPrisoltDlg::HasUnsavedChanges() {
 
 bool CPrisoltDlg::MayDiscardChanges() {
     if (!HasUnsavedChanges()) return true;
-    return AfxMessageBox(kDiscardChangesText, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return AfxMessageBox(kDiscardChangesText, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void CPrisoltDlg::OnBrowse() {

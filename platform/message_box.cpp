@@ -14,7 +14,7 @@
 namespace {
 
 struct ButtonSet {
-    std::vector<int> results;  // in the order shown, the first answers by default
+    std::vector<int> results;  // in the order shown
 };
 
 ButtonSet ButtonsOf(UINT type) {
@@ -32,6 +32,13 @@ ButtonSet ButtonsOf(UINT type) {
         default:
             return {{IDOK}};
     }
+}
+
+// The button Enter presses: the one MB_DEFBUTTON* names when the box has it, else the first.
+int DefaultResultOf(UINT type) {
+    const std::vector<int> results = ButtonsOf(type).results;
+    const size_t index = (type & MB_DEFMASK) / MB_DEFBUTTON2;
+    return index < results.size() ? results[index] : results.front();
 }
 
 QMessageBox::StandardButton QtButton(int result) {
@@ -80,7 +87,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, UINT type, const st
     if (!detail.empty()) box->setInformativeText(Qt::convertFromPlainText(ToQt(detail)));
     const ButtonSet buttons = ButtonsOf(type);
     for (int result : buttons.results) box->addButton(QtButton(result));
-    box->setDefaultButton(QtButton(buttons.results.front()));
+    box->setDefaultButton(QtButton(DefaultResultOf(type)));
     box->setWindowModality(Qt::ApplicationModal);
     return box;
 }
@@ -98,7 +105,8 @@ int ShowMessageBox(CWnd* owner, const std::string& text, const char* caption, UI
         record.icon = type & MB_ICONMASK;
         record.buttons = type & MB_TYPEMASK;
         record.hasOwner = owner != nullptr && owner->GetWidget() != nullptr;
-        record.result = buttons.results.front();
+        record.defaultResult = DefaultResultOf(type);
+        record.result = record.defaultResult;
         if (auto answer = driver->TakeAnswer(ModalKind::MessageBox)) {
             record.scripted = true;
             bool offered = std::find(buttons.results.begin(), buttons.results.end(),

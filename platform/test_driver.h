@@ -22,8 +22,9 @@ struct MessageBoxRecord {
     UINT icon = 0;       // MB_ICON* bits
     UINT buttons = 0;    // MB_OK, MB_YESNO, ...
     bool hasOwner = false;
+    int defaultResult = 0;  // the default button, which Enter presses
     int result = 0;         // the button that answered
-    bool scripted = false;  // answered from the queue (else the first button)
+    bool scripted = false;  // answered from the queue (else the default button)
 };
 
 struct FileDialogRecord {

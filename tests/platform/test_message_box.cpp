@@ -148,6 +148,31 @@ TEST_F(MessageBoxTest, BoxShowsItsTextAsItStandsAndItsButtons) {
     EXPECT_TRUE(box->informativeText().isEmpty());
 }
 
+// The default button, which Enter presses and an unscripted answer takes, is the one
+// MB_DEFBUTTON* names; the first without one, and the first when the box has no such button.
+TEST_F(MessageBoxTest, DefaultButtonIsTheOneTheTypeNames) {
+    const struct {
+        UINT type;
+        int result;
+        QMessageBox::StandardButton button;
+    } cases[] = {
+        {MB_YESNO, IDYES, QMessageBox::Yes},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO, QMessageBox::No},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL, QMessageBox::Cancel},
+        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL, QMessageBox::Cancel},
+        {MB_OK | MB_DEFBUTTON2, IDOK, QMessageBox::Ok},
+    };
+    for (const auto& c : cases) {
+        const auto box = MakeMessageBox(nullptr, c.type, "Prisolt", "Discard?");
+        EXPECT_EQ(box->defaultButton(), box->button(c.button)) << c.type;
+        driver.ClearLog();
+        EXPECT_EQ(AfxMessageBox("Discard?", c.type), c.result) << c.type;
+        ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+        EXPECT_EQ(driver.MessageBoxes()[0].defaultResult, c.result) << c.type;
+    }
+    driver.ClearLog();
+}
+
 TEST_F(MessageBoxTest, DetailStandsUnderTheTextAsItStands) {
     const std::string detail = "mluc: <b>record</b> & offset";
     const auto box = MakeMessageBox(nullptr, MB_OK | MB_ICONERROR, "Prisolt", "Failed.", detail);

@@ -188,6 +188,7 @@ TEST_F(AppTest, UnsavedChangesAreNotDroppedWithoutAsking) {
     for (const MessageBoxRecord& box : driver->MessageBoxes()) {
         EXPECT_EQ(box.text, kDiscardChangesText);
         EXPECT_EQ(box.buttons, MB_YESNO);
+        EXPECT_EQ(box.defaultResult, IDNO) << "Enter keeps the changes";
     }
 }
 
