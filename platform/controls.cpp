@@ -44,6 +44,31 @@ QVariant LineModel::data(const QModelIndex& index, int role) const {
     return ToQt(Line(index.row()));
 }
 
+std::vector<int> LineModel::WidthCandidates() const {
+    constexpr int kFirstLinesMeasured = 64;
+    const int count = Count();
+    std::vector<int> rows;
+    const int measured = format_ ? std::min(count, kFirstLinesMeasured) : count;
+    for (int i = 0; i < measured; ++i) rows.push_back(i);
+    if (count > measured) rows.push_back(count - 1);
+    return rows;
+}
+
+QSize WidestLineDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const auto* lines = dynamic_cast<const LineModel*>(index.model());
+    if (!lines) return size;
+    // The margins the style puts around the text, as measured on this row.
+    const int margins =
+        size.width() - option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+    for (int row : lines->WidthCandidates()) {
+        const int width = option.fontMetrics.horizontalAdvance(ToQt(lines->Line(row)));
+        size.setWidth(std::max(size.width(), width + margins));
+    }
+    return size;
+}
+
 int LineModel::Count() const {
     if (format_) return int(std::min<int64_t>(sourceCount_, INT_MAX));
     return int(lines_.size());

@@ -357,6 +357,7 @@ Built MakeControl(const ControlTemplate& c, QWidget* host, CWnd* owner, QObject*
             auto* model = new LineModel(s & kCtlSorted, view);
             view->setModel(model);
             view->setUniformItemSizes(true);
+            view->setItemDelegate(new WidestLineDelegate(view));
             view->setEditTriggers(QAbstractItemView::NoEditTriggers);
             view->setSelectionMode(QAbstractItemView::SingleSelection);
             view->setHorizontalScrollBarPolicy((s & kCtlHScroll) ? Qt::ScrollBarAsNeeded

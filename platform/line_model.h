@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QStyledItemDelegate>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +19,9 @@ public:
     void SetSource(int64_t count, std::function<std::string(int64_t)> format);
     int Count() const;
     std::string Line(int index) const;
+    // The lines among which the widest is: every stored line; of formatted ones, which may be
+    // millions, the first 64 and the last.
+    std::vector<int> WidthCandidates() const;
 
 private:
     void Materialise();
@@ -25,4 +29,12 @@ private:
     std::vector<std::string> lines_;
     int64_t sourceCount_ = 0;
     std::function<std::string(int64_t)> format_;
+};
+
+// Sizes the rows of a list view over a LineModel as wide as the widest line, so that the list
+// scrolls sideways over the whole of every line.
+class WidestLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

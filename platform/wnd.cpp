@@ -1,5 +1,6 @@
 #include "platform/wnd.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -162,6 +163,8 @@ void CWnd::SetFont(const CFont* font) {
     QWidget* w = GetWidget();
     if (!w || !font || !font->created) return;
     w->setFont(ToQFont(*font, w->font()));
+    // A list lays its rows out again in the new font: their width follows the text's.
+    if (auto* view = qobject_cast<QAbstractItemView*>(w)) view->reset();
 }
 
 void CWnd::SetIcon(HICON icon, bool) {

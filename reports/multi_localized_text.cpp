@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/description_text.h"
 #include "reports/hex_line.h"
 #include "reports/report_format.h"
 
@@ -40,6 +41,13 @@ std::vector<std::string> RecordStringLines(const iccMultiLocalizedUnicodeType& o
         lines.push_back(FormatHexLine(int32_t(k), bytes.data() + start, count));
     }
     return lines;
+}
+
+std::string RecordStringText(const iccMultiLocalizedUnicodeType& object, uint32_t n) {
+    if (n >= object.records.size() || n >= object.strings.size()) return {};
+    const std::vector<uint16_t>& units = object.strings[n];
+    const size_t count = std::min<uint64_t>(object.records[n].length / 2, units.size());
+    return Utf16ToUtf8(std::vector<uint16_t>(units.begin(), units.begin() + ptrdiff_t(count)));
 }
 
 int ScrolledRecord(UINT code, int thumbPosition, int current, int last) {

@@ -24,6 +24,10 @@ std::string RecordTitle(int record);
 // the record's length (never more than the decoded units hold).
 std::vector<std::string> RecordStringLines(const iccMultiLocalizedUnicodeType& object, uint32_t n);
 
+// The string of record n as UTF-8 text: its UTF-16 units (as many as the record's length)
+// up to the first zero unit; empty for a record that does not exist.
+std::string RecordStringText(const iccMultiLocalizedUnicodeType& object, uint32_t n);
+
 // The record a horizontal scroll action selects, from the bar's current position, inside
 // 0 to last.
 int ScrolledRecord(UINT code, int thumbPosition, int current, int last);

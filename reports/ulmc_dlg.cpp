@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/paint_dc.h"
 #include "reports/multi_localized_text.h"
 #include "reports/report_format.h"
 
@@ -23,6 +24,12 @@ int CulmcDlg::RecordCount() const {
 
 bool CulmcDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // Fixed pitch, so that the values and characters of the dump stand in columns.
+    if (CListBox* list = GetListBox(kIdcStringList)) {
+        CFont fixed;
+        fixed.CreateStockObject(SYSTEM_FIXED_FONT);
+        list->SetFont(&fixed);
+    }
     SetWindowText(caption_);
     SetDlgItemText(kIdcRecordCount, FormatText("%u", object_ ? object_->recordCount : 0u));
     const int count = RecordCount();
@@ -59,6 +66,7 @@ void CulmcDlg::ShowRecord(int n) {
     SetDlgItemText(kIdcCountry, CodeText(record.country));
     SetDlgItemText(kIdcLength, NumberPairText(record.length));
     SetDlgItemText(kIdcOffset, NumberPairText(record.offset));
+    SetDlgItemText(kIdcRecordText, RecordStringText(*object_, uint32_t(n)));
 }
 
 void CulmcDlg::ListRecordString(int n) {

@@ -46,3 +46,4 @@ inline constexpr int kIdcStringList = 1184;
 inline constexpr int kIdcRecordGroup = 1185;
 inline constexpr int kIdcLastRecord = 1186;
 inline constexpr int kIdcRecordShown = 1187;
+inline constexpr int kIdcRecordText = 1179;  // the record's string as text

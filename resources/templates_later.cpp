@@ -77,6 +77,10 @@ DialogTemplate MultiLocalized() {
         c.push_back(Field(kIdcLanguage + k, 151, 74 + 16 * k, 60, 8));
     }
     c.push_back(Label("Unicode Characters:", 17, 136, 109, 8));
+    // The string as text, beside the dump of its bytes.
+    c.push_back(Label("Text:", 130, 136, 20, 8));
+    c.push_back(Control(kIdcRecordText, ControlKind::Edit, "", 152, 134, 145, 11,
+                        kCtlBorder | kCtlReadOnly | kCtlAutoHScroll | kCtlTabStop));
     c.push_back(Control(kIdcStringList, ControlKind::ListBox, "", 7, 146, 294, 92,
                         kCtlSorted | kCtlVScroll | kCtlHScroll | kCtlBorder | kCtlNotify |
                             kCtlNoIntegralHeight | kCtlTabStop));

@@ -48,6 +48,24 @@ TEST(MultiLocalizedText, StringDumpLines) {
     EXPECT_TRUE(RecordStringLines(mluc, 2).empty());
 }
 
+// The string as text: UTF-16 (with surrogate pairs) as UTF-8, as many units as the record's
+// length, up to the first zero unit.
+TEST(MultiLocalizedText, RecordStringAsText) {
+    iccMultiLocalizedUnicodeType mluc;
+    ASSERT_EQ(LoadTagBytes(mluc, MlucTag({{"en", "US", u"abc\0"s},
+                                          {"de", "DE", u"Gr\u00FC\u00DFe \u20AC"},
+                                          {"ja", "JP", u"\U0001F600 \u65E5"},
+                                          {"fr", "FR", u""}})),
+              kStatusOk);
+    EXPECT_EQ(RecordStringText(mluc, 0), "abc");
+    EXPECT_EQ(RecordStringText(mluc, 1),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e \xE2\x82\xAC");
+    EXPECT_EQ(RecordStringText(mluc, 2), "\xF0\x9F\x98\x80 \xE6\x97\xA5");
+    EXPECT_EQ(RecordStringText(mluc, 3), "");
+    EXPECT_EQ(RecordStringText(mluc, 4), "") << "no such record";
+}
+
 TEST(MultiLocalizedText, ScrollActions) {
     struct Case {
         UINT code;

@@ -1,5 +1,10 @@
 #include "tests/ui/app_fixture.h"
 
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QListView>
+#include <QScrollBar>
 #include <filesystem>
 
 #include "model/encoding.h"
@@ -71,4 +76,29 @@ std::vector<uint8_t> SmallProfile(const std::vector<std::string>& signatures, ui
     for (size_t i = 0; i < signatures.size(); ++i)
         tags.push_back({signatures[i], XyzTagBytes(0.1 * double(i + 1), 0.5, 0.25)});
     return BuildProfile(tags, version);
+}
+
+void ExpectListScrollsOverItsLongestLine(CListBox& list, size_t what) {
+    auto* view = qobject_cast<QListView*>(list.GetWidget());
+    ASSERT_NE(view, nullptr);
+    const QFontMetrics metrics(view->font());
+    int longest = 0, widest = 0;
+    for (int i = 0; i < std::min(list.GetCount(), 64); ++i) {
+        const int width = metrics.horizontalAdvance(QString::fromStdString(list.GetText(i)));
+        if (width > widest) widest = width, longest = i;
+    }
+    // What a person sees once the window has handled its pending layout.
+    QCoreApplication::processEvents();
+    QScrollBar* bar = view->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    const QRect row = view->visualRect(view->model()->index(longest, 0));
+    EXPECT_GE(row.width(), widest) << what;
+    EXPECT_GE(row.left(), -row.width()) << what;
+    EXPECT_LE(row.left() + widest, view->viewport()->width())
+        << what << " scrolled to " << bar->value();
+}
+
+bool ShowsFixedPitchFont(CWnd& control) {
+    QWidget* widget = control.GetWidget();
+    return widget && QFontInfo(widget->font()).fixedPitch();
 }

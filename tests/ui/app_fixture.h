@@ -43,6 +43,12 @@ public:
 
 std::string Sig(uint32_t signature);
 
+// Scrolled to its right end, the list shows the whole of its longest line (of the first 64),
+// measured in the list's font.
+void ExpectListScrollsOverItsLongestLine(CListBox& list, size_t what);
+// Whether the control shows a fixed-pitch font.
+bool ShowsFixedPitchFont(CWnd& control);
+
 // A tag of type 'XYZ ' with one value, 20 bytes.
 std::vector<uint8_t> XyzTagBytes(double x, double y, double z);
 // A small profile with the given tags and version; a desc is not added.

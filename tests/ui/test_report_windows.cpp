@@ -216,6 +216,35 @@ TEST_F(AppTest, MultiLocalizedViewerBrowsesCorpusRecords) {
     EXPECT_EQ(driver->Dialogs()[0].templateId, IDD_MULTI_LOCALIZED);
 }
 
+// Each record's string is shown as text beside the dump, which stands in the fixed-pitch font
+// and scrolls over its longest line.
+TEST_F(AppTest, MultiLocalizedViewerShowsEachStringAsText) {
+    const std::string path = WriteProfile(
+        "mluc.icc", BuildProfile({{"dmdd", MlucTag({{"de", "DE", u"Gr\u00FC\u00DFe \u20AC"},
+                                                    {"en", "US", u"Model \U0001F600"}})}},
+                                 0x04200000));
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_MULTI_LOCALIZED).Run([&](CWnd& v) {
+            EXPECT_EQ(Field(v, kIdcRecordText),
+                      "Gr\xC3\xBC\xC3\x9F"
+                      "e \xE2\x82\xAC");
+            CListBox* dump = static_cast<CDialog&>(v).GetListBox(kIdcStringList);
+            ASSERT_NE(dump, nullptr);
+            EXPECT_TRUE(ShowsFixedPitchFont(*dump));
+            ExpectListScrollsOverItsLongestLine(*dump, 0);
+            CEdit* text = static_cast<CDialog&>(v).GetEdit(kIdcRecordText);
+            ASSERT_NE(text, nullptr);
+            EXPECT_TRUE(text->IsReadOnly());
+            DriveScroll(v, kIdcRecordScroll, SB_LINERIGHT);
+            EXPECT_EQ(Field(v, kIdcRecordText), "Model \xF0\x9F\x98\x80");
+            ExpectListScrollsOverItsLongestLine(*dump, 1);
+            EXPECT_TRUE(GrabWindow(v, Screenshot("multi_localized_text")));
+        });
+        EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0));
+    });
+    EXPECT_TRUE(driver->MessageBoxes().empty());
+}
+
 namespace {
 
 void WriteRaw(cmsHPROFILE h, const char* signature, const std::vector<uint8_t>& bytes) {
@@ -438,6 +467,7 @@ TEST_F(AppTest, VersionFourTextsAndTheirFailures) {
                                                "00 00 00 00    .a.b.c.."});
             DriveScroll(v, kIdcRecordScroll, SB_LINERIGHT);
             EXPECT_EQ(Field(v, kIdcRecordShown), "0");
+            EXPECT_EQ(Field(v, kIdcRecordText), "abc");
             EXPECT_TRUE(GrabWindow(v, Screenshot("multi_localized_one_record")));
         });
         driver->AnswerDialog(IDD_MULTI_LOCALIZED).Run([&](CWnd& v) {

@@ -2,6 +2,8 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QListView>
+#include <QScrollBar>
 #include <QWidget>
 #include <cstdio>
 
@@ -193,6 +195,22 @@ TEST_F(AppTest, HexDumpOfManyMegabytesFormatsLinesOnDemand) {
         EXPECT_EQ(list->GetText(list->GetCount() - 1), expected);
     });
     dump.DoModal();
+}
+
+// The list's horizontal extent covers its longest line: scrolled to the right end, the whole
+// line (in the list's own font) lies inside the visible part, for small and large dumps.
+TEST_F(AppTest, HexDumpScrollsFarEnoughForItsLongestLine) {
+    for (size_t size : {size_t(5), size_t(20), size_t(100000)}) {
+        std::vector<uint8_t> bytes(size);
+        for (size_t i = 0; i < size; ++i) bytes[i] = uint8_t('a' + i % 26);
+        CHexDlg dump(bytes.data(), int32_t(bytes.size()));
+        driver->AnswerDialog(IDD_HEX).Run([&](CWnd& w) {
+            CListBox* list = static_cast<CDialog&>(w).GetListBox(kIdcHexList);
+            ASSERT_NE(list, nullptr);
+            ExpectListScrollsOverItsLongestLine(*list, size);
+        });
+        dump.DoModal();
+    }
 }
 
 // The values and characters of every dump line stand in columns: the list shows the desktop's
