@@ -277,8 +277,9 @@ void iccValidationChecker::CheckRequiredTags() {
     if (!required) return;
     const char* className = DeviceClassName(profile_.header.deviceClass);
     std::vector<uint32_t> needed = SignatureList(required->common, ' ');
-    // Of the alternative sets, the one of which most tags are present is the one the profile
-    // meant; of sets equally present, the one nearest to complete.
+    // A complete alternative set satisfies the class. Otherwise the set of which most tags
+    // are present is the one the profile meant; of sets equally present, the one nearest to
+    // complete.
     std::vector<uint32_t> best;
     size_t bestMissing = SIZE_MAX, bestPresent = 0;
     for (const std::string& set : Split(required->alternatives, '|')) {
@@ -287,6 +288,10 @@ void iccValidationChecker::CheckRequiredTags() {
         size_t missing = 0;
         for (uint32_t t : tags) missing += profile_.FindTag(t) < 0;
         const size_t present = tags.size() - missing;
+        if (missing == 0) {
+            best = tags;
+            break;
+        }
         if (present > bestPresent || (present == bestPresent && missing < bestMissing)) {
             bestMissing = missing;
             bestPresent = present;
