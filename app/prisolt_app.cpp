@@ -1,5 +1,6 @@
 #include "app/prisolt_app.h"
 
+#include "app/command_line.h"
 #include "app/help_text.h"
 #include "app/prisolt_dlg.h"
 #include "reports/large_text_dlg.h"
@@ -7,8 +8,13 @@
 CPrisoltApp::CPrisoltApp() : CWinApp("Prisolt") {}
 
 bool CPrisoltApp::InitInstance() {
+    // Qt has taken its own options out by now; main has handled --help, --version and errors.
     const std::vector<std::string>& arguments = GetCommandLine();
-    if (arguments.size() > 1) commandLineFile = arguments[1];
+    if (!arguments.empty()) {
+        const CommandLine line =
+            ParseCommandLine(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+        if (!line.files.empty()) commandLineFile = line.files.front();
+    }
     AfxEnableControlContainer();
     EnableShellOpen();
     SetRegistryKey(kRegistryKey);

@@ -99,6 +99,7 @@ const MessageMap& CPrisoltDlg::GetMessageMap() const {
             MapDoubleClick(kIdcTagList, &CPrisoltDlg::OnTagListDoubleClick),
             MapKeyDown(kIdcTagList, &CPrisoltDlg::OnTagListKeyDown),
             MapSetFocus(kIdcTagList, &CPrisoltDlg::OnTagListSetFocus),
+            MapDropFiles(&CPrisoltDlg::OnDropFiles),
         };
         for (MessageEntry& entry : MainMenuEntries()) entries.push_back(std::move(entry));
         return entries;
@@ -129,6 +130,8 @@ bool CPrisoltDlg::OnInitDialog() {
     InitTagListColumns();
     LoadRecentFiles();
     RefreshMenuBar();
+    DragAcceptFiles(true);
+    RestoreWindowPlace();
     if (const std::string file = CommandLineFile(); !file.empty()) OpenProfile(file);
     UpdateSaveAsButton();
     return true;
@@ -270,7 +273,32 @@ void CPrisoltDlg::OnBrowse() {
 }
 
 void CPrisoltDlg::OnCancel() {
-    if (MayDiscardChanges()) CDialog::OnCancel();
+    if (!MayDiscardChanges()) return;
+    StoreWindowPlace();
+    CDialog::OnCancel();
+}
+
+void CPrisoltDlg::RestoreWindowPlace() {
+    CWinApp* app = AfxGetApp();
+    if (!app || app->GetProfileInt(kWindowSection, kWindowPlacedEntry, 0) == 0) return;
+    MoveWindowOnScreen(CPoint(app->GetProfileInt(kWindowSection, kWindowLeftEntry, 0),
+                              app->GetProfileInt(kWindowSection, kWindowTopEntry, 0)));
+}
+
+void CPrisoltDlg::StoreWindowPlace() {
+    CWinApp* app = AfxGetApp();
+    if (!app) return;
+    const CPoint place = GetWindowPosition();
+    app->WriteProfileInt(kWindowSection, kWindowLeftEntry, place.x);
+    app->WriteProfileInt(kWindowSection, kWindowTopEntry, place.y);
+    app->WriteProfileInt(kWindowSection, kWindowPlacedEntry, 1);
+}
+
+void CPrisoltDlg::OnDropFiles(const NotifyInfo& info) {
+    // One profile at a time: the first of several files dropped together.
+    if (info.files.empty() || !MayDiscardChanges()) return;
+    OpenProfile(info.files.front());
+    UpdateSaveAsButton();
 }
 
 void CPrisoltDlg::OnNumberFormat() {

@@ -17,6 +17,11 @@
 inline constexpr unsigned kIdmAboutBox = 0x0010;
 
 inline constexpr const char* kErrorCaption = "Prisolt";
+// Where the window was when it last closed, in the settings.
+inline constexpr const char* kWindowSection = "Main Window";
+inline constexpr const char* kWindowLeftEntry = "Left";
+inline constexpr const char* kWindowTopEntry = "Top";
+inline constexpr const char* kWindowPlacedEntry = "Placed";
 inline constexpr const char* kDiscardChangesText =
     "The profile holds changes that have not been saved. Discard them?";
 
@@ -72,6 +77,8 @@ public:
     void OnGamutView();
     void OnColourCalculator();
     void OnRoundTrip();
+    // Files dropped onto the window: the first one opens.
+    void OnDropFiles(const NotifyInfo& info);
     // A recent file's menu item: opens the file.
     void OnRecentFile(const NotifyInfo& info);
     // Whether Save As can write: a profile was read.
@@ -96,6 +103,8 @@ private:
     // Asks before changes in memory are dropped; true to go on.
     bool MayDiscardChanges();
     void RefreshMenuBar();
+    void RestoreWindowPlace();
+    void StoreWindowPlace();
     void LoadRecentFiles();
     void StoreRecentFiles();
 

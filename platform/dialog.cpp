@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,7 +17,9 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -111,6 +115,46 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
     ++closing_;
     owner_->Dispatch({Notify::Command, IDCANCEL});
     --closing_;
+}
+
+namespace {
+
+// The local files a drag carries; empty when it carries none (text, remote addresses).
+std::vector<std::string> DroppedFiles(const QMimeData* data) {
+    std::vector<std::string> files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) files.push_back(FromQt(url.toLocalFile()));
+    }
+    return files;
+}
+
+}  // namespace
+
+void DialogWidget::dragEnterEvent(QDragEnterEvent* event) {
+    if (owner_ && !DroppedFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void DialogWidget::dragMoveEvent(QDragMoveEvent* event) {
+    if (owner_ && !DroppedFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void DialogWidget::dropEvent(QDropEvent* event) {
+    std::vector<std::string> files = DroppedFiles(event->mimeData());
+    if (!owner_ || files.empty()) return;
+    event->acceptProposedAction();
+    // Handled once the drop is over: what opens the files may show a modal message, and the
+    // program the files came from waits until the drop returns.
+    QPointer<DialogWidget> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, files = std::move(files)] {
+            if (!self || !self->owner_) return;
+            NotifyInfo info{Notify::DropFiles, kAnyControl};
+            info.files = files;
+            self->owner_->Dispatch(info);
+        },
+        Qt::QueuedConnection);
 }
 
 void DialogWidget::Finish(int result) {

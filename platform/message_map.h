@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/win_types.h"
@@ -25,6 +26,7 @@ enum class Notify {
     VScroll,      // vertical scroll bar action
     Paint,        // the window's client area is being painted
     Command,      // a command id without a control (system menu, default buttons)
+    DropFiles,    // files dropped onto a window that accepts them (info.files)
 };
 
 // An entry with this id matches every control (for instance twelve scroll bars).
@@ -39,6 +41,7 @@ struct NotifyInfo {
     UINT scrollCode = 0;      // HScroll/VScroll: SB_* code
     UINT scrollPos = 0;       // HScroll/VScroll: thumb position for SB_THUMB*
     CScrollBar* scrollBar = nullptr;
+    std::vector<std::string> files{};  // DropFiles: the local paths, in the order dropped
 };
 
 struct MessageEntry {
@@ -96,6 +99,10 @@ MessageEntry MapReturn(int id, H T::*handler) {
 template <class T, class H>
 MessageEntry MapCommand(int id, H T::*handler) {
     return MapNotify<T>(Notify::Command, id, handler);
+}
+template <class T, class H>
+MessageEntry MapDropFiles(H T::*handler) {
+    return MapNotify<T>(Notify::DropFiles, kAnyControl, handler);
 }
 template <class T, class H>
 MessageEntry MapPaint(H T::*handler) {

@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -18,6 +20,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "platform/controls.h"
 #include "platform/modal_run.h"
@@ -503,6 +506,36 @@ bool DriveMenu(CWnd& window, const std::vector<std::string>& path) {
     }
     item->trigger();
     return true;
+}
+
+bool DriveDropFiles(CWnd& window, const std::vector<std::string>& paths, int controlId) {
+    QWidget* top = window.GetWidget();
+    CWnd* control = controlId ? FindOrComplain(window, controlId) : nullptr;
+    if (!top || (controlId && !control)) return false;
+    QWidget* over = control ? control->GetWidget() : top;
+    QPoint at = over->mapTo(top, over->rect().center());
+    QWidget* target = top->childAt(at);
+    if (!target) target = top;
+    while (target != top && !target->acceptDrops()) target = target->parentWidget();
+    if (!target->acceptDrops()) {
+        Problem(Describe(window) + " takes no drops");
+        return false;
+    }
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& path : paths) urls.push_back(QUrl::fromLocalFile(ToQt(path)));
+    data.setUrls(urls);
+    const QPointF local = QPointF(target->mapFrom(top, at));
+    QDragEnterEvent enter(local.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) {
+        Problem(Describe(window) + " refused the drag");
+        return false;
+    }
+    QDropEvent drop(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    QCoreApplication::sendPostedEvents();
+    return drop.isAccepted();
 }
 
 bool GrabWindow(CWnd& window, const std::string& pngPath) {

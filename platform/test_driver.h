@@ -143,6 +143,10 @@ bool DriveSystemCommand(CWnd& window, UINT id);
 int MenuBarHeight(CWnd& window);
 std::vector<std::string> MenuTexts(CWnd& window, const std::vector<std::string>& path = {});
 bool DriveMenu(CWnd& window, const std::vector<std::string>& path);
+// Drags the files (as file addresses) onto the control (0: the window's middle) and drops
+// them there the way Qt delivers a drop: to the nearest widget that takes drops; then runs what
+// the drop set off. False, with a problem, when nothing there took the drag.
+bool DriveDropFiles(CWnd& window, const std::vector<std::string>& paths, int controlId = 0);
 // Renders the window (with its children) into a PNG file.
 bool GrabWindow(CWnd& window, const std::string& pngPath);
 // A window asked for a control its template does not have (template 0: a property sheet);

@@ -171,6 +171,10 @@ int AfxWinMain(int argc, char** argv) {
     return app->ExitInstance();
 }
 
+std::string QtVersionText() {
+    return qVersion();
+}
+
 std::string LoadResourceString(int id) {
     const char* text = FindResourceString(id);
     return text ? text : std::string();

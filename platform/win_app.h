@@ -59,5 +59,7 @@ void EnsureQtApplication();
 std::vector<std::string> ArgumentsLeftByQt(int argc, const char* const* argv);
 // The program's main: Qt application, command line, InitInstance, ExitInstance.
 int AfxWinMain(int argc, char** argv);
+// The version of the Qt library the program runs on ("6.4.2").
+std::string QtVersionText();
 // A string of the resources; empty when there is none.
 std::string LoadResourceString(int id);

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -169,6 +171,29 @@ void CWnd::SetFont(const CFont* font) {
 
 void CWnd::SetIcon(HICON icon, bool) {
     if (QWidget* w = GetWidget(); w && icon) w->setWindowIcon(icon->icon);
+}
+
+void CWnd::DragAcceptFiles(bool accept) {
+    if (QWidget* w = GetWidget()) w->setAcceptDrops(accept);
+}
+
+CPoint CWnd::GetWindowPosition() const {
+    QWidget* w = GetWidget();
+    return w ? CPoint(w->pos().x(), w->pos().y()) : CPoint();
+}
+
+bool CWnd::MoveWindowOnScreen(CPoint topLeft) {
+    QWidget* w = GetWidget();
+    if (!w) return false;
+    // A strip of the title bar, where the window can be taken and moved.
+    const QRect strip(topLeft.x, topLeft.y, std::max(w->width(), 1), 8);
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersected(strip).width() >= std::min(strip.width(), 64)) {
+            w->move(topLeft.x, topLeft.y);
+            return true;
+        }
+    }
+    return false;
 }
 
 void CWnd::GetClientRect(CRect* rect) const {

@@ -53,6 +53,15 @@ public:
     void SetFont(const class CFont* font);
     void SetIcon(HICON icon, bool big);
 
+    // Files dropped onto the window reach its message map as Notify::DropFiles.
+    void DragAcceptFiles(bool accept = true);
+
+    // The top-left corner of the window with its frame, in screen pixels.
+    CPoint GetWindowPosition() const;
+    // Moves the window there when its top edge then lies on one of the screens, so that it can
+    // be reached and moved; false (and not moved) otherwise.
+    bool MoveWindowOnScreen(CPoint topLeft);
+
     // Client area in pixels (left and top 0) and window rectangle relative to the parent.
     void GetClientRect(CRect* rect) const;
     void GetWindowRect(CRect* rect) const;

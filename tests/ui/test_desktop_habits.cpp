@@ -1,0 +1,87 @@
+#include <filesystem>
+
+#include "app/recent_files.h"
+#include "tests/common/corpus.h"
+#include "tests/ui/app_fixture.h"
+
+namespace {
+
+std::vector<uint8_t> WhitePointProfile() {
+    return BuildProfile({{"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}}, 0x02100000);
+}
+
+}  // namespace
+
+TEST_F(AppTest, DroppedProfileOpensWhereverItLands) {
+    const std::string first = WriteProfile("first.icc", WhitePointProfile());
+    const std::string second = "/usr/share/color/icc/colord/AdobeRGB1998.icc";
+    RunMainWindow("", [&](CPrisoltDlg& w) {
+        // Onto the tag list, a child that takes no drops of its own: the window takes them.
+        ASSERT_TRUE(DriveDropFiles(w, {first}, kIdcTagList));
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), first);
+        EXPECT_TRUE(w.CanSaveAs());
+        // Several at once: the first opens.
+        ASSERT_TRUE(DriveDropFiles(w, {second, first}));
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), second);
+        LcmsProfile lcms(second);
+        EXPECT_EQ(w.tagList.GetItemCount(), int(cmsGetTagCount(lcms.handle)));
+        EXPECT_EQ(w.RecentFiles(), (std::vector<std::string>{second, first}));
+    });
+    EXPECT_TRUE(driver->MessageBoxes().empty());
+}
+
+TEST_F(AppTest, DropKeepsUnsavedChangesWhenTheUserSaysNo) {
+    const std::string first = WriteProfile("first.icc", WhitePointProfile());
+    const std::string second = WriteProfile("second.icc", WhitePointProfile());
+    RunMainWindow(first, [&](CPrisoltDlg& w) {
+        w.profile.header.renderingIntent = 2;
+        driver->AnswerMessageBox(IDNO);
+        ASSERT_TRUE(DriveDropFiles(w, {second}));
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), first);
+        EXPECT_TRUE(w.HasUnsavedChanges());
+        w.profile.header.renderingIntent = 0;
+    });
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{std::string("Prisolt|") + kDiscardChangesText}));
+}
+
+TEST_F(AppTest, DroppedFileThatIsNoProfileGivesTheReadErrorAndAnEmptyWindow) {
+    const std::string text = folder + "/notes.txt";
+    WriteFileBytes(text, {'h', 'e', 'l', 'l', 'o'});
+    RunMainWindow("/usr/share/color/icc/colord/sRGB.icc", [&](CPrisoltDlg& w) {
+        ASSERT_TRUE(DriveDropFiles(w, {text}));
+        EXPECT_EQ(w.tagList.GetItemCount(), 0);
+        EXPECT_FALSE(w.CanSaveAs());
+    });
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"Prisolt|Error in reading ICC profile: " + text + ".\n"}));
+}
+
+TEST_F(AppTest, WindowComesBackWhereItWasClosed) {
+    RunMainWindow("", [&](CPrisoltDlg& w) { ASSERT_TRUE(w.MoveWindowOnScreen(CPoint(40, 30))); });
+    RunMainWindow("", [&](CPrisoltDlg& w) {
+        EXPECT_EQ(w.GetWindowPosition(), CPoint(40, 30));
+        // A place on no screen (a monitor since unplugged) is not taken: the window stays put.
+        const CPoint before = w.GetWindowPosition();
+        EXPECT_FALSE(w.MoveWindowOnScreen(CPoint(-20000, -20000)));
+        EXPECT_EQ(w.GetWindowPosition(), before);
+    });
+    app.WriteProfileInt(kWindowSection, kWindowLeftEntry, -20000);
+    app.WriteProfileInt(kWindowSection, kWindowTopEntry, -20000);
+    RunMainWindow("", [&](CPrisoltDlg& w) {
+        const CPoint place = w.GetWindowPosition();
+        EXPECT_GT(place.x, -1000);
+        EXPECT_GT(place.y, -1000);
+    });
+}
+
+TEST_F(AppTest, CommandLineOpensTheFirstFilePastQtsOptions) {
+    const std::string first = WriteProfile("first.icc", WhitePointProfile());
+    const std::string second = WriteProfile("second.icc", WhitePointProfile());
+    app.SetCommandLine({"prisolt", "-style", "fusion", first, second});
+    driver->AnswerDialog(IDD_PRISOLT_DIALOG).Run([&](CWnd& window) {
+        EXPECT_EQ(window.GetDlgItemText(kIdcFilePath), first);
+    });
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(app.commandLineFile, first);
+}
