@@ -5,13 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 jobs=$(nproc)
 
-# Every source is formatted as .clang-format says: the tracked files of a git checkout, every
-# source file of the tree otherwise.
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git ls-files -z -- '*.cpp' '*.h'
-else
-    find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0
-fi | xargs -0 clang-format --dry-run -Werror
+bash scripts/check-format.sh
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRISOLT_BUILD_BENCH=ON \
     -DPRISOLT_WERROR=ON >/dev/null
