@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/image_driver.h"
 #include "fuzz/header_edit_driver.h"
+#include "fuzz/image_driver.h"
 #include "fuzz/input_bounds.h"
 #include "fuzz/text_drivers.h"
 #include "fuzz/view_texts.h"
