@@ -4,6 +4,8 @@
 #include <new>
 #include <system_error>
 
+#include "images/image_file.h"
+
 namespace {
 
 struct StatusMeaningEntry {
@@ -22,6 +24,13 @@ constexpr StatusMeaningEntry kStatusTexts[] = {
     {kStatusWrongImageType, "wrong type signature"},
     {kStatusWarnHeader, "warning: header size or illuminant"},
     {kStatusWarnMisaligned, "warning: tag offset not a multiple of 4"},
+    {kStatusImageUnknownFormat, "not a profile or image of a known format"},
+    {kStatusImageNoProfile, "the image carries no profile"},
+    {kStatusImageDamaged, "the image is damaged"},
+    {kStatusImageProfileTooLarge, "the profile is too large for the image"},
+    {kStatusImageReadOnlyFormat, "the image format cannot be written"},
+    {kStatusImageProfileRejected, "the profile does not fit the image"},
+    {kStatusImageTooLarge, "the image is too large"},
 };
 
 }  // namespace
@@ -49,9 +58,23 @@ ProfileFile ReadProfileFile(const std::string& path) {
     }
     const std::uintmax_t length = std::filesystem::file_size(path, error);
     if (!error) file.fileLength = length;
+    file.imageFormat = ImageFileFormat(path);
     try {
         file.profile = std::make_unique<iccProfileRW>();
-        file.status = file.profile->LoadFromFile(path);
+        if (file.imageFormat == ImageFormat::Unknown) {
+            file.status = file.profile->LoadFromFile(path);
+            return file;
+        }
+        std::vector<uint8_t> embedded;
+        const ImageOutcome outcome = ExtractProfileFromFile(path, embedded);
+        if (!outcome.ok()) {
+            file.status = outcome.status;
+            file.imageFailure = ImageOutcomeText(outcome);
+            return file;
+        }
+        // The profile's own length stands for the file's in the header checks.
+        file.fileLength = embedded.size();
+        file.status = file.profile->LoadFromMemory(embedded.data(), embedded.size());
     } catch (const std::bad_alloc&) {
         file.status = kStatusNoMemory;
     }
@@ -59,6 +82,7 @@ ProfileFile ReadProfileFile(const std::string& path) {
 }
 
 std::string ReadFailureText(const ProfileFile& file) {
+    if (!file.imageFailure.empty()) return file.path + ": " + file.imageFailure;
     return file.path + ": cannot read the profile: status " + std::to_string(file.status) + " (" +
            StatusMeaning(file.status) + ")";
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "images/image_profile.h"
 #include "model/profile.h"
 #include "model/status.h"
 
@@ -14,8 +15,13 @@ struct ProfileFile {
     // The length of the file in bytes, 0 when it cannot be read.
     uint64_t fileLength = 0;
     std::unique_ptr<iccProfileRW> profile;
+    // The image the profile was embedded in; Unknown for a profile file.
+    ImageFormat imageFormat = ImageFormat::Unknown;
+    // Why the image gave no profile, empty when it did.
+    std::string imageFailure;
 };
 
+// A profile file, or the profile embedded in an image file.
 ProfileFile ReadProfileFile(const std::string& path);
 
 // What a status means, in a few words ("invalid data").
@@ -25,5 +31,6 @@ const char* StatusMeaning(iccStatus status);
 // the status carries one.
 std::string StatusText(iccStatus status);
 
-// "PATH: cannot read the profile: status -1001 (invalid data)".
+// "PATH: cannot read the profile: status -1001 (invalid data)"; for an image without a usable
+// profile, "PATH: " and why.
 std::string ReadFailureText(const ProfileFile& file);

@@ -208,42 +208,47 @@ ImageOutcome EmbedProfile(std::span<const uint8_t> image, std::span<const uint8_
 }
 
 std::string ImageOutcomeText(const ImageOutcome& outcome) {
-    std::string name = ImageFormatName(outcome.format);
+    const std::string name = ImageFormatName(outcome.format);
+    const std::string image = outcome.format == ImageFormat::Unknown ? "image" : name + " image";
     std::string text;
     switch (outcome.status) {
         case kStatusOk:
-            return "The " + name + " image was read.";
+            text = "The " + image + " was read.";
+            break;
         case kStatusImageUnknownFormat:
             text = "The file is neither an ICC profile nor an image of a known format.";
             break;
         case kStatusImageNoProfile:
-            text = "The " + name + " image carries no embedded ICC profile.";
+            text = "The " + image + " carries no embedded ICC profile.";
             break;
         case kStatusImageDamaged:
-            text = "The " + name + " image is damaged.";
+            text = "The " + image + " is damaged.";
             break;
         case kStatusImageProfileTooLarge:
-            text = "The profile is too large for a " + name + " image.";
+            text = "The profile is too large for the " + image + ".";
             break;
         case kStatusImageReadOnlyFormat:
-            text = "A profile cannot be written into a " + name +
-                   " image without re-encoding its pixels; only JPEG, PNG, TIFF and WebP "
-                   "images can be written.";
+            text = "A profile cannot be written into a " + image +
+                   " without re-encoding its pixels; only JPEG, PNG, TIFF and WebP images can "
+                   "be written.";
             break;
         case kStatusImageProfileRejected:
-            text = "The profile does not fit the " + name + " image.";
+            text = "The profile does not fit the " + image + ".";
             break;
         case kStatusImageTooLarge:
-            text = "The " + name + " image is too large to be copied.";
+            text = "The " + image + " is too large to be processed.";
             break;
         case kStatusInvalidData:
             text = "The profile is not a complete ICC profile.";
             break;
         case kStatusNoMemory:
-            text = "Not enough memory for the " + name + " image.";
+            text = "Not enough memory for the " + image + ".";
+            break;
+        case kStatusFileError:
+            text = "The file cannot be read or written.";
             break;
         default:
-            text = "The " + name + " image could not be processed.";
+            text = "The " + image + " could not be processed.";
             break;
     }
     if (!outcome.detail.empty()) text += " (" + outcome.detail + ")";

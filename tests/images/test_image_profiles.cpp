@@ -7,25 +7,10 @@
 
 #include "images/image_profile.h"
 #include "tests/common/corpus.h"
+#include "tests/images/corpus_profile.h"
 #include "tests/images/image_samples.h"
 
 namespace {
-
-// The first corpus profile of that data colour space ('RGB ', 'GRAY', 'CMYK') with at least
-// minBytes bytes; empty when the corpus has none.
-std::string CorpusProfileOf(const std::string& colourSpace, size_t minBytes = 0) {
-    for (const auto& path : CorpusProfiles()) {
-        ByteVector bytes = ReadFileBytes(path);
-        if (bytes.size() < 132 || bytes.size() < minBytes) continue;
-        uint32_t declared = (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) |
-                            (uint32_t(bytes[2]) << 8) | bytes[3];
-        if (std::string(reinterpret_cast<const char*>(bytes.data() + 16), 4) == colourSpace &&
-            declared == bytes.size()) {
-            return path;
-        }
-    }
-    return {};
-}
 
 struct CorpusSet {
     ByteVector rgb, otherRgb, gray, cmyk, largeCmyk;

@@ -1,0 +1,106 @@
+// prisolt-cli with images: extract, embed, and dump of the profile inside an image.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/cli_command.h"
+#include "images/image_profile.h"
+#include "tests/cli/cli_run.h"
+#include "tests/common/corpus.h"
+#include "tests/images/corpus_profile.h"
+#include "tests/images/image_samples.h"
+
+namespace {
+
+class CliImages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rgbPath_ = CorpusProfileOf("RGB ");
+        cmykPath_ = CorpusProfileOf("CMYK");
+        ASSERT_FALSE(rgbPath_.empty() || cmykPath_.empty()) << "corpus packages missing";
+        rgb_ = ReadFileBytes(rgbPath_);
+        dir_ = MakeTempDir("prisolt-cli-images");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string path = dir_ + "/" + name;
+        WriteFileBytes(path, bytes);
+        return path;
+    }
+    std::string rgbPath_, cmykPath_, dir_;
+    std::vector<uint8_t> rgb_;
+};
+
+TEST_F(CliImages, ExtractWritesTheEmbeddedBytes) {
+    const Pixels pixels = TestPixels(16, 16, 3);
+    for (const auto& [name, image] :
+         {std::pair{"a.jpg", MakeJpeg(pixels, rgb_)}, std::pair{"a.png", MakePng(pixels, rgb_)},
+          std::pair{"a.webp", MakeWebP(pixels, rgb_)},
+          std::pair{"a.jxl", MakeJpegXl(pixels, rgb_)}}) {
+        SCOPED_TRACE(name);
+        const std::string image_path = Write(name, image);
+        const std::string out = dir_ + "/out.icc";
+        const CliRun run = RunCli({"extract", image_path, "-o", out});
+        EXPECT_EQ(run.exitCode, kExitOk) << run.err;
+        EXPECT_EQ(ReadFileBytes(out), rgb_);
+    }
+}
+
+TEST_F(CliImages, EmbedWritesACopyWithTheProfileAndKeepsTheOriginal) {
+    const std::vector<uint8_t> original = MakeJpeg(TestPixels(16, 16, 4), {});
+    const std::string image = Write("cmyk.jpg", original);
+    const std::string out = dir_ + "/with-profile.jpg";
+    const CliRun run = RunCli({"embed", cmykPath_, image, "-o", out});
+    EXPECT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(ReadFileBytes(image), original);
+    const std::vector<uint8_t> copy = ReadFileBytes(out);
+    std::vector<uint8_t> embedded;
+    EXPECT_TRUE(ExtractProfile(copy, embedded).ok());
+    EXPECT_EQ(embedded, ReadFileBytes(cmykPath_));
+    EXPECT_EQ(JpegCoefficients(copy), JpegCoefficients(original));
+}
+
+TEST_F(CliImages, DumpOfAnImageShowsItsProfile) {
+    const std::string image = Write("a.png", MakePng(TestPixels(8, 8, 3), rgb_));
+    const CliRun ofImage = RunCli({"dump", image});
+    const CliRun ofProfile = RunCli({"dump", rgbPath_});
+    ASSERT_EQ(ofImage.exitCode, kExitOk) << ofImage.err;
+    // Everything after the file line is the same text.
+    auto body = [](const std::string& text) { return text.substr(text.find('\n')); };
+    EXPECT_EQ(body(ofImage.out), body(ofProfile.out));
+    EXPECT_EQ(ofImage.out.rfind("File: " + image + "\n", 0), 0u) << ofImage.out;
+}
+
+TEST_F(CliImages, FailuresNameTheImageAndTheCause) {
+    const std::string bare = Write("bare.png", MakePng(TestPixels(8, 8, 3), {}));
+    const std::string jxl = Write("a.jxl", MakeJpegXl(TestPixels(8, 8, 3), rgb_));
+    const std::string cut = Write("cut.webp", [&] {
+        std::vector<uint8_t> webp = MakeWebP(TestPixels(8, 8, 3), rgb_);
+        webp.resize(webp.size() / 2);
+        return webp;
+    }());
+    const std::string out = dir_ + "/out";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"extract", bare, "-o", out}, bare + ": The PNG image carries no embedded ICC profile."},
+        {{"dump", bare}, bare + ": The PNG image carries no embedded ICC profile."},
+        {{"extract", cut, "-o", out}, cut + ": The WebP image is damaged."},
+        {{"embed", rgbPath_, jxl, "-o", out},
+         jxl + ": A profile cannot be written into a JPEG XL image"},
+        {{"embed", cmykPath_, bare, "-o", out}, bare + ": The profile does not fit the PNG image."},
+        {{"embed", bare, bare, "-o", out},
+         bare + ": The PNG image carries no embedded ICC profile."},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.arguments[0] + " " + test.arguments[1]);
+        const CliRun run = RunCli(test.arguments);
+        EXPECT_EQ(run.exitCode, kExitTrouble);
+        EXPECT_NE(run.err.find("prisolt-cli: " + test.message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+}  // namespace
