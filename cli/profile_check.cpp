@@ -12,6 +12,7 @@
 
 #include "cli/cli_exit_codes.h"
 #include "cli/profile_file.h"
+#include "images/image_profile.h"
 #include "reports/report_format.h"
 
 namespace fs = std::filesystem;
@@ -47,7 +48,14 @@ FileCheck CheckProfileFile(const std::string& path) {
         if (!fs::is_regular_file(path, error)) return Unreadable(path, kStatusFileError);
         std::ifstream in(path, std::ios::binary);
         if (!in) return Unreadable(path, kStatusFileError);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        // An image is checked by the profile embedded in it.
+        if (DetectImageFormat(bytes) != ImageFormat::Unknown) {
+            std::vector<uint8_t> embedded;
+            const ImageOutcome outcome = ExtractProfile(bytes, embedded);
+            if (!outcome.ok()) return Unreadable(path, outcome.status);
+            bytes = std::move(embedded);
+        }
         iccProfileRW profile;
         const iccStatus status = profile.LoadFromMemory(bytes.data(), bytes.size());
         if (status < 0) return Unreadable(path, status);

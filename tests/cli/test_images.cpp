@@ -71,6 +71,25 @@ TEST_F(CliImages, DumpOfAnImageShowsItsProfile) {
     EXPECT_EQ(ofImage.out.rfind("File: " + image + "\n", 0), 0u) << ofImage.out;
 }
 
+TEST_F(CliImages, CheckOfAnImageGivesTheFindingsOfItsProfile) {
+    const std::string image = Write("a.tif", MakeTiff({TestPixels(8, 8, 3)}, {rgb_}));
+    const CliRun ofImage = RunCli({"check", image});
+    const CliRun ofProfile = RunCli({"check", rgbPath_});
+    EXPECT_EQ(ofImage.exitCode, ofProfile.exitCode) << ofImage.err;
+    auto findings = [](const std::string& text, const std::string& path) {
+        std::string out = text;
+        for (size_t at; (at = out.find(path)) != std::string::npos;) out.erase(at, path.size());
+        return out;
+    };
+    EXPECT_EQ(findings(ofImage.out, image), findings(ofProfile.out, rgbPath_));
+    EXPECT_FALSE(ofImage.out.empty());
+
+    const std::string bare = Write("bare.tif", MakeTiff({TestPixels(8, 8, 3)}, {}));
+    const CliRun none = RunCli({"check", bare});
+    EXPECT_EQ(none.exitCode, kExitErrors);
+    EXPECT_NE(none.out.find("the image carries no profile"), std::string::npos) << none.out;
+}
+
 TEST_F(CliImages, FailuresNameTheImageAndTheCause) {
     const std::string bare = Write("bare.png", MakePng(TestPixels(8, 8, 3), {}));
     const std::string jxl = Write("a.jxl", MakeJpegXl(TestPixels(8, 8, 3), rgb_));
