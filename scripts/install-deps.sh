@@ -36,6 +36,10 @@ test_packages=(
     clang
     libclang-rt-14-dev
     clang-format
+    desktop-file-utils
+    appstream
+    dpkg-dev
+    file
 )
 
 case "${1:-test}" in

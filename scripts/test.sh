@@ -11,6 +11,8 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRISOLT_BU
     -DPRISOLT_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j "$jobs"
+# The Debian package of that build, unpacked into a scratch root and checked.
+bash scripts/check-package.sh build/test
 # Smoke run of the ratios program: every figure once, a few seconds. README shows the
 # measured run.
 QT_QPA_PLATFORM=offscreen build/test/bench/prisolt_ratios --quick >/dev/null
