@@ -1,15 +1,22 @@
 // Writes the seeds of the text-importer fuzz targets: every curve and lookup table of the
 // given profiles exported as the program exports them, plus a few small tables built here so
 // that the fuzzers also start from inputs they can mutate quickly. A folder's files are
-// joined into one seed at kFileSeparator.
+// joined into one seed at kFileSeparator. For the profile targets it adds profiles whose tags
+// nest structures several levels deep (device settings, response curves, profile
+// sequences), every count and size right, so that the mutations try each of them.
 // Usage: fuzz_seed_exporter OUT PROFILE...
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "fuzz/header_edit_driver.h"
 #include "fuzz/text_drivers.h"
+#include "model/multi_localized_type.h"
+#include "model/text_type.h"
 
 namespace fs = std::filesystem;
 
@@ -167,6 +174,156 @@ void ExportSmallTables(const fs::path& out) {
         ExportCurveSeed(function, out, "small-para.txt");
 }
 
+// ---- profiles of nested structures ----
+
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
+}
+void Put16(std::vector<uint8_t>& b, uint16_t v) {
+    b.push_back(uint8_t(v >> 8));
+    b.push_back(uint8_t(v));
+}
+void Set32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k) b[at + k] = uint8_t(v >> (24 - 8 * k));
+}
+
+// n platforms of n combinations of n settings of n values each.
+std::vector<uint8_t> NestedDeviceSettings(uint32_t n) {
+    std::vector<uint8_t> b;
+    Put32(b, MakeSignature("devs"));
+    Put32(b, 0);
+    Put32(b, n);
+    const uint32_t platforms[] = {MakeSignature("MSFT"), MakeSignature("APPL"),
+                                  MakeSignature("SGI "), MakeSignature("SUNW")};
+    for (uint32_t p = 0; p < n; ++p) {
+        const size_t platformAt = b.size();
+        Put32(b, platforms[p % 4]);
+        Put32(b, 0);
+        Put32(b, n);
+        for (uint32_t c = 0; c < n; ++c) {
+            const size_t combinationAt = b.size();
+            Put32(b, 0);
+            Put32(b, n);
+            for (uint32_t s = 0; s < n; ++s) {
+                Put32(b, s % 2 ? MakeSignature("resl") : MakeSignature("mdia"));
+                Put32(b, 4 * n);
+                Put32(b, n);
+                for (uint32_t v = 0; v < n; ++v) Put32(b, 300 * (v + 1));
+            }
+            Set32(b, combinationAt, uint32_t(b.size() - combinationAt));
+        }
+        Set32(b, platformAt + 4, uint32_t(b.size() - platformAt));
+    }
+    return b;
+}
+
+// types measurement types over channels channels, each with entries responses per channel.
+// A tag of words that are all 64: each count, size and value 64, every size shorter than the
+// children it covers, so that a walk stepping by the sizes reads the same bytes at every
+// level of nesting again.
+std::vector<uint8_t> DeviceSettingsOfSixtyFours(uint32_t words) {
+    std::vector<uint8_t> b;
+    Put32(b, MakeSignature("devs"));
+    Put32(b, 0);
+    for (uint32_t k = 0; k < words; ++k) Put32(b, 64);
+    return b;
+}
+
+std::vector<uint8_t> NestedResponseCurves(uint16_t channels, uint16_t types, uint32_t entries) {
+    std::vector<uint8_t> b;
+    Put32(b, MakeSignature("rcs2"));
+    Put32(b, 0);
+    Put16(b, channels);
+    Put16(b, types);
+    const size_t offsetsAt = b.size();
+    b.resize(b.size() + 4 * size_t(types), 0);
+    const uint32_t units[] = {MakeSignature("StaA"), MakeSignature("StaE"), MakeSignature("DN  "),
+                              MakeSignature("DNNP")};
+    for (uint16_t t = 0; t < types; ++t) {
+        Set32(b, offsetsAt + 4 * t, uint32_t(b.size()));
+        Put32(b, units[t % 4]);
+        for (uint16_t c = 0; c < channels; ++c) Put32(b, entries);
+        for (uint16_t c = 0; c < 3 * channels; ++c) Put32(b, 0x00008000 + c);
+        for (uint16_t c = 0; c < channels; ++c) {
+            for (uint32_t e = 0; e < entries; ++e) {
+                Put16(b, uint16_t(e * 0x1000));
+                Put16(b, 0);
+                Put32(b, 0x00010000 * e / (entries ? entries : 1));
+            }
+        }
+    }
+    return b;
+}
+
+// The bytes of a text tag built by the model, or nothing.
+template <class Text>
+std::vector<uint8_t> TextBytes(const char* text) {
+    Text tag;
+    if (tag.SetText(text) != kStatusOk) return {};
+    const uint8_t* bytes = tag.GetRawData();
+    return bytes ? std::vector<uint8_t>(bytes, bytes + tag.size) : std::vector<uint8_t>{};
+}
+
+// n descriptions, their device texts of the kind of Text.
+template <class Text>
+std::vector<uint8_t> NestedSequence(uint32_t n) {
+    std::vector<uint8_t> b;
+    Put32(b, MakeSignature("pseq"));
+    Put32(b, 0);
+    Put32(b, n);
+    for (uint32_t k = 0; k < n; ++k) {
+        for (uint32_t number :
+             {MakeSignature("ACME"), MakeSignature("SCN1"), k % 2, 1u, MakeSignature("fscn")})
+            Put32(b, number);
+        for (const char* text : {"Maker of the device", "Model of the device"}) {
+            const std::vector<uint8_t> bytes = TextBytes<Text>(text);
+            b.insert(b.end(), bytes.begin(), bytes.end());
+            // Version 4 texts are padded to 4 bytes, as writers do.
+            if constexpr (std::is_same_v<Text, iccMultiLocalizedUnicodeType>)
+                b.resize((b.size() + 3) & ~size_t(3), 0);
+        }
+    }
+    return b;
+}
+
+void KeepProfileSeed(const fs::path& out, const std::string& name, uint32_t version,
+                     const std::vector<std::pair<const char*, std::vector<uint8_t>>>& tags) {
+    iccProfileRW profile;
+    profile.header.SetDefaults();
+    profile.header.version = version;
+    profile.header.deviceClass = MakeSignature("prtr");
+    profile.header.colorSpace = MakeSignature("CMYK");
+    for (const auto& [signature, bytes] : tags)
+        if (bytes.empty() || profile.SetTag(TextToSignature(signature), bytes.data(),
+                                            int32_t(bytes.size())) != kStatusOk)
+            return;
+    // A save lays out a profile only with a description.
+    std::vector<uint8_t> saved;
+    if (profile.AddDescription(name.c_str()) != kStatusOk ||
+        profile.SaveToMemory(saved) != kStatusOk)
+        return;
+    for (const char* target : {"profile_tags", "profile_round_trip"}) {
+        fs::create_directories(out / target);
+        std::ofstream(out / target / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size()));
+    }
+}
+
+void WriteNestedProfiles(const fs::path& out) {
+    KeepProfileSeed(out, "nested-devs.icc", 0x02100000, {{"devs", NestedDeviceSettings(4)}});
+    KeepProfileSeed(out, "devs-sizes-short-of-children.icc", 0x02100000,
+                    {{"devs", DeviceSettingsOfSixtyFours(560)}});
+    KeepProfileSeed(out, "nested-resp.icc", 0x02100000, {{"resp", NestedResponseCurves(3, 4, 5)}});
+    KeepProfileSeed(out, "nested-pseq-v2.icc", 0x02100000,
+                    {{"pseq", NestedSequence<iccTextDescriptionType>(4)}});
+    KeepProfileSeed(out, "nested-pseq-v4.icc", 0x04300000,
+                    {{"pseq", NestedSequence<iccMultiLocalizedUnicodeType>(4)}});
+    KeepProfileSeed(out, "nested-all.icc", 0x02100000,
+                    {{"devs", NestedDeviceSettings(3)},
+                     {"resp", NestedResponseCurves(2, 3, 3)},
+                     {"pseq", NestedSequence<iccTextDescriptionType>(3)}});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +333,7 @@ int main(int argc, char** argv) {
     }
     const fs::path out = argv[1];
     ExportSmallTables(out);
+    WriteNestedProfiles(out);
     for (int k = 2; k < argc; ++k) ExportProfile(argv[k], out);
     return 0;
 }
