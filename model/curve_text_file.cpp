@@ -14,16 +14,16 @@ constexpr std::string_view kParametricKind = "Data_Type: para";
 constexpr double kMinGamma = -0.5 / 256;
 constexpr double kMaxGamma = 65535.5 / 256;
 
-bool ReadFiniteToken(iccTextLineReader& in, iccTextFault* fault, std::string& token,
+bool ReadFiniteToken(iccTextLineReader& in, iccTextFault* fault, std::string_view& token,
                      double& value) {
     if (!in.NextToken(token)) return false;
     if (!ParseDouble(token, value)) return in.Refuse(fault, token, "is not a finite number");
     return true;
 }
 
-iccStatus ReadCurveText(iccCurveType& curve, iccTextLineReader& in, iccTextFault* fault) {
+// The lines after "Data_Type: curv".
+iccStatus ReadCurveBody(iccCurveType& curve, iccTextLineReader& in, iccTextFault* fault) {
     std::string line;
-    if (!in.ReadLine(line) || !StartsWith(line, "Data_Type:")) return kStatusFileError;
     uint32_t count = 0;
     if (!in.ReadLine(line) || !ParseKeywordNumber(line, "Count", count)) return kStatusFileError;
     if (count > kMaxCurveTextEntries) {
@@ -34,7 +34,7 @@ iccStatus ReadCurveText(iccCurveType& curve, iccTextLineReader& in, iccTextFault
     // The values are collected as they are read: a count the file does not back with
     // values fails when the tokens run out, not with an allocation for all of them.
     std::vector<double> values;
-    std::string token;
+    std::string_view token;
     if (count == 1) {
         double gamma = 0;
         if (!ReadFiniteToken(in, fault, token, gamma)) return kStatusFileError;
@@ -56,10 +56,16 @@ iccStatus ReadCurveText(iccCurveType& curve, iccTextLineReader& in, iccTextFault
     return curve.SetEntries(count, values.data());
 }
 
-iccStatus ReadParametricText(iccParametricCurveType& curve, iccTextLineReader& in,
+iccStatus ReadCurveText(iccCurveType& curve, iccTextLineReader& in, iccTextFault* fault) {
+    std::string line;
+    if (!in.ReadLine(line) || !StartsWith(line, "Data_Type:")) return kStatusFileError;
+    return ReadCurveBody(curve, in, fault);
+}
+
+// The lines after "Data_Type: para".
+iccStatus ReadParametricBody(iccParametricCurveType& curve, iccTextLineReader& in,
                              iccTextFault* fault) {
     std::string line;
-    if (!in.ReadLine(line) || !StartsWith(line, kParametricKind)) return kStatusFileError;
     uint32_t type = 0;
     if (!in.ReadLine(line) || !ParseKeywordNumber(line, "Type:", type)) return kStatusFileError;
     // The function type is a 16-bit field.
@@ -92,6 +98,13 @@ iccStatus ReadParametricText(iccParametricCurveType& curve, iccTextLineReader& i
     return curve.SetParameters(type, int32_t(count), values);
 }
 
+iccStatus ReadParametricText(iccParametricCurveType& curve, iccTextLineReader& in,
+                             iccTextFault* fault) {
+    std::string line;
+    if (!in.ReadLine(line) || !StartsWith(line, kParametricKind)) return kStatusFileError;
+    return ReadParametricBody(curve, in, fault);
+}
+
 }  // namespace
 
 iccStatus iccCurveType::WriteTextFile(const std::string& path) const {
@@ -100,10 +113,15 @@ iccStatus iccCurveType::WriteTextFile(const std::string& path) const {
     out.Write("Data_Type: curv\n");
     out.Printf("Count: %u\n", entryCount);
     if (entryCount == 1) {
-        out.Write(FormatFixed6(gamma) + "\n");
+        out.WriteFixed6(gamma);
+        out.Write("\n");
     } else {
-        for (size_t i = 0; i < entries.size(); ++i)
-            out.Printf("%u %u\n", unsigned(i), unsigned(entries[i]));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            out.WriteUnsigned(i);
+            out.Write(" ");
+            out.WriteUnsigned(entries[i]);
+            out.Write("\n");
+        }
     }
     return out.Close();
 }
@@ -150,24 +168,25 @@ iccStatus iccCurve::WriteTextFile(const std::string& path) const {
 
 iccStatus iccCurve::ReadTextFile(const std::string& path, iccTextFault* fault) {
     Release();
-    std::string first;
     try {
+        // The first line names the kind; the same reader then goes on with that kind's lines.
         iccTextLineReader in;
+        std::string first;
         if (in.Open(path) != kStatusOk) return kStatusFileError;
         if (!in.ReadLine(first)) return kStatusFileError;
+        iccStatus status;
+        if (StartsWith(first, kCurveKind)) {
+            status = CreateFor(kCurveSignature);
+            if (status == kStatusOk) status = ReadCurveBody(*curve, in, fault);
+        } else if (StartsWith(first, kParametricKind)) {
+            status = CreateFor(kParametricCurveSignature);
+            if (status == kStatusOk) status = ReadParametricBody(*parametricCurve, in, fault);
+        } else {
+            return kStatusFileError;
+        }
+        if (status == kStatusOk) size = curve ? curve->size : parametricCurve->size;
+        return status;
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;
     }
-    iccStatus status;
-    if (StartsWith(first, kCurveKind)) {
-        status = CreateFor(kCurveSignature);
-        if (status == kStatusOk) status = curve->ReadTextFile(path, fault);
-    } else if (StartsWith(first, kParametricKind)) {
-        status = CreateFor(kParametricCurveSignature);
-        if (status == kStatusOk) status = parametricCurve->ReadTextFile(path, fault);
-    } else {
-        return kStatusFileError;
-    }
-    if (status == kStatusOk) size = curve ? curve->size : parametricCurve->size;
-    return status;
 }

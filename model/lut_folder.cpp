@@ -23,10 +23,21 @@ bool ParseLutUnsigned(std::string_view token, uint32_t& value) {
 
 bool CheckBoundedValue(const iccTextLineReader& in, std::string_view token, uint32_t max,
                        iccTextFault* fault, uint32_t& value) {
-    if (token.empty() || token.find_first_not_of("0123456789") != std::string_view::npos)
-        return in.Refuse(fault, token, "is not an unsigned number");
-    if (!ParseLutUnsigned(token, value) || value > max)
+    // Digits only, read in one pass; a value past 32 bits is out of range like one past max.
+    uint64_t number = 0;
+    bool beyond32Bits = false;
+    for (const char c : token) {
+        if (c < '0' || c > '9') return in.Refuse(fault, token, "is not an unsigned number");
+        number = number * 10 + uint64_t(c - '0');
+        if (number > UINT32_MAX) {
+            beyond32Bits = true;
+            number = UINT32_MAX + uint64_t(1);
+        }
+    }
+    if (token.empty()) return in.Refuse(fault, token, "is not an unsigned number");
+    if (beyond32Bits || number > max)
         return in.Refuse(fault, token, "is out of range (0 to " + std::to_string(max) + ")");
+    value = uint32_t(number);
     return true;
 }
 
@@ -64,7 +75,7 @@ bool ReadKeyLine(iccTextLineReader& in, std::string_view key, std::string& value
 // An unsigned decimal token no larger than max; a token that is not one, or too large, is
 // recorded in fault with its file and line.
 bool ReadBoundedToken(iccTextLineReader& in, uint32_t max, iccTextFault* fault, uint32_t& value) {
-    std::string token;
+    std::string_view token;
     if (!in.NextToken(token)) return false;
     return CheckBoundedValue(in, token, max, fault, value);
 }
@@ -187,7 +198,8 @@ iccStatus iccLutType<Entry>::ExportToFolder(const std::string& folder) {
             return kStatusFileError;
         for (uint32_t k = 0; k < kLutMatrixSize; ++k) {
             WriteUnsigned(out, k, ' ');
-            out.Write(FormatFixed6(S15Fixed16ToDouble(matrix[k])) + "\n");
+            out.WriteFixed6(S15Fixed16ToDouble(matrix[k]));
+            out.Write("\n");
         }
         if (out.Close() != kStatusOk) return kStatusFileError;
 

@@ -213,9 +213,14 @@ iccStatus iccMlutClut::WriteTextFile(const std::string& path) const {
     const bool hasValues = precision == 1 || precision == 2;
     uint32_t k = 0;
     for (uint64_t n = 0; n < nodes; ++n) {
-        out.Printf("\n%llu ", static_cast<unsigned long long>(n));
+        out.Write("\n");
+        out.WriteUnsigned(n);
+        out.Write(" ");
         if (!hasValues) continue;
-        for (uint32_t c = 0; c < outputChannels; ++c) out.Printf("%u ", GetValue(k++));
+        for (uint32_t c = 0; c < outputChannels; ++c) {
+            out.WriteUnsigned(GetValue(k++));
+            out.Write(" ");
+        }
     }
     out.Write("\nData_End");
     return out.Close();
@@ -261,9 +266,10 @@ iccStatus iccMlutClut::ReadTextFile(const std::string& path, iccTextFault* fault
         // The values are collected as they are read, so a count that the file does not back
         // with data fails when the lines run out, not with a huge allocation.
         std::vector<uint16_t> values;
+        std::vector<std::string_view> words;
         for (uint64_t n = 0; n < nodes; ++n) {
             if (!in.ReadLine(line)) return kStatusFileError;
-            const auto words = SplitWords(line);
+            SplitWords(line, words);
             uint32_t node = 0;
             if (words.size() < 1 + uint64_t(outputs) || !ParseUnsigned(words[0], node) || node != n)
                 return kStatusFileError;

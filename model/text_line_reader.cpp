@@ -1,6 +1,9 @@
 #include "model/text_line_reader.h"
 
-#include <cctype>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -31,7 +34,14 @@ bool RefuseValue(iccTextFault* fault, const std::string& path, uint64_t line,
 }
 
 namespace {
+
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// How much of a file is read at a time; a line that fits the limit always fits the buffer.
+constexpr size_t kReadChunk = 64 * 1024;
+static_assert(kReadChunk > 2 * (kMaxTextLine + 2));
+// Buffered text goes to the file once this much is held.
+constexpr size_t kWriteChunk = 64 * 1024;
+
 }  // namespace
 
 iccTextLineReader::~iccTextLineReader() {
@@ -42,68 +52,110 @@ iccStatus iccTextLineReader::Open(const std::string& path) {
     if (file_) std::fclose(file_);
     file_ = std::fopen(path.c_str(), "rb");
     failed_ = false;
+    atEnd_ = false;
     path_ = path;
     lineNumber_ = 0;
     pending_.clear();
     pendingPos_ = 0;
+    buffer_.clear();
+    bufferPos_ = 0;
     if (!file_) return kStatusFileError;
     return kStatusOk;
+}
+
+void iccTextLineReader::Fill() {
+    // Keeps what is not read yet and appends what the file has ready after it: one read, so
+    // that a pipe whose writer waits gives what it holds.
+    buffer_.erase(0, bufferPos_);
+    bufferPos_ = 0;
+    const size_t held = buffer_.size();
+    buffer_.resize(held + kReadChunk);
+    ssize_t got;
+    do {
+        got = ::read(fileno(file_), buffer_.data() + held, kReadChunk);
+    } while (got < 0 && errno == EINTR);
+    buffer_.resize(held + size_t(got > 0 ? got : 0));
+    if (got < 0) failed_ = true;
+    if (got <= 0) atEnd_ = true;
 }
 
 bool iccTextLineReader::ReadLine(std::string& line) {
     line.clear();
     if (!file_ || failed_) return false;
     ++lineNumber_;
-    bool sawAny = false;
+    // The longest line taken: the limit, a carriage return, and one character more that makes
+    // the line too long.
+    constexpr size_t kLongest = kMaxTextLine + 2;
+    const void* feed = nullptr;
+    size_t window = 0;
     for (;;) {
-        const int c = std::getc(file_);
-        if (c == EOF) break;
-        sawAny = true;
-        if (c == '\n') break;
-        // One more than the limit leaves room for a carriage return before the line feed.
-        if (line.size() > kMaxTextLine) {
-            failed_ = true;
-            return false;
-        }
-        line.push_back(char(c));
+        window = std::min(buffer_.size() - bufferPos_, kLongest);
+        feed = std::memchr(buffer_.data() + bufferPos_, '\n', window);
+        if (feed || window == kLongest || atEnd_) break;
+        Fill();
+        if (failed_) return false;
     }
-    if (std::ferror(file_)) failed_ = true;
+    const char* start = buffer_.data() + bufferPos_;
+    size_t length;
+    if (feed) {
+        length = size_t(static_cast<const char*>(feed) - start);
+        bufferPos_ += length + 1;
+    } else if (window == kLongest) {
+        failed_ = true;
+        return false;
+    } else if (window == 0) {
+        return false;  // the end of the file
+    } else {
+        length = window;  // the last line, without a line feed
+        bufferPos_ += length;
+    }
+    line.assign(start, length);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // Editors that save UTF-8 may put a byte-order mark before the first line. Dropped from
     // the line rather than skipped at opening, so that pipes read alike.
     if (lineNumber_ == 1 && StartsWith(line, kByteOrderMark)) line.erase(0, kByteOrderMark.size());
-    if (line.size() > kMaxTextLine) failed_ = true;
-    if (failed_) return false;
-    return sawAny;
+    if (line.size() > kMaxTextLine) {
+        failed_ = true;
+        return false;
+    }
+    return true;
 }
 
-bool iccTextLineReader::NextToken(std::string& token) {
+bool iccTextLineReader::NextToken(std::string_view& token) {
     for (;;) {
-        while (pendingPos_ < pending_.size() &&
-               std::isspace(static_cast<unsigned char>(pending_[pendingPos_])))
-            ++pendingPos_;
+        while (pendingPos_ < pending_.size() && IsTextSpace(pending_[pendingPos_])) ++pendingPos_;
         if (pendingPos_ < pending_.size()) break;
         pendingPos_ = 0;
         if (!ReadLine(pending_)) return false;
     }
     const size_t start = pendingPos_;
-    while (pendingPos_ < pending_.size() &&
-           !std::isspace(static_cast<unsigned char>(pending_[pendingPos_])))
-        ++pendingPos_;
-    token.assign(pending_, start, pendingPos_ - start);
+    while (pendingPos_ < pending_.size() && !IsTextSpace(pending_[pendingPos_])) ++pendingPos_;
+    token = std::string_view(pending_).substr(start, pendingPos_ - start);
+    return true;
+}
+
+bool iccTextLineReader::NextToken(std::string& token) {
+    std::string_view view;
+    if (!NextToken(view)) return false;
+    token.assign(view);
     return true;
 }
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
     std::vector<std::string_view> words;
+    SplitWords(line, words);
+    return words;
+}
+
+void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
+    words.clear();
     size_t pos = 0;
     while (pos < line.size()) {
-        while (pos < line.size() && std::isspace(static_cast<unsigned char>(line[pos]))) ++pos;
+        while (pos < line.size() && IsTextSpace(line[pos])) ++pos;
         const size_t start = pos;
-        while (pos < line.size() && !std::isspace(static_cast<unsigned char>(line[pos]))) ++pos;
+        while (pos < line.size() && !IsTextSpace(line[pos])) ++pos;
         if (pos > start) words.push_back(line.substr(start, pos - start));
     }
-    return words;
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -164,26 +216,67 @@ iccStatus iccTextFileWriter::Open(const std::string& path) {
     if (file_) std::fclose(file_);
     file_ = std::fopen(path.c_str(), "w");
     failed_ = false;
-    return file_ ? kStatusOk : kStatusFileError;
+    buffer_.clear();
+    if (!file_) return kStatusFileError;
+    // The text is gathered in the writer's own buffer and handed over in large pieces.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    buffer_.reserve(kWriteChunk + kMaxTextLine);
+    return kStatusOk;
+}
+
+void iccTextFileWriter::Flush() {
+    if (!file_ || failed_ || buffer_.empty()) return;
+    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
+    buffer_.clear();
 }
 
 void iccTextFileWriter::Write(std::string_view text) {
     if (!file_ || failed_) return;
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-        failed_ = true;
+    buffer_.append(text);
+    if (buffer_.size() >= kWriteChunk) Flush();
+}
+
+void iccTextFileWriter::WriteUnsigned(uint64_t value) {
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    Write(std::string_view(text, size_t(result.ptr - text)));
+}
+
+void iccTextFileWriter::WriteFixed6(double value) {
+    char text[400];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    Write(error == std::errc() ? std::string_view(text, size_t(end - text))
+                               : std::string_view("0.000000"));
 }
 
 void iccTextFileWriter::Printf(const char* format, ...) {
     if (!file_ || failed_) return;
     va_list args;
     va_start(args, format);
-    if (std::vfprintf(file_, format, args) < 0) failed_ = true;
+    va_list again;
+    va_copy(again, args);
+    char text[256];
+    const int n = std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    if (n < 0) {
+        failed_ = true;
+    } else if (size_t(n) < sizeof text) {
+        Write(std::string_view(text, size_t(n)));
+    } else {
+        std::string longer(size_t(n) + 1, '\0');
+        std::vsnprintf(longer.data(), longer.size(), format, again);
+        longer.resize(size_t(n));
+        Write(longer);
+    }
+    va_end(again);
 }
 
 iccStatus iccTextFileWriter::Close() {
     if (!file_) return kStatusFileError;
+    Flush();
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
+    buffer_.clear();
     return (closed && !failed_) ? kStatusOk : kStatusFileError;
 }

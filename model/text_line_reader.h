@@ -52,6 +52,8 @@ public:
     bool ReadLine(std::string& line);
     // The next white-space-separated token, reading further lines as needed.
     bool NextToken(std::string& token);
+    // The same as a view into the reader's line, valid until the next read.
+    bool NextToken(std::string_view& token);
 
     const std::string& Path() const { return path_; }
     // The line the last line or token came from, counted from 1.
@@ -62,16 +64,30 @@ public:
     }
 
 private:
+    void Fill();
+
     std::FILE* file_ = nullptr;
     bool failed_ = false;
+    bool atEnd_ = false;
     std::string path_;
     uint64_t lineNumber_ = 0;
     std::string pending_;
     size_t pendingPos_ = 0;
+    // Bytes read from the file and not yet taken as lines, from bufferPos_ on.
+    std::string buffer_;
+    size_t bufferPos_ = 0;
 };
+
+// White space between tokens: what isspace finds in the C locale, whatever the program's
+// locale is (the files are written the same way in every locale).
+constexpr bool IsTextSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // The white-space-separated words of a line.
 std::vector<std::string_view> SplitWords(std::string_view line);
+// The same into words, which keeps its memory from line to line.
+void SplitWords(std::string_view line, std::vector<std::string_view>& words);
 bool StartsWith(std::string_view text, std::string_view prefix);
 
 // A decimal number of at most 32 bits, optionally signed with '+', nothing else.
@@ -105,11 +121,18 @@ public:
     // kStatusFileError when the file cannot be created.
     iccStatus Open(const std::string& path);
     void Write(std::string_view text);
+    // value in decimal, as "%u" or "%llu" print it.
+    void WriteUnsigned(uint64_t value);
+    // value with six decimals, as FormatFixed6 gives it.
+    void WriteFixed6(double value);
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // kStatusOk when every write succeeded, else kStatusFileError.
     iccStatus Close();
 
 private:
+    void Flush();
+
     std::FILE* file_ = nullptr;
     bool failed_ = false;
+    std::string buffer_;
 };
