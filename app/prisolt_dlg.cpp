@@ -1,10 +1,12 @@
 #include "app/prisolt_dlg.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 
 #include "app/about_dlg.h"
 #include "app/edit_header_dlg.h"
+#include "app/error_text.h"
 #include "app/evaluation_commands.h"
 #include "app/header_text.h"
 #include "app/main_menu.h"
@@ -157,12 +159,19 @@ void CPrisoltDlg::OpenProfile(const std::string& path) {
     // The blocks of the previous profile are let go, so that the read can use their memory.
     loadedFingerprint_ = {};
     CWnd* modify = GetDlgItem(kIdcModify);
-    if (profile.LoadFromFile(path) < 0 || ShowHeader() != 0 || FillTagList() != 0) {
+    errno = 0;
+    const iccStatus loaded = profile.LoadFromFile(path);
+    const int systemError = errno;
+    if (loaded < 0 || ShowHeader() != 0 || FillTagList() != 0) {
         // The panel would otherwise go on showing the previous profile beside the new path.
         ClearHeaderPanel();
         tagList.DeleteAllItems();
         if (modify) modify->ShowWindow(SW_HIDE);
-        AfxMessageBox("Error in reading ICC profile: " + path + ".\n", MB_OK);
+        // Under the message, why: a file that cannot be read or one that is not a profile.
+        const std::string cause =
+            loaded < 0 ? OpenFailureCause(path, loaded, systemError) : std::string();
+        ShowMessageBox(nullptr, "Error in reading ICC profile: " + path + ".\n", nullptr, MB_OK,
+                       cause);
         return;
     }
     profileLoaded_ = true;
@@ -326,16 +335,27 @@ void CPrisoltDlg::OnSaveAs() {
         static_cast<void>(ShowError(room, kErrorCaption, kWriteFailedText));
         return;
     }
+    const iccDateTime readDate = profile.header.dateTime;
+    const bool hadChanges = HasUnsavedChanges();
     GetCurrentDateTime(profile.header.dateTime);
     iccStatus status;
+    errno = 0;
     try {
         status = profile.SaveToFile(path);
     } catch (const std::bad_alloc&) {
         status = kStatusNoMemory;
     }
+    const int systemError = errno;
+    if (status != kStatusOk) {
+        // Nothing was written: the date is the one read again, and what the write itself
+        // added to the profile (its required tags) is no edit of the user's.
+        profile.header.dateTime = readDate;
+        if (!hadChanges) loadedFingerprint_ = FingerprintOf(profile);
+    }
     if (status == kStatusNoMemory) AfxThrowMemoryException();
     if (status != kStatusOk) {
-        static_cast<void>(ShowError(status, kErrorCaption, kWriteFailedText));
+        ShowMessageBox(nullptr, FormatErrorText(status, kWriteFailedText), kErrorCaption,
+                       MB_OK | MB_ICONERROR | MB_TASKMODAL, SaveFailureCause(status, systemError));
         return;
     }
     tagList.DeleteAllItems();
@@ -394,12 +414,16 @@ iccStatus CPrisoltDlg::ShowSelectedTag() {
     if (!entry) return kStatusOk;
     const TagViewerChoice choice = ChooseTagViewer(entry->signature, profile.header.version);
     iccStatus status;
+    const int boxesBefore = MessageBoxesShown();
     try {
         status = RunLauncher(choice.launcher, row, choice.caption.c_str());
     } catch (const std::bad_alloc&) {
         status = kStatusNoMemory;
     }
     if (status == kStatusNoMemory) AfxThrowMemoryException();
+    // One box per failed tag: a launcher that has told the user why is not followed by a
+    // second box with the bare code.
+    if (status < 0 && MessageBoxesShown() != boxesBefore) return status;
     if (status < 0) return ShowError(status, kErrorCaption, "Failed in displaying tag.");
     return status;
 }

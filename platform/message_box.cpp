@@ -92,9 +92,21 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, UINT type, const st
     return box;
 }
 
+namespace {
+int& ShownBoxes() {
+    static int shown = 0;
+    return shown;
+}
+}  // namespace
+
+int MessageBoxesShown() {
+    return ShownBoxes();
+}
+
 int ShowMessageBox(CWnd* owner, const std::string& text, const char* caption, UINT type,
                    const std::string& detail) {
     EnsureQtApplication();
+    ++ShownBoxes();
     ButtonSet buttons = ButtonsOf(type);
     std::string title = caption ? caption : kProgramTitle;
     if (TestDriver* driver = TestDriver::Installed()) {

@@ -14,6 +14,8 @@ class CWnd;
 // The caption of boxes without one: the program's title.
 inline constexpr const char* kProgramTitle = "Prisolt";
 
+// How many message boxes the program has shown so far.
+int MessageBoxesShown();
 // A box with the program's title; returns IDOK, IDCANCEL, IDYES, IDNO, ...
 int AfxMessageBox(const std::string& text, UINT type = MB_OK);
 // A box owned by a window (null: none) with a caption (null: the program's title); a detail

@@ -192,7 +192,12 @@ TEST_F(AppTest, WithoutArgumentTheWindowIsEmpty) {
 TEST_F(AppTest, AnUnreadablePathShowsTheErrorAndAnEmptyWindow) {
     const std::string missing = folder + "/missing.icc";
     const std::string junk = WriteProfile("junk.icc", std::vector<uint8_t>(300, 0x41));
-    for (const std::string& path : {missing, junk}) {
+    // Under the message, why: a missing file and a file that is not a profile differ.
+    const std::pair<std::string, std::string> causes[] = {
+        {missing, "The file cannot be read: No such file or directory."},
+        {junk, "The file is not an ICC profile: "},
+        {folder, "This is a folder, not a file."}};
+    for (const auto& [path, cause] : causes) {
         driver->ClearLog();
         RunMainWindow(path, [&](CPrisoltDlg& w) {
             EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), path);
@@ -207,6 +212,8 @@ TEST_F(AppTest, AnUnreadablePathShowsTheErrorAndAnEmptyWindow) {
         EXPECT_EQ(box.text, "Error in reading ICC profile: " + path + ".\n");
         EXPECT_EQ(box.caption, "Prisolt");
         EXPECT_EQ(box.buttons, MB_OK);
+        EXPECT_EQ(box.detail.substr(0, cause.size()), cause) << box.detail;
+        EXPECT_GT(box.detail.size(), cause.size() - 1) << box.detail;
     }
 }
 

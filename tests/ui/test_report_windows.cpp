@@ -330,27 +330,19 @@ TEST_F(AppTest, VersionTwoReportsOfTagsWrittenByLittleCms) {
         {"cprt", {"Copyright Tag|" + std::string(499, 'c')}},
         {"psd0", {"PS2 CRD (Perceptual) Tag|/CRD0 findresource"}},
         {"ps2i", {"PS2 Rendering Intent Tag|Binary data\nSize = 100 bytes"}},
-        {"psd1",
-         {"Prisolt|Incorrect Tag signature.", DispatchError(kStatusWrongImageType)},
-         {MB_ICONERROR, MB_ICONERROR}},
+        {"psd1", {"Prisolt|Incorrect Tag signature."}, {MB_ICONERROR}},
         {"meas",
          {"Measurement Tag|Standard Observer: 1931 2 degree Observer.\n"
           "Measurement Backing: X = 0.000000, Y = 0.000000, Z = 0.000000\n"
           "Measurement Geometry: 0/d or d/0.\nMeasurement Flare: 1.000000\n"
           "Standard Illuminant: Equi-Power (E).\n"}},
-        {"view",
-         {"Prisolt|Tag byes too small. Errcode: -1001.\n", DispatchError(kStatusInvalidData)},
-         {MB_ICONERROR, MB_ICONERROR}},
+        {"view", {"Prisolt|Tag byes too small. Errcode: -1001.\n"}, {MB_ICONERROR}},
         {"tech",
          {"Technology Tag|Device Technology: unknown technology type\n"
           "  Signuature code: 0x6d706673"}},
-        {"scrn",
-         {"Prisolt|Tag bytes too small.", DispatchError(kStatusInvalidData)},
-         {MB_ICONERROR, MB_ICONERROR}},
+        {"scrn", {"Prisolt|Tag bytes too small."}, {MB_ICONERROR}},
         {"chad", {DispatchError(kStatusInvalidData)}, {MB_ICONERROR}},
-        {"desc",
-         {"Prisolt|Invalid ICC format. Errcode: -1001.\n", DispatchError(kStatusInvalidData)},
-         {MB_ICONERROR, MB_ICONERROR}},
+        {"desc", {"Prisolt|Invalid ICC format. Errcode: -1001.\n"}, {MB_ICONERROR}},
         {"devs",
          {"Device Settings Tag|PLATFORM #0 OF 2\n\nPlatform: 'APPL'\nBytes of the structure: 36\n"
           "Setting combinations: 1\n\n  Platform Setting #0 of 1\n"
@@ -439,8 +431,7 @@ TEST_F(AppTest, VersionFourTextsAndTheirFailures) {
         std::vector<std::string> boxes;
     };
     const Case cases[] = {
-        {"cprt",
-         {"Prisolt|Error in tag data. Errcode: -1001.\n", DispatchError(kStatusInvalidData)}},
+        {"cprt", {"Prisolt|Error in tag data. Errcode: -1001.\n"}},
         {"desc", {"Profile Description Tag|No strings exist in the tag."}},
     };
     for (const Case& c : cases) {
@@ -585,9 +576,9 @@ TEST_F(AppTest, EveryCorpusTextTagOpensWithWhatLittleCmsReads) {
                 description.LoadFromProfile(index, probe) < 0) {
                 // The model refuses a description shorter than its parts (a ScriptCode block
                 // cut short), which Little CMS reads leniently.
-                EXPECT_EQ(BoxTexts(),
-                          (std::vector<std::string>{"Prisolt|Invalid ICC format. Errcode: -1001.\n",
-                                                    DispatchError(kStatusInvalidData)}))
+                EXPECT_EQ(
+                    BoxTexts(),
+                    (std::vector<std::string>{"Prisolt|Invalid ICC format. Errcode: -1001.\n"}))
                     << path;
                 ++refused;
                 continue;
@@ -729,7 +720,7 @@ TEST_F(AppTest, CutShortTextsShowWhatTheyHoldAndCorruptCountsAreNamed) {
         {"desc", {"Profile Description Tag|Printer"}, ""},
         {"targ", {"CharTarget Tag|CGATS without NUL"}, ""},
         {"dmnd",
-         {"Prisolt|Invalid ICC format. Errcode: -1001.\n", DispatchError(kStatusInvalidData)},
+         {"Prisolt|Invalid ICC format. Errcode: -1001.\n"},
          "textDescription: ScriptCode count above 67"},
     };
     for (const Case& c : cases) {

@@ -89,13 +89,15 @@ TEST_F(AppTest, SaveAsIntoAnUnwritableFolderShowsTheError) {
         DriveClick(w, kIdcSaveAs);
         EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), source);
         EXPECT_EQ(w.tagList.GetItemCount(), 1);
-        // The date of the header changed for the write that failed.
-        if (w.HasUnsavedChanges()) driver->AnswerMessageBox(IDYES);
+        // Nothing was written and nothing edited: no changes to lose.
+        EXPECT_FALSE(w.HasUnsavedChanges());
     });
-    ASSERT_GE(driver->MessageBoxes().size(), 1u);
+    ASSERT_EQ(driver->MessageBoxes().size(), 1u);
     const MessageBoxRecord& box = driver->MessageBoxes()[0];
     EXPECT_EQ(box.caption, "Prisolt");
     EXPECT_EQ(box.text, "Error in writing a new profile. Errcode: -100.\n");
+    // What refused the write and the system's reason.
+    EXPECT_EQ(box.detail, "the folder does not exist: No such file or directory");
     EXPECT_EQ(box.icon, MB_ICONERROR);
     EXPECT_FALSE(box.hasOwner);
 }

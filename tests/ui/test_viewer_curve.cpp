@@ -247,9 +247,7 @@ TEST_F(AppTest, BrokenTrcTagsShowInvalidFormat) {
         RunMainWindow(path,
                       [&](CPrisoltDlg& w) { EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0)); });
         const std::string errcode = " Errcode: " + std::to_string(c.status) + ".\n";
-        EXPECT_EQ(BoxTexts(),
-                  (std::vector<std::string>{"Prisolt|Invalid ICC format." + errcode,
-                                            "Prisolt|Failed in displaying tag." + errcode}));
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Prisolt|Invalid ICC format." + errcode}));
         EXPECT_EQ(driver->Dialogs().size(), 1u);
     }
 }

@@ -1,0 +1,19 @@
+// What the main window's error boxes say under their message: why a profile did not open or
+// a new one was not written, in words instead of a bare status code.
+#pragma once
+
+#include <string>
+
+#include "model/status.h"
+
+// The meaning of a status code in a few words ("the data is not valid"); empty for 0.
+std::string StatusMeaning(iccStatus status);
+
+// Why the profile at path did not open: a file that cannot be read (it does not exist, is a
+// folder, may not be read: systemError is the errno of the failed read, 0 when unknown) or a
+// file that is not a profile (with what refused it, when the status names it).
+std::string OpenFailureCause(const std::string& path, iccStatus status, int systemError);
+
+// Why a new profile was not written: what refused it or the status's meaning, followed by
+// the system's error text when the system refused (systemError is an errno, 0: none).
+std::string SaveFailureCause(iccStatus status, int systemError);

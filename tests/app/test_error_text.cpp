@@ -1,0 +1,65 @@
+// The causes the main window's error boxes give under their message.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/error_text.h"
+
+namespace {
+
+TEST(ErrorText, EveryStatusHasItsOwnMeaning) {
+    std::set<std::string> seen;
+    for (iccStatus status :
+         {kStatusFailed, kStatusNoMemory, kStatusNotSupported, kStatusFileError, kStatusBoundToFile,
+          kStatusInvalidData, kStatusWrongImageType, kStatusWarnHeader, kStatusWarnMisaligned}) {
+        const std::string meaning = StatusMeaning(status);
+        EXPECT_FALSE(meaning.empty()) << status.code();
+        EXPECT_TRUE(seen.insert(meaning).second) << meaning;
+    }
+    EXPECT_EQ(StatusMeaning(kStatusOk), "");
+    EXPECT_EQ(StatusMeaning(iccStatus(-4242)), "status -4242");
+}
+
+TEST(ErrorText, OpenFailuresTellAMissingFileFromOneThatIsNoProfile) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "prisolt-errors";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "junk.icc").string();
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a profile", f);
+    std::fclose(f);
+    const struct {
+        std::string path;
+        iccStatus status;
+        int systemError;
+        std::string cause;
+    } cases[] = {
+        {(dir / "missing.icc").string(), kStatusFileError, ENOENT,
+         "The file cannot be read: No such file or directory."},
+        {(dir / "missing.icc").string(), kStatusFileError, 0,
+         "The file cannot be read: No such file or directory."},
+        {dir.string(), kStatusFileError, 0, "This is a folder, not a file."},
+        {file, kStatusFileError, EACCES, "The file cannot be read: Permission denied."},
+        {file, kStatusInvalidData, 0, "The file is not an ICC profile: the data is not valid."},
+        {file, Corrupt("header: size below 128 bytes"), 0,
+         "The file is not an ICC profile: header: size below 128 bytes."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OpenFailureCause(c.path, c.status, c.systemError), c.cause) << c.path;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ErrorText, SaveFailuresNameTheStatusAndTheSystemsReason) {
+    EXPECT_EQ(SaveFailureCause(kStatusFileError, ENOSPC),
+              "the file cannot be opened, created or written: No space left on device");
+    EXPECT_EQ(SaveFailureCause(kStatusFileError, 0),
+              "the file cannot be opened, created or written");
+    EXPECT_EQ(SaveFailureCause(kStatusFailed.Because("tag table: full"), ENOENT),
+              "tag table: full");
+}
+
+}  // namespace
