@@ -1,0 +1,67 @@
+#include "model/chromaticity_type.h"
+
+double U16Fixed16ToDouble(uint32_t n) {
+    return double(n) / 65536.0;
+}
+
+void iccChromaticityType::Clear() {
+    channelCount = 0;
+    colorant = 0;
+    points.clear();
+    iccTagType::Clear();
+}
+
+uint32_t iccChromaticityType::GetRequiredSize() {
+    return kChromaticityHeaderSize + kChromaticityChannelSize * uint32_t(channelCount);
+}
+
+const char* iccChromaticityType::ColorantName(uint16_t code) {
+    switch (code) {
+        case 0:
+            return "unknown";
+        case 1:
+            return "ITU-R BT.709-2";
+        case 2:
+            return "SMPTE RP145";
+        case 3:
+            return "EBU Tech. 3213-E";
+        case 4:
+            return "P22";
+        case 5:
+            return "P3";
+        case 6:
+            return "ITU-R BT.2020";
+        default:
+            return nullptr;
+    }
+}
+
+iccStatus iccChromaticityType::Decode() {
+    if (CheckTypeSignature(kTypeChromaticity) != kStatusOk) return kStatusWrongImageType;
+    ByteReader in = Reader();
+    uint16_t count = 0, code = 0;
+    if (!in.seek(kTagPrefixSize) || !in.u16(count) || !in.u16(code)) return kStatusInvalidData;
+    if (!in.fits(kChromaticityHeaderSize, count, kChromaticityChannelSize))
+        return kStatusInvalidData;
+    std::vector<ChromaticityPoint> read(count);
+    for (auto& point : read) {
+        in.u32(point.x);
+        in.u32(point.y);
+    }
+    channelCount = count;
+    colorant = code;
+    points = std::move(read);
+    return kStatusOk;
+}
+
+iccStatus iccChromaticityType::Write(ByteWriter& out) const {
+    if (points.size() != channelCount) return kStatusFailed;
+    WritePrefix(out);
+    out.u16(channelCount);
+    out.u16(colorant);
+    for (const auto& point : points) {
+        out.u32(point.x);
+        out.u32(point.y);
+    }
+    return kStatusOk;
+}

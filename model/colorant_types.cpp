@@ -1,0 +1,84 @@
+#include "model/colorant_types.h"
+
+// ---- iccColorantOrderType ----
+
+void iccColorantOrderType::Clear() {
+    count = 0;
+    order.clear();
+    iccTagType::Clear();
+}
+
+uint32_t iccColorantOrderType::GetRequiredSize() {
+    const uint64_t n = kColorantHeaderSize + uint64_t(count);
+    return n > UINT32_MAX ? UINT32_MAX : uint32_t(n);
+}
+
+iccStatus iccColorantOrderType::Decode() {
+    if (CheckTypeSignature(kTypeColorantOrder) != kStatusOk) return kStatusWrongImageType;
+    ByteReader in = Reader();
+    uint32_t n = 0;
+    if (!in.seek(kTagPrefixSize) || !in.u32(n)) return kStatusInvalidData;
+    std::span<const uint8_t> numbers;
+    if (!in.bytes(n, numbers)) return kStatusInvalidData;
+    order.assign(numbers.begin(), numbers.end());
+    count = n;
+    return kStatusOk;
+}
+
+iccStatus iccColorantOrderType::Write(ByteWriter& out) const {
+    if (order.size() != count) return kStatusFailed;
+    WritePrefix(out);
+    out.u32(count);
+    out.bytes(order);
+    return kStatusOk;
+}
+
+// ---- iccColorantTableType ----
+
+std::string ColorantEntry::Name() const {
+    std::string text;
+    for (uint8_t c : name) {
+        if (c == 0) break;
+        text += char(c);
+    }
+    return text;
+}
+
+void iccColorantTableType::Clear() {
+    count = 0;
+    entries.clear();
+    iccTagType::Clear();
+}
+
+uint32_t iccColorantTableType::GetRequiredSize() {
+    const uint64_t n = kColorantHeaderSize + uint64_t(count) * kColorantEntrySize;
+    return n > UINT32_MAX ? UINT32_MAX : uint32_t(n);
+}
+
+iccStatus iccColorantTableType::Decode() {
+    if (CheckTypeSignature(kTypeColorantTable) != kStatusOk) return kStatusWrongImageType;
+    ByteReader in = Reader();
+    uint32_t n = 0;
+    if (!in.seek(kTagPrefixSize) || !in.u32(n)) return kStatusInvalidData;
+    // The whole table must be present before anything is allocated for it.
+    if (!in.fits(kColorantHeaderSize, n, kColorantEntrySize)) return kStatusInvalidData;
+    std::vector<ColorantEntry> read(n);
+    for (auto& entry : read) {
+        in.copy(entry.name.data(), kColorantNameSize);
+        for (auto& value : entry.pcs) in.u16(value);
+    }
+    entries = std::move(read);
+    count = n;
+    return kStatusOk;
+}
+
+iccStatus iccColorantTableType::Write(ByteWriter& out) const {
+    if (entries.size() != count) return kStatusFailed;
+    WritePrefix(out);
+    out.u32(count);
+    for (const auto& entry : entries) {
+        out.bytes(entry.name);
+        for (uint16_t value : entry.pcs) out.u16(value);
+    }
+    return kStatusOk;
+}

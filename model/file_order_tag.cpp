@@ -1,0 +1,22 @@
+#include "model/file_order_tag.h"
+
+#include <new>
+
+iccStatus iccFileOrderTagType::Encode() {
+    try {
+        ByteWriter out;
+        const iccStatus status = Write(out);
+        if (status != kStatusOk) return status;
+        const std::vector<uint8_t> image = std::move(out.bytes());
+        if (image.size() < kTagPrefixSize || image.size() > INT32_MAX) return kStatusFailed;
+        return SetRawData(image.data(), uint32_t(image.size()));
+    } catch (const std::bad_alloc&) {
+        return kStatusNoMemory;
+    }
+}
+
+void iccFileOrderTagType::WritePrefix(ByteWriter& out) const {
+    out.seek(0);
+    out.u32(typeSignature);
+    out.bytes(reserved);
+}
