@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/prisolt_dlg.h"
+#include "model/crd_info_type.h"
 #include "model/multi_localized_type.h"
 #include "model/profile_sequence_type.h"
 #include "model/text_type.h"
@@ -17,6 +18,7 @@
 #include "reports/report_flood.h"
 #include "reports/sequence_report.h"
 #include "reports/simple_reports.h"
+#include "reports/type_report_table.h"
 #include "reports/ulmc_dlg.h"
 
 namespace {
@@ -262,4 +264,27 @@ iccStatus CPrisoltDlg::ShowProfileSequenceTag(int32_t index, const char* caption
 
 iccStatus CPrisoltDlg::ShowProfileSequenceTagV4(int32_t index, const char* caption) {
     return ShowSequence(*this, profile, index, caption, true);
+}
+
+iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
+    const TagCopy tag = CopyTag(profile, index);
+    if (tag.status != kStatusOk) return tag.status;
+    const iccTagEntry* entry = profile.GetTagEntry(index);
+    if (!entry) return kStatusInvalidData;
+    const TypeReportContext context{entry->signature, profile.header.pcs};
+    std::string text;
+    const iccStatus status = BuildTypeReport(profile.GetTagTypeSignature(index), context,
+                                             tag.bytes.data(), uint32_t(tag.bytes.size()), text);
+    if (status != kStatusOk) return status;
+    CLargeTextDlg window(text, CaptionOr(caption, kPrivateTagCaption));
+    window.DoModal();
+    return kStatusOk;
+}
+
+iccStatus CPrisoltDlg::ShowCrdInfoTag(int32_t index, const char*) {
+    // A tag that holds CRD info shows its names; any other shows the fixed message.
+    if (profile.GetTagTypeSignature(index) == kTypeCrdInfo &&
+        ShowTypeReportTag(index, kCrdInfoCaption) == kStatusOk)
+        return kStatusOk;
+    return MessageBox(kCrdInfoText, kCrdInfoCaption, MB_OK);
 }

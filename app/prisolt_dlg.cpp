@@ -66,6 +66,8 @@ constexpr LauncherEntry kLaunchers[] = {
     {TagLauncher::ResponseCurve, &CPrisoltDlg::ShowResponseCurveTag},
     {TagLauncher::ProfileSequence, &CPrisoltDlg::ShowProfileSequenceTag},
     {TagLauncher::ProfileSequenceV4, &CPrisoltDlg::ShowProfileSequenceTagV4},
+    {TagLauncher::TypeReport, &CPrisoltDlg::ShowTypeReportTag},
+    {TagLauncher::CrdInfo, &CPrisoltDlg::ShowCrdInfoTag},
     {TagLauncher::Raw, &CPrisoltDlg::ShowRawTag},
 };
 
@@ -412,7 +414,8 @@ iccStatus CPrisoltDlg::ShowSelectedTag() {
     const int row = tagList.GetNextItem(-1, LVNI_SELECTED);
     const iccTagEntry* entry = row < 0 ? nullptr : profile.GetTagEntry(row);
     if (!entry) return kStatusOk;
-    const TagViewerChoice choice = ChooseTagViewer(entry->signature, profile.header.version);
+    const TagViewerChoice choice =
+        ChooseTagViewer(entry->signature, profile.header.version, profile.GetTagTypeSignature(row));
     iccStatus status;
     const int boxesBefore = MessageBoxesShown();
     try {
@@ -429,7 +432,6 @@ iccStatus CPrisoltDlg::ShowSelectedTag() {
 }
 
 iccStatus CPrisoltDlg::RunLauncher(TagLauncher launcher, int32_t index, const char* caption) {
-    if (launcher == TagLauncher::CrdInfo) return MessageBox(kCrdInfoText, kCrdInfoCaption, MB_OK);
     for (const LauncherEntry& entry : kLaunchers)
         if (entry.launcher == launcher) return (this->*entry.call)(index, caption);
     return ShowRawTag(index, caption);

@@ -65,6 +65,9 @@ public:
     iccStatus ShowResponseCurveTag(int32_t index, const char* caption);
     iccStatus ShowProfileSequenceTag(int32_t index, const char* caption);
     iccStatus ShowProfileSequenceTagV4(int32_t index, const char* caption);
+    iccStatus ShowTypeReportTag(int32_t index, const char* caption);
+    // The CRD info tag's report, or its fixed message when it holds no CRD info.
+    iccStatus ShowCrdInfoTag(int32_t index, const char* caption);
 
     // True when the profile in memory differs from the file last opened or saved.
     bool HasUnsavedChanges();

@@ -1,7 +1,19 @@
 #include "app/tag_dispatch.h"
 
+#include "model/curve_type.h"
 #include "model/encoding.h"
 #include "model/header.h"
+#include "model/lut_type.h"
+#include "model/mlut_type.h"
+#include "model/multi_localized_type.h"
+#include "model/parametric_curve_type.h"
+#include "model/profile_sequence_type.h"
+#include "model/text_type.h"
+#include "model/xyz_type.h"
+#include "reports/device_reports.h"
+#include "reports/simple_reports.h"
+#include "reports/type_report_table.h"
+#include "viewers/named_colour.h"
 
 namespace {
 
@@ -79,6 +91,40 @@ constexpr DispatchEntry kDispatchTable[] = {
     Same("crdi", "", L::CrdInfo),
 };
 
+// The types each launcher reads, the first being the one LauncherOfType gives it for.
+struct TypeLaunchers {
+    TagLauncher launcher;
+    uint32_t types[4];
+};
+
+constexpr TypeLaunchers kTypeLaunchers[] = {
+    {L::Lut, {kLut8Signature, kLut16Signature, kLutAToBSignature, kLutBToASignature}},
+    {L::Curve, {kCurveSignature, kParametricCurveSignature}},
+    {L::XYZ, {kTypeXYZ}},
+    {L::Luminance, {kTypeXYZ}},
+    {L::DateTime, {kTypeDateTime}},
+    {L::ChromaticAdaptation, {kTypeS15Fixed16Array}},
+    {L::Text, {kTypeText}},
+    {L::TextDescription, {kTypeTextDescription}},
+    {L::MultiLocalized, {kTypeMultiLocalizedUnicode}},
+    {L::NamedColor, {kNamedColor2Signature}},
+    {L::Data, {kTypeData}},
+    {L::DeviceSettings, {kTypeDeviceSettings}},
+    {L::Measurement, {kTypeMeasurement}},
+    {L::Screening, {kTypeScreening}},
+    {L::Technology, {kTypeSignature}},
+    {L::ViewingConditions, {kTypeViewingConditions}},
+    {L::ResponseCurve, {kTypeResponseCurveSet16}},
+    {L::ProfileSequence, {kTypeProfileSequenceDesc}},
+    {L::ProfileSequenceV4, {kTypeProfileSequenceDesc}},
+};
+
+const TypeLaunchers* FindLauncher(TagLauncher launcher) {
+    for (const TypeLaunchers& entry : kTypeLaunchers)
+        if (entry.launcher == launcher) return &entry;
+    return nullptr;
+}
+
 }  // namespace
 
 TagViewerChoice ChooseTagViewer(uint32_t signature, uint32_t version) {
@@ -89,4 +135,45 @@ TagViewerChoice ChooseTagViewer(uint32_t signature, uint32_t version) {
         return {entry.launcher, entry.caption};
     }
     return {TagLauncher::Raw, kPrivateTagCaption};
+}
+
+bool LauncherReadsType(TagLauncher launcher, uint32_t typeSignature) {
+    if (launcher == TagLauncher::Raw) return true;
+    if (launcher == TagLauncher::TypeReport) return HasTypeReport(typeSignature);
+    // The CRD info tag shows its fixed message whatever it holds, its report when it holds
+    // CRD info.
+    if (launcher == TagLauncher::CrdInfo) return true;
+    const TypeLaunchers* entry = FindLauncher(launcher);
+    if (!entry) return false;
+    for (uint32_t type : entry->types)
+        if (type != 0 && type == typeSignature) return true;
+    return false;
+}
+
+TagLauncher LauncherOfType(uint32_t typeSignature, uint32_t version) {
+    // 'sig ' tags other than the technology tag are shown by the signature report, which
+    // knows what each tag's signature means.
+    if (HasTypeReport(typeSignature)) return TagLauncher::TypeReport;
+    if (typeSignature == kTypeProfileSequenceDesc)
+        return IsVersion4(version) ? TagLauncher::ProfileSequenceV4 : TagLauncher::ProfileSequence;
+    for (const TypeLaunchers& entry : kTypeLaunchers)
+        if (entry.types[0] == typeSignature || entry.types[1] == typeSignature ||
+            entry.types[2] == typeSignature || entry.types[3] == typeSignature)
+            return entry.launcher;
+    return TagLauncher::Raw;
+}
+
+std::string SignatureCaption(uint32_t signature) {
+    return SignatureToText(signature) + " Tag";
+}
+
+TagViewerChoice ChooseTagViewer(uint32_t signature, uint32_t version, uint32_t typeSignature) {
+    TagViewerChoice choice = ChooseTagViewer(signature, version);
+    const bool named = choice.launcher != TagLauncher::Raw;
+    if (named && LauncherReadsType(choice.launcher, typeSignature)) return choice;
+    const TagLauncher byType = LauncherOfType(typeSignature, version);
+    if (byType == TagLauncher::Raw) return choice;
+    if (!named) choice.caption = SignatureCaption(signature);
+    choice.launcher = byType;
+    return choice;
 }

@@ -4,13 +4,26 @@
 #include <vector>
 
 #include "fuzz/tag_views.h"
+#include "model/chromaticity_type.h"
+#include "model/cicp_type.h"
+#include "model/colorant_types.h"
+#include "model/crd_info_type.h"
+#include "model/dict_type.h"
+#include "model/display_types.h"
+#include "model/mpet_type.h"
 #include "model/multi_localized_type.h"
+#include "model/number_array_types.h"
+#include "model/profile_id_type.h"
 #include "model/profile_sequence_type.h"
+#include "model/structure_types.h"
+#include "model/ucrbg_type.h"
+#include "model/vcgt_type.h"
 #include "model/xyz_type.h"
 #include "reports/device_reports.h"
 #include "reports/multi_localized_text.h"
 #include "reports/sequence_report.h"
 #include "reports/simple_reports.h"
+#include "reports/type_report_table.h"
 #include "viewers/named_colour.h"
 #include "viewers/xyz_plot.h"
 
@@ -115,6 +128,18 @@ uint64_t ViewNamedColor(iccProfileRW& profile, int32_t index) {
     return sum;
 }
 
+// The report window's text of a newer tag type.
+uint64_t ViewTypeReport(iccProfileRW& profile, int32_t index) {
+    const uint8_t* bytes = profile.GetTagData(index);
+    if (!bytes) return 0;
+    const TypeReportContext context{profile.tags[index].signature, profile.header.pcs};
+    std::string text;
+    if (BuildTypeReport(profile.GetTagTypeSignature(index), context, bytes,
+                        profile.GetTagDataSize(index), text) != kStatusOk)
+        return 0;
+    return text.size();
+}
+
 const TagView kReportViews[] = {
     {kTypeMeasurement, ViewReport<MeasurementReport>},
     {kTypeViewingConditions, ViewReport<ViewingConditionsReport>},
@@ -129,6 +154,26 @@ const TagView kReportViews[] = {
     {kTypeProfileSequenceDesc, ViewSequence},
     {kTypeMultiLocalizedUnicode, ViewMultiLocalized},
     {kNamedColor2Signature, ViewNamedColor},
+    {kTypeChromaticity, ViewTypeReport},
+    {kTypeColorantOrder, ViewTypeReport},
+    {kTypeColorantTable, ViewTypeReport},
+    {kTypeDict, ViewTypeReport},
+    {kTypeCicp, ViewTypeReport},
+    {kTypeMultiProcessElements, ViewTypeReport},
+    {kTypeVcgt, ViewTypeReport},
+    {kTypeUInt8Array, ViewTypeReport},
+    {kTypeUInt16Array, ViewTypeReport},
+    {kTypeUInt32Array, ViewTypeReport},
+    {kTypeUInt64Array, ViewTypeReport},
+    {kTypeU16Fixed16Array, ViewTypeReport},
+    {kTypeSignature, ViewTypeReport},
+    {kTypeProfileSequenceId, ViewTypeReport},
+    {kTypeUcrBg, ViewTypeReport},
+    {kTypeCrdInfo, ViewTypeReport},
+    {kTypeMakeAndModel, ViewTypeReport},
+    {kTypeNativeDisplayInfo, ViewTypeReport},
+    {kTypeSpectralViewingConditions, ViewTypeReport},
+    {kTypeGamutBoundary, ViewTypeReport},
 };
 
 }  // namespace

@@ -9,14 +9,27 @@
 #include <string>
 #include <vector>
 
+#include "model/chromaticity_type.h"
+#include "model/cicp_type.h"
+#include "model/colorant_types.h"
+#include "model/crd_info_type.h"
 #include "model/curve.h"
 #include "model/description_text.h"
+#include "model/dict_type.h"
+#include "model/display_types.h"
 #include "model/lut_type.h"
 #include "model/mlut_type.h"
+#include "model/mpet_type.h"
 #include "model/multi_localized_type.h"
+#include "model/number_array_types.h"
 #include "model/profile.h"
+#include "model/profile_id_type.h"
 #include "model/profile_sequence_type.h"
+#include "model/signature_type.h"
+#include "model/structure_types.h"
 #include "model/text_type.h"
+#include "model/ucrbg_type.h"
+#include "model/vcgt_type.h"
 #include "model/xyz_type.h"
 
 struct TagOutcome {
@@ -99,6 +112,29 @@ inline uint64_t InspectFilled(iccMlutType& tag) {
         if (tag.clut->valueCount > 0)
             sum += tag.clut->GetValue(0) + tag.clut->GetValue(tag.clut->valueCount - 1);
     }
+    return sum;
+}
+
+// The channel curves sampled as the curve plot draws them.
+inline uint64_t InspectFilled(iccVcgtType& tag) {
+    uint64_t sum = 0;
+    for (uint32_t c = 0; c < tag.CurveCount(); ++c)
+        for (uint32_t n : kFuzzSampleCounts) sum += tag.Sample(c, n).size();
+    return sum;
+}
+// Every segmented curve evaluated at the points the curve plot samples.
+inline uint64_t InspectFilled(iccMultiProcessElementsType& tag) {
+    uint64_t sum = 0;
+    for (const MpetElement& element : tag.elements)
+        for (const MpetCurve& curve : element.curves)
+            for (uint32_t i = 0; i < 256; ++i)
+                sum += uint64_t(EvaluateSegmentedCurve(curve, double(i) / 255.0) > 0.5);
+    return sum;
+}
+inline uint64_t InspectFilled(iccDictType& tag) {
+    uint64_t sum = 0;
+    for (const DictEntry& entry : tag.entries)
+        sum += LocalizedText(entry.displayName).size() + LocalizedText(entry.displayValue).size();
     return sum;
 }
 
@@ -193,6 +229,26 @@ inline const TagFiller kTagFillers[] = {
     {kLut16Signature, FillTag<iccLut16Type>},
     {kLutAToBSignature, FillTag<iccMlutType>},
     {kLutBToASignature, FillTag<iccMlutType>},
+    {kTypeChromaticity, FillTag<iccChromaticityType>},
+    {kTypeColorantOrder, FillTag<iccColorantOrderType>},
+    {kTypeColorantTable, FillTag<iccColorantTableType>},
+    {kTypeDict, FillTag<iccDictType>},
+    {kTypeCicp, FillTag<iccCicpType>},
+    {kTypeMultiProcessElements, FillTag<iccMultiProcessElementsType>},
+    {kTypeVcgt, FillTag<iccVcgtType>},
+    {kTypeUInt8Array, FillTag<iccNumberArrayType>},
+    {kTypeUInt16Array, FillTag<iccNumberArrayType>},
+    {kTypeUInt32Array, FillTag<iccNumberArrayType>},
+    {kTypeUInt64Array, FillTag<iccNumberArrayType>},
+    {kTypeU16Fixed16Array, FillTag<iccNumberArrayType>},
+    {kTypeSignature, FillTag<iccSignatureType>},
+    {kTypeProfileSequenceId, FillTag<iccProfileSequenceIdType>},
+    {kTypeUcrBg, FillTag<iccUcrBgType>},
+    {kTypeCrdInfo, FillTag<iccCrdInfoType>},
+    {kTypeMakeAndModel, FillTag<iccMakeAndModelType>},
+    {kTypeNativeDisplayInfo, FillTag<iccNativeDisplayInfoType>},
+    {kTypeSpectralViewingConditions, FillTag<iccSpectralViewingConditionsType>},
+    {kTypeGamutBoundary, FillTag<iccGamutBoundaryType>},
 };
 
 inline const TagFiller* FindTagFiller(uint32_t typeSignature) {

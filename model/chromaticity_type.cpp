@@ -40,9 +40,10 @@ iccStatus iccChromaticityType::Decode() {
     if (CheckTypeSignature(kTypeChromaticity) != kStatusOk) return kStatusWrongImageType;
     ByteReader in = Reader();
     uint16_t count = 0, code = 0;
-    if (!in.seek(kTagPrefixSize) || !in.u16(count) || !in.u16(code)) return kStatusInvalidData;
+    if (!in.seek(kTagPrefixSize) || !in.u16(count) || !in.u16(code))
+        return Corrupt("chrm: tag ends before its channel count");
     if (!in.fits(kChromaticityHeaderSize, count, kChromaticityChannelSize))
-        return kStatusInvalidData;
+        return Corrupt("chrm: channel count larger than the tag");
     std::vector<ChromaticityPoint> read(count);
     for (auto& point : read) {
         in.u32(point.x);

@@ -18,10 +18,11 @@ iccStatus iccCicpType::Decode() {
         in.u32(between);
         isWide = between == 0;
     }
-    if (!in.seek(isWide ? kCicpWideTagSize - 4 : kTagPrefixSize)) return kStatusInvalidData;
+    if (!in.seek(isWide ? kCicpWideTagSize - 4 : kTagPrefixSize))
+        return Corrupt("cicp: tag ends before its codes");
     uint8_t codes[4];
     for (auto& code : codes)
-        if (!in.u8(code)) return kStatusInvalidData;
+        if (!in.u8(code)) return Corrupt("cicp: tag ends before its codes");
     colourPrimaries = codes[0];
     transferCharacteristics = codes[1];
     matrixCoefficients = codes[2];

@@ -17,9 +17,9 @@ iccStatus iccColorantOrderType::Decode() {
     if (CheckTypeSignature(kTypeColorantOrder) != kStatusOk) return kStatusWrongImageType;
     ByteReader in = Reader();
     uint32_t n = 0;
-    if (!in.seek(kTagPrefixSize) || !in.u32(n)) return kStatusInvalidData;
+    if (!in.seek(kTagPrefixSize) || !in.u32(n)) return Corrupt("clro: tag ends before its count");
     std::span<const uint8_t> numbers;
-    if (!in.bytes(n, numbers)) return kStatusInvalidData;
+    if (!in.bytes(n, numbers)) return Corrupt("clro: colorant count larger than the tag");
     order.assign(numbers.begin(), numbers.end());
     count = n;
     return kStatusOk;
@@ -59,9 +59,10 @@ iccStatus iccColorantTableType::Decode() {
     if (CheckTypeSignature(kTypeColorantTable) != kStatusOk) return kStatusWrongImageType;
     ByteReader in = Reader();
     uint32_t n = 0;
-    if (!in.seek(kTagPrefixSize) || !in.u32(n)) return kStatusInvalidData;
+    if (!in.seek(kTagPrefixSize) || !in.u32(n)) return Corrupt("clrt: tag ends before its count");
     // The whole table must be present before anything is allocated for it.
-    if (!in.fits(kColorantHeaderSize, n, kColorantEntrySize)) return kStatusInvalidData;
+    if (!in.fits(kColorantHeaderSize, n, kColorantEntrySize))
+        return Corrupt("clrt: colorant count larger than the tag");
     std::vector<ColorantEntry> read(n);
     for (auto& entry : read) {
         in.copy(entry.name.data(), kColorantNameSize);

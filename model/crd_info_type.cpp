@@ -14,12 +14,13 @@ uint32_t iccCrdInfoType::GetRequiredSize() {
 iccStatus iccCrdInfoType::Decode() {
     if (CheckTypeSignature(kTypeCrdInfo) != kStatusOk) return kStatusWrongImageType;
     ByteReader in = Reader();
-    if (!in.seek(kTagPrefixSize)) return kStatusInvalidData;
+    if (!in.seek(kTagPrefixSize)) return Corrupt("crdi: tag ends before its product name");
     std::array<std::vector<uint8_t>, kCrdInfoStrings> read;
     for (auto& s : read) {
         uint32_t n = 0;
         std::span<const uint8_t> bytes;
-        if (!in.u32(n) || !in.bytes(n, bytes)) return kStatusInvalidData;
+        if (!in.u32(n) || !in.bytes(n, bytes))
+            return Corrupt("crdi: string count larger than the tag");
         s.assign(bytes.begin(), bytes.end());
     }
     strings = std::move(read);

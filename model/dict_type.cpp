@@ -72,7 +72,8 @@ uint32_t iccDictType::GetRequiredSize() {
 iccStatus iccDictType::DecodeLocalized(DictLocalized& localized) const {
     if (localized.at.offset == 0) return kStatusOk;
     const ByteReader tag = Reader();
-    if (!tag.fits(localized.at.offset, localized.at.size, 1)) return kStatusInvalidData;
+    if (!tag.fits(localized.at.offset, localized.at.size, 1))
+        return Corrupt("dict: display name or value past the tag");
     const uint8_t* begin = raw.get() + localized.at.offset;
     localized.stored.assign(begin, begin + localized.at.size);
     localized.bare = localized.at.size < 4 || LoadBE32(begin) != kTypeMultiLocalizedUnicode;
@@ -84,7 +85,10 @@ iccStatus iccDictType::DecodeLocalized(DictLocalized& localized) const {
     image.insert(image.end(), localized.stored.begin(), localized.stored.end());
     auto text = std::make_shared<iccMultiLocalizedUnicodeType>();
     const iccStatus status = text->SetRawData(image.data(), uint32_t(image.size()));
-    if (status != kStatusOk) return status == kStatusNoMemory ? status : kStatusInvalidData;
+    if (status != kStatusOk)
+        return status == kStatusNoMemory
+                   ? status
+                   : Corrupt("dict: display name or value is no multi-localized text");
     localized.text = std::move(text);
     return kStatusOk;
 }
@@ -93,10 +97,12 @@ iccStatus iccDictType::Decode() {
     if (CheckTypeSignature(kTypeDict) != kStatusOk) return kStatusWrongImageType;
     ByteReader in = Reader();
     uint32_t n = 0, width = 0;
-    if (!in.seek(kTagPrefixSize) || !in.u32(n) || !in.u32(width)) return kStatusInvalidData;
-    if (!IsRecordSize(width)) return kStatusInvalidData;
+    if (!in.seek(kTagPrefixSize) || !in.u32(n) || !in.u32(width))
+        return Corrupt("dict: tag ends before its record length");
+    if (!IsRecordSize(width)) return Corrupt("dict: record length not 16, 24 or 32");
     // The whole record table must be present before anything is allocated for it.
-    if (!in.fits(kDictHeaderSize, n, width)) return kStatusInvalidData;
+    if (!in.fits(kDictHeaderSize, n, width))
+        return Corrupt("dict: record count larger than the tag");
     std::vector<DictEntry> read(n);
     const uint64_t tableEnd = kDictHeaderSize + uint64_t(n) * width;
     uint64_t claimed = 0;
@@ -110,18 +116,19 @@ iccStatus iccDictType::Decode() {
             if (at->offset == 0) continue;
             // Elements lie after the record table and inside the tag.
             if (at->offset < tableEnd || !in.fits(at->offset, at->size, 1))
-                return kStatusInvalidData;
+                return Corrupt("dict: element offset outside the tag or inside the records");
             claimed += at->size;
         }
         // Names and values are UTF-16 strings: whole units only.
-        if (entry.nameAt.size % 2 != 0 || entry.valueAt.size % 2 != 0) return kStatusInvalidData;
+        if (entry.nameAt.size % 2 != 0 || entry.valueAt.size % 2 != 0)
+            return Corrupt("dict: name or value of an odd byte count");
     }
     const uint64_t bound =
         std::max<uint64_t>(in.size() * kSharedBytesFactor, kSharedBytesAllowance);
-    if (claimed > bound) return kStatusInvalidData;
+    if (claimed > bound) return Corrupt("dict: elements add up to far more than the tag");
     for (auto& entry : read) {
         if (!ReadUnits(in, entry.nameAt, entry.name) || !ReadUnits(in, entry.valueAt, entry.value))
-            return kStatusInvalidData;
+            return Corrupt("dict: name or value past the tag");
         for (DictLocalized* localized : {&entry.displayName, &entry.displayValue}) {
             const iccStatus status = DecodeLocalized(*localized);
             if (status != kStatusOk) return status;

@@ -19,7 +19,7 @@ iccStatus iccMakeAndModelType::Decode() {
     ByteReader in = Reader();
     if (!in.seek(kTagPrefixSize) || !in.u32(manufacturer) || !in.u32(model) ||
         !in.u32(serialNumber) || !in.u32(manufactureDate))
-        return kStatusInvalidData;
+        return Corrupt("mmod: tag ends before its fields");
     const std::span<const uint8_t> tail = in.rest();
     rest.assign(tail.begin(), tail.end());
     return kStatusOk;
@@ -64,17 +64,20 @@ uint32_t iccNativeDisplayInfoType::GetRequiredSize() {
 iccStatus iccNativeDisplayInfoType::Decode() {
     if (CheckTypeSignature(kTypeNativeDisplayInfo) != kStatusOk) return kStatusWrongImageType;
     ByteReader in = Reader();
-    if (!in.seek(kTagPrefixSize) || !in.u32(dataSize)) return kStatusInvalidData;
+    if (!in.seek(kTagPrefixSize) || !in.u32(dataSize))
+        return Corrupt("ndin: tag ends before its data size");
     for (auto& point : points)
-        if (!in.s32(point.x) || !in.s32(point.y)) return kStatusInvalidData;
+        if (!in.s32(point.x) || !in.s32(point.y))
+            return Corrupt("ndin: tag ends before its chromaticities");
     for (auto& gamma : gammas)
-        if (!in.s32(gamma)) return kStatusInvalidData;
+        if (!in.s32(gamma)) return Corrupt("ndin: tag ends before its gammas");
     if (!in.u16(gammaChannels) || !in.u16(gammaEntryCount) || !in.u16(gammaEntrySize))
-        return kStatusInvalidData;
+        return Corrupt("ndin: tag ends before its gamma table counts");
     gammaTable.clear();
     if (gammaEntrySize == 1 || gammaEntrySize == 2) {
         const uint64_t n = uint64_t(gammaChannels) * gammaEntryCount;
-        if (!in.fits(in.position(), n, gammaEntrySize)) return kStatusInvalidData;
+        if (!in.fits(in.position(), n, gammaEntrySize))
+            return Corrupt("ndin: gamma table larger than the tag");
         gammaTable.resize(size_t(n));
         for (auto& entry : gammaTable) {
             if (gammaEntrySize == 2) {

@@ -26,33 +26,43 @@ bool ReadFloats(ByteReader& in, uint64_t n, std::vector<uint32_t>& out) {
 
 iccStatus ReadSegment(ByteReader& in, MpetSegment& segment) {
     uint32_t reserved = 0;
-    if (!in.u32(segment.signature) || !in.u32(reserved)) return kStatusInvalidData;
+    if (!in.u32(segment.signature) || !in.u32(reserved))
+        return Corrupt("mpet: segment past its curve");
     if (segment.signature == kFormulaSegment) {
         uint16_t pad = 0;
-        if (!in.u16(segment.functionType) || !in.u16(pad)) return kStatusInvalidData;
+        if (!in.u16(segment.functionType) || !in.u16(pad))
+            return Corrupt("mpet: formula segment past its curve");
         const uint32_t n = FormulaParameterCount(segment.functionType);
         if (n == 0) return kStatusNotSupported;
-        return ReadFloats(in, n, segment.values) ? kStatusOk : kStatusInvalidData;
+        return ReadFloats(in, n, segment.values)
+                   ? kStatusOk
+                   : Corrupt("mpet: formula parameters past the curve");
     }
     if (segment.signature == kSampledSegment) {
         uint32_t count = 0;
-        if (!in.u32(count)) return kStatusInvalidData;
-        return ReadFloats(in, count, segment.values) ? kStatusOk : kStatusInvalidData;
+        if (!in.u32(count)) return Corrupt("mpet: sampled segment past its curve");
+        return ReadFloats(in, count, segment.values)
+                   ? kStatusOk
+                   : Corrupt("mpet: sampled segment entries past the curve");
     }
-    return kStatusInvalidData;
+    return Corrupt("mpet: segment neither formula nor sampled");
 }
 
 iccStatus ReadCurve(std::span<const uint8_t> element, MpetCurve& curve) {
-    if (!ByteReader(element).fits(curve.at.offset, curve.at.size, 1)) return kStatusInvalidData;
+    if (!ByteReader(element).fits(curve.at.offset, curve.at.size, 1))
+        return Corrupt("mpet: curve outside its element");
     ByteReader in(element.subspan(curve.at.offset, curve.at.size));
     uint32_t signature = 0, reserved = 0;
     uint16_t segments = 0, pad = 0;
     if (!in.u32(signature) || !in.u32(reserved) || !in.u16(segments) || !in.u16(pad))
-        return kStatusInvalidData;
-    if (signature != kSegmentedCurve || segments == 0) return kStatusInvalidData;
-    if (!ReadFloats(in, segments - 1u, curve.breakPoints)) return kStatusInvalidData;
+        return Corrupt("mpet: curve ends before its segment count");
+    if (signature != kSegmentedCurve || segments == 0)
+        return Corrupt("mpet: curve not a segmented curve, or without segments");
+    if (!ReadFloats(in, segments - 1u, curve.breakPoints))
+        return Corrupt("mpet: curve break points past the curve");
     // Each segment takes at least its fixed part.
-    if (!in.fits(in.position(), segments, kFormulaSegmentHeaderSize)) return kStatusInvalidData;
+    if (!in.fits(in.position(), segments, kFormulaSegmentHeaderSize))
+        return Corrupt("mpet: segment count larger than the curve");
     curve.segments.resize(segments);
     for (auto& segment : curve.segments) {
         const iccStatus status = ReadSegment(in, segment);
@@ -66,9 +76,10 @@ iccStatus ReadCurve(std::span<const uint8_t> element, MpetCurve& curve) {
 iccStatus ReadElementBody(std::span<const uint8_t> bytes, ByteReader& in, MpetElement& element,
                           uint64_t& consumed) {
     if (element.signature == kElementCurveSet) {
-        if (element.inputs != element.outputs) return kStatusInvalidData;
+        if (element.inputs != element.outputs)
+            return Corrupt("mpet: curve set with unequal channel counts");
         if (!in.fits(kElementHeaderSize, element.inputs, kMpetPositionSize))
-            return kStatusInvalidData;
+            return Corrupt("mpet: curve set positions past the tag");
         element.curves.resize(element.inputs);
         consumed = kElementHeaderSize + uint64_t(element.inputs) * kMpetPositionSize;
         // Curves may share bytes; together they read at most the element's bytes again.
@@ -76,7 +87,8 @@ iccStatus ReadElementBody(std::span<const uint8_t> bytes, ByteReader& in, MpetEl
         for (auto& curve : element.curves) {
             in.u32(curve.at.offset);
             in.u32(curve.at.size);
-            if (curve.at.size > budget) return kStatusInvalidData;
+            if (curve.at.size > budget)
+                return Corrupt("mpet: curves add up to more than their element");
             budget -= curve.at.size;
         }
         for (auto& curve : element.curves) {
@@ -88,21 +100,23 @@ iccStatus ReadElementBody(std::span<const uint8_t> bytes, ByteReader& in, MpetEl
     }
     if (element.signature == kElementMatrix) {
         const uint64_t n = uint64_t(element.inputs) * element.outputs + element.outputs;
-        if (!ReadFloats(in, n, element.values)) return kStatusInvalidData;
+        if (!ReadFloats(in, n, element.values)) return Corrupt("mpet: matrix past the tag");
         consumed = in.position();
         return kStatusOk;
     }
     if (element.signature == kElementClut) {
-        if (element.inputs > kMaxClutInputs) return kStatusInvalidData;
-        if (!in.copy(element.gridPoints.data(), kElementGridBytes)) return kStatusInvalidData;
+        if (element.inputs > kMaxClutInputs) return Corrupt("mpet: CLUT of more than 16 inputs");
+        if (!in.copy(element.gridPoints.data(), kElementGridBytes))
+            return Corrupt("mpet: CLUT grid past the tag");
         // The node count is bounded by the bytes left before it is multiplied by anything.
         const uint64_t room = in.remaining() / 4;
         uint64_t nodes = 1;
         for (uint32_t k = 0; k < element.inputs; ++k) {
             nodes *= element.gridPoints[k];
-            if (nodes > room) return kStatusInvalidData;
+            if (nodes > room) return Corrupt("mpet: CLUT grid larger than the tag");
         }
-        if (!ReadFloats(in, nodes * element.outputs, element.values)) return kStatusInvalidData;
+        if (!ReadFloats(in, nodes * element.outputs, element.values))
+            return Corrupt("mpet: CLUT values past the tag");
         consumed = in.position();
         return kStatusOk;
     }
@@ -148,9 +162,10 @@ iccStatus iccMultiProcessElementsType::Decode() {
     uint16_t inputs = 0, outputs = 0;
     uint32_t n = 0;
     if (!in.seek(kTagPrefixSize) || !in.u16(inputs) || !in.u16(outputs) || !in.u32(n))
-        return kStatusInvalidData;
+        return Corrupt("mpet: tag ends before its element count");
     // The whole position table must be present before anything is allocated for it.
-    if (!in.fits(kMpetHeaderSize, n, kMpetPositionSize)) return kStatusInvalidData;
+    if (!in.fits(kMpetHeaderSize, n, kMpetPositionSize))
+        return Corrupt("mpet: element count larger than the tag");
     const uint64_t tableEnd = kMpetHeaderSize + uint64_t(n) * kMpetPositionSize;
     uint64_t budget = std::max<uint64_t>(in.size() * kSharedBytesFactor, kSharedBytesAllowance);
     std::vector<MpetElement> read(n);
@@ -158,7 +173,7 @@ iccStatus iccMultiProcessElementsType::Decode() {
         in.u32(element.at.offset);
         in.u32(element.at.size);
         if (element.at.offset < tableEnd || !in.fits(element.at.offset, element.at.size, 1))
-            return kStatusInvalidData;
+            return Corrupt("mpet: element outside the tag or inside the positions");
     }
     for (auto& element : read) {
         // An element is read within the rest of the tag rather than within its declared size:
@@ -170,12 +185,12 @@ iccStatus iccMultiProcessElementsType::Decode() {
         uint32_t reserved = 0;
         if (!body.u32(element.signature) || !body.u32(reserved) || !body.u16(element.inputs) ||
             !body.u16(element.outputs))
-            return kStatusInvalidData;
+            return Corrupt("mpet: element ends before its channel counts");
         uint64_t consumed = 0;
         const iccStatus status = ReadElementBody({begin, size_t(room)}, body, element, consumed);
         if (status != kStatusOk) return status;
         const uint64_t extent = std::max<uint64_t>(element.at.size, consumed);
-        if (extent > room) return kStatusInvalidData;
+        if (extent > room) return Corrupt("mpet: elements add up to far more than the tag");
         budget -= extent;
         element.stored.assign(begin, begin + extent);
     }

@@ -32,7 +32,7 @@ iccStatus iccNumberArrayType::Decode() {
     const uint32_t w = NumberWidth(typeSignature);
     if (w == 0) return kStatusWrongImageType;
     ByteReader in = Reader();
-    if (!in.seek(kTagPrefixSize)) return kStatusInvalidData;
+    if (!in.seek(kTagPrefixSize)) return Corrupt("array: tag ends before its numbers");
     std::vector<uint64_t> read(in.remaining() / w);
     for (auto& value : read) {
         uint8_t b[8] = {};

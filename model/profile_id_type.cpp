@@ -26,8 +26,9 @@ iccStatus iccProfileSequenceIdType::Decode() {
     if (CheckTypeSignature(kTypeProfileSequenceId) != kStatusOk) return kStatusWrongImageType;
     ByteReader in = Reader();
     uint32_t n = 0;
-    if (!in.seek(kTagPrefixSize) || !in.u32(n)) return kStatusInvalidData;
-    if (!in.fits(kProfileIdHeaderSize, n, kProfileIdPositionSize)) return kStatusInvalidData;
+    if (!in.seek(kTagPrefixSize) || !in.u32(n)) return Corrupt("psid: tag ends before its count");
+    if (!in.fits(kProfileIdHeaderSize, n, kProfileIdPositionSize))
+        return Corrupt("psid: profile count larger than the tag");
     const uint64_t tableEnd = kProfileIdHeaderSize + uint64_t(n) * kProfileIdPositionSize;
     uint64_t budget = std::max<uint64_t>(in.size() * kSharedBytesFactor, kSharedBytesAllowance);
     std::vector<ProfileIdEntry> read(n);
@@ -37,7 +38,7 @@ iccStatus iccProfileSequenceIdType::Decode() {
         // Each entry holds its ID and at least a description's fixed part.
         if (entry.offset < tableEnd || entry.size < kProfileIdBytes + kMlucRecordsOffset ||
             !in.fits(entry.offset, entry.size, 1) || entry.size > budget)
-            return kStatusInvalidData;
+            return Corrupt("psid: profile outside the tag or too short for its ID and description");
         budget -= entry.size;
     }
     for (auto& entry : read) {
@@ -47,7 +48,10 @@ iccStatus iccProfileSequenceIdType::Decode() {
         auto text = std::make_shared<iccMultiLocalizedUnicodeType>();
         const iccStatus status = text->SetRawData(entry.storedDescription.data(),
                                                   uint32_t(entry.storedDescription.size()));
-        if (status != kStatusOk) return status == kStatusNoMemory ? status : kStatusInvalidData;
+        if (status != kStatusOk)
+            return status == kStatusNoMemory
+                       ? status
+                       : Corrupt("psid: description is no multi-localized text");
         entry.description = std::move(text);
     }
     count = n;

@@ -72,9 +72,10 @@ void iccSignatureType::Clear() {
 }
 
 iccStatus iccSignatureType::Decode() {
-    if (CheckTypeSignature(kTypeSignatureTag) != kStatusOk) return kStatusWrongImageType;
+    if (CheckTypeSignature(kTypeSignature) != kStatusOk) return kStatusWrongImageType;
     ByteReader in = Reader();
-    if (!in.seek(kTagPrefixSize) || !in.u32(signature)) return kStatusInvalidData;
+    if (!in.seek(kTagPrefixSize) || !in.u32(signature))
+        return Corrupt("sig: tag ends before its signature");
     return kStatusOk;
 }
 

@@ -6,12 +6,12 @@
 
 #include "model/file_order_tag.h"
 
-inline constexpr uint32_t kTypeSignatureTag = MakeSignature("sig ");
+inline constexpr uint32_t kTypeSignature = MakeSignature("sig ");
 inline constexpr uint32_t kSignatureTagSize = 12;
 
 class iccSignatureType : public iccFileOrderTagType {
 public:
-    iccSignatureType() { SetTypeSignature(kTypeSignatureTag); }
+    iccSignatureType() { SetTypeSignature(kTypeSignature); }
 
     void Clear() override;
     iccStatus Decode() override;

@@ -45,7 +45,7 @@ iccStatus iccSpectralViewingConditionsType::Decode() {
         !SkipNumbers(in, 3 * uint64_t(observerRange.steps), 4, observerBytes) ||
         !in.u32(illuminant) || !in.u32(temperatureBits) || !ReadRange(in, illuminantRange) ||
         !SkipNumbers(in, illuminantRange.steps, 4, illuminantBytes))
-        return kStatusInvalidData;
+        return Corrupt("svcn: observer or illuminant larger than the tag");
     trailingBytes = in.remaining();
     stored.assign(raw.get(), raw.get() + in.size());
     return kStatusOk;
@@ -75,7 +75,7 @@ iccStatus iccGamutBoundaryType::Decode() {
         !SkipNumbers(in, triangleCount, kTriangleSize, triangleBytes) ||
         !SkipNumbers(in, uint64_t(vertexCount) * pcsChannels, 4, pcsBytes) ||
         !SkipNumbers(in, uint64_t(vertexCount) * deviceChannels, 4, deviceBytes))
-        return kStatusInvalidData;
+        return Corrupt("gbd: vertices or triangles larger than the tag");
     trailingBytes = in.remaining();
     stored.assign(raw.get(), raw.get() + in.size());
     return kStatusOk;

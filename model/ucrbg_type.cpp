@@ -30,7 +30,7 @@ iccStatus iccUcrBgType::Decode() {
     ByteReader in = Reader();
     std::vector<uint16_t> u, b;
     if (!in.seek(kTagPrefixSize) || !ReadCurve(in, u) || !ReadCurve(in, b))
-        return kStatusInvalidData;
+        return Corrupt("bfd: curve count larger than the tag");
     const std::span<const uint8_t> text = in.rest();
     ucr = std::move(u);
     bg = std::move(b);

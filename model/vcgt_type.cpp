@@ -23,21 +23,23 @@ iccStatus iccVcgtType::Decode() {
     if (CheckTypeSignature(kTypeVcgt) != kStatusOk) return kStatusWrongImageType;
     ByteReader in = Reader();
     uint32_t kind = 0;
-    if (!in.seek(kTagPrefixSize) || !in.u32(kind)) return kStatusInvalidData;
+    if (!in.seek(kTagPrefixSize) || !in.u32(kind)) return Corrupt("vcgt: tag ends before its form");
     if (kind == kVcgtFormulaForm) {
         std::array<VcgtFormula, 3> read{};
         for (auto& channel : read)
             if (!in.s32(channel.gamma) || !in.s32(channel.minimum) || !in.s32(channel.maximum))
-                return kStatusInvalidData;
+                return Corrupt("vcgt: formula larger than the tag");
         form = kind;
         formula = read;
         return kStatusOk;
     }
-    if (kind != kVcgtTableForm) return kStatusInvalidData;
+    if (kind != kVcgtTableForm) return Corrupt("vcgt: form neither table nor formula");
     uint16_t c = 0, n = 0, w = 0;
-    if (!in.u16(c) || !in.u16(n) || !in.u16(w)) return kStatusInvalidData;
-    if (w != 1 && w != 2) return kStatusInvalidData;
-    if (!in.fits(kVcgtTableHeaderSize, uint64_t(c) * n, w)) return kStatusInvalidData;
+    if (!in.u16(c) || !in.u16(n) || !in.u16(w))
+        return Corrupt("vcgt: tag ends before its table counts");
+    if (w != 1 && w != 2) return Corrupt("vcgt: entry size not 1 or 2 bytes");
+    if (!in.fits(kVcgtTableHeaderSize, uint64_t(c) * n, w))
+        return Corrupt("vcgt: table larger than the tag");
     std::vector<uint16_t> read(size_t(c) * n);
     for (auto& entry : read) {
         if (w == 1) {

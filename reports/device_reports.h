@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "model/encoding.h"
+#include "model/signature_type.h"
 #include "model/status.h"
 
 inline constexpr uint32_t kTypeMeasurement = MakeSignature("meas");
 inline constexpr uint32_t kTypeViewingConditions = MakeSignature("view");
-inline constexpr uint32_t kTypeSignature = MakeSignature("sig ");
 inline constexpr uint32_t kTypeScreening = MakeSignature("scrn");
 inline constexpr uint32_t kTypeDeviceSettings = MakeSignature("devs");
 inline constexpr uint32_t kTypeResponseCurveSet16 = MakeSignature("rcs2");

@@ -2,6 +2,7 @@
 
 #include "app/tag_dispatch.h"
 #include "model/encoding.h"
+#include "model/xyz_type.h"
 
 namespace {
 
@@ -95,4 +96,79 @@ TEST(TagDispatch, Version4BeginsAbove0x3FFFFFF) {
     EXPECT_EQ(ChooseTagViewer(MakeSignature("desc"), 0x03FFFFFF).launcher, L::TextDescription);
     EXPECT_EQ(ChooseTagViewer(MakeSignature("desc"), 0x04000000).launcher, L::MultiLocalized);
     EXPECT_EQ(ChooseTagViewer(MakeSignature("pseq"), 0xFFFFFFFF).launcher, L::ProfileSequenceV4);
+}
+
+namespace {
+
+struct TypeCase {
+    const char* signature;
+    uint32_t version;
+    const char* type;
+    TagLauncher launcher;
+    const char* caption;
+};
+
+// Signatures of the table holding the type their launcher reads, holding another decoded type,
+// holding a type nothing decodes; private signatures holding decoded and undecoded types.
+const TypeCase kTypeCases[] = {
+    {"A2B0", kV2, "mft2", L::Lut, "AToB0 Tag"},
+    {"A2B0", kV4, "mAB ", L::Lut, "AToB0 Tag"},
+    {"rTRC", kV4, "para", L::Curve, "RedTRC Tag"},
+    {"tech", kV2, "sig ", L::Technology, "Technology Tag"},
+    {"crdi", kV2, "crdi", L::CrdInfo, ""},
+    {"crdi", kV2, "priv", L::CrdInfo, ""},
+    {"cprt", kV4, "text", L::Text, "Copyright Tag"},
+    {"cprt", kV2, "mluc", L::MultiLocalized, "Copyright Tag"},
+    {"desc", kV4, "desc", L::TextDescription, "Profile Description Tag"},
+    {"A2B0", kV2, "XYZ ", L::XYZ, "AToB0 Tag"},
+    {"wtpt", kV2, "curv", L::Curve, "MediaWhitePoint Tag"},
+    {"pseq", kV4, "priv", L::ProfileSequenceV4, "Profile Sequence Desc Tag"},
+    {"bkpt", kV2, "priv", L::XYZ, "MediaBlackPoint Tag"},
+    {"DevD", kV2, "text", L::Text, "DevD Tag"},
+    {"dscm", kV4, "mluc", L::MultiLocalized, "dscm Tag"},
+    {"arts", kV2, "sf32", L::ChromaticAdaptation, "arts Tag"},
+    {"aarg", kV4, "para", L::Curve, "aarg Tag"},
+    {"A3B1", kV4, "mAB ", L::Lut, "A3B1 Tag"},
+    {"zzzz", kV4, "pseq", L::ProfileSequenceV4, "zzzz Tag"},
+    {"zzzz", kV2, "pseq", L::ProfileSequence, "zzzz Tag"},
+    {"chrm", kV4, "chrm", L::TypeReport, "chrm Tag"},
+    {"meta", kV4, "dict", L::TypeReport, "meta Tag"},
+    {"D2B0", kV4, "mpet", L::TypeReport, "D2B0 Tag"},
+    {"rig0", kV4, "sig ", L::TypeReport, "rig0 Tag"},
+    {"mmod", kV4, "mmod", L::TypeReport, "mmod Tag"},
+    {"zzzz", kV2, "priv", L::Raw, "Private or Unsupported Tag"},
+    {"mmod", kV4, "MMOD", L::Raw, "Private or Unsupported Tag"},
+};
+
+}  // namespace
+
+TEST(TagDispatch, TheTypeHeldOpensItsViewerWhereTheSignatureDoesNotDecide) {
+    for (const TypeCase& c : kTypeCases) {
+        const TagViewerChoice choice =
+            ChooseTagViewer(TextToSignature(c.signature), c.version, TextToSignature(c.type));
+        EXPECT_EQ(choice.launcher, c.launcher) << c.signature << " holding " << c.type;
+        EXPECT_EQ(choice.caption, c.caption) << c.signature << " holding " << c.type;
+    }
+}
+
+TEST(TagDispatch, EveryRowKeepsItsViewerAndCaptionForTheTypesItsLauncherReads) {
+    const char* types[] = {"mft1", "mft2", "mAB ", "mBA ", "curv", "para", "XYZ ",
+                           "dtim", "sf32", "text", "desc", "mluc", "ncl2", "data",
+                           "devs", "meas", "scrn", "sig ", "view", "rcs2", "pseq"};
+    for (const DispatchCase& c : kCases) {
+        const uint32_t signature = TextToSignature(c.signature);
+        const TagViewerChoice plain = ChooseTagViewer(signature, c.version);
+        // Private signatures are the other test's.
+        if (plain.launcher == L::Raw) continue;
+        int read = 0;
+        for (const char* type : types) {
+            if (!LauncherReadsType(plain.launcher, TextToSignature(type))) continue;
+            ++read;
+            const TagViewerChoice choice =
+                ChooseTagViewer(signature, c.version, TextToSignature(type));
+            EXPECT_EQ(choice.launcher, plain.launcher) << c.signature << " holding " << type;
+            EXPECT_EQ(choice.caption, plain.caption) << c.signature << " holding " << type;
+        }
+        EXPECT_GT(read, 0) << c.signature;
+    }
 }

@@ -164,3 +164,14 @@ inline std::vector<CorpusTag> CorpusTagsOfType(const std::vector<uint32_t>& type
     }
     return found;
 }
+
+// A tag of a type no decoder reads ('priv'), holding the text after its reserved bytes and
+// zero bytes up to size when that is longer; private tags of this kind show as bytes.
+inline std::vector<uint8_t> UndecodedTag(const std::string& text, size_t size = 0) {
+    std::vector<uint8_t> b;
+    AppendText(b, "priv");
+    AppendBE32(b, 0);
+    b.insert(b.end(), text.begin(), text.end());
+    if (b.size() < size) b.resize(size, 0);
+    return b;
+}

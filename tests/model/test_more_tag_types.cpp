@@ -140,7 +140,10 @@ TEST(ChromaticityType, BrokenTagsRefused) {
     tooMany[8] = 0xFF;
     tooMany[9] = 0xFF;
     iccChromaticityType tag;
-    EXPECT_EQ(LoadTagBytes(tag, tooMany), kStatusInvalidData);
+    const iccStatus status = LoadTagBytes(tag, tooMany);
+    EXPECT_EQ(status, kStatusInvalidData);
+    ASSERT_NE(status.reason(), nullptr);
+    EXPECT_STREQ(status.reason(), "chrm: channel count larger than the tag");
     std::vector<uint8_t> wrongType = bytes;
     wrongType[0] = 'x';
     EXPECT_EQ(LoadTagBytes(tag, wrongType), kStatusWrongImageType);

@@ -204,6 +204,19 @@ TEST(MpetType, FormulaTypeThreeNaNAndUnknownElementsAreRead) {
     EXPECT_EQ(cmsReadTag(lcms.handle, cmsSigDToB0Tag), nullptr);
 }
 
+TEST(MpetType, SampledSegmentsFollowTheValueBeforeThem) {
+    const std::vector<uint8_t> curve =
+        SegmentedCurve({0.0f, 1.0f}, {FormulaSegment(0, {1, 1, 0, 0}), SampledSegment({0.5f, 1.0f}),
+                                      FormulaSegment(0, {1, 1, 0, 0.5f})});
+    iccMultiProcessElementsType tag;
+    ASSERT_EQ(LoadTagBytes(tag, MpetTag(1, 1, {CurveSet({curve})})), kStatusOk);
+    const MpetCurve& c = tag.elements[0].curves[0];
+    const struct {
+        double x, y;
+    } points[] = {{-1, -1}, {0, 0}, {0.25, 0.25}, {0.5, 0.5}, {0.75, 0.75}, {1, 1}, {2, 2.5}};
+    for (const auto& p : points) EXPECT_DOUBLE_EQ(EvaluateSegmentedCurve(c, p.x), p.y) << p.x;
+}
+
 TEST(MpetType, BrokenTagsRefused) {
     const std::vector<uint8_t> bytes = HandBuiltChain();
     ExpectCutsRefused<iccMultiProcessElementsType>(bytes, bytes.size());

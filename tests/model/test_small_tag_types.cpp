@@ -151,7 +151,7 @@ TEST(CrdInfoType, LittleCmsWrittenNamesReadBack) {
 }
 
 TEST(SignatureType, CorpusAndLittleCmsSignaturesReadBack) {
-    const auto tags = CorpusTagsOfType({kTypeSignatureTag});
+    const auto tags = CorpusTagsOfType({kTypeSignature});
     ASSERT_FALSE(tags.empty());
     for (const CorpusTag& corpus : tags) {
         iccSignatureType tag;

@@ -458,7 +458,7 @@ TEST_F(AppTest, LookupTableTagsOpenByTheirDataType) {
         {"gamt", lut8, "Gamut Tag", nullptr},
         {"pre1", lut8, "Preview1 Tag", nullptr},
         {"B2A2", lut8, "BToA2 Tag", nullptr},
-        {"A2B0", XyzTagBytes(0.9642, 1.0, 0.8249), nullptr,
+        {"A2B0", UndecodedTag("", 20), nullptr,
          "Prisolt|Failed in displaying tag. Errcode: -11.\n"},
         {"A2B1", truncated, nullptr, "Prisolt|Failed in displaying tag. Errcode: -1001.\n"},
     };

@@ -289,7 +289,7 @@ std::vector<uint8_t> VersionTwoReports() {
         LcmsWriteText(h, cmsSigCopyrightTag, std::string(499, 'c'));
         LcmsWriteData(h, cmsSigPs2CRD0Tag, 0, "/CRD0 findresource");
         LcmsWriteData(h, cmsSigPs2RenderingIntentTag, 1, std::string(100, '\1'));
-        WriteRaw(h, "psd1", TextTag("not data"));
+        WriteRaw(h, "psd1", UndecodedTag("not data"));
         WriteRaw(h, "meas", MeasTag());
         WriteRaw(h, "view", Cut(ViewTag(), 35));
         WriteRaw(h, "tech", SigTag("mpfs"));
@@ -299,7 +299,7 @@ std::vector<uint8_t> VersionTwoReports() {
         AppendText(chad, "sf32");
         for (int i = 0; i < 9; ++i) AppendBE32(chad, i == 0 ? 0 : 0x00010000);
         WriteRaw(h, "chad", chad);
-        WriteRaw(h, "desc", XyzTag(1, 2, 3));
+        WriteRaw(h, "desc", UndecodedTag("", 20));
         WriteRaw(h, "devs", DevsTag({{"APPL", {{{"resl", {300}}}}}, {"MSFT", {}}}));
         WriteRaw(
             h, "resp",
@@ -414,7 +414,7 @@ namespace {
 
 std::vector<uint8_t> VersionFourReports() {
     return LcmsWrittenProfile(4.3, [](cmsHPROFILE h) {
-        WriteRaw(h, "cprt", TextTag("Copyright as text"));
+        WriteRaw(h, "cprt", UndecodedTag("Copyright as text"));
         WriteRaw(h, "desc", MlucTag({}));
         WriteRaw(h, "dmnd", MlucTag({{"en", "US", std::u16string(u"abc") + u'\0'}}));
         WriteRaw(h, "dmdd", MlucTag({{"en", "US", u"0123456789ABCDEFGHIJ"}}));

@@ -44,6 +44,13 @@ std::vector<uint8_t> LcmsRawTag(const std::string& path, const char* signature) 
     return bytes;
 }
 
+// An XYZ tag, then a tag of the private signature holding 20 bytes no decoder reads.
+std::vector<uint8_t> PrivateBytesProfile(const char* first, const char* private_,
+                                         uint32_t version) {
+    return BuildProfile({{first, XyzTagBytes(0.1, 0.5, 0.25)}, {private_, UndecodedTag("", 20)}},
+                        version);
+}
+
 std::vector<std::string> ListLines(CWnd& dump) {
     std::vector<std::string> lines;
     CListBox* list = static_cast<CDialog&>(dump).GetListBox(kIdcHexList);
@@ -67,7 +74,7 @@ TEST_F(AppTest, DoubleClickedRowsOpenTheirViewers) {
     };
     for (const Case& c : cases) {
         const std::string path =
-            WriteProfile("dispatch.icc", SmallProfile({"bkpt", c.signature}, c.version));
+            WriteProfile("dispatch.icc", PrivateBytesProfile("bkpt", c.signature, c.version));
         const std::vector<uint8_t> bytes = LcmsRawTag(path, c.signature);
         ASSERT_EQ(bytes.size(), 20u);
         driver->ClearLog();
@@ -88,7 +95,9 @@ TEST_F(AppTest, DoubleClickedRowsOpenTheirViewers) {
 // and other keys do what the list does with them, without opening anything.
 TEST_F(AppTest, KeysOfTheTagListOpenNavigateOrLeave) {
     const std::string path =
-        WriteProfile("keys.icc", SmallProfile({"wtpt", "zzzz", "yyyy"}, 0x02100000));
+        WriteProfile("keys.icc", BuildProfile({{"wtpt", XyzTagBytes(0.1, 0.5, 0.25)},
+                                               {"zzzz", UndecodedTag("", 20)},
+                                               {"yyyy", UndecodedTag("", 20)}}));
     struct Case {
         const char* what;
         Qt::Key key;
@@ -239,7 +248,8 @@ TEST_F(AppTest, HexDumpListUsesTheSystemFixedFont) {
 // The list opens its selected row when it gets the focus while the space bar is down, and only
 // then.
 TEST_F(AppTest, FocusWithTheSpaceBarDownOpensTheSelectedRow) {
-    const std::string path = WriteProfile("focus.icc", SmallProfile({"wtpt", "zzzz"}, 0x02100000));
+    const std::string path =
+        WriteProfile("focus.icc", PrivateBytesProfile("wtpt", "zzzz", 0x02100000));
     RunMainWindow(path, [&](CPrisoltDlg& w) {
         ASSERT_TRUE(DriveSelectRow(w, kIdcTagList, 1));
         struct Case {

@@ -237,7 +237,7 @@ TEST_F(AppTest, BrokenTrcTagsShowInvalidFormat) {
         int status;
     };
     const std::vector<Case> cases = {
-        {"an XYZ tag", XyzTagBytes(0.5, 0.5, 0.5), kStatusFailed},
+        {"a tag of a type nothing decodes", UndecodedTag("", 20), kStatusFailed},
         {"a truncated table", truncated, kStatusInvalidData},
     };
     for (const Case& c : cases) {

@@ -232,7 +232,7 @@ TEST_F(AppTest, NamedColourTagsThatDoNotFit) {
 
     driver->ClearLog();
     const std::string wrong =
-        WriteProfile("wrong.icc", BuildProfile({{"ncl2", XyzTagBytes(0.1, 0.2, 0.3)}}));
+        WriteProfile("wrong.icc", BuildProfile({{"ncl2", UndecodedTag("", 20)}}));
     RunMainWindow(wrong,
                   [&](CPrisoltDlg& w) { EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0)); });
     EXPECT_EQ(BoxTexts(),

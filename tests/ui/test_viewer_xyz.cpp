@@ -264,8 +264,9 @@ TEST_F(AppTest, BrokenXyzTagsShowInvalidFormat) {
         const char* name;
         std::vector<uint8_t> tag;
     };
-    const std::vector<Case> cases = {{"a text tag", TextTag("not a value")},
-                                     {"a truncated value", truncated}};
+    const std::vector<Case> cases = {
+        {"a tag of a type nothing decodes", UndecodedTag("not a value")},
+        {"a truncated value", truncated}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         iccXYZType probe;
