@@ -116,6 +116,7 @@ void ExpectEncodesAsStored(Tag& tag, const std::vector<uint8_t>& stored, const s
 // Every cut of bytes shorter than whole bytes is refused with an error status.
 template <class Tag>
 void ExpectCutsRefused(const std::vector<uint8_t>& bytes, size_t whole) {
+    ASSERT_LE(whole, bytes.size());
     for (size_t n = 0; n < whole; ++n) {
         Tag tag;
         EXPECT_LT(tag.SetRawData(bytes.data(), uint32_t(n)), 0) << "cut to " << n << " bytes";

@@ -176,7 +176,9 @@ TEST(SignatureType, CorpusAndLittleCmsSignaturesReadBack) {
     EXPECT_STREQ(SignatureMeaning(MakeSignature("tech"), MakeSignature("AMD ")),
                  "Active Matrix Display");
     EXPECT_EQ(SignatureMeaning(MakeSignature("zzzz"), tag.signature), nullptr);
-    ExpectCutsRefused<iccSignatureType>(TagStart("sig "), kSignatureTagSize);
+    std::vector<uint8_t> whole = TagStart("sig ");
+    AppendText(whole, "scoe");
+    ExpectCutsRefused<iccSignatureType>(whole, kSignatureTagSize);
 }
 
 TEST(NumberArrayType, EveryWidthReadsBigEndianNumbers) {
