@@ -1,6 +1,7 @@
 #include "app/main_menu.h"
 
 #include "app/evaluation_commands.h"
+#include "app/findings_text.h"
 #include "app/prisolt_dlg.h"
 #include "app/recent_files.h"
 
@@ -13,6 +14,8 @@ const std::vector<MainMenuCommand>& MainMenuCommands() {
         {"&File", kIdmSaveAs, "Save &As...", "Ctrl+S", &D::OnSaveAs, &D::CanSaveAs},
         {"&File", 0, "", "", nullptr, nullptr},
         {"&File", kIdmQuit, "&Quit", "Ctrl+Q", &D::OnCancel, nullptr},
+        {"&Tools", kIdmValidate, kValidateItem, "Ctrl+K", &D::OnValidate, &D::CanSaveAs},
+        {"&Tools", 0, "", "", nullptr, nullptr},
         {"&Tools", kIdmGamutView, kGamutViewItem, "", &D::OnGamutView, &D::CanSaveAs},
         {"&Tools", kIdmColourCalculator, kColourCalculatorItem, "", &D::OnColourCalculator,
          &D::CanSaveAs},

@@ -19,6 +19,7 @@ inline constexpr UINT kIdmRecentFirst = 0xE110;
 inline constexpr UINT kIdmQuit = 0xE141;
 inline constexpr UINT kIdmHelp = 0xE143;
 inline constexpr UINT kIdmAbout = 0xE140;
+inline constexpr UINT kIdmValidate = 0xE150;
 
 struct MainMenuCommand {
     const char* menu;  // the menu of the bar the command is in, with its mnemonic

@@ -8,6 +8,8 @@
 #include "app/edit_header_dlg.h"
 #include "app/error_text.h"
 #include "app/evaluation_commands.h"
+#include "app/findings_dlg.h"
+#include "app/findings_text.h"
 #include "app/header_text.h"
 #include "app/main_menu.h"
 #include "app/prisolt_app.h"
@@ -401,6 +403,14 @@ void CPrisoltDlg::OnRoundTrip() {
     ShowRoundTripReport(*this);
 }
 
+void CPrisoltDlg::OnValidate() {
+    if (!CanSaveAs()) return;
+    const bool unsaved = HasUnsavedChanges();
+    const std::vector<iccFinding> findings = CheckProfileInMemory(profile, filePath, unsaved);
+    CFindingsDlg window(*this, FindingRows(findings), FindingsSummary(findings, unsaved));
+    window.DoModal();
+}
+
 void CPrisoltDlg::OnSysCommand(UINT id, LPARAM lParam) {
     if ((id & 0xFFF0) == kIdmAboutBox) {
         OnAbout();
@@ -411,8 +421,12 @@ void CPrisoltDlg::OnSysCommand(UINT id, LPARAM lParam) {
 }
 
 iccStatus CPrisoltDlg::ShowSelectedTag() {
-    const int row = tagList.GetNextItem(-1, LVNI_SELECTED);
-    const iccTagEntry* entry = row < 0 ? nullptr : profile.GetTagEntry(row);
+    return ShowTag(tagList.GetNextItem(-1, LVNI_SELECTED));
+}
+
+iccStatus CPrisoltDlg::ShowTag(int32_t row) {
+    const iccTagEntry* entry =
+        row < 0 || row >= profile.tagCount ? nullptr : profile.GetTagEntry(row);
     if (!entry) return kStatusOk;
     const TagViewerChoice choice =
         ChooseTagViewer(entry->signature, profile.header.version, profile.GetTagTypeSignature(row));

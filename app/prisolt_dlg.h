@@ -42,6 +42,8 @@ public:
     void UpdateTagNumbers();
     void UpdateSaveAsButton();
     iccStatus ShowSelectedTag();
+    // Opens the viewer of the tag at index, as a double-click on its row does.
+    iccStatus ShowTag(int32_t index);
 
     // Launchers: each shows the tag at index with the caption and returns a status (negative
     // when the tag could not be shown, kStatusNoMemory when memory ran out).
@@ -82,6 +84,8 @@ public:
     void OnRoundTrip();
     // Files dropped onto the window: the first one opens.
     void OnDropFiles(const NotifyInfo& info);
+    // Checks the profile in memory and lists the findings.
+    void OnValidate();
     // A recent file's menu item: opens the file.
     void OnRecentFile(const NotifyInfo& info);
     // Whether Save As can write: a profile was read.

@@ -12,6 +12,7 @@ std::vector<DialogTemplate> MainWindowTemplates();   // 100, 102
 std::vector<DialogTemplate> TextViewerTemplates();   // 130, 134, 136
 std::vector<DialogTemplate> LaterViewerTemplates();  // curve, XYZ, named colour, LUT windows
 std::vector<DialogTemplate> EvaluationTemplates();   // gamut view, colour calculator
+std::vector<DialogTemplate> FindingsTemplates();     // the check's findings
 IconImage DrawProgramIcon();
 
 // Shorthands for the template tables.
