@@ -2,9 +2,8 @@
 
 std::vector<DialogTemplate> BuildDialogTemplates() {
     std::vector<DialogTemplate> all;
-    for (auto family :
-         {MainWindowTemplates, TextViewerTemplates, LaterViewerTemplates, EvaluationTemplates,
-          FindingsTemplates}) {
+    for (auto family : {MainWindowTemplates, TextViewerTemplates, LaterViewerTemplates,
+                        EvaluationTemplates, FindingsTemplates}) {
         for (DialogTemplate& t : family()) all.push_back(std::move(t));
     }
     return all;

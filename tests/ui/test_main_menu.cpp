@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "app/evaluation_commands.h"
+#include "app/findings_text.h"
 #include "app/main_menu.h"
 #include "app/recent_files.h"
 #include "platform/test_keys.h"
@@ -46,9 +47,9 @@ TEST_F(AppTest, MenuBarSitsAboveTheControlsWithoutMovingThemApart) {
         EXPECT_GT(checked, 10);
         EXPECT_EQ(MenuTexts(w), (std::vector<std::string>{"&File", "&Tools", "&Help"}));
         EXPECT_EQ(MenuTexts(w, {"&File"}), kFileMenu);
-        EXPECT_EQ(
-            MenuTexts(w, {"&Tools"}),
-            (std::vector<std::string>{kGamutViewItem, kColourCalculatorItem, kRoundTripItem}));
+        EXPECT_EQ(MenuTexts(w, {"&Tools"}),
+                  (std::vector<std::string>{kValidateItem, "-", kGamutViewItem,
+                                            kColourCalculatorItem, kRoundTripItem}));
         EXPECT_EQ(MenuTexts(w, {"&Help"}),
                   (std::vector<std::string>{"&Help", "&About Prisolt..."}));
         GrabWindow(w, Screenshot("main_window_menu"));
