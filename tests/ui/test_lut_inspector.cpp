@@ -674,3 +674,26 @@ TEST_F(LutInspectorTest, ImportStoresTheTableItCheckedAndOkWritesItWithLaterChan
     imported[clutAt + node * 3] = 7;
     EXPECT_EQ(after, imported);
 }
+
+// An empty folder text names no folder: the export fails instead of writing the files at the
+// root of the file system, and the import finds nothing to read.
+TEST_F(LutInspectorTest, EmptyFolderTextExportsNothing) {
+    const bool rootHeld = std::filesystem::exists("/header.txt");
+    const bool rootClutHeld = std::filesystem::exists("/clut.txt");
+    RunMainWindow(lab, [&](CPrisoltDlg& w) {
+        OpenLut(
+            w, lab, "A2B0",
+            [&](CWnd& s) {
+                driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, "").Ok();
+                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutExport));
+                driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, "").Ok();
+                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutImport));
+                EXPECT_EQ(LutSheet(s).modified, 0);
+            },
+            true);
+    });
+    EXPECT_EQ(std::filesystem::exists("/header.txt"), rootHeld);
+    EXPECT_EQ(std::filesystem::exists("/clut.txt"), rootClutHeld);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Prisolt|Failed in exporting...\n",
+                                                    "Prisolt|Failed in importing files...\n"}));
+}

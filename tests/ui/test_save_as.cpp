@@ -1,6 +1,8 @@
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "model/encoding.h"
 #include "model/md5.h"
@@ -205,4 +207,54 @@ TEST_F(AppTest, SaveAsAddsTheDefaultExtension) {
     LcmsProfile lcms(folder + "/plain.icc");
     EXPECT_NE(lcms.handle, nullptr);
     EXPECT_TRUE(driver->MessageBoxes().empty());
+}
+
+// Save As onto a symbolic link writes the profile into the link's target and keeps the link;
+// a name of the longest legal length saves; one longer says why it cannot.
+TEST_F(AppTest, SaveAsThroughALinkAndWithLongNames) {
+    const std::string source = WriteProfile(
+        "v2.icc", BuildProfile({{"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}}, 0x02100000));
+    std::filesystem::create_directory(folder + "/real");
+    const std::string target = folder + "/real/target.icc";
+    WriteFileBytes(target, {1, 2, 3});
+    const std::string link = folder + "/link.icc";
+    std::filesystem::create_symlink("real/target.icc", link);
+    const std::string longName = folder + "/" + std::string(250, 'p') + ".icc";
+    const std::string tooLong = folder + "/" + std::string(252, 'p') + ".icc";
+    RunMainWindow(source, [&](CPrisoltDlg& w) {
+        driver->AnswerFileDialog(link);
+        ASSERT_TRUE(DriveClick(w, kIdcSaveAs));
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), link);
+        driver->AnswerFileDialog(longName);
+        ASSERT_TRUE(DriveClick(w, kIdcSaveAs));
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), longName);
+        driver->AnswerFileDialog(tooLong);
+        ASSERT_TRUE(DriveClick(w, kIdcSaveAs));
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), longName);
+        if (w.HasUnsavedChanges()) driver->AnswerMessageBox(IDYES);
+    });
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    const std::vector<uint8_t> written = ReadFileBytes(target);
+    ASSERT_GT(written.size(), 128u);
+    EXPECT_EQ(LoadBE32(written.data() + 36), MakeSignature("acsp"));
+    EXPECT_GT(ReadFileBytes(longName).size(), 128u);
+    std::error_code error;
+    EXPECT_FALSE(std::filesystem::exists(tooLong, error));
+    // Nothing but what was saved is left in the folders.
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder + "/real"))
+        names.insert(entry.path().filename());
+    EXPECT_EQ(names, std::set<std::string>{"target.icc"});
+    // The overwrite prompt of the existing link, then the refusal of the name too long.
+    const auto& boxes = driver->MessageBoxes();
+    const auto refusal = std::find_if(boxes.begin(), boxes.end(), [](const MessageBoxRecord& b) {
+        return b.text.starts_with("Error in writing");
+    });
+    ASSERT_NE(refusal, boxes.end());
+    EXPECT_EQ(refusal->text, "Error in writing a new profile. Errcode: -100.\n");
+    EXPECT_EQ(refusal->detail, "the file name is too long");
+    EXPECT_EQ(std::count_if(
+                  boxes.begin(), boxes.end(),
+                  [](const MessageBoxRecord& b) { return b.text.starts_with("Error in writing"); }),
+              1);
 }
