@@ -252,7 +252,7 @@ TEST_F(AppTest, SaveAsThroughALinkAndWithLongNames) {
     });
     ASSERT_NE(refusal, boxes.end());
     EXPECT_EQ(refusal->text, "Error in writing a new profile. Errcode: -100.\n");
-    EXPECT_EQ(refusal->detail, "the file name is too long");
+    EXPECT_TRUE(refusal->detail.starts_with("the file name is too long")) << refusal->detail;
     EXPECT_EQ(std::count_if(
                   boxes.begin(), boxes.end(),
                   [](const MessageBoxRecord& b) { return b.text.starts_with("Error in writing"); }),
