@@ -277,6 +277,7 @@ iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
                                              tag.bytes.data(), uint32_t(tag.bytes.size()), text);
     if (status != kStatusOk) return status;
     CLargeTextDlg window(text, CaptionOr(caption, kPrivateTagCaption));
+    window.SetTagBytes(tag.bytes.data(), int32_t(tag.bytes.size()));
     window.DoModal();
     return kStatusOk;
 }

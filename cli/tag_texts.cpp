@@ -17,6 +17,7 @@
 #include "reports/report_format.h"
 #include "reports/sequence_report.h"
 #include "reports/simple_reports.h"
+#include "reports/type_report_table.h"
 #include "viewers/named_colour.h"
 
 namespace {
@@ -239,10 +240,20 @@ constexpr TypeText kTypeTexts[] = {
     {MakeSignature("ncl2"), NamedColorReport},
 };
 
+// The newer types' reports, shared with the main window's report window.
+iccStatus NewerTypeReport(iccProfileRW& profile, int32_t index, std::string& text) {
+    const HeldBytes held = BytesOf(profile, index);
+    if (!held.data) return kStatusInvalidData;
+    const TypeReportContext context{profile.tags[size_t(index)].signature, profile.header.pcs};
+    return BuildTypeReport(profile.GetTagTypeSignature(index), context, held.data, held.size, text);
+}
+
+constexpr TypeText kNewerTypeText = {0, NewerTypeReport};
+
 const TypeText* FindTypeText(uint32_t type) {
     for (const TypeText& entry : kTypeTexts)
         if (entry.type == type) return &entry;
-    return nullptr;
+    return HasTypeReport(type) ? &kNewerTypeText : nullptr;
 }
 
 void AppendUtf8(std::string& out, uint32_t c) {

@@ -10,8 +10,17 @@ class CLargeTextDlg : public CDialog {
 public:
     CLargeTextDlg(std::string text, std::string caption, CWnd* parent = nullptr);
     bool OnInitDialog() override;
+    const MessageMap& GetMessageMap() const override;
+
+    // The bytes of the tag the text reports: the Bytes button shows and opens their dump. The
+    // bytes stay owned by the caller and must live while the window runs.
+    void SetTagBytes(const uint8_t* bytes, int32_t count);
 
 private:
+    void OnBytes();
+
     std::string text_;
     std::string caption_;
+    const uint8_t* bytes_ = nullptr;
+    int32_t byteCount_ = 0;
 };

@@ -9,6 +9,8 @@ inline constexpr int kIdcHexList = 1081;
 
 // Large text window (IDD_LARGE_TEXT).
 inline constexpr int kIdcLargeText = 1261;
+// Shown when the window reports a tag: opens the dump of the tag's bytes.
+inline constexpr int kIdcLargeTextBytes = 1262;
 
 // Header editor (IDD_EDIT_HEADER); its value fields are the main window's kIdcSize,
 // kIdcDeviceClass, kIdcColorSpace, kIdcPcs, kIdcMagic, kIdcIlluminant and kIdcProfileId.

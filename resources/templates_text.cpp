@@ -25,6 +25,7 @@ DialogTemplate LargeText() {
                     kCtlTabStop),
         Button(IDOK, "OK", 122, 161, 50, 14, kCtlDefault),
         Button(IDCANCEL, "Cancel", 7, 161, 50, 14, kCtlHidden),
+        Button(kIdcLargeTextBytes, "Bytes...", 232, 161, 50, 14, kCtlHidden | kCtlTabStop),
     };
     return t;
 }

@@ -8,6 +8,7 @@
 #include "tests/cli/cli_run.h"
 #include "tests/common/corpus.h"
 #include "tests/common/tag_fixtures.h"
+#include "tests/common/type_fixtures.h"
 
 namespace {
 
@@ -160,3 +161,42 @@ TEST(CliCorpus, EveryCorpusProfileDumpsAsTextAndAsValidJson) {
 }
 
 }  // namespace
+
+// Tags of the newer types are decoded, under private signatures too; a broken one and one of a
+// type nothing reads are shown as bytes.
+TEST_F(DumpTest, NewerTypesAreDecodedAndBrokenOnesAreNot) {
+    std::vector<uint8_t> brokenChrm = ChrmTag(1, {{0.64, 0.33}});
+    brokenChrm[9] = 9;  // nine channels in a tag of one
+    std::vector<uint8_t> array = TagStart("ui16");
+    for (uint16_t v : {1, 2, 3}) AppendBE16(array, v);
+    const struct {
+        const char* signature;
+        std::vector<uint8_t> bytes;
+        bool decoded;
+    } tags[] = {
+        {"chrm", ChrmTag(1, {{0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}}), true},
+        {"cicp", CicpTag(1, 13, 0, 1), true},
+        {"meta", DictTag({{u"model", u"X1", MlucTag({{"en", "US", u"Model"}})}}), true},
+        {"vcgt", VcgtTableTag(3, 2, 2, {0, 65535, 0, 65535, 0, 65535}), true},
+        {"DevA", array, true},
+        {"cHRM", brokenChrm, false},
+        {"priv", UndecodedTag("bytes"), false},
+    };
+    std::vector<TestTag> built;
+    for (const auto& t : tags) built.push_back({t.signature, t.bytes});
+    const std::string path = dir_ + "/newer.icc";
+    WriteFileBytes(path, BuildProfile(built, 0x04400000));
+    const CliRun run = RunCli({"dump", "--json", path});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    const json dump = json::parse(run.out);
+    ASSERT_EQ(dump["tags"].size(), std::size(tags));
+    for (size_t i = 0; i < std::size(tags); ++i) {
+        EXPECT_EQ(dump["tags"][i]["signature"], tags[i].signature);
+        EXPECT_EQ(dump["tags"][i]["decoded"], tags[i].decoded) << tags[i].signature;
+    }
+    const CliRun text = RunCli({"dump", path});
+    ASSERT_EQ(text.exitCode, kExitOk) << text.err;
+    for (const char* expected : {"Colorant: 1 (ITU-R BT.709-2)", "Transfer characteristics: 13",
+                                 "1. \"model\" = \"X1\"", "Form: table", "[2] 3"})
+        EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
+}
