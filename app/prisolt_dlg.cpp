@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 #include "app/about_dlg.h"
@@ -11,9 +12,11 @@
 #include "app/findings_dlg.h"
 #include "app/findings_text.h"
 #include "app/header_text.h"
+#include "app/image_texts.h"
 #include "app/main_menu.h"
 #include "app/prisolt_app.h"
 #include "app/recent_files.h"
+#include "images/image_file.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/win_app.h"
@@ -35,7 +38,6 @@ constexpr TagListColumn kTagListColumns[] = {
 constexpr int kOffsetColumn = 2;
 constexpr int kSizeColumn = 3;
 
-constexpr const char* kOpenFilter = "ICC Files (*.icm;*.icc)|*.icm;*.icc|All Files (*.*)|*.*||";
 constexpr const char* kSaveFilter = "ICC Files (*.icc;*.icm)|*.icc;*.icm|All Files (*.*)|*.*||";
 constexpr const char* kTagTableTitle = "Tag Table:";
 constexpr const char* kWriteFailedText = "Error in writing a new profile.";
@@ -130,6 +132,7 @@ bool CPrisoltDlg::OnInitDialog() {
         menu->AppendMenu(MF_SEPARATOR);
         menu->AppendMenu(MF_STRING, kIdmAboutBox, about);
     }
+    baseCaption_ = GetWindowText();
     SetIcon(icon, true);
     SetIcon(icon, false);
     if (CWnd* modify = GetDlgItem(kIdcModify)) modify->ShowWindow(SW_HIDE);
@@ -163,26 +166,50 @@ void CPrisoltDlg::OpenProfile(const std::string& path) {
     // The blocks of the previous profile are let go, so that the read can use their memory.
     loadedFingerprint_ = {};
     CWnd* modify = GetDlgItem(kIdcModify);
-    errno = 0;
-    const iccStatus loaded = profile.LoadFromFile(path);
-    const int systemError = errno;
-    if (loaded < 0 || ShowHeader() != 0 || FillTagList() != 0) {
+    std::string cause;
+    if (!LoadProfile(path, cause) || ShowHeader() != 0 || FillTagList() != 0) {
         // The panel would otherwise go on showing the previous profile beside the new path.
         ClearHeaderPanel();
         tagList.DeleteAllItems();
         if (modify) modify->ShowWindow(SW_HIDE);
-        // Under the message, why: a file that cannot be read or one that is not a profile.
-        const std::string cause =
-            loaded < 0 ? OpenFailureCause(path, loaded, systemError) : std::string();
-        ShowMessageBox(nullptr, "Error in reading ICC profile: " + path + ".\n", nullptr, MB_OK,
+        // Under the message, why: a file that cannot be read, one that is not a profile, or an
+        // image without a usable profile.
+        ShowMessageBox(nullptr, "Error in reading ICC profile: " + path + ".
+", nullptr, MB_OK,
                        cause);
+        imageFormat_ = ImageFormat::Unknown;
+        SetWindowText(baseCaption_);
         return;
     }
+    SetWindowText(ImageCaption(baseCaption_, path, imageFormat_));
     profileLoaded_ = true;
     loadedFingerprint_ = FingerprintOf(profile);
     if (modify) modify->ShowWindow(SW_SHOW);
     recentFiles_ = WithRecentFile(std::move(recentFiles_), path);
     StoreRecentFiles();
+}
+
+bool CPrisoltDlg::LoadProfile(const std::string& path, std::string& cause) {
+    imageFormat_ = ImageFileFormat(path);
+    if (imageFormat_ == ImageFormat::Unknown) {
+        errno = 0;
+        const iccStatus loaded = profile.LoadFromFile(path);
+        const int systemError = errno;
+        if (loaded >= 0) return true;
+        cause = OpenFailureCause(path, loaded, systemError);
+        return false;
+    }
+    std::vector<uint8_t> embedded;
+    ImageOutcome outcome = ExtractProfileFromFile(path, embedded);
+    if (outcome.ok()) {
+        const iccStatus loaded = profile.LoadFromMemory(embedded.data(), embedded.size());
+        if (loaded >= 0) return true;
+        cause = OpenFailureCause(path, loaded, 0);
+        return false;
+    }
+    if (outcome.status == kStatusNoMemory) AfxThrowMemoryException();
+    cause = ImageOutcomeText(outcome);
+    return false;
 }
 
 iccStatus CPrisoltDlg::ShowHeader() {
@@ -227,6 +254,10 @@ void CPrisoltDlg::UpdateSaveAsButton() {
 
 bool CPrisoltDlg::CanSaveAs() const {
     return !filePath.empty() && profileLoaded_;
+}
+
+bool CPrisoltDlg::CanSaveIntoImage() const {
+    return CanSaveAs() && imageFormat_ != ImageFormat::Unknown;
 }
 
 void CPrisoltDlg::RefreshMenuBar() {
@@ -278,7 +309,7 @@ bool CPrisoltDlg::MayDiscardChanges() {
 void CPrisoltDlg::OnBrowse() {
     if (MayDiscardChanges()) {
         CFileDialog dialog(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                           kOpenFilter, this);
+                           OpenFileFilter().c_str(), this);
         dialog.GetOFN().lpstrTitle = "Open an ICC Profile";
         if (dialog.DoModal() == IDOK) OpenProfile(dialog.GetPathName());
     }
@@ -364,6 +395,55 @@ void CPrisoltDlg::OnSaveAs() {
     }
     tagList.DeleteAllItems();
     OpenProfile(path);
+    UpdateSaveAsButton();
+}
+
+void CPrisoltDlg::OnSaveIntoImage() {
+    if (!CanSaveIntoImage()) return;
+    if (!CanWriteProfile(imageFormat_)) {
+        ShowMessageBox(nullptr, kImageWriteFailedText, kErrorCaption, MB_OK | MB_ICONEXCLAMATION,
+                       ImageOutcomeText({kStatusImageReadOnlyFormat, imageFormat_, {}}));
+        return;
+    }
+    const std::string copyName = ImageCopyName(filePath);
+    const std::string filter = ImageSaveFilter(imageFormat_);
+    CFileDialog dialog(false, ImageDefaultExtension(imageFormat_), copyName.c_str(),
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(), this);
+    dialog.GetOFN().lpstrTitle = kSaveIntoImageTitle;
+    dialog.GetOFN().lpstrInitialDir = std::filesystem::path(filePath).parent_path().string();
+    if (dialog.DoModal() != IDOK) return;
+    const std::string target = dialog.GetPathName();
+    if (const iccStatus room = profile.CheckRoomForAddedTags(); room != kStatusOk) {
+        static_cast<void>(ShowError(room, kErrorCaption, kWriteFailedText));
+        return;
+    }
+    const iccDateTime readDate = profile.header.dateTime;
+    const bool hadChanges = HasUnsavedChanges();
+    GetCurrentDateTime(profile.header.dateTime);
+    ImageOutcome outcome;
+    try {
+        std::vector<uint8_t> bytes;
+        const iccStatus saved = profile.SaveToMemory(bytes);
+        // The source is the image as it is on disk; the copy replaces target only once
+        // written in full, even when the user picked the image itself.
+        outcome = saved == kStatusOk ? EmbedProfileIntoFile(filePath, bytes, target)
+                                     : ImageOutcome{saved, imageFormat_, {}};
+    } catch (const std::bad_alloc&) {
+        outcome.status = kStatusNoMemory;
+    }
+    if (!outcome.ok()) {
+        // Nothing was written: the profile in memory is the one read, as after a failed Save As.
+        profile.header.dateTime = readDate;
+        if (!hadChanges) loadedFingerprint_ = FingerprintOf(profile);
+    }
+    if (outcome.status == kStatusNoMemory) AfxThrowMemoryException();
+    if (!outcome.ok()) {
+        ShowMessageBox(nullptr, kImageWriteFailedText, kErrorCaption,
+                       MB_OK | MB_ICONERROR | MB_TASKMODAL, ImageOutcomeText(outcome));
+        return;
+    }
+    tagList.DeleteAllItems();
+    OpenProfile(target);
     UpdateSaveAsButton();
 }
 

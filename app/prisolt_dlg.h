@@ -8,6 +8,7 @@
 
 #include "app/profile_fingerprint.h"
 #include "app/tag_dispatch.h"
+#include "images/image_profile.h"
 #include "model/profile.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -77,6 +78,8 @@ public:
     // Commands of the buttons and the menu bar.
     void OnBrowse();
     void OnSaveAs();
+    // Writes the profile in memory into a copy of the image it was read from.
+    void OnSaveIntoImage();
     void OnHelp();
     void OnAbout();
     void OnGamutView();
@@ -90,6 +93,10 @@ public:
     void OnRecentFile(const NotifyInfo& info);
     // Whether Save As can write: a profile was read.
     bool CanSaveAs() const;
+    // Whether Save into Image applies: the profile was read from an image.
+    bool CanSaveIntoImage() const;
+    // The format of the image the profile was read from; Unknown for a profile file.
+    ImageFormat ImageSource() const { return imageFormat_; }
     const std::vector<std::string>& RecentFiles() const { return recentFiles_; }
 
     CListCtrl tagList;
@@ -114,9 +121,15 @@ private:
     void StoreWindowPlace();
     void LoadRecentFiles();
     void StoreRecentFiles();
+    // Reads the profile from the file at path, or from the image it is; false with the cause
+    // for the user when it failed.
+    bool LoadProfile(const std::string& path, std::string& cause);
 
     // Whether the last OpenProfile read its file, and the digest of what it read.
     bool profileLoaded_ = false;
     ProfileFingerprint loadedFingerprint_{};
     std::vector<std::string> recentFiles_;
+    ImageFormat imageFormat_ = ImageFormat::Unknown;
+    // The caption of the template, before an image's name is added.
+    std::string baseCaption_;
 };

@@ -256,5 +256,5 @@ std::string ImageOutcomeText(const ImageOutcome& outcome) {
 }
 
 const char* ImageFilePatterns() {
-    return "*.jpg *.jpeg *.jpe *.png *.tif *.tiff *.webp *.heic *.heif *.avif *.jxl";
+    return "*.jpg;*.jpeg;*.jpe;*.png;*.tif;*.tiff;*.webp;*.heic;*.heif;*.avif;*.jxl";
 }

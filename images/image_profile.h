@@ -57,5 +57,5 @@ ImageOutcome EmbedProfile(std::span<const uint8_t> image, std::span<const uint8_
 // One sentence for the user: what went wrong with which format, with the library's words.
 std::string ImageOutcomeText(const ImageOutcome& outcome);
 
-// The file-name patterns of the readable images, for file dialogs: "*.jpg *.jpeg ...".
+// The file-name patterns of the readable images, for file dialogs: "*.jpg;*.jpeg;...".
 const char* ImageFilePatterns();

@@ -147,7 +147,11 @@ TEST_F(AppTest, CancelledDialogsChangeNothing) {
     const FileDialogRecord& open = driver->FileDialogs()[1];
     EXPECT_TRUE(open.open);
     EXPECT_EQ(open.title, "Open an ICC Profile");
-    EXPECT_EQ(open.filter, "ICC Files (*.icm;*.icc)|*.icm;*.icc|All Files (*.*)|*.*||");
+    EXPECT_EQ(
+        open.filter,
+        "ICC Files (*.icm;*.icc)|*.icm;*.icc|Images "
+        "(*.jpg;*.jpeg;*.jpe;*.png;*.tif;*.tiff;*.webp;*.heic;*.heif;*.avif;*.jxl)|*.jpg;*."
+        "jpeg;*.jpe;*.png;*.tif;*.tiff;*.webp;*.heic;*.heif;*.avif;*.jxl|All Files (*.*)|*.*||");
     EXPECT_TRUE(driver->MessageBoxes().empty());
 }
 

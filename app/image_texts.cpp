@@ -1,0 +1,64 @@
+#include "app/image_texts.h"
+
+#include <filesystem>
+
+namespace {
+
+struct FormatPatterns {
+    ImageFormat format;
+    const char* label;
+    const char* patterns;
+};
+
+constexpr FormatPatterns kWritablePatterns[] = {
+    {ImageFormat::Jpeg, "JPEG Images", "*.jpg;*.jpeg;*.jpe"},
+    {ImageFormat::Png, "PNG Images", "*.png"},
+    {ImageFormat::Tiff, "TIFF Images", "*.tif;*.tiff"},
+    {ImageFormat::WebP, "WebP Images", "*.webp"},
+};
+
+constexpr const char* kAllFiles = "All Files (*.*)|*.*||";
+
+}  // namespace
+
+std::string OpenFileFilter() {
+    const std::string images = ImageFilePatterns();
+    return "ICC Files (*.icm;*.icc)|*.icm;*.icc|Images (" + images + ")|" + images + "|" +
+           kAllFiles;
+}
+
+std::string ImageSaveFilter(ImageFormat format) {
+    for (const FormatPatterns& entry : kWritablePatterns) {
+        if (entry.format == format) {
+            return std::string(entry.label) + " (" + entry.patterns + ")|" + entry.patterns + "|" +
+                   kAllFiles;
+        }
+    }
+    return kAllFiles;
+}
+
+const char* ImageDefaultExtension(ImageFormat format) {
+    switch (format) {
+        case ImageFormat::Jpeg:
+            return "jpg";
+        case ImageFormat::Png:
+            return "png";
+        case ImageFormat::Tiff:
+            return "tif";
+        case ImageFormat::WebP:
+            return "webp";
+        default:
+            return "";
+    }
+}
+
+std::string ImageCaption(const std::string& base, const std::string& path, ImageFormat format) {
+    if (format == ImageFormat::Unknown) return base;
+    return base + " - " + std::filesystem::path(path).filename().string() +
+           " (profile embedded in a " + ImageFormatName(format) + " image)";
+}
+
+std::string ImageCopyName(const std::string& path) {
+    const std::filesystem::path file(path);
+    return file.stem().string() + "-profile" + file.extension().string();
+}
