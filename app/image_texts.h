@@ -22,4 +22,3 @@ std::string ImageCaption(const std::string& base, const std::string& path, Image
 
 // The name offered for the copy: "photo-profile.jpg" for "/some/where/photo.jpg".
 std::string ImageCopyName(const std::string& path);
-

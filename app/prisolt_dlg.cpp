@@ -174,8 +174,7 @@ void CPrisoltDlg::OpenProfile(const std::string& path) {
         if (modify) modify->ShowWindow(SW_HIDE);
         // Under the message, why: a file that cannot be read, one that is not a profile, or an
         // image without a usable profile.
-        ShowMessageBox(nullptr, "Error in reading ICC profile: " + path + ".
-", nullptr, MB_OK,
+        ShowMessageBox(nullptr, "Error in reading ICC profile: " + path + ".\n", nullptr, MB_OK,
                        cause);
         imageFormat_ = ImageFormat::Unknown;
         SetWindowText(baseCaption_);

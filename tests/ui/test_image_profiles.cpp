@@ -56,8 +56,9 @@ TEST_F(ImageWindowTest, ImagesOpenFromTheCommandLineAndByDrop) {
         EXPECT_FALSE(w.CanSaveIntoImage());
     });
     EXPECT_EQ(BoxTexts(),
-              (std::vector<std::string>{"Prisolt|Error in reading ICC profile: " + bare +
-                                        ".\nThe WebP image carries no embedded ICC profile."}));
+              (std::vector<std::string>{"Prisolt|Error in reading ICC profile: " + bare + ".\n"}));
+    ASSERT_EQ(driver->MessageBoxes().size(), 1u);
+    EXPECT_EQ(driver->MessageBoxes()[0].detail, "The WebP image carries no embedded ICC profile.");
 }
 
 TEST_F(ImageWindowTest, EditedProfileIsSavedIntoACopyAndReopened) {
