@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +59,56 @@ inline std::vector<uint8_t> HeldBytes(const uint8_t* bytes, uint32_t size) {
     return bytes ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>{};
 }
 
+// The first count white-space-separated tokens of a text file's content, each as an
+// unsigned decimal number (UINT64_MAX for a token that is none or does not fit 19 digits).
+inline std::vector<uint64_t> LeadingNumbers(std::string_view text, size_t count) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::vector<uint64_t> numbers;
+    size_t at = 0;
+    while (numbers.size() < count) {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+        if (at >= text.size()) break;
+        const size_t start = at;
+        while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+        const std::string_view token = text.substr(start, at - start);
+        uint64_t value = 0;
+        bool digits = !token.empty() && token.size() <= 19;
+        for (char c : token) {
+            if (c < '0' || c > '9') digits = false;
+            value = value * 10 + uint64_t(c - '0');
+        }
+        numbers.push_back(digits ? value : UINT64_MAX);
+    }
+    return numbers;
+}
+
+// What an import stored must be the number its file holds at that place, never a number cut
+// to the field: rows of "r v0 v1 ..." against stored(r, c).
+template <typename Stored>
+void CheckRowsAsRead(std::string_view text, uint32_t rows, uint32_t columns, Stored stored,
+                     const std::string& what, DriverReport& report) {
+    const size_t perRow = size_t(columns) + 1;
+    const std::vector<uint64_t> numbers = LeadingNumbers(text, size_t(rows) * perRow);
+    if (numbers.size() < size_t(rows) * perRow) return;  // read across other separators
+    for (uint32_t r = 0; r < rows; ++r) {
+        for (uint32_t c = 0; c < columns; ++c) {
+            if (numbers[r * perRow + 1 + c] != uint64_t(stored(r, c))) {
+                report.faults.push_back(what + ": row " + std::to_string(r) +
+                                        " stored other than the file holds");
+                return;
+            }
+        }
+    }
+}
+
+// The function type a 'para' file names on its "Type:" line, or UINT64_MAX.
+inline uint64_t ParametricTypeOf(std::string_view text) {
+    const size_t at = text.find("Type:");
+    if (at == std::string_view::npos) return UINT64_MAX;
+    const std::vector<uint64_t> number = LeadingNumbers(text.substr(at + 5), 1);
+    return number.empty() ? UINT64_MAX : number[0];
+}
+
 // A curve text file from outside, imported as the curve dialog imports it.
 inline DriverReport CurveTextDriver(const uint8_t* data, size_t size,
                                     const std::filesystem::path& scratch) {
@@ -72,6 +123,10 @@ inline DriverReport CurveTextDriver(const uint8_t* data, size_t size,
     report.filled = 1;
     volatile uint64_t sink = InspectCurve(curve);
     (void)sink;
+    if (curve.parametricCurve &&
+        ParametricTypeOf(std::string_view(reinterpret_cast<const char*>(data), size)) !=
+            curve.parametricCurve->functionType)
+        report.faults.push_back("imported function type is not the file's");
     const std::vector<uint8_t> encoded = HeldBytes(curve.GetRawData(), curve.size);
     if (encoded.size() < kTagPrefixSize) {
         report.faults.push_back("imported curve encodes " + std::to_string(encoded.size()) +
@@ -107,6 +162,22 @@ void ImportLutFolder(const std::filesystem::path& folder, const std::filesystem:
     const std::string name = SignatureToText(lut.typeSignature);
     volatile uint64_t sink = InspectFilled(lut);
     (void)sink;
+    CheckRowsAsRead(
+        ReadWholeFile(folder / "InputCurves.txt"), lut.inputEntries, lut.inputChannels,
+        [&](uint32_t r, uint32_t c) { return lut.inputTables[uint64_t(c) * lut.inputEntries + r]; },
+        name + " InputCurves.txt", report);
+    CheckRowsAsRead(
+        ReadWholeFile(folder / "OutputCurves.txt"), lut.outputEntries, lut.outputChannels,
+        [&](uint32_t r, uint32_t c) {
+            return lut.outputTables[uint64_t(c) * lut.outputEntries + r];
+        },
+        name + " OutputCurves.txt", report);
+    if (lut.outputChannels > 0)
+        CheckRowsAsRead(
+            ReadWholeFile(folder / "clut.txt"), lut.clutCount / lut.outputChannels,
+            lut.outputChannels,
+            [&](uint32_t n, uint32_t k) { return lut.clut[uint64_t(n) * lut.outputChannels + k]; },
+            name + " clut.txt", report);
     const std::vector<uint8_t> encoded = HeldBytes(lut.GetRawData(), lut.size);
     if (encoded.empty() || encoded.size() < lut.GetRequiredSize()) {
         report.faults.push_back(name + ": imported table encodes " +
