@@ -184,7 +184,10 @@ void CPrisoltDlg::OpenProfile(const std::string& path) {
     profileLoaded_ = true;
     loadedFingerprint_ = FingerprintOf(profile);
     if (modify) modify->ShowWindow(SW_SHOW);
-    recentFiles_ = WithRecentFile(std::move(recentFiles_), path);
+    // The settings file is written (and synced to the disk) only when the list changes.
+    std::vector<std::string> recent = WithRecentFile(recentFiles_, path);
+    if (recent == recentFiles_) return;
+    recentFiles_ = std::move(recent);
     StoreRecentFiles();
 }
 
@@ -275,10 +278,11 @@ void CPrisoltDlg::LoadRecentFiles() {
 void CPrisoltDlg::StoreRecentFiles() {
     CWinApp* app = AfxGetApp();
     if (!app) return;
-    for (size_t i = 0; i < kMaxRecentFiles; ++i) {
-        app->WriteProfileString(kRecentFilesSection, RecentFileEntry(i),
-                                i < recentFiles_.size() ? recentFiles_[i] : std::string());
-    }
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (size_t i = 0; i < kMaxRecentFiles; ++i)
+        entries.emplace_back(RecentFileEntry(i),
+                             i < recentFiles_.size() ? recentFiles_[i] : std::string());
+    app->WriteProfileStrings(kRecentFilesSection, entries);
 }
 
 void CPrisoltDlg::OnRecentFile(const NotifyInfo& info) {

@@ -659,14 +659,17 @@ void RunMainWindow(TestDriver& driver, CPrisoltApp& app, const std::string& path
 }
 
 void OpenInWindow(const std::string& path) {
+    const std::string alone = "open a 16 MiB profile in the main window (anchor: the window empty)";
     const std::string figure = "open a 16 MiB profile in the main window and its hex dump";
-    if (!Selected(figure)) return;
+    if (!Selected(alone) && !Selected(figure)) return;
     EnsureQtApplication();
     UseSettingsFolder(fs::path(path).parent_path().string() + "/settings");
     CPrisoltApp app;
     app.SetRegistryKey(kRegistryKey);
     TestDriver driver;
-    const std::vector<uint8_t> empty;
+    Compare(
+        alone, 1.3, [&] { RunMainWindow(driver, app, path, -1); },
+        [&] { RunMainWindow(driver, app, "", -1); });
     Compare(
         figure + " (anchor: both windows empty)", 1.3, [&] { RunMainWindow(driver, app, path, 3); },
         [&] {

@@ -97,6 +97,15 @@ bool CWinApp::WriteProfileString(const std::string& section, const std::string& 
     return settings->status() == QSettings::NoError;
 }
 
+bool CWinApp::WriteProfileStrings(const std::string& section,
+                                  const std::vector<std::pair<std::string, std::string>>& entries) {
+    // One opening and one write of the file (each write is synced to the disk).
+    auto settings = OpenSettings(*this);
+    for (const auto& [entry, value] : entries) settings->setValue(Key(section, entry), ToQt(value));
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
 int CWinApp::GetProfileInt(const std::string& section, const std::string& entry,
                            int defaultValue) const {
     auto settings = OpenSettings(*this);

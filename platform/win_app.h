@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win_types.h"
@@ -31,6 +32,9 @@ public:
                                  const std::string& defaultValue = {}) const;
     bool WriteProfileString(const std::string& section, const std::string& entry,
                             const std::string& value);
+    // Several entries of one section, written to the settings file at once.
+    bool WriteProfileStrings(const std::string& section,
+                             const std::vector<std::pair<std::string, std::string>>& entries);
     int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) const;
     bool WriteProfileInt(const std::string& section, const std::string& entry, int value);
 
