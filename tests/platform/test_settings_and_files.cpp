@@ -37,6 +37,23 @@ TEST_F(SettingsTest, DataFolderRoundTripsAcrossApplicationObjects) {
     EXPECT_TRUE(content.contains("Data_Dir=/home/me/icclut"));
 }
 
+TEST_F(SettingsTest, SeveralEntriesWrittenAtOnceReadBackEachAndKeepTheOthers) {
+    {
+        CWinApp app("Prisolt");
+        app.SetRegistryKey("Tervane");
+        ASSERT_TRUE(app.WriteProfileString("File", "Data_Dir", "/kept"));
+        ASSERT_TRUE(app.WriteProfileStrings("Recent", {{"File1", "/a.icc"}, {"File2", ""}}));
+        // Written again: values are replaced, entries not named keep theirs.
+        ASSERT_TRUE(app.WriteProfileStrings("Recent", {{"File2", "/b b.icc"}, {"File3", "/c"}}));
+    }
+    CWinApp again("Prisolt");
+    again.SetRegistryKey("Tervane");
+    EXPECT_EQ(again.GetProfileString("Recent", "File1", "none"), "/a.icc");
+    EXPECT_EQ(again.GetProfileString("Recent", "File2", "none"), "/b b.icc");
+    EXPECT_EQ(again.GetProfileString("Recent", "File3", "none"), "/c");
+    EXPECT_EQ(again.GetProfileString("File", "Data_Dir", "none"), "/kept");
+}
+
 TEST_F(SettingsTest, RegistryKeySeparatesSettings) {
     CWinApp app("Prisolt");
     app.SetRegistryKey("Tervane");
