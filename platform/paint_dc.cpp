@@ -104,6 +104,23 @@ QFont ToQFont(const CFont& font, const QFont& base) {
     return f;
 }
 
+COLORREF GetSysColor(int index) {
+    const QPalette palette = QApplication::palette();
+    QColor colour;
+    switch (index) {
+        case COLOR_WINDOWTEXT:
+            colour = palette.color(QPalette::WindowText);
+            break;
+        case COLOR_3DFACE:
+            colour = palette.color(QPalette::Window);
+            break;
+        default:
+            colour = palette.color(QPalette::Base);
+            break;
+    }
+    return RGB(colour.red(), colour.green(), colour.blue());
+}
+
 CDC::CDC(QWidget* target) : target_(target) {
     if (target_) {
         painter_ = std::make_unique<QPainter>(target_);

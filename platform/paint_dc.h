@@ -8,6 +8,14 @@
 
 #include "platform/win_types.h"
 
+// Colours of the desktop's palette: the face of windows (their background), the text drawn
+// on it, and the background of text fields.
+inline constexpr int COLOR_WINDOW = 5;
+inline constexpr int COLOR_WINDOWTEXT = 8;
+inline constexpr int COLOR_3DFACE = 15;
+inline constexpr int COLOR_BTNFACE = COLOR_3DFACE;
+COLORREF GetSysColor(int index);
+
 class CWnd;
 class QPainter;
 class QWidget;
@@ -111,8 +119,9 @@ private:
     CBrush* brush_ = &defaultBrush_;
     CFont* font_ = &defaultFont_;
     CPoint position_;
-    COLORREF textColour_ = RGB(0, 0, 0);
-    COLORREF bkColour_ = RGB(255, 255, 255);
+    // From the palette: black text on white cells unless the desktop's colours differ.
+    COLORREF textColour_ = GetSysColor(COLOR_WINDOWTEXT);
+    COLORREF bkColour_ = GetSysColor(COLOR_WINDOW);
     int bkMode_ = OPAQUE;
 };
 

@@ -129,5 +129,10 @@ CurvePlotLayout LayoutCurvePlot(const CCurvePlot& plot, int32_t widestLabel);
 // Paints a plot (window library): selects the grid pen and the label font, measures the given
 // labels in that font, paints the layout that layoutFor gives for the widest of them, and
 // selects the previous font and pen again.
+// Lines keep their colours on a light window face and are lightened where a dark one would hide
+// them; texts take the palette's text colour.
 void DrawPlotLayout(CDC* dc, PlotColour gridColour, const std::vector<std::string>& labels,
                     const std::function<CurvePlotLayout(int32_t widestLabel)>& layoutFor);
+// The colour a plot line of this colour is painted in on the desktop's window face (window
+// library).
+PlotColour OnWindowFace(PlotColour colour);

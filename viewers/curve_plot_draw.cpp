@@ -3,11 +3,13 @@
 
 #include "platform/paint_dc.h"
 #include "viewers/curve_plot.h"
+#include "viewers/plot_colours.h"
 
 namespace {
 
 COLORREF ToColorRef(PlotColour c) {
-    return RGB(c.red, c.green, c.blue);
+    const PlotColour drawn = OnWindowFace(c);
+    return RGB(drawn.red, drawn.green, drawn.blue);
 }
 
 void DrawSegment(CDC* dc, const PlotSegment& s) {
@@ -16,6 +18,12 @@ void DrawSegment(CDC* dc, const PlotSegment& s) {
 }
 
 }  // namespace
+
+PlotColour OnWindowFace(PlotColour colour) {
+    const COLORREF face = GetSysColor(COLOR_3DFACE);
+    return ReadableOn(
+        colour, {uint8_t(GetRValue(face)), uint8_t(GetGValue(face)), uint8_t(GetBValue(face))});
+}
 
 void DrawPlotLayout(CDC* dc, PlotColour gridColour, const std::vector<std::string>& labels,
                     const std::function<CurvePlotLayout(int32_t widestLabel)>& layoutFor) {

@@ -12,8 +12,10 @@ namespace {
 constexpr int kPlotRightRoom = 150;
 constexpr int kPlotBottomRoom = 20;
 
+// Lines on the window face; the point's own fill keeps its exact colour.
 COLORREF ToColorRef(PlotColour c) {
-    return RGB(c.red, c.green, c.blue);
+    const PlotColour drawn = OnWindowFace(c);
+    return RGB(drawn.red, drawn.green, drawn.blue);
 }
 
 CPoint Pixel(const PlotPosition& p) {
@@ -146,9 +148,10 @@ void CcieXYZDlg::OnPaint() {
     dc.MoveTo(corners[0]);
     for (size_t i = 1; i < 4; ++i) dc.LineTo(corners[i]);
 
-    CPen outline(PS_SOLID, 2, RGB(0, 0, 0));
+    CPen outline(PS_SOLID, 2, ToColorRef(PlotColour{0, 0, 0}));
     dc.SelectObject(&outline);
-    CBrush fill(ToColorRef(XyzDisplayColour(working)));
+    const PlotColour point = XyzDisplayColour(working);
+    CBrush fill(RGB(point.red, point.green, point.blue));
     CBrush* oldBrush = dc.SelectObject(&fill);
     const PointBox box = XyzPointBox(chromaticity, plotWidth, plotHeight);
     dc.Ellipse(box.left, box.top, box.right, box.bottom);
