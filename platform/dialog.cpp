@@ -33,6 +33,7 @@
 #include "platform/qt_bridge.h"
 #include "platform/test_driver.h"
 #include "platform/win_app.h"
+#include "platform/window_follow.h"
 #include "resources/dialog_template.h"
 
 struct CDialog::Controls {
@@ -46,7 +47,157 @@ struct CDialog::Controls {
     QMenuBar* menuBar = nullptr;
     // The height the controls were moved down by to make room for the bar.
     int menuBarHeight = 0;
+    // The window's size and each control's place at the template's size, in pixels; the
+    // controls follow the window's edges from these.
+    QSize baseSize;
+    std::vector<std::pair<QWidget*, QRect>> baseGeometry;
+    QRect growingArea;  // a painted plot that takes new room; empty when there is none
+    std::unique_ptr<QObject> resizeWatch;
 };
+
+namespace {
+
+bool Overlap(int a0, int a1, int b0, int b1) {
+    return a0 < b1 && b0 < a1;
+}
+
+}  // namespace
+
+std::vector<WindowFollow> LayOutFollowers(const std::vector<FollowItem>& items, QRect growingArea,
+                                          QSize base) {
+    // Lists, multi-line edits and the plot take the new room, and the group boxes around them.
+    std::vector<QRect> growers;
+    if (!growingArea.isEmpty()) growers.push_back(growingArea);
+    for (const FollowItem& item : items)
+        if (item.grows) growers.push_back(item.place);
+    std::vector<WindowFollow> follows(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QRect r = items[i].place;
+        WindowFollow& f = follows[i];
+        bool around = false;
+        for (const QRect& g : growers)
+            if (items[i].groupBox && r.contains(g)) around = true;
+        if (items[i].grows || around) {
+            f.growX = f.growY = true;
+            continue;
+        }
+        int rightmost = 0, lowest = 0;
+        bool beside = false, below = false;
+        for (const QRect& g : growers) {
+            rightmost = std::max(rightmost, g.right());
+            lowest = std::max(lowest, g.bottom());
+            if (r.left() >= g.right() && Overlap(r.top(), r.bottom(), g.top(), g.bottom()))
+                beside = true;
+            if (r.top() >= g.bottom() && Overlap(r.left(), r.right(), g.left(), g.right()))
+                below = true;
+        }
+        if (!growers.empty()) {
+            beside = beside || r.left() >= rightmost;
+            below = below || r.top() >= lowest;
+        }
+        const bool nearRight = base.width() - r.right() < r.left();
+        const bool nearBottom = base.height() - r.bottom() < r.top();
+        // Beside or below what grows: pushed along, and on the other axis with the nearer edge.
+        f.moveX = beside || (below && nearRight);
+        f.moveY = below || (beside && nearBottom);
+        // A window with nothing that grows keeps its buttons at their corner.
+        if (growers.empty() && items[i].button) {
+            f.moveX = nearRight;
+            f.moveY = nearBottom;
+        }
+    }
+    return follows;
+}
+
+QRect FollowedPlace(const QRect& base, const WindowFollow& follow, int dx, int dy) {
+    QRect r = base;
+    if (follow.moveX) r.translate(dx, 0);
+    if (follow.moveY) r.translate(0, dy);
+    if (follow.growX) r.setWidth(std::max(1, r.width() + dx));
+    if (follow.growY) r.setHeight(std::max(1, r.height() + dy));
+    return r;
+}
+
+namespace {
+
+// Lays the controls out again whenever the window's size changes.
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(std::function<void()> onResize, QObject* parent)
+        : QObject(parent), onResize_(std::move(onResize)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) onResize_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onResize_;
+};
+
+constexpr const char* kWindowSizeSection = "Window Sizes";
+
+}  // namespace
+
+void CDialog::SetGrowingArea(const CRect& pixels) {
+    if (!controls_) return;
+    controls_->growingArea =
+        QRect(pixels.left, pixels.top + controls_->menuBarHeight, pixels.Width(), pixels.Height());
+    FollowWindowSize();
+}
+
+void CDialog::FollowWindowSize() {
+    if (!controls_ || !controls_->host || !controls_->baseSize.isValid()) return;
+    QWidget* host = controls_->host;
+    std::vector<FollowItem> items;
+    for (const auto& [widget, place] : controls_->baseGeometry) {
+        FollowItem item;
+        item.place = place;
+        item.grows = qobject_cast<QAbstractItemView*>(widget) != nullptr ||
+                     qobject_cast<QPlainTextEdit*>(widget) != nullptr;
+        item.groupBox = qobject_cast<QGroupBox*>(widget) != nullptr;
+        item.button = qobject_cast<QPushButton*>(widget) != nullptr;
+        items.push_back(item);
+    }
+    const std::vector<WindowFollow> follows =
+        LayOutFollowers(items, controls_->growingArea, controls_->baseSize);
+    const int dx = host->width() - controls_->baseSize.width();
+    const int dy = host->height() - controls_->baseSize.height();
+    for (size_t i = 0; i < follows.size(); ++i) {
+        const auto& [widget, place] = controls_->baseGeometry[i];
+        widget->setGeometry(FollowedPlace(place, follows[i], dx, dy));
+    }
+    if (controls_->menuBar)
+        controls_->menuBar->setGeometry(0, 0, host->width(), controls_->menuBarHeight);
+    OnSize(host->width(), host->height() - controls_->menuBarHeight);
+}
+
+void CDialog::OnSize(int, int) {}
+
+void CDialog::RestoreWindowSize() {
+    CWinApp* app = AfxGetApp();
+    if (!app || !controls_ || !controls_->host || !controls_->host->isWindow()) return;
+    const std::string id = std::to_string(templateId_);
+    const int width = app->GetProfileInt(kWindowSizeSection, id + ".width", 0);
+    const int height = app->GetProfileInt(kWindowSizeSection, id + ".height", 0);
+    if (width <= 0 || height <= 0) return;
+    const QSize least = controls_->host->minimumSize();
+    controls_->host->resize(std::max(width, least.width()), std::max(height, least.height()));
+}
+
+void CDialog::RememberWindowSize() {
+    CWinApp* app = AfxGetApp();
+    if (!app || !controls_ || !controls_->host || !controls_->host->isWindow()) return;
+    const std::string id = std::to_string(templateId_);
+    const QSize size = controls_->host->size();
+    if (app->GetProfileInt(kWindowSizeSection, id + ".width", 0) == size.width() &&
+        app->GetProfileInt(kWindowSizeSection, id + ".height", 0) == size.height())
+        return;
+    if (size == controls_->host->minimumSize() &&
+        app->GetProfileInt(kWindowSizeSection, id + ".width", 0) == 0)
+        return;
+    app->WriteProfileInt(kWindowSizeSection, id + ".width", size.width());
+    app->WriteProfileInt(kWindowSizeSection, id + ".height", size.height());
+}
 
 // ---- the widgets behind a dialog and a page
 
@@ -457,8 +608,16 @@ void CDialog::BuildFromTemplate(QWidget* host) {
     host->setFont(font);
     baseUnits_ = BaseUnitsOf(font);
     if (host->isWindow()) host->setWindowTitle(ToQt(t.caption));
-    host->setFixedSize(DialogUnitsToPixelsX(t.cx, baseUnits_),
-                       DialogUnitsToPixelsY(t.cy, baseUnits_));
+    const QSize size(DialogUnitsToPixelsX(t.cx, baseUnits_),
+                     DialogUnitsToPixelsY(t.cy, baseUnits_));
+    if (host->isWindow()) {
+        // The template's size is the least and the first; the window grows from there.
+        host->setMinimumSize(size);
+        host->resize(size);
+        controls_->baseSize = size;
+    } else {
+        host->setFixedSize(size);
+    }
 
     QButtonGroup* group = nullptr;
     bool previousWasRadio = false;
@@ -472,6 +631,7 @@ void CDialog::BuildFromTemplate(QWidget* host) {
             geometry.setHeight(std::min(geometry.height(), widget->sizeHint().height()));
         }
         widget->setGeometry(geometry);
+        if (host->isWindow()) controls_->baseGeometry.emplace_back(widget, geometry);
         if (c.kind == ControlKind::RadioButton) {
             if (!group || !previousWasRadio || (c.style & kCtlGroup)) {
                 group = new QButtonGroup(host);
@@ -499,6 +659,11 @@ void CDialog::BuildFromTemplate(QWidget* host) {
             view->viewport()->installEventFilter(events);
         }
         controls_->items.push_back(std::move(built.wrapper));
+    }
+    if (host->isWindow()) {
+        controls_->resizeWatch =
+            std::make_unique<ResizeWatch>([this] { FollowWindowSize(); }, nullptr);
+        host->installEventFilter(controls_->resizeWatch.get());
     }
 }
 
@@ -560,7 +725,16 @@ void CDialog::SetMenuBar(const std::vector<MenuItem>& menus) {
     for (QWidget* child : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child != bar && !child->isWindow()) child->move(child->x(), child->y() + grow);
     }
-    host->setFixedSize(host->width(), host->height() + grow);
+    for (auto& [widget, place] : controls_->baseGeometry) place.translate(0, grow);
+    if (!controls_->growingArea.isEmpty()) controls_->growingArea.translate(0, grow);
+    if (host->isWindow()) {
+        const QSize size(host->width(), host->height() + grow);
+        controls_->baseSize.rheight() += grow;
+        host->setMinimumSize(controls_->baseSize);
+        host->resize(size);
+    } else {
+        host->setFixedSize(host->width(), host->height() + grow);
+    }
 }
 
 void CDialog::DestroyControls() {
@@ -708,11 +882,13 @@ int CDialog::DoModal() {
     int result = -1;
     CatchMemoryFailures([&] {
         OnInitDialog();
+        RestoreWindowSize();
         RunModalWindow(ModalWindowOf(this, dialog, templateId_, running_, result_,
                                      [this](int r) { EndDialog(r); }));
         result = result_;
     });
     running_ = false;
+    RememberWindowSize();
     DestroyControls();
     Detach();
     return result;

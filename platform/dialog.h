@@ -50,6 +50,12 @@ public:
     const DialogTemplate* GetTemplate() const { return template_; }
     CWnd* GetParent() const { return parent_; }
     DialogBaseUnits GetBaseUnits() const { return baseUnits_; }
+    // The window's client size changed (it is resizable: the template's size is the least);
+    // the controls have followed it already. Base: nothing.
+    virtual void OnSize(int cx, int cy);
+    // The part of the client area (pixels at the template's size) a painted plot takes; it
+    // grows with the window, and what stands beside or below it is pushed along.
+    void SetGrowingArea(const CRect& pixels);
     // Converts a rectangle from dialog units to pixels.
     void MapDialogRect(CRect* rect) const;
     // Gives the open window a menu bar with these menus, in place of any earlier one. The first
@@ -76,6 +82,10 @@ protected:
 
     // Builds the controls of the template on a host widget (a dialog or a property page).
     void BuildFromTemplate(QWidget* host);
+    void FollowWindowSize();
+    // The size of this kind of window (its template) the user left it at, from the settings.
+    void RestoreWindowSize();
+    void RememberWindowSize();
     void DestroyControls();
 
 private:

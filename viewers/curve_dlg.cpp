@@ -52,7 +52,17 @@ bool CicCurveDlg::OnInitDialog() {
     plot.width = client.Width() - kPlotRightRoom;
     plot.height = client.Height() - kPlotBottomRoom;
     plot.MapToPixels();
+    SetGrowingArea(CRect(0, 0, plot.width, plot.height));
     return true;
+}
+
+void CicCurveDlg::OnSize(int cx, int cy) {
+    // The plot takes the window's new room; the buttons beside it keep to the right edge.
+    plot.width = cx - kPlotRightRoom;
+    plot.height = cy - kPlotBottomRoom;
+    // The pixels are mapped from the curve's values again, not from the old pixels.
+    if (curve && plot.SetCurves(curve, 1) == kStatusOk) plot.MapToPixels();
+    InvalidateRect(nullptr, true);
 }
 
 void CicCurveDlg::OnPaint() {

@@ -21,6 +21,7 @@ public:
     // Keeps the curve (not owned) and the caption (cut to 63 bytes) and prepares the plot.
     iccStatus SetCurve(iccCurve* shown, const char* text);
     bool OnInitDialog() override;
+    void OnSize(int cx, int cy) override;
     void OnPaint() override;
     const MessageMap& GetMessageMap() const override;
 

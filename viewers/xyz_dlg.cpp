@@ -59,11 +59,8 @@ bool CcieXYZDlg::OnInitDialog() {
     SetWindowText(caption);
     CRect client;
     GetClientRect(&client);
-    plotWidth = client.Width() - kPlotRightRoom;
-    plotHeight = client.Height() - kPlotBottomRoom;
-    for (int32_t i = 0; i < kLocusPoints; ++i)
-        locusPixels[size_t(i)] =
-            ChromaticityToPlot(LocusOutline()[size_t(i)].point, plotWidth, plotHeight);
+    SizePlot(client.Width(), client.Height());
+    SetGrowingArea(CRect(0, 0, plotWidth, plotHeight));
     ShowChromaticity();
     // These raise the edits' notifications: from here on the working value holds the values
     // as shown, rounded to five decimals.
@@ -71,6 +68,20 @@ bool CcieXYZDlg::OnInitDialog() {
     SetDlgItemText(kIdcXyzY, XyzEditText(working.Y));
     SetDlgItemText(kIdcXyzZ, XyzEditText(working.Z));
     return true;
+}
+
+void CcieXYZDlg::SizePlot(int cx, int cy) {
+    plotWidth = cx - kPlotRightRoom;
+    plotHeight = cy - kPlotBottomRoom;
+    for (int32_t i = 0; i < kLocusPoints; ++i)
+        locusPixels[size_t(i)] =
+            ChromaticityToPlot(LocusOutline()[size_t(i)].point, plotWidth, plotHeight);
+}
+
+void CcieXYZDlg::OnSize(int cx, int cy) {
+    // The diagram takes the window's new room; the fields beside it keep to the right edge.
+    SizePlot(cx, cy);
+    InvalidateRect(nullptr, true);
 }
 
 void CcieXYZDlg::OnEditX() {

@@ -15,6 +15,7 @@ public:
     CcieXYZDlg(double X, double Y, double Z, const char* text = nullptr, CWnd* parent = nullptr);
 
     bool OnInitDialog() override;
+    void OnSize(int cx, int cy) override;
     void DoDataExchange(CDataExchange* dx) override;
     void OnPaint() override;
     const MessageMap& GetMessageMap() const override;
@@ -37,6 +38,7 @@ private:
     void OnOK() override;
     void OnEdit(double XyzValue::*component, int id);
     void ShowChromaticity();
+    void SizePlot(int cx, int cy);
     // Edits made while the base start-up fills the controls are not the user's.
     bool started_ = false;
 };
