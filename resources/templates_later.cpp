@@ -256,7 +256,9 @@ DialogTemplate MlutClutPage() {
     const int barX[] = {23, 48, 73, 98, 123, 148, 173, 198, 222, 243, 267, 291};
     for (int k = 0; k < kLutPageChannels; ++k) {
         c.push_back(Label("CH" + std::to_string(k), barX[k], 34, 18, 8));
-        c.push_back(Control(kMlutScrollBars[k], ControlKind::ScrollBar, "", barX[k], 45, 12, 154,
+        // The bars end above their maximum-index labels, which would otherwise cover the
+        // down arrows.
+        c.push_back(Control(kMlutScrollBars[k], ControlKind::ScrollBar, "", barX[k], 45, 12, 143,
                             kCtlVertical | kCtlTabStop));
         c.push_back(Control(kMlutMaxIndexLabels[k], ControlKind::Static, "0", barX[k], 189, 18, 8));
         c.push_back(Control(kMlutPositionLabels[k], ControlKind::Static, "0", barX[k], 206, 18, 8));

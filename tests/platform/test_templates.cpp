@@ -227,7 +227,7 @@ TEST(DialogTemplates, LaterViewersAndPages) {
          {kLutValueEdits[11], ControlKind::Edit, "", 315, 184, 27, 12},
          {kIdcAcceptChange, ControlKind::PushButton, "Accept Change", 318, 205, 61, 14}});
     ExpectControls(IDD_MLUT_CLUT_PAGE,
-                   {{kMlutScrollBars[11], ControlKind::ScrollBar, "", 291, 45, 12, 154},
+                   {{kMlutScrollBars[11], ControlKind::ScrollBar, "", 291, 45, 12, 143},
                     {kIdcMlutPrecision, ControlKind::Static, "N/A", 49, 7, 82, 8}});
     ExpectControls(IDD_MLUT_MATRIX_PAGE,
                    {{kMlutMatrixFields[0], ControlKind::Static, "N/A", 31, 43, 46, 11},
@@ -270,3 +270,21 @@ TEST(DialogTemplates, LaterViewersAndPages) {
 }
 
 }  // namespace
+
+// No label lies over a scroll bar of the CLUT pages: a click on a bar's arrows reaches the bar.
+TEST(Templates, ClutPageLabelsLeaveTheScrollBarsFree) {
+    for (int id : {IDD_LUT_CLUT_PAGE, IDD_MLUT_CLUT_PAGE}) {
+        const DialogTemplate* t = FindDialogTemplate(id);
+        ASSERT_NE(t, nullptr);
+        for (const ControlTemplate& bar : t->controls) {
+            if (bar.kind != ControlKind::ScrollBar) continue;
+            for (const ControlTemplate& c : t->controls) {
+                if (c.kind != ControlKind::Static) continue;
+                const bool apart = c.x + c.cx <= bar.x || bar.x + bar.cx <= c.x ||
+                                   c.y + c.cy <= bar.y || bar.y + bar.cy <= c.y;
+                EXPECT_TRUE(apart) << id << ": \"" << c.text << "\" at " << c.x << "," << c.y
+                                   << " over bar " << bar.id;
+            }
+        }
+    }
+}

@@ -1,6 +1,9 @@
 // The lutAToB/lutBToA inspector opened from the tag list, on tags Little CMS writes and on
 // corpus tags: info, curve, matrix and CLUT pages, and export and import through the folder
 // dialog with the write-back on OK, checked by Little CMS evaluating the written tag.
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
 #include <filesystem>
 
 #include "lut/dump_clut_dlg.h"
@@ -253,6 +256,25 @@ TEST_F(AppTest, MlutClutPageBrowsesNodes) {
                 EXPECT_EQ(page.ChosenIndices()[0], 8u);
                 ASSERT_TRUE(DriveScroll(page, kMlutScrollBars[2], SB_PAGEUP));
                 EXPECT_EQ(page.ChosenIndices()[2], 0u);
+                // A click on a bar's down arrow reaches the bar, not a label over it, and
+                // moves the index one node on.
+                for (size_t k : {size_t(1), size_t(2)}) {
+                    QWidget* bar = page.GetDlgItem(kMlutScrollBars[k])->GetWidget();
+                    const QPoint arrow(bar->width() / 2, bar->height() - bar->width() / 2);
+                    const QPoint onPage = bar->mapTo(page.GetWidget(), arrow);
+                    EXPECT_EQ(page.GetWidget()->childAt(onPage), bar) << k;
+                    const uint64_t before = page.ChosenIndices()[k];
+                    QMouseEvent press(QEvent::MouseButtonPress, QPointF(arrow),
+                                      bar->mapToGlobal(QPointF(arrow)), Qt::LeftButton,
+                                      Qt::LeftButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(bar, &press);
+                    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(arrow),
+                                        bar->mapToGlobal(QPointF(arrow)), Qt::LeftButton,
+                                        Qt::NoButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(bar, &release);
+                    EXPECT_EQ(page.ChosenIndices()[k], before + 1) << k;
+                    ASSERT_TRUE(DriveScroll(page, kMlutScrollBars[k], SB_LINEUP));
+                }
                 expectValues((8 * 17 + 3) * 5 + 0);
             });
             EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0));
