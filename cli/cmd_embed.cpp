@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/image_json.h"
 #include "cli/profile_file.h"
 #include "images/image_file.h"
 
@@ -16,6 +17,7 @@ struct EmbedOptions {
     std::string profile;
     std::string image;
     std::string output;
+    bool json = false;
 };
 
 // The bytes to embed: the profile file as it stands (or the profile of an image), once the
@@ -36,6 +38,11 @@ int RunEmbed(const EmbedOptions& options) {
     std::vector<uint8_t> profile;
     if (!ProfileBytes(options.profile, profile)) return kExitTrouble;
     const ImageOutcome outcome = EmbedProfileIntoFile(options.image, profile, options.output);
+    if (options.json) {
+        std::printf("%s\n", JsonText(ImageCommandJson(options.image, options.output, outcome,
+                                                      profile.size()))
+                                .c_str());
+    }
     if (!outcome.ok()) {
         std::fprintf(stderr, "prisolt-cli: %s: %s\n", options.image.c_str(),
                      ImageOutcomeText(outcome).c_str());
@@ -49,6 +56,7 @@ void SetUpEmbed(CLI::App& sub, int& exitCode) {
     sub.add_option("PROFILE", options->profile, "Profile to embed")->required();
     sub.add_option("IMAGE", options->image, "JPEG, PNG, TIFF or WebP image")->required();
     sub.add_option("-o,--output", options->output, "Image file to write")->required();
+    sub.add_flag("--json", options->json, "What was written, as one JSON object");
     sub.callback([options, &exitCode] { exitCode = RunEmbed(*options); });
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/image_json.h"
 #include "images/image_file.h"
 #include "model/profile.h"
 
@@ -13,11 +14,20 @@ namespace {
 struct ExtractOptions {
     std::string image;
     std::string output;
+    bool json = false;
 };
 
 int RunExtract(const ExtractOptions& options) {
     std::vector<uint8_t> profile;
-    const ImageOutcome outcome = ExtractProfileFromFile(options.image, profile);
+    ImageOutcome outcome = ExtractProfileFromFile(options.image, profile);
+    if (outcome.ok() && ReplaceFileWithBytes(options.output, profile) != kStatusOk) {
+        outcome = ImageOutcome{kStatusFileError, outcome.format, "cannot write " + options.output};
+    }
+    if (options.json) {
+        std::printf("%s\n", JsonText(ImageCommandJson(options.image, options.output, outcome,
+                                                      profile.size()))
+                                .c_str());
+    }
     if (!outcome.ok()) {
         std::fprintf(stderr, "prisolt-cli: %s: %s\n", options.image.c_str(),
                      ImageOutcomeText(outcome).c_str());
@@ -35,6 +45,7 @@ void SetUpExtract(CLI::App& sub, int& exitCode) {
     sub.add_option("IMAGE", options->image, "JPEG, PNG, TIFF, WebP, HEIF, AVIF or JPEG XL image")
         ->required();
     sub.add_option("-o,--output", options->output, "Profile file to write")->required();
+    sub.add_flag("--json", options->json, "What was written, as one JSON object");
     sub.callback([options, &exitCode] { exitCode = RunExtract(*options); });
 }
 

@@ -60,6 +60,26 @@ TEST_F(CliImages, EmbedWritesACopyWithTheProfileAndKeepsTheOriginal) {
     EXPECT_EQ(JpegCoefficients(copy), JpegCoefficients(original));
 }
 
+TEST_F(CliImages, JsonSaysWhatWasWrittenOrWhy) {
+    const std::string image = Write("a.webp", MakeWebP(TestPixels(8, 8, 3), rgb_));
+    const std::string bare = Write("bare.webp", MakeWebP(TestPixels(8, 8, 3), {}));
+    const std::string out = dir_ + "/out.icc";
+    const CliRun done = RunCli({"extract", "--json", image, "-o", out});
+    EXPECT_EQ(done.exitCode, kExitOk) << done.err;
+    EXPECT_EQ(done.out, "{\"image\":\"" + image + "\",\"format\":\"WebP\",\"output\":\"" + out +
+                            "\",\"profileBytes\":" + std::to_string(rgb_.size()) +
+                            ",\"status\":0,\"message\":\"\"}\n");
+    const CliRun embedded = RunCli({"embed", "--json", rgbPath_, bare, "-o", out + ".webp"});
+    EXPECT_EQ(embedded.exitCode, kExitOk) << embedded.err;
+    EXPECT_NE(embedded.out.find("\"format\":\"WebP\""), std::string::npos) << embedded.out;
+    const CliRun none = RunCli({"extract", "--json", bare, "-o", out});
+    EXPECT_EQ(none.exitCode, kExitTrouble);
+    EXPECT_NE(none.out.find("\"status\":-1101,\"message\":\"The WebP image carries no embedded "
+                            "ICC profile.\""),
+              std::string::npos)
+        << none.out;
+}
+
 TEST_F(CliImages, DumpOfAnImageShowsItsProfile) {
     const std::string image = Write("a.png", MakePng(TestPixels(8, 8, 3), rgb_));
     const CliRun ofImage = RunCli({"dump", image});

@@ -1,0 +1,12 @@
+// The JSON object prisolt-cli's image commands print with --json.
+#pragma once
+
+#include <string>
+
+#include "cli/profile_dump.h"
+#include "images/image_profile.h"
+
+// {"image", "format", "output", "profileBytes", "status", "message"}: message is empty on
+// success, profileBytes 0 on failure.
+Json ImageCommandJson(const std::string& image, const std::string& output,
+                      const ImageOutcome& outcome, size_t profileBytes);
