@@ -7,12 +7,15 @@
 
 #include "app/prisolt_dlg.h"
 #include "model/crd_info_type.h"
+#include "model/mpet_type.h"
 #include "model/multi_localized_type.h"
 #include "model/profile_sequence_type.h"
 #include "model/text_type.h"
+#include "model/vcgt_type.h"
 #include "model/xyz_type.h"
 #include "platform/message_box.h"
 #include "reports/device_reports.h"
+#include "reports/hex_dlg.h"
 #include "reports/large_text_dlg.h"
 #include "reports/multi_localized_text.h"
 #include "reports/report_flood.h"
@@ -20,6 +23,8 @@
 #include "reports/simple_reports.h"
 #include "reports/type_report_table.h"
 #include "reports/ulmc_dlg.h"
+#include "viewers/curve_set_dlg.h"
+#include "viewers/curve_sets.h"
 
 namespace {
 
@@ -266,19 +271,60 @@ iccStatus CPrisoltDlg::ShowProfileSequenceTagV4(int32_t index, const char* capti
     return ShowSequence(*this, profile, index, caption, true);
 }
 
+namespace {
+
+// The channel curves a video card gamma tag or the first curve set of a multi-process tag
+// draws; empty for any other tag.
+std::vector<iccCurve> PlottedCurves(uint32_t type, const std::vector<uint8_t>& bytes) {
+    std::vector<iccCurve> curves;
+    const uint32_t n = uint32_t(bytes.size());
+    if (type == kTypeVcgt) {
+        iccVcgtType vcgt;
+        if (vcgt.SetRawData(bytes.data(), n) != kStatusOk ||
+            VcgtPlotCurves(vcgt, curves) != kStatusOk)
+            curves.clear();
+    } else if (type == kTypeMultiProcessElements) {
+        iccMultiProcessElementsType mpet;
+        const MpetElement* set =
+            mpet.SetRawData(bytes.data(), n) == kStatusOk ? FirstCurveSet(mpet) : nullptr;
+        if (!set || CurveSetPlotCurves(*set, curves) != kStatusOk) curves.clear();
+    }
+    return curves;
+}
+
+}  // namespace
+
 iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
     const TagCopy tag = CopyTag(profile, index);
     if (tag.status != kStatusOk) return tag.status;
     const iccTagEntry* entry = profile.GetTagEntry(index);
     if (!entry) return kStatusInvalidData;
     const TypeReportContext context{entry->signature, profile.header.pcs};
+    const uint32_t type = profile.GetTagTypeSignature(index);
     std::string text;
-    const iccStatus status = BuildTypeReport(profile.GetTagTypeSignature(index), context,
-                                             tag.bytes.data(), uint32_t(tag.bytes.size()), text);
+    const iccStatus status =
+        BuildTypeReport(type, context, tag.bytes.data(), uint32_t(tag.bytes.size()), text);
     if (status != kStatusOk) return status;
-    CLargeTextDlg window(text, CaptionOr(caption, kPrivateTagCaption));
-    window.SetTagBytes(tag.bytes.data(), int32_t(tag.bytes.size()));
-    window.DoModal();
+    const std::string title = CaptionOr(caption, kPrivateTagCaption);
+    const auto showBytes = [&] {
+        CHexDlg dump(tag.bytes.data(), int32_t(tag.bytes.size()));
+        dump.DoModal();
+    };
+    const auto showValues = [&] {
+        CLargeTextDlg window(text, title);
+        window.SetTagBytes(tag.bytes.data(), int32_t(tag.bytes.size()));
+        window.DoModal();
+    };
+    // Curves are drawn, their values one click away; every other type shows its report.
+    const std::vector<iccCurve> curves = PlottedCurves(type, tag.bytes);
+    if (!curves.empty()) {
+        CCurveSetDlg plot(curves, title, showValues, showBytes);
+        if (plot.Prepare() == kStatusOk) {
+            plot.DoModal();
+            return kStatusOk;
+        }
+    }
+    showValues();
     return kStatusOk;
 }
 

@@ -24,6 +24,7 @@
 #include "reports/sequence_report.h"
 #include "reports/simple_reports.h"
 #include "reports/type_report_table.h"
+#include "viewers/curve_sets.h"
 #include "viewers/named_colour.h"
 #include "viewers/xyz_plot.h"
 
@@ -140,6 +141,26 @@ uint64_t ViewTypeReport(iccProfileRW& profile, int32_t index) {
     return text.size();
 }
 
+// The curve set window's curves of a video card gamma or multi-process tag.
+uint64_t ViewCurveSets(iccProfileRW& profile, int32_t index) {
+    const uint8_t* bytes = profile.GetTagData(index);
+    if (!bytes) return 0;
+    const uint32_t n = profile.GetTagDataSize(index);
+    std::vector<iccCurve> curves;
+    if (profile.GetTagTypeSignature(index) == kTypeVcgt) {
+        iccVcgtType vcgt;
+        if (vcgt.SetRawData(bytes, n) == kStatusOk) static_cast<void>(VcgtPlotCurves(vcgt, curves));
+    } else {
+        iccMultiProcessElementsType mpet;
+        if (mpet.SetRawData(bytes, n) != kStatusOk) return 0;
+        if (const MpetElement* set = FirstCurveSet(mpet))
+            static_cast<void>(CurveSetPlotCurves(*set, curves));
+    }
+    uint64_t sum = curves.size();
+    for (const iccCurve& curve : curves) sum += curve.Sample(kPlottedCurvePoints).size();
+    return sum;
+}
+
 const TagView kReportViews[] = {
     {kTypeMeasurement, ViewReport<MeasurementReport>},
     {kTypeViewingConditions, ViewReport<ViewingConditionsReport>},
@@ -160,7 +181,9 @@ const TagView kReportViews[] = {
     {kTypeDict, ViewTypeReport},
     {kTypeCicp, ViewTypeReport},
     {kTypeMultiProcessElements, ViewTypeReport},
+    {kTypeMultiProcessElements, ViewCurveSets},
     {kTypeVcgt, ViewTypeReport},
+    {kTypeVcgt, ViewCurveSets},
     {kTypeUInt8Array, ViewTypeReport},
     {kTypeUInt16Array, ViewTypeReport},
     {kTypeUInt32Array, ViewTypeReport},

@@ -8,6 +8,11 @@ inline constexpr int IDD_CURVE = 108;
 inline constexpr int kIdcCurveExport = 1194;
 inline constexpr int kIdcCurveImport = 1195;
 
+// Curve set viewer: the channel curves of a video card gamma tag or a multi-process curve set.
+inline constexpr int IDD_CURVE_SET = 120;
+inline constexpr int kIdcCurveSetValues = 1440;
+inline constexpr int kIdcCurveSetBytes = 1441;
+
 // XYZ viewer.
 inline constexpr int IDD_CIE_XYZ = 109;
 inline constexpr int kIdcXyzX = 1202;

@@ -98,6 +98,16 @@ DialogTemplate CurveDialog() {
     return t;
 }
 
+DialogTemplate CurveSetDialog() {
+    DialogTemplate t = Dialog(IDD_CURVE_SET, "Curves", 362, 223, "MS Sans Serif", kModalStyle);
+    t.controls = {
+        Button(kIdcCurveSetValues, "&Values...", 305, 159, 50, 14),
+        Button(kIdcCurveSetBytes, "&Bytes...", 305, 177, 50, 14),
+        Button(IDOK, "&OK", 305, 195, 50, 14, kCtlDefault),
+    };
+    return t;
+}
+
 DialogTemplate XyzDialog() {
     DialogTemplate t = Dialog(IDD_CIE_XYZ, "CIE XYZ Tag", 330, 224, "MS Sans Serif", kModalStyle);
     auto edit = [](int id, int y) {
@@ -272,19 +282,12 @@ DialogTemplate MlutClutPage() {
 }  // namespace
 
 std::vector<DialogTemplate> LaterViewerTemplates() {
-    return {LutInfoPage(),
-            Page(IDD_LUT_INPUT_PAGE, "Input Channels", 396),
-            LutClutPage(),
-            Page(IDD_LUT_OUTPUT_PAGE, "Output Channels", 396),
-            CurveDialog(),
-            XyzDialog(),
-            NamedColour(),
-            FolderDialog(),
-            MultiLocalized(),
-            MlutInfoPage(),
-            Page(IDD_MLUT_B_CURVE_PAGE, "\"B\" Curve", 392),
-            MatrixPage(),
-            Page(IDD_MLUT_M_CURVE_PAGE, "\"M\" Curve", 392),
-            MlutClutPage(),
-            Page(IDD_MLUT_A_CURVE_PAGE, "\"A\" Curve", 392)};
+    return {LutInfoPage(),  Page(IDD_LUT_INPUT_PAGE, "Input Channels", 396),
+            LutClutPage(),  Page(IDD_LUT_OUTPUT_PAGE, "Output Channels", 396),
+            CurveDialog(),  CurveSetDialog(),
+            XyzDialog(),    NamedColour(),
+            FolderDialog(), MultiLocalized(),
+            MlutInfoPage(), Page(IDD_MLUT_B_CURVE_PAGE, "\"B\" Curve", 392),
+            MatrixPage(),   Page(IDD_MLUT_M_CURVE_PAGE, "\"M\" Curve", 392),
+            MlutClutPage(), Page(IDD_MLUT_A_CURVE_PAGE, "\"A\" Curve", 392)};
 }

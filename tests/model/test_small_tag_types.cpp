@@ -258,8 +258,11 @@ TEST(DisplayTypes, NativeDisplayInfoFieldsAndTable) {
     EXPECT_EQ(tag.gammaTable[11], 11000);
     ExpectEncodesAsStored(tag, bytes, "ndin");
     ExpectCutsRefused<iccNativeDisplayInfoType>(bytes, bytes.size());
+    // Counts that claim a table far larger than the tag.
+    std::vector<uint8_t> claimed = bytes;
+    for (size_t at : {56, 57, 58, 59}) claimed[at] = 0xFF;
     iccNativeDisplayInfoType wide;
-    EXPECT_EQ(LoadTagBytes(wide, NdinTag(0xFFFF, 0xFFFF, 2)), kStatusInvalidData);
+    EXPECT_EQ(LoadTagBytes(wide, claimed), kStatusInvalidData);
 }
 
 std::vector<uint8_t> GbdTag(uint16_t pcs, uint16_t device, uint32_t vertices, uint32_t triangles) {

@@ -12,6 +12,7 @@
 #include "resources/control_ids.h"
 #include "tests/common/type_fixtures.h"
 #include "tests/ui/app_fixture.h"
+#include "viewers/curve_set_dlg.h"
 #include "viewers/xyz_dlg.h"
 
 namespace {
@@ -97,7 +98,35 @@ struct WindowCase {
     std::vector<uint8_t> bytes;
     const char* caption;
     const char* firstLine;
+    // Curves open in the curve set window first, their report from its Values button.
+    bool plotted = false;
 };
+
+// A multi-process tag of one curve set whose one curve is the identity, a formula segment.
+std::vector<uint8_t> CurveSetMpet() {
+    std::vector<uint8_t> curve = TagStart("curf");
+    AppendBE16(curve, 1);
+    AppendBE16(curve, 0);
+    std::vector<uint8_t> segment = TagStart("parf");
+    AppendBE16(segment, 0);
+    AppendBE16(segment, 0);
+    for (float v : {1.0f, 1.0f, 0.0f, 0.0f}) AppendFloat(segment, v);
+    curve.insert(curve.end(), segment.begin(), segment.end());
+    std::vector<uint8_t> element = TagStart("cvst");
+    AppendBE16(element, 1);
+    AppendBE16(element, 1);
+    AppendBE32(element, 20);
+    AppendBE32(element, uint32_t(curve.size()));
+    element.insert(element.end(), curve.begin(), curve.end());
+    std::vector<uint8_t> b = TagStart("mpet");
+    AppendBE16(b, 1);
+    AppendBE16(b, 1);
+    AppendBE32(b, 1);
+    AppendBE32(b, 24);
+    AppendBE32(b, uint32_t(element.size()));
+    b.insert(b.end(), element.begin(), element.end());
+    return b;
+}
 
 std::vector<WindowCase> NewerTypeCases() {
     std::vector<uint8_t> ndin = Fields("ndin", {62, 0xA3D7, 0x547A, 0x4CCD, 0x9999, 0x2666, 0x0F5C,
@@ -123,7 +152,9 @@ std::vector<WindowCase> NewerTypeCases() {
          "Entries: 1"},
         {"cicp", CicpTag(1, 13, 0, 1), "cicp Tag", "Colour primaries: 1 (ITU-R BT.709 (sRGB))"},
         {"D2B0", MatrixMpet(), "D2B0 Tag", "Input channels: 2"},
-        {"vcgt", VcgtTableTag(3, 2, 2, {0, 65535, 0, 65535, 0, 65535}), "vcgt Tag", "Form: table"},
+        {"vcgt", VcgtTableTag(3, 2, 2, {0, 65535, 0, 65535, 0, 65535}), "vcgt Tag", "Form: table",
+         true},
+        {"D2B1", CurveSetMpet(), "D2B1 Tag", "Input channels: 1", true},
         {"DevA", array, "DevA Tag", "Type: 'ui08'"},
         {"rig0", SigTag("prmg"), "rig0 Tag",
          "Perceptual rendering intent gamut: 'prmg' (Perceptual reference medium gamut)"},
@@ -153,9 +184,18 @@ TEST_F(AppTest, EveryNewerTypeOpensItsReportWithItsBytesOneClickAway) {
         const WindowCase& c = cases[row];
         SCOPED_TRACE(c.signature);
         driver->ClearLog();
-        std::string caption, text;
+        std::string caption, text, plotCaption;
         std::vector<std::string> dump;
         RunMainWindow(path, [&](CPrisoltDlg& w) {
+            if (c.plotted) {
+                driver->AnswerDialog(IDD_CURVE_SET)
+                    .Run([&](CWnd& window) {
+                        plotCaption = window.GetWindowText();
+                        EXPECT_TRUE(GrabWindow(
+                            window, Screenshot(std::string("curve_set_") + c.signature)));
+                    })
+                    .Click(kIdcCurveSetValues);
+            }
             driver->AnswerDialog(IDD_LARGE_TEXT)
                 .Run([&](CWnd& window) {
                     caption = window.GetWindowText();
@@ -176,6 +216,7 @@ TEST_F(AppTest, EveryNewerTypeOpensItsReportWithItsBytesOneClickAway) {
             EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, int(row)));
         });
         EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(plotCaption, c.plotted ? c.caption : "");
         EXPECT_EQ(FirstLine(text), c.firstLine) << text;
         // The dump holds the tag's bytes: one line per 16 bytes.
         EXPECT_EQ(dump.size(), (c.bytes.size() + 15) / 16);
