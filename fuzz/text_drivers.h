@@ -101,11 +101,16 @@ void CheckRowsAsRead(std::string_view text, uint32_t rows, uint32_t columns, Sto
     }
 }
 
-// The function type a 'para' file names on its "Type:" line, or UINT64_MAX.
+// The function type a 'para' file names on its second line ("Type: n"), or UINT64_MAX.
 inline uint64_t ParametricTypeOf(std::string_view text) {
-    const size_t at = text.find("Type:");
-    if (at == std::string_view::npos) return UINT64_MAX;
-    const std::vector<uint64_t> number = LeadingNumbers(text.substr(at + 5), 1);
+    const size_t first = text.find('\n');
+    if (first == std::string_view::npos) return UINT64_MAX;
+    std::string_view line = text.substr(first + 1);
+    line = line.substr(0, line.find('\n'));
+    size_t at = 0;
+    while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
+    while (at < line.size() && !std::isspace(static_cast<unsigned char>(line[at]))) ++at;
+    const std::vector<uint64_t> number = LeadingNumbers(line.substr(at), 1);
     return number.empty() ? UINT64_MAX : number[0];
 }
 
