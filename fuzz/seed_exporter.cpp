@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -15,6 +16,7 @@
 
 #include "fuzz/header_edit_driver.h"
 #include "fuzz/text_drivers.h"
+#include "model/file_order_tag.h"
 #include "model/multi_localized_type.h"
 #include "model/text_type.h"
 
@@ -324,6 +326,164 @@ void WriteNestedProfiles(const fs::path& out) {
                      {"pseq", NestedSequence<iccTextDescriptionType>(3)}});
 }
 
+// Tags of the newer types, small but with every part their decoders read: offsets, nested
+// multi-localized texts, curve segments of both kinds, matrices, CLUTs and unknown elements.
+std::vector<uint8_t> Tag(const char (&type)[5], const std::function<void(ByteWriter&)>& body) {
+    ByteWriter w;
+    w.u32(MakeSignature(type));
+    w.u32(0);
+    body(w);
+    return std::move(w.bytes());
+}
+
+std::vector<uint8_t> Mluc(const std::u16string& text) {
+    return Tag("mluc", [&](ByteWriter& w) {
+        for (uint32_t v : {1u, 12u}) w.u32(v);
+        w.u16(0x656E);
+        w.u16(0x5553);
+        w.u32(uint32_t(2 * text.size()));
+        w.u32(28);
+        for (char16_t c : text) w.u16(uint16_t(c));
+    });
+}
+
+void Floats(ByteWriter& w, std::initializer_list<float> values) {
+    for (float v : values) w.u32(BitsOfFloat(v));
+}
+
+std::vector<uint8_t> Mpet() {
+    ByteWriter curve;
+    curve.u32(MakeSignature("curf"));
+    curve.u32(0);
+    curve.u16(3);
+    curve.u16(0);
+    Floats(curve, {0.0f, 1.0f});
+    for (uint16_t type : {0, 3}) {
+        curve.u32(MakeSignature("parf"));
+        curve.u32(0);
+        curve.u16(type);
+        curve.u16(0);
+        if (type == 0)
+            Floats(curve, {1, 1, 0, 0});
+        else
+            Floats(curve, {1, 1, 0, 0, 0});
+        if (type == 0) {
+            curve.u32(MakeSignature("samf"));
+            curve.u32(0);
+            curve.u32(3);
+            Floats(curve, {0.25f, 0.5f, 1.0f});
+        }
+    }
+    const std::vector<uint8_t> c = curve.bytes();
+    std::vector<std::vector<uint8_t>> elements;
+    elements.push_back(Tag("cvst", [&](ByteWriter& w) {
+        w.u16(1);
+        w.u16(1);
+        w.u32(20);
+        w.u32(uint32_t(c.size()));
+        w.bytes(c);
+    }));
+    elements.push_back(Tag("matf", [](ByteWriter& w) {
+        w.u16(1);
+        w.u16(2);
+        Floats(w, {1, 0.5f, 0, 0});
+    }));
+    elements.push_back(Tag("clut", [](ByteWriter& w) {
+        w.u16(2);
+        w.u16(1);
+        for (int k = 0; k < 16; ++k) w.u8(k < 2 ? 2 : 0);
+        Floats(w, {0, 0.25f, 0.75f, 1});
+    }));
+    elements.push_back(Tag("bACS", [](ByteWriter& w) {
+        w.u16(1);
+        w.u16(1);
+    }));
+    return Tag("mpet", [&](ByteWriter& w) {
+        w.u16(1);
+        w.u16(1);
+        w.u32(uint32_t(elements.size()));
+        uint32_t at = 16 + 8 * uint32_t(elements.size());
+        for (const auto& e : elements) {
+            w.u32(at);
+            w.u32(uint32_t(e.size()));
+            at += uint32_t(e.size());
+        }
+        for (const auto& e : elements) w.bytes(e);
+    });
+}
+
+std::vector<uint8_t> Dict() {
+    const std::vector<uint8_t> shown = Mluc(u"Shown");
+    return Tag("dict", [&](ByteWriter& w) {
+        w.u32(1);
+        w.u32(32);
+        for (uint32_t v :
+             {48u, 4u, 52u, 4u, 56u, uint32_t(shown.size()), 56u, uint32_t(shown.size())})
+            w.u32(v);
+        for (char16_t c : std::u16string(u"keyv")) w.u16(uint16_t(c));
+        w.bytes(shown);
+    });
+}
+
+void WriteNewerTypeProfiles(const fs::path& out) {
+    const auto words = [](const char(&type)[5], std::initializer_list<uint32_t> values) {
+        return Tag(type, [&](ByteWriter& w) {
+            for (uint32_t v : values) w.u32(v);
+        });
+    };
+    KeepProfileSeed(
+        out, "newer-types.icc", 0x04400000,
+        {{"chrm", words("chrm", {0x00030001, 42000, 21000, 19000, 39000, 9000, 4000})},
+         {"clro", words("clro", {3, 0x00010200})},
+         {"clrt", Tag("clrt",
+                      [](ByteWriter& w) {
+                          w.u32(1);
+                          for (int k = 0; k < 32; ++k) w.u8(k < 4 ? 'C' : 0);
+                          for (uint16_t v : {0x8000, 0x4000, 0x2000}) w.u16(v);
+                      })},
+         {"meta", Dict()},
+         {"cicp", words("cicp", {0x010D0001})},
+         {"D2B0", Mpet()},
+         {"vcgt", Tag("vcgt",
+                      [](ByteWriter& w) {
+                          w.u32(0);
+                          for (uint16_t v : {3, 2, 1}) w.u16(v);
+                          for (uint8_t v : {0, 255, 0, 255, 0, 255}) w.u8(v);
+                      })},
+         {"vcgf",
+          words("vcgt", {1, 0x23333, 0, 0x10000, 0x23333, 0, 0x10000, 0x23333, 0, 0x10000})},
+         {"DevA", words("ui08", {0x01020304})},
+         {"DevB", words("ui16", {0x00010002})},
+         {"DevC", words("ui32", {7})},
+         {"DevE", words("ui64", {0, 9})},
+         {"DevF", words("uf32", {0x18000})},
+         {"rig0", words("sig ", {MakeSignature("prmg")})},
+         {"psid", Tag("psid",
+                      [](ByteWriter& w) {
+                          const std::vector<uint8_t> text = Mluc(u"Source");
+                          w.u32(1);
+                          w.u32(20);
+                          w.u32(uint32_t(16 + text.size()));
+                          for (int k = 0; k < 16; ++k) w.u8(uint8_t(k));
+                          w.bytes(text);
+                      })},
+         {"bfd ", words("bfd ", {1, 0x00280000, 0x00020000, 0xFFFF4743, 0x52000000})},
+         {"crdi", words("crdi", {4, 0x50000000, 4, 0x41000000, 4, 0, 4, 0, 4, 0})},
+         {"mmod", words("mmod", {0x1E6D, 0x5B08, 7, 0, 0, 0, 0, 0})},
+         {"ndin", Tag("ndin",
+                      [](ByteWriter& w) {
+                          for (uint32_t v : {62u + 12u, 42000u, 21000u, 19000u, 39000u, 9000u,
+                                             4000u, 20000u, 21000u, 0x23333u, 0x23333u, 0x23333u})
+                              w.u32(v);
+                          for (uint16_t v : {3, 2, 2}) w.u16(v);
+                          for (uint16_t v : {0, 65535, 0, 65535, 0, 65535}) w.u16(v);
+                      })},
+         {"svcn", words("svcn", {MakeSignature("1931"), 0x5DF06218, 0x00010000, 0, 0, 0,
+                                 MakeSignature("D65 "), BitsOfFloat(6504.0f), 0x5DF06218,
+                                 0x00010000, 0, 0, 0, 0, 0, 0, 0})},
+         {"gbd ", words("gbd ", {0x00030000, 3, 1, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0})}});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -334,6 +494,7 @@ int main(int argc, char** argv) {
     const fs::path out = argv[1];
     ExportSmallTables(out);
     WriteNestedProfiles(out);
+    WriteNewerTypeProfiles(out);
     for (int k = 2; k < argc; ++k) ExportProfile(argv[k], out);
     return 0;
 }
