@@ -71,7 +71,7 @@ void ShowGamutView(CPrisoltDlg& window) {
 void ShowColourCalculator(CPrisoltDlg& window) {
     std::vector<uint8_t> bytes = ProfileInMemory(window);
     if (bytes.empty()) return;
-    CColourCalcDlg dialog(std::move(bytes), window.profile.header.colorSpace, DisplayName(window),
+    CColourCalcDlg dialog(std::move(bytes), VideoCardCurvesOf(window.profile), DisplayName(window),
                           &window);
     dialog.DoModal();
 }

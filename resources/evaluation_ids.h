@@ -21,5 +21,3 @@ inline constexpr const char* kIntentItems[] = {"Perceptual", "Media-Relative Col
                                                "Saturation", "ICC-Absolute Colorimetric"};
 inline constexpr int kPlotKindChromaticity = 0;
 inline constexpr int kPlotKindAbSlice = 1;
-inline constexpr int kDirectionDeviceToPcs = 0;
-inline constexpr int kDirectionLabToDevice = 1;

@@ -18,50 +18,11 @@ std::vector<double> LabToXyz(const std::vector<double>& lab) {
 
 }  // namespace
 
-std::string CalculatorInputLabel(const ColourEvaluator& evaluator, int direction) {
-    if (direction == kDirectionLabToDevice) return "PCS Lab values (L* a* b*):";
-    if (evaluator.deviceIsLab()) return "Device values (L* a* b*):";
-    if (evaluator.deviceIsXyz()) return "Device values (X Y Z):";
-    return "Device values (" + std::to_string(evaluator.channels()) + ", each 0 to 1):";
-}
-
-std::vector<CalculatorRow> CalculateAllIntents(ColourEvaluator& evaluator, int direction,
-                                               const std::string& input, std::string& problem) {
-    std::vector<CalculatorRow> rows;
-    const size_t count = direction == kDirectionLabToDevice ? 3 : size_t(evaluator.channels());
-    std::vector<double> values;
-    if (!ParseValues(input, count, values)) {
-        problem = "Please enter " + std::to_string(count) + " numbers.";
-        return rows;
-    }
-    for (int intent = 0; intent < kIntentCount; ++intent) {
-        CalculatorRow row;
-        row.intent = intent;
-        std::vector<double> device, lab, xyz;
-        if (direction == kDirectionDeviceToPcs) {
-            if (!evaluator.SupportsToPcs(intent) || !evaluator.DeviceToLab(intent, values, lab) ||
-                !evaluator.DeviceToXyz(intent, values, xyz))
-                continue;
-            row.text = std::string(IntentName(intent)) + ": " + LabText(lab) + "   " + XyzText(xyz);
-            row.lab = lab;
-        } else {
-            if (!evaluator.SupportsFromPcs(intent) ||
-                !evaluator.LabToDevice(intent, values, device))
-                continue;
-            row.text = std::string(IntentName(intent)) + ": " + ValuesText(device);
-            row.lab = values;
-        }
-        rows.push_back(std::move(row));
-    }
-    if (rows.empty()) problem = "The profile has no transform in this direction.";
-    return rows;
-}
-
-CColourCalcDlg::CColourCalcDlg(std::vector<uint8_t> profileBytes, uint32_t colourSpace,
+CColourCalcDlg::CColourCalcDlg(std::vector<uint8_t> profileBytes, VideoCardCurves videoCard,
                                std::string caption, CWnd* parent)
     : CDialog(IDD_COLOUR_CALCULATOR, parent),
       evaluator_(profileBytes),
-      colourSpace_(colourSpace),
+      videoCard_(std::move(videoCard)),
       caption_(std::move(caption)) {}
 
 const MessageMap& CColourCalcDlg::GetMessageMap() const {
@@ -99,7 +60,8 @@ void CColourCalcDlg::OnDirection() {
 
 void CColourCalcDlg::OnCalculate() {
     std::string problem;
-    rows = CalculateAllIntents(evaluator_, direction, GetDlgItemText(kIdcCalcInput), problem);
+    rows = CalculateAllIntents(evaluator_, direction, GetDlgItemText(kIdcCalcInput), problem,
+                               videoCard_);
     CListBox* list = GetListBox(kIdcCalcResults);
     if (list) list->ResetContent();
     if (!problem.empty()) {
@@ -117,6 +79,7 @@ void CColourCalcDlg::OnPaint() {
     CRect column(388, 68, 388, 68);
     MapDialogRect(&column);
     for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].lab.size() != 3) continue;  // the video card's row has no colour
         const std::vector<double> xyz = LabToXyz(rows[i].lab);
         const PlotColour colour = XyzDisplayColour({xyz[0], xyz[1], xyz[2]});
         CBrush brush(RGB(colour.red, colour.green, colour.blue));

@@ -5,26 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "colour/evaluation_profile.h"
+#include "colour/calculator.h"
 #include "platform/dialog.h"
 #include "resources/evaluation_ids.h"
 
-// One intent's answer: its lines of text and the Lab value the patch is painted from.
-struct CalculatorRow {
-    int intent = 0;
-    std::string text;
-    std::vector<double> lab;
-};
-// The answers for the input in the direction given; a text for an input that cannot be read.
-std::vector<CalculatorRow> CalculateAllIntents(ColourEvaluator& evaluator, int direction,
-                                               const std::string& input, std::string& problem);
-// The hint above the input field for the direction.
-std::string CalculatorInputLabel(const ColourEvaluator& evaluator, int direction);
-
 class CColourCalcDlg : public CDialog {
 public:
-    CColourCalcDlg(std::vector<uint8_t> profileBytes, uint32_t colourSpace, std::string caption,
-                   CWnd* parent = nullptr);
+    CColourCalcDlg(std::vector<uint8_t> profileBytes, VideoCardCurves videoCard,
+                   std::string caption, CWnd* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnPaint() override;
@@ -38,6 +26,6 @@ private:
     void OnCalculate();
 
     ColourEvaluator evaluator_;
-    uint32_t colourSpace_;
+    VideoCardCurves videoCard_;
     std::string caption_;
 };

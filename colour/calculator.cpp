@@ -1,0 +1,54 @@
+#include "colour/calculator.h"
+
+#include "colour/evaluation_texts.h"
+
+std::string CalculatorInputLabel(const ColourEvaluator& evaluator, int direction) {
+    if (direction == kDirectionLabToDevice) return "PCS Lab values (L* a* b*):";
+    if (evaluator.deviceIsLab()) return "Device values (L* a* b*):";
+    if (evaluator.deviceIsXyz()) return "Device values (X Y Z):";
+    return "Device values (" + std::to_string(evaluator.channels()) + ", each 0 to 1):";
+}
+
+std::vector<CalculatorRow> CalculateAllIntents(ColourEvaluator& evaluator, int direction,
+                                               const std::string& input, std::string& problem,
+                                               const VideoCardCurves& videoCard) {
+    std::vector<CalculatorRow> rows;
+    const size_t count = direction == kDirectionLabToDevice ? 3 : size_t(evaluator.channels());
+    std::vector<double> values;
+    if (!ParseValues(input, count, values)) {
+        problem = "Please enter " + std::to_string(count) + " numbers.";
+        return rows;
+    }
+    for (int intent = 0; intent < kIntentCount; ++intent) {
+        CalculatorRow row;
+        row.intent = intent;
+        std::vector<double> device, lab, xyz;
+        if (direction == kDirectionDeviceToPcs) {
+            if (!evaluator.SupportsToPcs(intent) || !evaluator.DeviceToLab(intent, values, lab) ||
+                !evaluator.DeviceToXyz(intent, values, xyz))
+                continue;
+            row.text = std::string(IntentName(intent)) + ": " + LabText(lab) + "   " + XyzText(xyz);
+            row.lab = lab;
+        } else {
+            if (!evaluator.SupportsFromPcs(intent) ||
+                !evaluator.LabToDevice(intent, values, device))
+                continue;
+            row.text = std::string(IntentName(intent)) + ": " + ValuesText(device);
+            if (!videoCard.empty())
+                row.text += "   video card output " + ValuesText(ApplyVideoCard(videoCard, device));
+            row.lab = values;
+        }
+        rows.push_back(std::move(row));
+    }
+    if (rows.empty()) {
+        problem = "The profile has no transform in this direction.";
+        return rows;
+    }
+    if (direction == kDirectionDeviceToPcs && !videoCard.empty()) {
+        CalculatorRow card;
+        card.intent = -1;
+        card.text = "Video card output: " + ValuesText(ApplyVideoCard(videoCard, values));
+        rows.insert(rows.begin(), std::move(card));
+    }
+    return rows;
+}
