@@ -64,11 +64,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string UsageText() {
-    return "Usage: prisolt [options] [profile]\n"
+    return "Usage: prisolt [options] [file]\n"
            "Shows, checks and edits ICC colour profiles (versions 2 and 4).\n"
            "\n"
-           "  profile        the ICC profile to open (.icc, .icm); the window opens empty\n"
-           "                 without one\n"
+           "  file           the ICC profile to open (.icc, .icm), or an image with one\n"
+           "                 embedded; the window opens empty without one\n"
            "  -h, --help     show this help and exit\n"
            "  -v, --version  show the version of the program and its libraries and exit\n"
            "  --             end of options: what follows is a file name\n"

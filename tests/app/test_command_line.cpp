@@ -47,7 +47,7 @@ TEST(CommandLine, ReadsFilesOptionsAndQtsOwnOptions) {
 
 TEST(CommandLine, TextsNameTheProgramItsOptionsAndVersions) {
     const std::string usage = UsageText();
-    for (const char* part : {"Usage: prisolt [options] [profile]", "--help", "--version", "--"})
+    for (const char* part : {"Usage: prisolt [options] [file]", "--help", "--version", "--"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
     EXPECT_EQ(VersionText("0.1.0", "6.4.2", "2.14"), "prisolt 0.1.0\nQt 6.4.2\nLittle CMS 2.14\n");
     EXPECT_EQ(VersionText("0.1.0", "6.4.2", ""), "prisolt 0.1.0\nQt 6.4.2\n");

@@ -8,7 +8,7 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 help=$("$program" --help) || fail "--help exits with $?"
-grep -q '^Usage: prisolt \[options\] \[profile\]$' <<<"$help" || fail "--help prints: $help"
+grep -q '^Usage: prisolt \[options\] \[file\]$' <<<"$help" || fail "--help prints: $help"
 
 version=$("$program" --version) || fail "--version exits with $?"
 [[ $(sed -n 1p <<<"$version") =~ ^prisolt\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "version: $version"
