@@ -45,12 +45,14 @@ uint32_t iccCurveType::GetRequiredSize() {
 }
 
 iccStatus iccCurveType::Decode() {
-    if (CheckTypeSignature(kCurveSignature) != kStatusOk) return kStatusInvalidData;
+    if (CheckTypeSignature(kCurveSignature) != kStatusOk)
+        return Corrupt("curve: type signature not 'curv'");
     ByteReader reader = Reader();
     uint32_t count = 0;
-    if (!reader.seek(8) || !reader.u32(count)) return kStatusInvalidData;
-    if (!reader.fits(kCurveHeaderSize, count, 2)) return kStatusInvalidData;
-    if (count > kMaxCurveEntries) return kStatusInvalidData;
+    if (!reader.seek(8) || !reader.u32(count)) return Corrupt("curve: tag ends before its count");
+    if (!reader.fits(kCurveHeaderSize, count, 2))
+        return Corrupt("curve: entries past the end of the tag");
+    if (count > kMaxCurveEntries) return Corrupt("curve: more than 65536 entries");
     if (count == 0) {
         gamma = 1.0;
         entries.clear();

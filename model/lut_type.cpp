@@ -54,23 +54,30 @@ uint32_t iccLutType<Entry>::GetRequiredSize() {
 
 template <typename Entry>
 iccStatus iccLutType<Entry>::Decode() {
-    if (CheckTypeSignature(kSignature) != kStatusOk) return kStatusInvalidData;
+    if (CheckTypeSignature(kSignature) != kStatusOk)
+        return Corrupt(kIsLut8 ? "lut8: type signature not 'mft1'"
+                               : "lut16: type signature not 'mft2'");
     ByteReader in = Reader();
     uint8_t i = 0, o = 0, g = 0;
     if (in.size() < kFixedSize || !in.seek(kCountsOffset) || !in.u8(i) || !in.u8(o) || !in.u8(g))
-        return kStatusInvalidData;
+        return Corrupt(kIsLut8 ? "lut8: tag smaller than its fixed part"
+                               : "lut16: tag smaller than its fixed part");
     uint16_t n = kLut8TableEntries, m = kLut8TableEntries;
     if constexpr (!kIsLut8) {
-        if (!in.seek(kLut16EntriesOffset) || !in.u16(n) || !in.u16(m)) return kStatusInvalidData;
+        if (!in.seek(kLut16EntriesOffset) || !in.u16(n) || !in.u16(m))
+            return Corrupt("lut16: tag smaller than its fixed part");
     }
     // The grid may not claim more nodes than the tag has bytes: checked before any sum.
     uint64_t nodes = 0;
-    if (!LutGridNodes(g, i, size, nodes)) return kStatusInvalidData;
+    if (!LutGridNodes(g, i, size, nodes))
+        return Corrupt(kIsLut8 ? "lut8: CLUT grid larger than the tag"
+                               : "lut16: CLUT grid larger than the tag");
     const uint64_t inputCount = uint64_t(i) * n;
     const uint64_t clutEntries = nodes * o;
     const uint64_t outputCount = uint64_t(o) * m;
     if (!in.fits(kFixedSize, inputCount + clutEntries + outputCount, sizeof(Entry)))
-        return kStatusInvalidData;
+        return Corrupt(kIsLut8 ? "lut8: tables past the end of the tag"
+                               : "lut16: tables past the end of the tag");
 
     std::array<int32_t, kLutMatrixSize> newMatrix{};
     in.seek(kLutMatrixOffset);

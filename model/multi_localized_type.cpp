@@ -104,17 +104,20 @@ iccStatus iccMultiLocalizedUnicodeType::SetText(const char* text) {
 }
 
 iccStatus iccMultiLocalizedUnicodeType::Decode() {
-    if (CheckTypeSignature(kTypeMultiLocalizedUnicode) != kStatusOk) return kStatusInvalidData;
+    if (CheckTypeSignature(kTypeMultiLocalizedUnicode) != kStatusOk)
+        return Corrupt("multiLocalizedUnicode: type signature not 'mluc'");
     // A decode sets size to the content's size, which differs from the bytes raw holds when
     // the strings have gaps or share bytes; the strings are found within the bytes held.
     const uint32_t held = RawBytes();
     ByteReader in(raw.get(), held);
     uint32_t type = 0, count = 0, width = 0;
-    if (!in.u32(type) || !in.skip(4) || !in.u32(count) || !in.u32(width)) return kStatusInvalidData;
+    if (!in.u32(type) || !in.skip(4) || !in.u32(count) || !in.u32(width))
+        return Corrupt("multiLocalizedUnicode: tag ends before its record count and size");
     if (type != kTypeMultiLocalizedUnicode) return kStatusWrongImageType;
-    if (width != kNameRecordSize) return kStatusInvalidData;
+    if (width != kNameRecordSize) return Corrupt("multiLocalizedUnicode: record size not 12");
     // The whole record table must be present before anything is allocated for it.
-    if (!in.fits(kMlucRecordsOffset, count, kNameRecordSize)) return kStatusInvalidData;
+    if (!in.fits(kMlucRecordsOffset, count, kNameRecordSize))
+        return Corrupt("multiLocalizedUnicode: record table past the end of the tag");
     // Records may name the same string bytes, so their lengths can add up to far more than
     // the tag holds; the decoded copies are bounded by the bytes at hand before any string
     // is copied, so a small tag cannot ask for gigabytes.
@@ -122,7 +125,8 @@ iccStatus iccMultiLocalizedUnicodeType::Decode() {
     for (uint32_t i = 0; i < count; ++i) claimed += LoadBE32(raw.get() + TableEnd(i) + 4);
     const uint64_t bound =
         std::max<uint64_t>(uint64_t(held) * kSharedStringFactor, kSharedStringAllowance);
-    if (claimed > INT32_MAX || claimed > bound) return kStatusInvalidData;
+    if (claimed > INT32_MAX || claimed > bound)
+        return Corrupt("multiLocalizedUnicode: string lengths far larger than the tag");
 
     iccStatus status = AllocateRecords(count);
     if (status != kStatusOk) return status;
@@ -135,7 +139,8 @@ iccStatus iccMultiLocalizedUnicodeType::Decode() {
         in.u16(record.country);
         in.u32(record.length);
         in.u32(record.offset);
-        if (uint64_t(record.offset) + record.length > held) return kStatusInvalidData;
+        if (uint64_t(record.offset) + record.length > held)
+            return Corrupt("multiLocalizedUnicode: string past the end of the tag");
         status = SetRecord(i, record);
         if (status != kStatusOk) return status;
         total += record.length;

@@ -49,15 +49,18 @@ uint32_t iccParametricCurveType::GetRequiredSize() {
 }
 
 iccStatus iccParametricCurveType::Decode() {
-    if (CheckTypeSignature(kParametricCurveSignature) != kStatusOk) return kStatusInvalidData;
+    if (CheckTypeSignature(kParametricCurveSignature) != kStatusOk)
+        return Corrupt("parametricCurve: type signature not 'para'");
     ByteReader reader = Reader();
     uint16_t type = 0;
-    if (!reader.seek(8) || !reader.u16(type) || !reader.skip(2)) return kStatusInvalidData;
+    if (!reader.seek(8) || !reader.u16(type) || !reader.skip(2))
+        return Corrupt("parametricCurve: tag ends before its function type");
     const int32_t count = ParameterCount(type);
     std::vector<double> values;
     for (int32_t i = 0; i < count; ++i) {
         int32_t n = 0;
-        if (!reader.s15Fixed16(n)) return kStatusInvalidData;
+        if (!reader.s15Fixed16(n))
+            return Corrupt("parametricCurve: parameters past the end of the tag");
         values.push_back(S15Fixed16ToDouble(n));
     }
     functionType = type;

@@ -15,7 +15,8 @@ constexpr uint32_t kVersion4Texts = 0x4000000;
 // comes from the tag's own counts; a text that runs past the bytes is refused.
 iccStatus EmbeddedText(const ByteReader& bytes, uint64_t at, uint32_t& type, uint64_t& n) {
     ByteReader in = bytes;
-    if (!in.seek(at) || !in.u32(type)) return kStatusInvalidData;
+    if (!in.seek(at) || !in.u32(type))
+        return Corrupt("profileSequenceDesc: device text past the end of the tag");
     if (type == kTypeTextDescription) {
         uint32_t ascii = 0, unicode = 0;
         if (!in.skip(4) || !in.u32(ascii) || !in.skip(ascii) || !in.skip(4) || !in.u32(unicode))
@@ -37,7 +38,9 @@ iccStatus EmbeddedText(const ByteReader& bytes, uint64_t at, uint32_t& type, uin
     } else {
         return kStatusWrongImageType;
     }
-    return at + n > bytes.size() ? kStatusInvalidData : kStatusOk;
+    return at + n > bytes.size()
+               ? Corrupt("profileSequenceDesc: device text past the end of the tag")
+               : kStatusOk;
 }
 
 bool TextTypeAt(const ByteReader& bytes, uint64_t at) {
@@ -93,13 +96,16 @@ uint32_t iccProfileSequenceDescType::GetRequiredSize() {
 }
 
 iccStatus iccProfileSequenceDescType::Decode() {
-    if (CheckTypeSignature(kTypeProfileSequenceDesc) != kStatusOk) return kStatusInvalidData;
+    if (CheckTypeSignature(kTypeProfileSequenceDesc) != kStatusOk)
+        return Corrupt("profileSequenceDesc: type signature not 'pseq'");
     ByteReader in = Reader();
     uint32_t count = 0;
-    if (!in.seek(kCountOffset) || !in.u32(count)) return kStatusInvalidData;
+    if (!in.seek(kCountOffset) || !in.u32(count))
+        return Corrupt("profileSequenceDesc: tag ends before its description count");
     // Each description takes at least its numbers; a count the bytes cannot hold is refused
     // before the entries are allocated.
-    if (!in.fits(kFirstEntry, count, kSequenceEntryNumbersSize)) return kStatusInvalidData;
+    if (!in.fits(kFirstEntry, count, kSequenceEntryNumbersSize))
+        return Corrupt("profileSequenceDesc: more descriptions than the tag can hold");
     entries.clear();
     entryCount = 0;
     try {
@@ -120,7 +126,8 @@ iccStatus iccProfileSequenceDescType::DecodeEntry(ByteReader& in, iccProfileSequ
     const uint64_t start = in.position();
     uint32_t numbers[5];
     for (auto& number : numbers)
-        if (!in.u32(number)) return kStatusInvalidData;
+        if (!in.u32(number))
+            return Corrupt("profileSequenceDesc: description past the end of the tag");
 
     uint32_t makerType = 0, modelType = 0;
     uint64_t makerSize = 0, modelSize = 0;

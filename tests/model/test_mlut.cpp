@@ -377,7 +377,8 @@ TEST(MlutType, RefusesBrokenTags) {
         "lutAToB: B curve past the end of the tag");
     MlutParts longTable;
     longTable.b = {CurvTag({1}), CurvTag({1}), CurvTag(std::vector<uint16_t>(0x10001, 3))};
-    add("curve of more than 65536 entries", MakeMlut(longTable), kStatusInvalidData, "");
+    add("curve of more than 65536 entries", MakeMlut(longTable), kStatusInvalidData,
+        "curve: more than 65536 entries");
     std::vector<uint8_t> matrixMisaligned = full;
     PutBE32(matrixMisaligned, 16, LoadBE32(full.data() + 16) + 2);
     add("matrix offset not a multiple of 4", matrixMisaligned, kStatusInvalidData,
