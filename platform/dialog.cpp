@@ -27,6 +27,7 @@
 #include <new>
 
 #include "platform/dialog_widgets.h"
+#include "platform/field_label.h"
 #include "platform/line_model.h"
 #include "platform/message_box.h"
 #include "platform/modal_run.h"
@@ -458,7 +459,9 @@ Built MakeControl(const ControlTemplate& c, QWidget* host, CWnd* owner, QObject*
     const uint32_t s = c.style;
     switch (c.kind) {
         case ControlKind::Static: {
-            auto* label = new QLabel(ToQt(c.text), host);
+            // A sunken field shows a value that may be too long for it: cut with an ellipsis.
+            QLabel* label = (s & kCtlSunken) ? new FieldLabel(host) : new QLabel(host);
+            SetWidgetText(label, c.text);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(StaticAlignment(s));
             if (s & kCtlSunken) {

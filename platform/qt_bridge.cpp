@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <set>
 
+#include "platform/field_label.h"
+
 QString ToQt(const std::string& text) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString result = decoder(QByteArrayView(text.data(), qsizetype(text.size())));
@@ -57,6 +59,8 @@ void SetWidgetText(QWidget* widget, const std::string& text) {
     if (!widget) return;
     if (widget->isWindow()) {
         widget->setWindowTitle(ToQt(text));
+    } else if (auto* field = dynamic_cast<FieldLabel*>(widget)) {
+        field->SetFullText(ToQt(text));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(ToQt(text));
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -90,6 +94,7 @@ void SetWidgetText(QWidget* widget, const std::string& text) {
 std::string WidgetText(const QWidget* widget) {
     if (!widget) return {};
     if (widget->isWindow()) return FromQt(widget->windowTitle());
+    if (auto* field = dynamic_cast<const FieldLabel*>(widget)) return FromQt(field->FullText());
     if (auto* label = qobject_cast<const QLabel*>(widget)) return FromQt(label->text());
     if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return FromQt(button->text());
     if (auto* group = qobject_cast<const QGroupBox*>(widget)) return FromQt(group->title());

@@ -1,3 +1,6 @@
+#include <QFontMetrics>
+#include <QLabel>
+#include <QWidget>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -374,6 +377,16 @@ TEST_F(AppTest, APathLongerThan256CharactersOpensAndSwitchesNumbers) {
         EXPECT_EQ(w.tagList.GetItemText(0, 2), "84");
         EXPECT_EQ(w.filePath, path);
         EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), path);
+        // The field shows the path cut in the middle with an ellipsis, as much as fits, and
+        // the whole path as its tooltip; the file's name stays in view.
+        auto* field = qobject_cast<QLabel*>(w.GetDlgItem(kIdcFilePath)->GetWidget());
+        ASSERT_NE(field, nullptr);
+        const QString shown = field->text();
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith("long.icc")) << shown.toStdString();
+        EXPECT_LE(QFontMetrics(field->font()).horizontalAdvance(shown),
+                  field->contentsRect().width());
+        EXPECT_EQ(field->toolTip().toStdString(), path);
     });
     EXPECT_TRUE(driver->MessageBoxes().empty()) << ::testing::PrintToString(BoxTexts());
 }
