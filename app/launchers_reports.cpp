@@ -7,6 +7,7 @@
 
 #include "app/prisolt_dlg.h"
 #include "model/crd_info_type.h"
+#include "model/dict_type.h"
 #include "model/mpet_type.h"
 #include "model/multi_localized_type.h"
 #include "model/profile_sequence_type.h"
@@ -15,6 +16,7 @@
 #include "model/xyz_type.h"
 #include "platform/message_box.h"
 #include "reports/device_reports.h"
+#include "reports/dict_dlg.h"
 #include "reports/hex_dlg.h"
 #include "reports/large_text_dlg.h"
 #include "reports/multi_localized_text.h"
@@ -315,7 +317,16 @@ iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
         window.SetTagBytes(tag.bytes.data(), int32_t(tag.bytes.size()));
         window.DoModal();
     };
-    // Curves are drawn, their values one click away; every other type shows its report.
+    // Dictionaries show as a table and curves are drawn, their values one click away; every
+    // other type shows its report.
+    if (type == kTypeDict) {
+        iccDictType dict;
+        if (dict.SetRawData(tag.bytes.data(), uint32_t(tag.bytes.size())) == kStatusOk) {
+            CDictDlg table(DictTableRows(dict), title, showValues, showBytes);
+            table.DoModal();
+            return kStatusOk;
+        }
+    }
     const std::vector<iccCurve> curves = PlottedCurves(type, tag.bytes);
     if (!curves.empty()) {
         CCurveSetDlg plot(curves, title, showValues, showBytes);

@@ -143,6 +143,16 @@ std::string DictReport(const iccDictType& tag) {
     return text;
 }
 
+std::vector<DictRow> DictTableRows(const iccDictType& tag) {
+    std::vector<DictRow> rows;
+    for (size_t k = 0; k < tag.entries.size() && k < kMaxReportItems; ++k) {
+        const DictEntry& e = tag.entries[k];
+        rows.push_back({Utf16ToUtf8(e.name), e.HasValue() ? Utf16ToUtf8(e.value) : "",
+                        LocalizedText(e.displayName), LocalizedText(e.displayValue)});
+    }
+    return rows;
+}
+
 std::string CicpReport(const iccCicpType& tag) {
     std::string text = "Colour primaries: " +
                        NamedCode(tag.colourPrimaries, ColourPrimariesName(tag.colourPrimaries)) +

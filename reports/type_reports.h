@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/chromaticity_type.h"
 #include "model/cicp_type.h"
@@ -48,6 +49,14 @@ std::string NativeDisplayInfoReport(const iccNativeDisplayInfoType& tag);
 std::string SpectralViewingConditionsReport(const iccSpectralViewingConditionsType& tag);
 std::string GamutBoundaryReport(const iccGamutBoundaryType& tag);
 std::string MultiProcessElementsReport(const iccMultiProcessElementsType& tag);
+
+// The dictionary window's rows: name, value, display name and display value of each entry
+// (the display texts as LocalizedText gives them), at most kMaxReportItems rows.
+struct DictRow {
+    std::string name, value, displayName, displayValue;
+};
+std::vector<DictRow> DictTableRows(const iccDictType& tag);
+inline constexpr const char* kDictColumns[] = {"Name", "Value", "Display name", "Display value"};
 
 // A float32 from its bits: "%g", with "nan", "inf" and "-inf" as such.
 std::string FloatText(uint32_t bits);

@@ -12,6 +12,12 @@ inline constexpr int kIdcLargeText = 1261;
 // Shown when the window reports a tag: opens the dump of the tag's bytes.
 inline constexpr int kIdcLargeTextBytes = 1262;
 
+// Dictionary window (IDD_DICT): the entries of a 'dict' tag in a table.
+inline constexpr int IDD_DICT = 137;
+inline constexpr int kIdcDictList = 1263;
+inline constexpr int kIdcDictValues = 1264;
+inline constexpr int kIdcDictBytes = 1265;
+
 // Header editor (IDD_EDIT_HEADER); its value fields are the main window's kIdcSize,
 // kIdcDeviceClass, kIdcColorSpace, kIdcPcs, kIdcMagic, kIdcIlluminant and kIdcProfileId.
 inline constexpr int kIdcEditCmm = 1277;

@@ -30,6 +30,19 @@ DialogTemplate LargeText() {
     return t;
 }
 
+DialogTemplate DictWindow() {
+    DialogTemplate t = Dialog(IDD_DICT, "Dictionary", 360, 200, "MS Shell Dlg",
+                              kDlgCaption | kDlgSysMenu | kDlgModalFrame);
+    t.controls = {
+        Control(kIdcDictList, ControlKind::ListView, "", 7, 7, 346, 166,
+                kCtlReport | kCtlBorder | kCtlTabStop),
+        Button(kIdcDictValues, "&Values...", 7, 179, 50, 14, kCtlTabStop),
+        Button(IDOK, "OK", 155, 179, 50, 14, kCtlDefault),
+        Button(kIdcDictBytes, "&Bytes...", 303, 179, 50, 14, kCtlTabStop),
+    };
+    return t;
+}
+
 // A row of the header editor: label left of the field, hint to its right.
 void AddRow(DialogTemplate& t, const char* label, ControlTemplate field, const char* hint,
             int hintX) {
@@ -104,5 +117,5 @@ DialogTemplate HeaderEditor() {
 }  // namespace
 
 std::vector<DialogTemplate> TextViewerTemplates() {
-    return {HexViewer(), LargeText(), HeaderEditor()};
+    return {HexViewer(), LargeText(), HeaderEditor(), DictWindow()};
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/colorant_types.h"
+#include "reports/dict_dlg.h"
 #include "reports/hex_dlg.h"
 #include "reports/large_text_dlg.h"
 #include "resources/control_ids.h"
@@ -98,8 +99,10 @@ struct WindowCase {
     std::vector<uint8_t> bytes;
     const char* caption;
     const char* firstLine;
-    // Curves open in the curve set window first, their report from its Values button.
-    bool plotted = false;
+    // Curves open in the curve set window first and dictionaries in their table, the report
+    // from that window's Values button.
+    int firstWindow = 0;
+    int valuesButton = 0;
 };
 
 // A multi-process tag of one curve set whose one curve is the identity, a formula segment.
@@ -149,12 +152,13 @@ std::vector<WindowCase> NewerTypeCases() {
         {"clro", Counted("clro", {2, 0, 1}, 3), "clro Tag", "Colorants: 3"},
         {"clrt", ClrtTag(), "clrt Tag", "Colorants: 1 (PCS XYZ)"},
         {"meta", DictTag({{u"model", u"X1", MlucTag({{"en", "US", u"Model"}})}}), "meta Tag",
-         "Entries: 1"},
+         "Entries: 1", IDD_DICT, kIdcDictValues},
         {"cicp", CicpTag(1, 13, 0, 1), "cicp Tag", "Colour primaries: 1 (ITU-R BT.709 (sRGB))"},
         {"D2B0", MatrixMpet(), "D2B0 Tag", "Input channels: 2"},
         {"vcgt", VcgtTableTag(3, 2, 2, {0, 65535, 0, 65535, 0, 65535}), "vcgt Tag", "Form: table",
-         true},
-        {"D2B1", CurveSetMpet(), "D2B1 Tag", "Input channels: 1", true},
+         IDD_CURVE_SET, kIdcCurveSetValues},
+        {"D2B1", CurveSetMpet(), "D2B1 Tag", "Input channels: 1", IDD_CURVE_SET,
+         kIdcCurveSetValues},
         {"DevA", array, "DevA Tag", "Type: 'ui08'"},
         {"rig0", SigTag("prmg"), "rig0 Tag",
          "Perceptual rendering intent gamut: 'prmg' (Perceptual reference medium gamut)"},
@@ -184,17 +188,22 @@ TEST_F(AppTest, EveryNewerTypeOpensItsReportWithItsBytesOneClickAway) {
         const WindowCase& c = cases[row];
         SCOPED_TRACE(c.signature);
         driver->ClearLog();
-        std::string caption, text, plotCaption;
-        std::vector<std::string> dump;
+        std::string caption, text, firstCaption;
+        std::vector<std::string> dump, firstRow;
         RunMainWindow(path, [&](CPrisoltDlg& w) {
-            if (c.plotted) {
-                driver->AnswerDialog(IDD_CURVE_SET)
+            if (c.firstWindow) {
+                driver->AnswerDialog(c.firstWindow)
                     .Run([&](CWnd& window) {
-                        plotCaption = window.GetWindowText();
+                        firstCaption = window.GetWindowText();
                         EXPECT_TRUE(GrabWindow(
-                            window, Screenshot(std::string("curve_set_") + c.signature)));
+                            window, Screenshot(std::string("first_window_") + c.signature)));
+                        if (c.firstWindow != IDD_DICT) return;
+                        CListCtrl& list = static_cast<CDictDlg&>(window).list;
+                        ASSERT_EQ(list.GetItemCount(), 1);
+                        for (int column = 0; column < 4; ++column)
+                            firstRow.push_back(list.GetItemText(0, column));
                     })
-                    .Click(kIdcCurveSetValues);
+                    .Click(c.valuesButton);
             }
             driver->AnswerDialog(IDD_LARGE_TEXT)
                 .Run([&](CWnd& window) {
@@ -216,7 +225,10 @@ TEST_F(AppTest, EveryNewerTypeOpensItsReportWithItsBytesOneClickAway) {
             EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, int(row)));
         });
         EXPECT_EQ(caption, c.caption);
-        EXPECT_EQ(plotCaption, c.plotted ? c.caption : "");
+        EXPECT_EQ(firstCaption, c.firstWindow ? c.caption : "");
+        if (c.firstWindow == IDD_DICT) {
+            EXPECT_EQ(firstRow, (std::vector<std::string>{"model", "X1", "Model", ""}));
+        }
         EXPECT_EQ(FirstLine(text), c.firstLine) << text;
         // The dump holds the tag's bytes: one line per 16 bytes.
         EXPECT_EQ(dump.size(), (c.bytes.size() + 15) / 16);
