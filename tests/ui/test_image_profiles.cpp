@@ -54,6 +54,12 @@ TEST_F(ImageWindowTest, ImagesOpenFromTheCommandLineAndByDrop) {
         ASSERT_TRUE(DriveDropFiles(w, {CorpusProfileOf("RGB ")}));
         EXPECT_EQ(w.GetWindowText(), base);
         EXPECT_FALSE(w.CanSaveIntoImage());
+
+        // The Browse dialog opens images as well.
+        driver->AnswerFileDialog(jpeg);
+        ASSERT_TRUE(DriveClick(w, kIdcBrowse));
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), jpeg);
+        EXPECT_EQ(w.ImageSource(), ImageFormat::Jpeg);
     });
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{"Prisolt|Error in reading ICC profile: " + bare + ".\n"}));
