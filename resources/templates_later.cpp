@@ -217,7 +217,8 @@ DialogTemplate MlutInfoPage() {
     DialogTemplate t = Page(IDD_MLUT_INFO_PAGE, "LUT Info", 392);
     auto& c = t.controls;
     c.push_back(Field(kIdcMlutType, 7, 7, 58, 8));
-    c.push_back(Field(kIdcMlutChain, 71, 7, 208, 8));
+    // As wide as the page allows: the whole chain of a tag stands on one line.
+    c.push_back(Field(kIdcMlutChain, 71, 7, 314, 8));
     c.push_back(Label("Input Channels:", 7, 23, 58, 8));
     c.push_back(Field(kIdcMlutInputChannels, 71, 23, 92, 8));
     c.push_back(Label("Output Channels:", 7, 39, 58, 8));

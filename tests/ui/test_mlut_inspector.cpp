@@ -2,6 +2,7 @@
 // corpus tags: info, curve, matrix and CLUT pages, and export and import through the folder
 // dialog with the write-back on OK, checked by Little CMS evaluating the written tag.
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QWidget>
 #include <filesystem>
@@ -118,6 +119,12 @@ TEST_F(AppTest, MlutInfoAndMatrixPagesShowTheTag) {
                               c.aToB ? "lutAToBType:" : "lutBToAType:");
                     EXPECT_EQ(page.GetDlgItemText(kIdcMlutChain).substr(0, 11),
                               c.aToB ? "(A curve)->" : "(B curve)->");
+                    // The whole chain fits its field on one line.
+                    QWidget* chain = page.GetDlgItem(kIdcMlutChain)->GetWidget();
+                    EXPECT_LE(QFontMetrics(chain->font())
+                                  .horizontalAdvance(
+                                      QString::fromStdString(page.GetDlgItemText(kIdcMlutChain))),
+                              chain->width());
                     EXPECT_EQ(page.GetDlgItemText(kIdcMlutInputChannels), std::to_string(raw[8]));
                     EXPECT_EQ(page.GetDlgItemText(kIdcMlutOutputChannels), std::to_string(raw[9]));
                     for (size_t k = 0; k < 5; ++k) {
