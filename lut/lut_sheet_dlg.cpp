@@ -84,7 +84,8 @@ void CiccLutPropertyPage1::ImportInto(Lut& lut, const std::string& folder, const
         AfxMessageBox(MessageWithFault("Failed in importing files...\n", fault));
         return;
     }
-    if (scratch.typeSignature != lut.typeSignature || scratch.size != lut.size) {
+    // A tag may hold bytes after its tables; the folder holds only the tables.
+    if (scratch.typeSignature != lut.typeSignature || scratch.size != lut.GetRequiredSize()) {
         AfxMessageBox(kLutMismatchText);
         return;
     }
@@ -94,7 +95,7 @@ void CiccLutPropertyPage1::ImportInto(Lut& lut, const std::string& folder, const
     }
     // The table checked above is the one stored: the folder is read once, so files that
     // change in the meantime cannot slip past the checks.
-    if (CopyTable(scratch, lut) != kStatusOk) {
+    if (lut.TakeTables(scratch) != kStatusOk) {
         // The table may be left broken: never write it back, whatever is accepted later.
         *damaged_ = true;
         AfxMessageBox("Error in updating LUT. Please exit the program.\n");

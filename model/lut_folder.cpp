@@ -184,7 +184,9 @@ iccStatus iccLutType<Entry>::ExportToFolder(const std::string& folder) {
         if (LutFolderPath(folder, "header.txt", path) != kStatusOk || out.Open(path) != kStatusOk)
             return kStatusFileError;
         out.Write("icTagTypeSignature: " + SignatureToText(typeSignature) + "\n");
-        out.Write("Tag_Bytes: " + std::to_string(size) + "\n");
+        // The size the tables take, which the import checks against the counts: bytes a tag
+        // holds after its tables are not part of the folder.
+        out.Write("Tag_Bytes: " + std::to_string(GetRequiredSize()) + "\n");
         out.Write("InputChan: " + std::to_string(inputChannels) + "\n");
         out.Write("OutputChan: " + std::to_string(outputChannels) + "\n");
         if constexpr (!kIsLut8) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -214,6 +215,22 @@ iccStatus iccLutType<Entry>::Encode() {
         return status;
     }
     return kStatusOk;
+}
+
+template <typename Entry>
+iccStatus iccLutType<Entry>::TakeTables(iccLutType& source) {
+    if (!SameShape(source)) return kStatusFailed;
+    const uint32_t tablesEnd = GetRequiredSize();
+    const uint8_t* tables = source.GetRawData();
+    const uint8_t* own = GetRawData();
+    if (!tables || !own || source.size < tablesEnd || size < tablesEnd) return kStatusFailed;
+    try {
+        std::vector<uint8_t> image(own, own + size);
+        std::copy_n(tables, tablesEnd, image.begin());
+        return SetRawData(image.data(), uint32_t(image.size()));
+    } catch (const std::bad_alloc&) {
+        return kStatusNoMemory;
+    }
 }
 
 template <typename Entry>

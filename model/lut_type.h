@@ -58,6 +58,10 @@ public:
                gridPoints == other.gridPoints;
     }
 
+    // Puts source's tables and matrix (of the same shape) in place of this tag's, keeping the
+    // bytes this tag holds after its tables, so that they are written back as they were.
+    iccStatus TakeTables(iccLutType& source);
+
     // The folder of header.txt, matrix.txt, InputCurves.txt, OutputCurves.txt and clut.txt.
     iccStatus ExportToFolder(const std::string& folder);
     // Every file is read and checked before the table is rebuilt, so a failed import leaves

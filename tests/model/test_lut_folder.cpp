@@ -2,6 +2,7 @@
 // clut.txt as written by the export, read back by the import, and broken folders refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -75,6 +76,42 @@ void ExpectRoundTrip(Lut& lut, const std::string& what) {
 }
 
 template <typename Lut>
+void ExpectSameTables(const Lut& back, const Lut& lut) {
+    ASSERT_TRUE(back.SameShape(lut));
+    EXPECT_EQ(back.matrix, lut.matrix);
+    EXPECT_TRUE(
+        std::equal(lut.inputTables, lut.inputTables + lut.inputTableCount, back.inputTables));
+    EXPECT_TRUE(std::equal(lut.clut, lut.clut + lut.clutCount, back.clut));
+    EXPECT_TRUE(
+        std::equal(lut.outputTables, lut.outputTables + lut.outputTableCount, back.outputTables));
+}
+
+// Export, import and write the tables back into the tag, as the inspector does: a tag with
+// bytes after its tables gives a folder of its tables alone, which imports; taking the
+// imported tables keeps the bytes after them.
+template <typename Lut>
+void ExpectRoundTripKeepsTrailingBytes(Lut& lut, const std::string& what) {
+    SCOPED_TRACE(what);
+    const std::vector<uint8_t> stored = Bytes(lut);
+    ASSERT_GE(stored.size(), lut.GetRequiredSize());
+    TempFolder folder("prisolt-lut");
+    ASSERT_EQ(lut.ExportToFolder(folder.path), kStatusOk);
+    const auto header = Lines(ReadText(folder.File("header.txt")));
+    ASSERT_GE(header.size(), 2u);
+    EXPECT_EQ(header[1], "Tag_Bytes: " + std::to_string(lut.GetRequiredSize()));
+    Lut back;
+    iccTextFault fault;
+    ASSERT_EQ(back.ImportFromFolder(folder.path, &fault), kStatusOk)
+        << fault.path << ":" << fault.line << " " << fault.value << " " << fault.reason;
+    ExpectSameTables(back, lut);
+    EXPECT_EQ(back.size, lut.GetRequiredSize());
+    EXPECT_EQ(Bytes(back),
+              WithZeroReserved(std::vector<uint8_t>(stored.begin(), stored.begin() + back.size)));
+    ASSERT_EQ(lut.TakeTables(back), kStatusOk);
+    EXPECT_EQ(Bytes(lut), WithZeroReserved(stored));
+}
+
+template <typename Lut>
 void CheckCorpusRoundTrip(const std::string& file, int32_t index, int& exact, int& padded) {
     iccProfileRW profile;
     ASSERT_GE(profile.LoadFromFile(file), 0);
@@ -85,24 +122,10 @@ void CheckCorpusRoundTrip(const std::string& file, int32_t index, int& exact, in
     if (lut.size == lut.GetRequiredSize()) {
         ++exact;
         ExpectRoundTrip(lut, what);
-        return;
+    } else {
+        ++padded;
     }
-    // A tag stored with padding: its folder names its stored size, which the import refuses;
-    // with the size its counts need, the import gives back the content bytes.
-    SCOPED_TRACE(what);
-    ++padded;
-    TempFolder folder("prisolt-lut");
-    ASSERT_EQ(lut.ExportToFolder(folder.path), kStatusOk);
-    Lut back;
-    EXPECT_EQ(back.ImportFromFolder(folder.path), kStatusFileError);
-    auto header = Lines(ReadText(folder.File("header.txt")));
-    ASSERT_EQ(header[1], "Tag_Bytes: " + std::to_string(lut.size));
-    header[1] = "Tag_Bytes: " + std::to_string(lut.GetRequiredSize());
-    WriteText(folder.File("header.txt"), JoinLines(header));
-    ASSERT_EQ(back.ImportFromFolder(folder.path), kStatusOk);
-    const std::vector<uint8_t> stored = Bytes(lut);
-    EXPECT_EQ(Bytes(back),
-              WithZeroReserved(std::vector<uint8_t>(stored.begin(), stored.begin() + back.size)));
+    ExpectRoundTripKeepsTrailingBytes(lut, what);
 }
 
 }  // namespace
@@ -123,6 +146,36 @@ TEST(LutFolder, EveryCorpusTagRoundTrips) {
     EXPECT_GT(exact, 0);
     // Five corpus tags are stored with padding bytes after their tables.
     EXPECT_GT(padded, 0);
+}
+
+// Tags whose stored size goes past their tables: the folder holds the tables alone and
+// imports, and taking the imported tables gives back the tag's bytes, those after the tables
+// included.
+TEST(LutFolder, TagsWithBytesAfterTheirTablesRoundTrip) {
+    const std::vector<uint8_t> trailing = {0xDE, 0xAD, 0xBE, 0xEF, 0x01, 0x02, 0x03};
+    iccLut16Type built16;
+    ASSERT_EQ(built16.SetDimensions(2, 3, 2, 4, 3), kStatusOk);
+    FillLut16(built16);
+    std::vector<uint8_t> bytes16 = RawOf(built16);
+    bytes16.insert(bytes16.end(), trailing.begin(), trailing.end());
+    iccLut16Type lut16;
+    ASSERT_EQ(LoadTagBytes(lut16, bytes16), kStatusOk);
+    ASSERT_EQ(lut16.size, lut16.GetRequiredSize() + trailing.size());
+    ExpectRoundTripKeepsTrailingBytes(lut16, "lut16 2/3/2/4/3 with 7 bytes after its tables");
+
+    iccLut8Type built8;
+    MakeSmallLut8(built8);
+    std::vector<uint8_t> bytes8 = RawOf(built8);
+    bytes8.insert(bytes8.end(), trailing.begin(), trailing.begin() + 1);
+    iccLut8Type lut8;
+    ASSERT_EQ(LoadTagBytes(lut8, bytes8), kStatusOk);
+    ExpectRoundTripKeepsTrailingBytes(lut8, "lut8 2/2/3 with 1 byte after its tables");
+
+    // Tables of another shape are not taken, and the tag is left as it was.
+    iccLut16Type other;
+    ASSERT_EQ(other.SetDimensions(2, 3, 2, 4, 2), kStatusOk);
+    EXPECT_EQ(lut16.TakeTables(other), kStatusFailed);
+    EXPECT_EQ(Bytes(lut16), WithZeroReserved(bytes16));
 }
 
 TEST(LutFolder, BuiltTablesRoundTrip) {

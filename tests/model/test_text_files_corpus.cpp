@@ -251,11 +251,6 @@ TEST_P(CorpusTextFiles, WrittenAsTheFormatsSayReadAlikeAndReadBack) {
                 ASSERT_EQ(lut.ExportToFolder(folder), kStatusOk);
                 ExpectLutFiles(lut, folder);
                 ExpectEveryFileReadAlike(folder);
-                // A tag with bytes after its tables declares a size the import refuses.
-                const bool lut8 = type == MakeSignature("mft1");
-                if (lut.size != LutTagBytes(lut8, lut.inputChannels, lut.inputEntries,
-                                            lut.outputChannels, lut.outputEntries, lut.gridPoints))
-                    return;
                 ASSERT_EQ(back.ImportFromFolder(folder), kStatusOk);
                 EXPECT_EQ(back.matrix, lut.matrix);
                 ExpectSameTables(back.inputTables, lut.inputTables, lut.inputTableCount);

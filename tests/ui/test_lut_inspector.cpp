@@ -353,6 +353,35 @@ TEST_F(LutInspectorTest, Lut16ValuesAreClampedTo16Bits) {
     EXPECT_EQ(after, expected);
 }
 
+// CineLogCurve.icc stores its lut16 A2B0 in 1744 bytes, 96 more than its tables take: the
+// folder of the untouched tag imports, and OK writes back the tag it held, those bytes kept.
+TEST_F(LutInspectorTest, ExportAndImportOfATagWithBytesAfterItsTables) {
+    const std::string padded = CorpusPath("CineLogCurve.icc");
+    if (padded.empty()) GTEST_SKIP() << "CineLogCurve.icc missing";
+    const std::string tagFolder = folder + "/padded";
+    const std::vector<uint8_t> original = PeerTag(padded, "A2B0");
+    ASSERT_EQ(original.size(), 1744u);
+    std::vector<uint8_t> after;
+    RunMainWindow(padded, [&](CPrisoltDlg& w) {
+        OpenLut(
+            w, padded, "A2B0",
+            [&](CWnd& s) {
+                driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, tagFolder).Ok();
+                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutExport));
+                driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, tagFolder).Ok();
+                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutImport));
+                EXPECT_EQ(LutSheet(s).modified, 1);
+            },
+            true);
+        after = TagBytesOf(w.profile, "A2B0");
+    });
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{
+                  "Prisolt|Successfully export a Lut8/Lut16 tag to folder:" + tagFolder + "\n",
+                  "Prisolt|Successfully import a Lut16 tag from folder:" + tagFolder + "\n"}));
+    EXPECT_EQ(after, original);
+}
+
 TEST_F(LutInspectorTest, ExportAndImportThroughTheFolderDialog) {
     const std::string lut16Folder = folder + "/lut16";
     const std::string lut8Folder = folder + "/lut8";
