@@ -18,8 +18,10 @@ constexpr int kPlotBottomRoom = 20;
 constexpr const char* kProfileFilter =
     "ICC Profiles (*.icc;*.icm)|*.icc;*.icm|All Files (*.*)|*.*||";
 
+// Lines on the window face, lightened where a dark palette would hide them.
 COLORREF ToColorRef(PlotColour c) {
-    return RGB(c.red, c.green, c.blue);
+    const PlotColour drawn = OnWindowFace(c);
+    return RGB(drawn.red, drawn.green, drawn.blue);
 }
 
 void DrawPolyline(CDC& dc, const std::vector<PlotPosition>& points) {
@@ -67,6 +69,8 @@ bool CGamutDlg::OnInitDialog() {
     MapDialogRect(&column);
     plotWidth = column.left - kXyzPlotLeft - 10;
     plotHeight = client.Height() - kPlotBottomRoom;
+    rightRoom_ = client.Width() - plotWidth;
+    SetGrowingArea(CRect(0, 0, plotWidth + kXyzPlotLeft, plotHeight));
     if (CComboBox* box = GetComboBox(kIdcGamutIntent)) box->SetCurSel(intent);
     if (CComboBox* box = GetComboBox(kIdcGamutPlotKind)) box->SetCurSel(plotKind);
     SetDlgItemText(kIdcGamutLightness, ValuesText({lightness}));
@@ -160,6 +164,12 @@ bool CGamutDlg::SetSecondProfile(const std::string& path) {
     return true;
 }
 
+void CGamutDlg::OnSize(int cx, int cy) {
+    plotWidth = cx - rightRoom_;
+    plotHeight = cy - kPlotBottomRoom;
+    InvalidateRect(nullptr, true);
+}
+
 void CGamutDlg::OnPaint() {
     CPaintDC dc(this);
     if (plotKind == kPlotKindAbSlice)
@@ -170,7 +180,7 @@ void CGamutDlg::OnPaint() {
 }
 
 void CGamutDlg::PaintChromaticity(CDC& dc) {
-    CPen gridPen(PS_SOLID, 1, RGB(160, 160, 160));
+    CPen gridPen(PS_SOLID, 1, ToColorRef({160, 160, 160}));
     CPen* oldPen = dc.SelectObject(&gridPen);
     const XyzGridLayout grid = LayoutXyzGrid(plotWidth, plotHeight);
     DrawSegments(dc, grid.verticalLines);
@@ -203,7 +213,7 @@ void CGamutDlg::PaintChromaticity(CDC& dc) {
 
 void CGamutDlg::PaintSlice(CDC& dc) {
     const int32_t side = std::min(plotWidth, plotHeight);
-    CPen axisPen(PS_SOLID, 1, RGB(160, 160, 160));
+    CPen axisPen(PS_SOLID, 1, ToColorRef({160, 160, 160}));
     CPen* oldPen = dc.SelectObject(&axisPen);
     const PlotPosition left = AbToPlot(-kAbPlotLimit, 0, side),
                        right = AbToPlot(kAbPlotLimit, 0, side);

@@ -17,6 +17,7 @@ public:
 
     bool OnInitDialog() override;
     void OnPaint() override;
+    void OnSize(int cx, int cy) override;
     const MessageMap& GetMessageMap() const override;
 
     // Opens a second profile to compare with; false (with a box) when it cannot be evaluated.
@@ -42,6 +43,8 @@ private:
     void PaintChromaticity(CDC& dc);
     void PaintSlice(CDC& dc);
 
+    // The room right of the plot, kept as the window grows.
+    int32_t rightRoom_ = 0;
     std::vector<uint8_t> bytes_;
     std::string name_;
     std::string secondPath_;

@@ -1,5 +1,8 @@
 // The evaluation windows opened from the main window on the profile in memory: the gamut
 // view, the colour calculator and the round-trip report.
+#include <QCoreApplication>
+#include <QWidget>
+
 #include "app/evaluation_commands.h"
 #include "colour/gamut.h"
 #include "reports/large_text_dlg.h"
@@ -28,6 +31,22 @@ TEST_F(AppTest, GamutViewShowsTheProfileAndTheReferenceSpaces) {
                 EXPECT_EQ(gamut.profileGamut.xyOutline.size(), 3u);
             })
             .Grab(Screenshot("gamut_view_xy"))
+            .Run([&](CWnd& window) {
+                // The plot takes the room a user gives the window; Close keeps to its corner.
+                auto& gamut = static_cast<CGamutDlg&>(window);
+                QWidget* widget = window.GetWidget();
+                const QSize base = widget->size();
+                const int plot = gamut.plotWidth;
+                const QRect close = window.GetDlgItem(IDOK)->GetWidget()->geometry();
+                widget->resize(base + QSize(200, 100));
+                QCoreApplication::processEvents();
+                EXPECT_EQ(gamut.plotWidth, plot + 200);
+                EXPECT_EQ(window.GetDlgItem(IDOK)->GetWidget()->geometry().topLeft(),
+                          close.topLeft() + QPoint(200, 100));
+                GrabWindow(window, Screenshot("gamut_view_grown"));
+                widget->resize(base);
+                QCoreApplication::processEvents();
+            })
             .SelectCombo(kIdcGamutPlotKind, kPlotKindAbSlice)
             .SetText(kIdcGamutLightness, "70")
             .Run([&](CWnd& window) {
