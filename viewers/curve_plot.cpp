@@ -230,8 +230,10 @@ CurvePlotLayout LayoutCurvePlot(const CCurvePlot& plot, int32_t widestLabel) {
             LayoutPlottedCurve(area, c, plot.colours[size_t(c)], shifts[size_t(c)], pixels));
     }
     const int32_t firstRow = plot.curveCount > 0 ? CurvePlotLegendRow(plot.curveCount - 1) : 0;
+    // Right-aligned in the room beside the plot, but a label wider than that room starts
+    // beside the plot instead of running over it.
+    const int32_t x = std::max(plot.width - widestLabel + 90, plot.left + plot.width + 10);
     for (int32_t i = 0; i < plot.labelCount; ++i)
-        layout.labels.push_back(
-            {plot.width - widestLabel + 90, firstRow + 20 * (i + 1), plot.labels[size_t(i)]});
+        layout.labels.push_back({x, firstRow + 20 * (i + 1), plot.labels[size_t(i)]});
     return layout;
 }

@@ -149,7 +149,8 @@ TEST(CurvePlot, ThreeCurvesGetColoursLegendRowsPrefixesAndShifts) {
         EXPECT_EQ(curve.legendLine.y1, 25 + 10 * c);
         EXPECT_EQ(curve.legendText.text, "Channel #" + std::to_string(c));
         EXPECT_EQ(layout.labels[size_t(c)].y, 45 + 20 * (c + 1));
-        EXPECT_EQ(layout.labels[size_t(c)].x, 300 - 70 + 90);
+        // A label 70 wide would reach into the plot (which ends at 330): it starts beside it.
+        EXPECT_EQ(layout.labels[size_t(c)].x, 30 + 300 + 10);
     }
 }
 
@@ -281,6 +282,26 @@ TEST(CurvePlot, CorpusCurvesAgreeWithLittleCms) {
         }
     }
     EXPECT_GT(checked, 20);
+}
+
+// A label wider than the room beside the plot starts beside it, never over it; narrower ones
+// stay right-aligned in that room.
+TEST(CurvePlot, WideLabelsStartBesideThePlot) {
+    std::vector<iccCurve> curves;
+    curves.push_back(CurveFromTag(ParaTag(3, {2.4, 0.9479, 0.05213, 0.07739, 0.04045})));
+    CCurvePlot plot;
+    ASSERT_EQ(plot.SetCurves(curves.data(), 1), kStatusOk);
+    plot.width = 300;
+    plot.height = 200;
+    plot.MapToPixels();
+    for (const int32_t widest : {20, 50, 120, 250, 400}) {
+        const CurvePlotLayout layout = LayoutCurvePlot(plot, widest);
+        ASSERT_EQ(layout.labels.size(), 1u);
+        EXPECT_GE(layout.labels[0].x, plot.left + plot.width + 10) << widest;
+        if (widest <= 50) {
+            EXPECT_EQ(layout.labels[0].x, plot.width - widest + 90) << widest;
+        }
+    }
 }
 
 }  // namespace
