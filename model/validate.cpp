@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kAcspOffset = 36;
 constexpr uint32_t kFlagsOffset = 44;
 constexpr uint32_t kIntentOffset = 64;
 constexpr uint32_t kProfileIdOffset = 84;
