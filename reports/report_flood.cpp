@@ -3,13 +3,17 @@
 #include "reports/report_format.h"
 
 std::string FloodText(size_t count, const char* what, const std::vector<std::string>& texts) {
-    size_t total = 0;
-    for (const std::string& text : texts) total += text.size() + 1;
     std::string joined = FormatText("%zu %s shown in one window.\n\n", count, what);
-    joined.reserve(joined.size() + total);
-    for (size_t k = 0; k < texts.size(); ++k) {
+    size_t shown = 0;
+    size_t total = joined.size();
+    while (shown < texts.size() && total + texts[shown].size() + 1 <= kMostFloodTextBytes)
+        total += texts[shown++].size() + 1;
+    joined.reserve(total);
+    for (size_t k = 0; k < shown; ++k) {
         if (k > 0) joined += '\n';
         joined += texts[k];
     }
+    if (shown < texts.size())
+        joined += FormatText("\n... %zu more %s not shown.\n", texts.size() - shown, what);
     return joined;
 }
