@@ -39,6 +39,11 @@ int LineModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : Count();
 }
 
+QModelIndex LineModel::index(int row, int column, const QModelIndex& parent) const {
+    if (column != 0 || row < 0 || parent.isValid() || row >= Count()) return {};
+    return createIndex(row, column);
+}
+
 QVariant LineModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Count()) return {};
     return ToQt(Line(index.row()));
