@@ -13,8 +13,7 @@ iccStatus CPrisoltDlg::ShowRawTag(int32_t index, const char*) {
     const uint8_t* bytes = profile.GetTagData(index);
     // The bytes the profile holds for the entry: its size unless the file ended before.
     const uint32_t count = bytes ? profile.GetTagDataSize(index) : 0;
-    CHexDlg dump(bytes, int32_t(count));
-    dump.DoModal();
+    ShowHexDump(bytes, int32_t(count));
     return kStatusOk;
 }
 

@@ -308,10 +308,7 @@ iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
         BuildTypeReport(type, context, tag.bytes.data(), uint32_t(tag.bytes.size()), text);
     if (status != kStatusOk) return status;
     const std::string title = CaptionOr(caption, kPrivateTagCaption);
-    const auto showBytes = [&] {
-        CHexDlg dump(tag.bytes.data(), int32_t(tag.bytes.size()));
-        dump.DoModal();
-    };
+    const auto showBytes = [&] { ShowHexDump(tag.bytes.data(), int32_t(tag.bytes.size())); };
     const auto showValues = [&] {
         CLargeTextDlg window(text, title);
         window.SetTagBytes(tag.bytes.data(), int32_t(tag.bytes.size()));

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 
 #include "app/about_dlg.h"
 #include "app/edit_header_dlg.h"
@@ -17,9 +18,11 @@
 #include "app/prisolt_app.h"
 #include "app/recent_files.h"
 #include "images/image_file.h"
+#include "platform/bytes_key.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/win_app.h"
+#include "reports/hex_dlg.h"
 #include "resources/dialog_template.h"
 #include "viewers/data_folder.h"
 
@@ -516,6 +519,14 @@ iccStatus CPrisoltDlg::ShowTag(int32_t row) {
     iccStatus status;
     const int boxesBefore = MessageBoxesShown();
     try {
+        // Every viewer offers the tag's bytes on the bytes key; the dump itself needs none.
+        std::vector<uint8_t> shown;
+        std::optional<BytesKey> bytesKey;
+        if (choice.launcher != TagLauncher::Raw) {
+            if (const uint8_t* data = profile.GetTagData(row))
+                shown.assign(data, data + profile.GetTagDataSize(row));
+            bytesKey.emplace([&shown] { ShowHexDump(shown.data(), int32_t(shown.size())); });
+        }
         status = RunLauncher(choice.launcher, row, choice.caption.c_str());
     } catch (const std::bad_alloc&) {
         status = kStatusNoMemory;

@@ -22,3 +22,8 @@ bool CHexDlg::OnInitDialog() {
     }
     return CDialog::OnInitDialog();
 }
+
+void ShowHexDump(const uint8_t* bytes, int32_t byteCount) {
+    CHexDlg dump(bytes, byteCount);
+    dump.DoModal();
+}

@@ -16,3 +16,6 @@ private:
     const uint8_t* bytes_;
     int32_t byteCount_;
 };
+
+// Runs the dump of these bytes until the user closes it.
+void ShowHexDump(const uint8_t* bytes, int32_t byteCount);

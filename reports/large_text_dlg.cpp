@@ -28,6 +28,5 @@ bool CLargeTextDlg::OnInitDialog() {
 }
 
 void CLargeTextDlg::OnBytes() {
-    CHexDlg dump(bytes_, byteCount_);
-    dump.DoModal();
+    ShowHexDump(bytes_, byteCount_);
 }
