@@ -132,7 +132,9 @@ bool CiccLutTablePage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     CRect client;
     GetClientRect(&client);
-    plot_.width = client.Width() - 120;
+    plot_.width = LutPlotWidth(client.Width(), plot_.left,
+                               WidestPlotText(this, CurvePlotLegendTexts(plot_.curveCount)),
+                               WidestPlotText(this, {PointCountText(plot_)}));
     plot_.height = client.Height() - 20;
     pixels_.clear();
     try {

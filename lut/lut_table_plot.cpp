@@ -4,6 +4,9 @@
 
 namespace {
 
+// Where the point-count text starts right of the plot.
+constexpr int kPointCountOffset = 10;
+
 constexpr LutPlotColour kManyCurveColours[] = {
     {0, 255, 255}, {255, 0, 255}, {255, 255, 0}, {0, 0, 0},
     {255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 128, 0},
@@ -93,12 +96,19 @@ std::string ChannelLegendText(int c) {
     return CurvePlotChannelText(c);
 }
 
+int LutPlotWidth(int clientWidth, int left, int widestLegend, int pointCountWidth) {
+    const int countRoom = kPointCountOffset + std::max(pointCountWidth, 0) + kLegendTextMargin;
+    return std::min(PlotWidthBesideLegend(clientWidth, left, widestLegend),
+                    clientWidth - left - countRoom);
+}
+
 std::string PointCountText(const LutTablePlot& plot) {
     return std::to_string(plot.points) + " points";
 }
 
 LutPlotPoint PointCountPosition(const LutTablePlot& plot) {
-    return {plot.width + plot.left + 10, CurvePlotLegendRow(std::max(plot.curveCount - 1, 0)) + 20};
+    return {plot.width + plot.left + kPointCountOffset,
+            CurvePlotLegendRow(std::max(plot.curveCount - 1, 0)) + 20};
 }
 
 CurvePlotLayout LayoutLutTablePlot(const LutTablePlot& plot,

@@ -61,6 +61,9 @@ std::string ChannelLegendText(int c);
 // "%d points" and where it is drawn: right of the legend, below its last row.
 std::string PointCountText(const LutTablePlot& plot);
 LutPlotPoint PointCountPosition(const LutTablePlot& plot);
+// The plot width in a client area clientWidth wide that leaves room for the widest legend
+// text and the point-count text (both measured in the plot font) right of the plot.
+int LutPlotWidth(int clientWidth, int left, int widestLegend, int pointCountWidth);
 
 // What the page paints: the grid, the curves through their mapped pixels (as many as pixels
 // holds) with their shifts and legends, and the point-count text as the only label.

@@ -126,7 +126,8 @@ bool CLutB2ACurvePage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     CRect client;
     GetClientRect(&client);
-    plot_.width = client.Width() - 120;
+    plot_.width = PlotWidthBesideLegend(
+        client.Width(), plot_.left, WidestPlotText(this, CurvePlotLegendTexts(plot_.curveCount)));
     plot_.height = client.Height() - 20;
     plot_.MapToPixels();
     Invalidate();

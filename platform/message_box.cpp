@@ -1,6 +1,8 @@
 #include "platform/message_box.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextDocument>
@@ -75,7 +77,21 @@ QMessageBox::Icon QtIcon(UINT type) {
     }
 }
 
+// A box as narrow as a short text would cut its title: the window manager puts its buttons
+// beside the title, so the text label is kept wide enough for both.
+void KeepTitleReadable(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) return;
+    label->setMinimumWidth(MessageBoxTitleRoom(box.windowTitle().toStdString()));
+}
+
 }  // namespace
+
+int MessageBoxTitleRoom(const std::string& title) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(ToQt(title)) + kTitleBarButtonsRoom;
+}
 
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, UINT type, const std::string& title,
                                             const std::string& text, const std::string& detail) {
@@ -89,6 +105,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, UINT type, const st
     for (int result : buttons.results) box->addButton(QtButton(result));
     box->setDefaultButton(QtButton(DefaultResultOf(type)));
     box->setWindowModality(Qt::ApplicationModal);
+    KeepTitleReadable(*box);
     return box;
 }
 

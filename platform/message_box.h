@@ -14,6 +14,11 @@ class CWnd;
 // The caption of boxes without one: the program's title.
 inline constexpr const char* kProgramTitle = "Prisolt";
 
+// The width a box keeps for its title and the window manager's buttons beside it: the title
+// in a bold title-bar font and this room.
+inline constexpr int kTitleBarButtonsRoom = 120;
+int MessageBoxTitleRoom(const std::string& title);
+
 // How many message boxes the program has shown so far.
 int MessageBoxesShown();
 // A box with the program's title; returns IDOK, IDCANCEL, IDYES, IDNO, ...

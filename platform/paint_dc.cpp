@@ -326,4 +326,10 @@ int CDC::SetBkMode(int mode) {
     return previous;
 }
 
+int TextWidthInFont(CWnd* window, const CFont& font, const std::string& text) {
+    const QWidget* widget = window ? window->GetWidget() : nullptr;
+    const QFontMetrics metrics(ToQFont(font, widget ? widget->font() : QApplication::font()));
+    return metrics.horizontalAdvance(ToQt(text));
+}
+
 CPaintDC::CPaintDC(CWnd* window) : CDC(window ? window->GetWidget() : nullptr) {}

@@ -125,6 +125,10 @@ private:
     int bkMode_ = OPAQUE;
 };
 
+// The width of text in the font as it is drawn on the window (its own font where the font
+// leaves family or size open), outside painting.
+int TextWidthInFont(CWnd* window, const CFont& font, const std::string& text);
+
 // The device context of OnPaint: the client area of the window being painted.
 class CPaintDC : public CDC {
 public:

@@ -194,12 +194,23 @@ PlottedCurve LayoutPlottedCurve(const PlotArea& area, int32_t c, PlotColour colo
     const int32_t row = CurvePlotLegendRow(c);
     const int32_t legendLeft = area.width + area.left;
     curve.legendLine = {legendLeft + 10, row, legendLeft + 35, row};
-    curve.legendText = {legendLeft + 40, row - 3, CurvePlotChannelText(c)};
+    curve.legendText = {legendLeft + kLegendTextOffset, row - 3, CurvePlotChannelText(c)};
     return curve;
 }
 
 std::string CurvePlotChannelText(int32_t c) {
     return Format("Channel #%d", int(c));
+}
+
+std::vector<std::string> CurvePlotLegendTexts(int32_t count) {
+    std::vector<std::string> texts;
+    for (int32_t c = 0; c < count; ++c) texts.push_back(CurvePlotChannelText(c));
+    return texts;
+}
+
+int32_t PlotWidthBesideLegend(int32_t clientWidth, int32_t left, int32_t widestLegend) {
+    const int32_t legendRoom = kLegendTextOffset + std::max(widestLegend, 0) + kLegendTextMargin;
+    return std::min(clientWidth - kPlotRoomRight, clientWidth - left - legendRoom);
 }
 
 int32_t CurvePlotLegendRow(int32_t c) {

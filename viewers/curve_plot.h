@@ -12,6 +12,7 @@
 #include "model/status.h"
 
 class CDC;
+class CWnd;
 
 struct PlotColour {
     uint8_t red = 0, green = 0, blue = 0;
@@ -118,6 +119,17 @@ PlottedCurve LayoutPlottedCurve(const PlotArea& area, int32_t c, PlotColour colo
                                 const std::vector<PlotPoint>& pixels);
 // "Channel #%d".
 std::string CurvePlotChannelText(int32_t c);
+// The legend texts of count curves.
+std::vector<std::string> CurvePlotLegendTexts(int32_t count);
+
+// The room a page leaves right of its plot when its legend is narrow enough.
+inline constexpr int32_t kPlotRoomRight = 120;
+// Where a legend text starts right of the plot, and the room kept after it.
+inline constexpr int32_t kLegendTextOffset = 40;
+inline constexpr int32_t kLegendTextMargin = 4;
+// The plot width in a client area clientWidth wide: the usual room right of the plot, or
+// less plot where the widest legend text (in the plot font) needs more room.
+int32_t PlotWidthBesideLegend(int32_t clientWidth, int32_t left, int32_t widestLegend);
 
 // The y of curve c's legend row.
 int32_t CurvePlotLegendRow(int32_t c);
@@ -133,6 +145,9 @@ CurvePlotLayout LayoutCurvePlot(const CCurvePlot& plot, int32_t widestLabel);
 // them; texts take the palette's text colour.
 void DrawPlotLayout(CDC* dc, PlotColour gridColour, const std::vector<std::string>& labels,
                     const std::function<CurvePlotLayout(int32_t widestLabel)>& layoutFor);
+// The widest of the texts in the plot font, as the window's painting measures them (window
+// library).
+int32_t WidestPlotText(CWnd* window, const std::vector<std::string>& texts);
 // The colour a plot line of this colour is painted in on the desktop's window face (window
 // library).
 PlotColour OnWindowFace(PlotColour colour);

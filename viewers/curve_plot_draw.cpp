@@ -17,7 +17,22 @@ void DrawSegment(CDC* dc, const PlotSegment& s) {
     dc->LineTo(s.x2, s.y2);
 }
 
+void CreatePlotFont(CFont& font) {
+    font.CreateFont(12, 0, 0, 0, FW_DONTCARE, false, false, false, DEFAULT_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    FF_ROMAN | DEFAULT_PITCH, nullptr);
+}
+
 }  // namespace
+
+int32_t WidestPlotText(CWnd* window, const std::vector<std::string>& texts) {
+    CFont font;
+    CreatePlotFont(font);
+    int32_t widest = 0;
+    for (const std::string& text : texts)
+        widest = std::max(widest, int32_t(TextWidthInFont(window, font, text)));
+    return widest;
+}
 
 PlotColour OnWindowFace(PlotColour colour) {
     const COLORREF face = GetSysColor(COLOR_3DFACE);
@@ -30,9 +45,7 @@ void DrawPlotLayout(CDC* dc, PlotColour gridColour, const std::vector<std::strin
     CPen gridPen(PS_SOLID, 1, ToColorRef(gridColour));
     CPen* oldPen = dc->SelectObject(&gridPen);
     CFont font;
-    font.CreateFont(12, 0, 0, 0, FW_DONTCARE, false, false, false, DEFAULT_CHARSET,
-                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    FF_ROMAN | DEFAULT_PITCH, nullptr);
+    CreatePlotFont(font);
     CFont* oldFont = dc->SelectObject(&font);
 
     int32_t widest = 0;

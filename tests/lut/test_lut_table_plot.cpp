@@ -186,3 +186,23 @@ TEST(LutTablePlot, PageLayoutIsTheCurvePlotGridWithThePointCount) {
     // Without mapped pixels (before the page is sized) only the grid and the count are laid out.
     EXPECT_TRUE(LayoutLutTablePlot(plot, {}).curves.empty());
 }
+
+// The plot keeps the usual room right of it while legend and point count fit there, and
+// gives up plot width where they need more.
+TEST(LutTablePlot, PlotWidthLeavesRoomForLegendAndPointCount) {
+    struct Case {
+        int clientWidth, left, widestLegend, pointCountWidth, width;
+    };
+    const Case cases[] = {
+        {500, 30, 40, 50, 380},   // both fit in the usual room
+        {500, 30, 46, 50, 380},   // legend exactly fills it: 30 + 380 + 40 + 46 + 4 = 500
+        {500, 30, 60, 50, 366},   // a wider legend shortens the plot
+        {500, 30, 40, 100, 356},  // a wide point count too: 30 + 356 + 10 + 100 + 4 = 500
+        {500, 30, 0, 0, 380},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LutPlotWidth(c.clientWidth, c.left, c.widestLegend, c.pointCountWidth), c.width)
+            << c.widestLegend << " " << c.pointCountWidth;
+        EXPECT_LE(c.width + c.left + 40 + c.widestLegend, c.clientWidth);
+    }
+}

@@ -1,4 +1,6 @@
 // Message boxes, the program's error box and the log the test driver keeps of them.
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextDocument>
@@ -180,4 +182,30 @@ TEST_F(MessageBoxTest, DetailStandsUnderTheTextAsItStands) {
     QTextDocument shown;
     shown.setHtml(box->informativeText());
     EXPECT_EQ(shown.toPlainText().toStdString(), detail);
+}
+
+// A box with a short text is still wide enough for its whole title and the window manager's
+// buttons beside it (the chromatic adaptation report's box is three short rows).
+TEST_F(MessageBoxTest, ShortTextBoxIsWideEnoughForItsTitle) {
+    const struct {
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {"Chromatic Adaptation Tag",
+         "  1.0479  0.0229 -0.0502\n  0.0296  0.9904 -0.0171\n -0.0092  0.0151  0.7519\n"},
+        {"Prisolt", "Done."},
+        {"Named Color2 Tag of a profile with a long name", "1"},
+    };
+    for (const auto& c : cases) {
+        const auto box = MakeMessageBox(nullptr, MB_OK, c.caption, c.text);
+        box->show();
+        QApplication::processEvents();
+        QFont title = QApplication::font("QMdiSubWindowTitleBar");
+        title.setBold(true);
+        const int titleWidth = QFontMetrics(title).horizontalAdvance(QString(c.caption));
+        // Room for three title-bar buttons of about 32 pixels each.
+        EXPECT_GE(box->width(), titleWidth + 100) << c.caption;
+        EXPECT_GE(box->width(), MessageBoxTitleRoom(c.caption)) << c.caption;
+        box->hide();
+    }
 }

@@ -152,9 +152,22 @@ TEST_F(LutInspectorTest, TablePagesPlotTheTablesInTheirColours) {
                                              {0, 255, 255}, {255, 0, 255}, {255, 255, 0}}));
                 CRect client;
                 sheet.page2.GetClientRect(&client);
-                EXPECT_EQ(input.width, client.Width() - 120);
+                EXPECT_LE(input.width, client.Width() - kPlotRoomRight);
                 EXPECT_EQ(input.height, client.Height() - 20);
                 ASSERT_EQ(sheet.page2.Pixels().size(), 3u);
+                // Each legend and the point count are readable in full beside the plot.
+                const CurvePlotLayout layout = LayoutLutTablePlot(input, sheet.page2.Pixels());
+                ASSERT_EQ(layout.curves.size(), 3u);
+                for (const PlottedCurve& curve : layout.curves) {
+                    const PlotText& legend = curve.legendText;
+                    EXPECT_LE(legend.x + WidestPlotText(&sheet.page2, {legend.text}),
+                              client.Width())
+                        << legend.text;
+                }
+                ASSERT_EQ(layout.labels.size(), 1u);
+                EXPECT_LE(
+                    layout.labels[0].x + WidestPlotText(&sheet.page2, {layout.labels[0].text}),
+                    client.Width());
                 EXPECT_EQ(sheet.page2.Pixels()[0].front().x, 30);
                 EXPECT_EQ(sheet.page2.Pixels()[0].back().x, 30 + input.width);
                 const std::string png = Screenshot("lut_input_channels");

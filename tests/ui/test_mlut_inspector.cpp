@@ -202,6 +202,17 @@ TEST_F(AppTest, MlutCurvePagesPlotEachSet) {
                     ASSERT_EQ(a.labels.size(), 4u);
                     EXPECT_EQ(a.labels[0].substr(0, 4), "#0: ");
                     EXPECT_EQ(a.colours[3], (PlotColour{0, 0, 0}));
+                    CRect client;
+                    MlutSheet(s).page6.GetClientRect(&client);
+                    const CurvePlotLayout layout = LayoutCurvePlot(a, 0);
+                    ASSERT_EQ(layout.curves.size(), 4u);
+                    for (const PlottedCurve& curve : layout.curves) {
+                        const PlotText& legend = curve.legendText;
+                        EXPECT_LE(legend.x + WidestPlotText(&MlutSheet(s).page6, {legend.text}),
+                                  client.Width())
+                            << legend.text;
+                    }
+                    EXPECT_TRUE(GrabWindow(s, Screenshot("mlut_a_curves")));
                 });
             EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0));
         });

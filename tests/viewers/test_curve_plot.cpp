@@ -305,3 +305,29 @@ TEST(CurvePlot, WideLabelsStartBesideThePlot) {
 }
 
 }  // namespace
+
+// A legend wider than the usual room right of the plot takes plot width; its texts are the
+// curves' "Channel #" texts.
+TEST(CurvePlot, PlotWidthLeavesRoomForTheLegend) {
+    struct Case {
+        int32_t clientWidth, left, widestLegend, width;
+    };
+    const Case cases[] = {
+        {400, 30, 20, 280},  // fits the usual 120 pixels
+        {400, 30, 46, 280},  // just fits: 30 + 280 + 40 + 46 + 4 = 400
+        {400, 30, 47, 279},
+        {400, 30, 80, 246},
+    };
+    for (const Case& c : cases) {
+        const int32_t width = PlotWidthBesideLegend(c.clientWidth, c.left, c.widestLegend);
+        EXPECT_EQ(width, c.width) << c.widestLegend;
+        PlotArea area;
+        area.left = c.left;
+        area.width = width;
+        const PlottedCurve curve = LayoutPlottedCurve(area, 0, {}, 0, {});
+        EXPECT_LE(curve.legendText.x + c.widestLegend, c.clientWidth) << c.widestLegend;
+    }
+    EXPECT_EQ(CurvePlotLegendTexts(3),
+              (std::vector<std::string>{"Channel #0", "Channel #1", "Channel #2"}));
+    EXPECT_TRUE(CurvePlotLegendTexts(0).empty());
+}
