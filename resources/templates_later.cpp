@@ -39,14 +39,14 @@ DialogTemplate NamedColour() {
     const char* pcs[] = {"L* or X:", "a* or Y:", "b* or Z:"};
     for (int k = 0; k < kPcsValues; ++k) {
         c.push_back(
-            Control(kIdcPcsLabel0 + k, ControlKind::Static, pcs[k], 37, 112 + 11 * k, 26, 8));
-        c.push_back(Field(kIdcPcsValue0 + k, 71, 112 + 11 * k, 99, 8));
+            Control(kIdcPcsLabel0 + k, ControlKind::Static, pcs[k], 37, 113 + 11 * k, 26, 8));
+        c.push_back(Field(kIdcPcsValue0 + k, 71, 113 + 11 * k, 99, 8));
     }
-    c.push_back(Control(kIdStatic, ControlKind::GroupBox, "Device Coordinates:", 7, 151, 206, 97));
+    c.push_back(Control(kIdStatic, ControlKind::GroupBox, "Device Coordinates:", 7, 151, 206, 101));
     for (int k = 0; k < kDeviceValueRows; ++k) {
         c.push_back(Control(kIdcChannelLabel0 + k, ControlKind::Static,
-                            "Channel " + std::to_string(k) + ":", 27, 161 + 11 * k, 42, 8));
-        c.push_back(Field(kIdcDeviceValue0 + k, 75, 161 + 11 * k, 105, 8));
+                            "Channel " + std::to_string(k) + ":", 27, 163 + 11 * k, 42, 8));
+        c.push_back(Field(kIdcDeviceValue0 + k, 75, 163 + 11 * k, 105, 8));
     }
     c.push_back(Button(IDOK, "OK", 232, 228, 50, 14, kCtlDefault));
     c.push_back(Button(IDCANCEL, "Cancel", 232, 210, 50, 14, kCtlHidden | kCtlDisabled));

@@ -61,6 +61,29 @@ std::vector<std::string> ClippedTexts(QWidget* window) {
     return clipped;
 }
 
+// The labels and buttons that stand in a group box but cross its frame or its title: each one
+// whose centre lies in a group box's outline must lie within the box's contents.
+std::vector<std::string> ControlsCrossingTheirGroup(QWidget* window) {
+    std::vector<std::string> crossing;
+    for (QGroupBox* group : window->findChildren<QGroupBox*>()) {
+        if (!group->isVisibleTo(window) || !group->parentWidget()) continue;
+        const QRect contents = group->contentsRect().translated(group->pos());
+        for (QWidget* w :
+             group->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w == group || !w->isVisibleTo(window)) continue;
+            if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)) continue;
+            if (!group->geometry().contains(w->geometry().center())) continue;
+            if (contents.contains(w->geometry())) continue;
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+            crossing.push_back(group->title().toStdString() + " / " + w->metaObject()->className() +
+                               " \"" + text.toStdString() + "\" at y " + std::to_string(w->y()) +
+                               ", contents from y " + std::to_string(contents.top()));
+        }
+    }
+    return crossing;
+}
+
 }  // namespace
 
 TEST_F(AppTest, EveryWindowsTextsFitTheirBoxes) {
@@ -70,6 +93,8 @@ TEST_F(AppTest, EveryWindowsTextsFitTheirBoxes) {
         const std::string shot = Screenshot("window_" + std::to_string(id) + "_" + ScaleName());
         auto check = [&](CWnd& window) {
             EXPECT_EQ(ClippedTexts(window.GetWidget()), std::vector<std::string>{})
+                << "template " << id << " \"" << t->caption << "\"";
+            EXPECT_EQ(ControlsCrossingTheirGroup(window.GetWidget()), std::vector<std::string>{})
                 << "template " << id << " \"" << t->caption << "\"";
             EXPECT_TRUE(GrabWindow(window, shot));
         };
