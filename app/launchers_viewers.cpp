@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/prisolt_dlg.h"
+#include "model/chromaticity_type.h"
 #include "model/xyz_type.h"
 #include "platform/message_box.h"
 #include "viewers/curve_dlg.h"
@@ -37,6 +38,12 @@ iccStatus CPrisoltDlg::ShowXYZTag(int32_t index, const char* caption) {
     const iccStatus status = xyz.LoadFromProfile(index, profile);
     if (status != kStatusOk) return ShowError(status, kErrorCaption, kInvalidFormatText);
     CcieXYZDlg dialog(xyz.X, xyz.Y, xyz.Z, caption);
+    // The profile's primaries stand beside the value when it holds a readable 'chrm' tag.
+    iccChromaticityType chrm;
+    if (const int32_t chrmIndex = profile.FindTag(MakeSignature("chrm"));
+        chrmIndex >= 0 && profile.GetTagTypeSignature(chrmIndex) == kTypeChromaticity &&
+        chrm.LoadFromProfile(chrmIndex, profile) == kStatusOk)
+        dialog.profileChromaticities = ChrmChromaticities(chrm.points);
     if (dialog.DoModal() != IDOK) return kStatusOk;
     if (!XyzChangedEnough({xyz.X, xyz.Y, xyz.Z}, dialog.working)) return kStatusOk;
     const XyzValue& v = dialog.working;

@@ -164,6 +164,12 @@ void CcieXYZDlg::OnPaint() {
     const PlotColour point = XyzDisplayColour(working);
     CBrush fill(RGB(point.red, point.green, point.blue));
     CBrush* oldBrush = dc.SelectObject(&fill);
+    dc.SelectStockObject(NULL_BRUSH);
+    for (const Chromaticity& c : profileChromaticities) {
+        const PointBox mark = ChrmMarkBox(c, plotWidth, plotHeight);
+        dc.Rectangle(mark.left, mark.top, mark.right, mark.bottom);
+    }
+    dc.SelectObject(&fill);
     const PointBox box = XyzPointBox(chromaticity, plotWidth, plotHeight);
     dc.Ellipse(box.left, box.top, box.right, box.bottom);
 

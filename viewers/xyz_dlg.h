@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/dialog.h"
 #include "resources/ids_viewers.h"
@@ -30,6 +31,8 @@ public:
     // The locus outline in plot pixels, set at start-up.
     std::array<PlotPosition, kLocusPoints> locusPixels{};
     PlotColour gridColour{128, 128, 128};
+    // The chromaticities of the profile's 'chrm' tag, drawn as square marks; none without one.
+    std::vector<Chromaticity> profileChromaticities;
 
 private:
     void OnEditX();

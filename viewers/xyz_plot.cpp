@@ -133,3 +133,17 @@ PointBox XyzPointBox(const Chromaticity& c, int32_t width, int32_t height) {
     const int32_t cx = pixel(p.x), cy = pixel(p.y);
     return {cx - 7, cy - 7, cx + 7, cy + 7};
 }
+
+std::vector<Chromaticity> ChrmChromaticities(const std::vector<ChromaticityPoint>& points) {
+    std::vector<Chromaticity> out;
+    out.reserve(points.size());
+    for (const ChromaticityPoint& p : points)
+        out.push_back({U16Fixed16ToDouble(p.x), U16Fixed16ToDouble(p.y)});
+    return out;
+}
+
+PointBox ChrmMarkBox(const Chromaticity& c, int32_t width, int32_t height) {
+    const PointBox point = XyzPointBox(c, width, height);
+    const int32_t cx = (point.left + point.right) / 2, cy = (point.top + point.bottom) / 2;
+    return {cx - kChrmMarkHalf, cy - kChrmMarkHalf, cx + kChrmMarkHalf, cy + kChrmMarkHalf};
+}

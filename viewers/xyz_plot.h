@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/chromaticity_type.h"
 #include "viewers/curve_plot.h"
 
 struct XyzValue {
@@ -75,3 +76,9 @@ struct PointBox {
     bool operator==(const PointBox&) const = default;
 };
 PointBox XyzPointBox(const Chromaticity& c, int32_t width, int32_t height);
+
+// The chromaticities of a profile's 'chrm' tag, one per channel, and the box of the square
+// mark each is drawn as on the diagram (smaller than the point of the value shown).
+std::vector<Chromaticity> ChrmChromaticities(const std::vector<ChromaticityPoint>& points);
+inline constexpr int32_t kChrmMarkHalf = 4;
+PointBox ChrmMarkBox(const Chromaticity& c, int32_t width, int32_t height);

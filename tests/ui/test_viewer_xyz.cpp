@@ -3,6 +3,7 @@
 #include "model/xyz_type.h"
 #include "tests/common/corpus.h"
 #include "tests/common/tag_fixtures.h"
+#include "tests/common/type_fixtures.h"
 #include "tests/ui/app_fixture.h"
 #include "viewers/curve_dlg.h"
 #include "viewers/xyz_dlg.h"
@@ -313,5 +314,34 @@ TEST_F(AppTest, ColorantCaptionsFollowTheProfileVersion) {
         EXPECT_TRUE(driver->MessageBoxes().empty());
         ASSERT_EQ(driver->Dialogs().size(), 2u);
         EXPECT_EQ(driver->Dialogs()[0].templateId, IDD_CIE_XYZ);
+    }
+}
+
+// A profile with a 'chrm' tag shows its primaries on the diagram of every XYZ tag; one without
+// shows none.
+TEST_F(AppTest, TheProfilesChromaticitiesAreMarkedOnTheDiagram) {
+    const std::vector<std::pair<double, double>> primaries = {
+        {0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}};
+    for (bool withChrm : {true, false}) {
+        SCOPED_TRACE(withChrm);
+        std::vector<TestTag> tags = {{"wtpt", XyzTagBytes(0.9642, 1.0, 0.8249)}};
+        if (withChrm) tags.push_back({"chrm", ChrmTag(1, primaries)});
+        const std::string path =
+            WriteProfile(withChrm ? "chrm.icc" : "no_chrm.icc", BuildProfile(tags));
+        std::vector<Chromaticity> marked;
+        RunMainWindow(path, [&](CPrisoltDlg& w) {
+            driver->AnswerDialog(IDD_CIE_XYZ).Run([&](CWnd& window) {
+                marked = static_cast<CcieXYZDlg&>(window).profileChromaticities;
+                if (withChrm) {
+                    EXPECT_TRUE(GrabWindow(window, Screenshot("xyz_chrm_marks")));
+                }
+            });
+            EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0));
+        });
+        ASSERT_EQ(marked.size(), withChrm ? primaries.size() : 0u);
+        for (size_t i = 0; i < marked.size(); ++i) {
+            EXPECT_NEAR(marked[i].x, primaries[i].first, 1.0 / 65536);
+            EXPECT_NEAR(marked[i].y, primaries[i].second, 1.0 / 65536);
+        }
     }
 }

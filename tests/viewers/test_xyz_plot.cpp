@@ -208,3 +208,37 @@ TEST(XyzPlot, EditValueOfCompleteAndUnfinishedTexts) {
 }
 
 }  // namespace
+
+TEST(ChrmMarks, ChromaticitiesAndMarkBoxesFollowTheTag) {
+    struct Case {
+        ChromaticityPoint stored;
+        Chromaticity expected;
+    };
+    // u16Fixed16 values as the tag holds them: 0.64, 0.33 (sRGB red), 0 and the largest.
+    const std::vector<Case> cases = {
+        {{0xA3D7, 0x547B}, {0xA3D7 / 65536.0, 0x547B / 65536.0}},
+        {{0, 0}, {0, 0}},
+        {{0xFFFFFFFF, 0x10000}, {65535.0 + 65535.0 / 65536.0, 1.0}},
+    };
+    std::vector<ChromaticityPoint> stored;
+    for (const Case& c : cases) stored.push_back(c.stored);
+    const std::vector<Chromaticity> got = ChrmChromaticities(stored);
+    ASSERT_EQ(got.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(got[i].x, cases[i].expected.x);
+        EXPECT_DOUBLE_EQ(got[i].y, cases[i].expected.y);
+        // The mark is centred where the value's point would be, and smaller than it.
+        const PointBox point = XyzPointBox(got[i], 400, 300);
+        const PointBox mark = ChrmMarkBox(got[i], 400, 300);
+        EXPECT_EQ(mark.left + mark.right, point.left + point.right);
+        EXPECT_EQ(mark.top + mark.bottom, point.top + point.bottom);
+        EXPECT_EQ(mark.right - mark.left, 2 * kChrmMarkHalf);
+        EXPECT_LT(mark.right - mark.left, point.right - point.left);
+    }
+    // sRGB red lands right of and below the plot's middle.
+    const PlotPosition red = ChromaticityToPlot(got[0], 400, 300);
+    const PointBox redMark = ChrmMarkBox(got[0], 400, 300);
+    EXPECT_EQ(redMark.left, int32_t(red.x) - kChrmMarkHalf);
+    EXPECT_TRUE(ChrmChromaticities({}).empty());
+}
