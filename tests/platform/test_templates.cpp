@@ -210,8 +210,9 @@ TEST(DialogTemplates, LaterViewersAndPages) {
     ExpectControls(IDD_NAMED_COLOR,
                    {{kIdcColourScroll, ControlKind::ScrollBar, "", 42, 68, 139, 11},
                     {kIdcColourIndex, ControlKind::Edit, "", 183, 67, 29, 12},
-                    {kIdcChannelLabel0 + 7, ControlKind::Static, "Channel 7:", 27, 238, 42, 8},
-                    {kIdcDeviceValue0 + 7, ControlKind::Static, "", 75, 238, 105, 8}});
+                    // The rows start below the group box's title.
+                    {kIdcChannelLabel0 + 7, ControlKind::Static, "Channel 7:", 27, 240, 42, 8},
+                    {kIdcDeviceValue0 + 7, ControlKind::Static, "", 75, 240, 105, 8}});
     ExpectControls(
         IDD_DUMP_CLUT,
         {{kIdcClutFolder, ControlKind::Edit, "", 7, 21, 210, 13},
