@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <new>
 
 #include "platform/dialog_widgets.h"
@@ -60,6 +61,28 @@ namespace {
 
 bool Overlap(int a0, int a1, int b0, int b1) {
     return a0 < b1 && b0 < a1;
+}
+
+// A value field whose row nothing growing shares (a path above a list) takes the new width;
+// what stands right of it on its row is pushed along to keep to the right edge.
+void WidenFieldRows(const std::vector<FollowItem>& items, const std::vector<QRect>& growers,
+                    std::vector<WindowFollow>& follows) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QRect field = items[i].place;
+        if (!items[i].field) continue;
+        const bool besideGrower = std::any_of(growers.begin(), growers.end(), [&](const QRect& g) {
+            return Overlap(field.top(), field.bottom() + 1, g.top(), g.bottom() + 1);
+        });
+        if (besideGrower) continue;
+        follows[i].growX = true;
+        follows[i].moveX = false;
+        for (size_t j = 0; j < items.size(); ++j) {
+            const QRect r = items[j].place;
+            if (j != i && r.left() > field.right() &&
+                Overlap(r.top(), r.bottom() + 1, field.top(), field.bottom() + 1))
+                follows[j].moveX = true;
+        }
+    }
 }
 
 }  // namespace
@@ -107,6 +130,7 @@ std::vector<WindowFollow> LayOutFollowers(const std::vector<FollowItem>& items, 
             f.moveY = nearBottom;
         }
     }
+    if (!growers.empty()) WidenFieldRows(items, growers, follows);
     return follows;
 }
 
@@ -157,6 +181,8 @@ void CDialog::FollowWindowSize() {
                      qobject_cast<QPlainTextEdit*>(widget) != nullptr;
         item.groupBox = qobject_cast<QGroupBox*>(widget) != nullptr;
         item.button = qobject_cast<QPushButton*>(widget) != nullptr;
+        const auto* label = qobject_cast<QLabel*>(widget);
+        item.field = label && label->frameShadow() == QFrame::Sunken;
         items.push_back(item);
     }
     const std::vector<WindowFollow> follows =

@@ -1,8 +1,9 @@
 // Inside the layer: how the controls of a resizable window follow its size. Lists, multi-line
 // edits and a painted plot take the new room, and so do the group boxes around them; what
 // stands beside or below them is pushed along (keeping its place to the nearer edge on the
-// other axis); the rest keeps its place. In a window where nothing grows, the buttons keep
-// their corner.
+// other axis); the rest keeps its place. A value field on a row of its own above or below what
+// grows widens with the window, and what stands right of it on its row keeps to the right
+// edge. In a window where nothing grows, the buttons keep their corner.
 #pragma once
 
 #include <QRect>
@@ -14,6 +15,7 @@ struct FollowItem {
     bool grows = false;
     bool groupBox = false;
     bool button = false;
+    bool field = false;  // a sunken value field
 };
 
 struct WindowFollow {

@@ -124,6 +124,39 @@ TEST_F(AppTest, EveryWindowGrowsAndShrinksWithItsListOrPlot) {
     EXPECT_TRUE(driver->MessageBoxes().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
+// The file path field above the tag list widens with the main window; Browse keeps its place
+// left of it and Save As keeps to the right edge.
+TEST_F(AppTest, MainWindowPathFieldWidensWithTheWindow) {
+    const std::string path = WriteProfile(
+        "path.icc", BuildProfile({{"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}}, 0x04200000));
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        QWidget* widget = w.GetWidget();
+        const QSize base = widget->size();
+        const QRect field = Place(w, kIdcFilePath);
+        const QRect saveAs = Place(w, kIdcSaveAs);
+        const QRect browse = Place(w, kIdcBrowse);
+        for (const QSize growth : {kGrowth, QSize(600, 0), QSize(1, 1)}) {
+            SCOPED_TRACE(growth.width());
+            widget->resize(base + growth);
+            QCoreApplication::processEvents();
+            const QRect wideField = Place(w, kIdcFilePath);
+            EXPECT_EQ(wideField.topLeft(), field.topLeft());
+            EXPECT_EQ(wideField.size(), field.size() + QSize(growth.width(), 0));
+            const QRect movedSaveAs = Place(w, kIdcSaveAs);
+            EXPECT_EQ(movedSaveAs.size(), saveAs.size());
+            EXPECT_EQ(movedSaveAs.top(), saveAs.top());
+            EXPECT_EQ(widget->width() - movedSaveAs.right(), base.width() - saveAs.right());
+            EXPECT_GT(movedSaveAs.left(), wideField.right());
+            EXPECT_EQ(Place(w, kIdcBrowse), browse);
+        }
+        EXPECT_TRUE(GrabWindow(w, Screenshot("resized_main_window_path")));
+        widget->resize(base);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Place(w, kIdcFilePath), field);
+        EXPECT_EQ(Place(w, kIdcSaveAs), saveAs);
+    });
+}
+
 // Each kind of window opens at the size it was left at; another kind keeps its own.
 TEST_F(AppTest, WindowSizesAreRememberedPerKind) {
     const std::vector<uint8_t> bytes(100, 'b');
