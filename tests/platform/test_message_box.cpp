@@ -3,7 +3,9 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "platform/qt_bridge.h"
 #include "resources/control_ids.h"
@@ -203,9 +205,11 @@ TEST_F(MessageBoxTest, ShortTextBoxIsWideEnoughForItsTitle) {
         QFont title = QApplication::font("QMdiSubWindowTitleBar");
         title.setBold(true);
         const int titleWidth = QFontMetrics(title).horizontalAdvance(QString(c.caption));
-        // Room for three title-bar buttons of about 32 pixels each.
-        EXPECT_GE(box->width(), titleWidth + 100) << c.caption;
-        EXPECT_GE(box->width(), MessageBoxTitleRoom(c.caption)) << c.caption;
+        // Room for three title-bar buttons of about 32 pixels each; no box is wider than the
+        // screen it stands on.
+        const int screenWidth = box->screen()->availableGeometry().width();
+        EXPECT_GE(box->width(), std::min(titleWidth + 100, screenWidth)) << c.caption;
+        EXPECT_GE(box->width(), std::min(MessageBoxTitleRoom(c.caption), screenWidth)) << c.caption;
         box->hide();
     }
 }
