@@ -16,15 +16,9 @@ struct DumpOptions {
 };
 
 int RunDump(const DumpOptions& options) {
-    int exitCode = kExitOk;
     bool first = true;
-    for (const std::string& path : options.files) {
-        const ProfileFile file = ReadProfileFile(path);
-        if (file.status < 0) {
-            std::fprintf(stderr, "prisolt-cli: %s\n", ReadFailureText(file).c_str());
-            exitCode = kExitTrouble;
-            continue;
-        }
+    const bool allRead = ForEachProfileFile(options.files, [&](const std::string& path,
+                                                               ProfileFile& file) {
         if (options.json) {
             std::printf("%s\n", JsonText(DumpJson(*file.profile, path, file.fileLength)).c_str());
         } else {
@@ -33,8 +27,8 @@ int RunDump(const DumpOptions& options) {
             std::fwrite(text.data(), 1, text.size(), stdout);
         }
         first = false;
-    }
-    return exitCode;
+    });
+    return allRead ? kExitOk : kExitTrouble;
 }
 
 void SetUpDump(CLI::App& sub, int& exitCode) {

@@ -17,31 +17,26 @@ struct RoundTripOptions {
 };
 
 int RunRoundTrip(const RoundTripOptions& options) {
-    int exitCode = kExitOk;
+    bool allEvaluated = true;
     bool first = true;
-    for (const std::string& path : options.files) {
-        const ProfileFile file = ReadProfileFile(path);
-        if (file.status < 0) {
-            std::fprintf(stderr, "prisolt-cli: %s\n", ReadFailureText(file).c_str());
-            exitCode = kExitTrouble;
-            continue;
-        }
-        ColourEvaluator evaluator(EvaluationBytes(*file.profile));
-        const RoundTripReport report = EvaluateRoundTrips(evaluator);
-        if (!report.ok) {
-            std::fprintf(stderr, "prisolt-cli: %s: %s\n", path.c_str(), report.reason.c_str());
-            exitCode = kExitTrouble;
-        }
-        if (options.json) {
-            std::printf("%s\n", JsonText(RoundTripJson(report, path)).c_str());
-        } else if (report.ok) {
-            if (!first) std::printf("\n");
-            const std::string text = path + "\n" + RoundTripText(report);
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            first = false;
-        }
-    }
-    return exitCode;
+    const bool allRead =
+        ForEachProfileFile(options.files, [&](const std::string& path, ProfileFile& file) {
+            ColourEvaluator evaluator(EvaluationBytes(*file.profile));
+            const RoundTripReport report = EvaluateRoundTrips(evaluator);
+            if (!report.ok) {
+                std::fprintf(stderr, "prisolt-cli: %s: %s\n", path.c_str(), report.reason.c_str());
+                allEvaluated = false;
+            }
+            if (options.json) {
+                std::printf("%s\n", JsonText(RoundTripJson(report, path)).c_str());
+            } else if (report.ok) {
+                if (!first) std::printf("\n");
+                const std::string text = path + "\n" + RoundTripText(report);
+                std::fwrite(text.data(), 1, text.size(), stdout);
+                first = false;
+            }
+        });
+    return allRead && allEvaluated ? kExitOk : kExitTrouble;
 }
 
 void SetUpRoundTrip(CLI::App& sub, int& exitCode) {

@@ -1,5 +1,6 @@
 #include "cli/profile_file.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -85,4 +86,19 @@ std::string ReadFailureText(const ProfileFile& file) {
     if (!file.imageFailure.empty()) return file.path + ": " + file.imageFailure;
     return file.path + ": cannot read the profile: status " + std::to_string(file.status) + " (" +
            StatusMeaning(file.status) + ")";
+}
+
+bool ForEachProfileFile(const std::vector<std::string>& paths,
+                        const std::function<void(const std::string&, ProfileFile&)>& use) {
+    bool allRead = true;
+    for (const std::string& path : paths) {
+        ProfileFile file = ReadProfileFile(path);
+        if (file.status < 0) {
+            std::fprintf(stderr, "prisolt-cli: %s\n", ReadFailureText(file).c_str());
+            allRead = false;
+            continue;
+        }
+        use(path, file);
+    }
+    return allRead;
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "images/image_profile.h"
 #include "model/profile.h"
@@ -34,3 +36,8 @@ std::string StatusText(iccStatus status);
 // "PATH: cannot read the profile: status -1001 (invalid data)"; for an image without a usable
 // profile, "PATH: " and why.
 std::string ReadFailureText(const ProfileFile& file);
+
+// Reads each path in turn and calls use with the ones that read; the failure line of each
+// that does not goes to stderr. False when any did not read.
+bool ForEachProfileFile(const std::vector<std::string>& paths,
+                        const std::function<void(const std::string&, ProfileFile&)>& use);
