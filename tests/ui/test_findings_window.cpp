@@ -1,5 +1,8 @@
 // The check of the profile in memory from the main window: its findings listed, the tag of a
 // finding opened by a double-click, edits checked before they are saved.
+#include <QCoreApplication>
+#include <QWidget>
+
 #include "app/findings_dlg.h"
 #include "app/findings_text.h"
 #include "app/main_menu.h"
@@ -105,5 +108,30 @@ TEST_F(AppTest, ValidateWaitsForAProfile) {
         EXPECT_FALSE(DriveMenu(w, {"&Tools", kValidateItem}));
         driver->ClearLog();
         EXPECT_TRUE(driver->Dialogs().empty());
+    });
+}
+
+// The findings list takes the room a user gives the window; the buttons keep to their edge.
+TEST_F(AppTest, FindingsWindowGrowsWithItsList) {
+    const std::string path = WriteProfile("faulty.icc", FaultyDisplayProfile());
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_FINDINGS)
+            .Run([&](CWnd& window) {
+                QWidget* widget = window.GetWidget();
+                const QSize base = widget->size();
+                EXPECT_EQ(widget->minimumSize(), base);
+                const QRect list = window.GetDlgItem(kIdcFindingsList)->GetWidget()->geometry();
+                const QRect close = window.GetDlgItem(IDOK)->GetWidget()->geometry();
+                widget->resize(base + QSize(240, 120));
+                QCoreApplication::processEvents();
+                const QRect grown = window.GetDlgItem(kIdcFindingsList)->GetWidget()->geometry();
+                EXPECT_EQ(grown.topLeft(), list.topLeft());
+                EXPECT_EQ(grown.size(), list.size() + QSize(240, 120));
+                EXPECT_EQ(window.GetDlgItem(IDOK)->GetWidget()->geometry().topLeft(),
+                          close.topLeft() + QPoint(240, 120));
+                GrabWindow(window, Screenshot("findings_window_grown"));
+            })
+            .Ok();
+        ASSERT_TRUE(DriveMenu(w, {"&Tools", kValidateItem}));
     });
 }
