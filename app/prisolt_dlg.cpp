@@ -372,21 +372,39 @@ void CPrisoltDlg::OnSaveAs() {
     if (dialog.DoModal() != IDOK) return;
     const std::string path = dialog.GetPathName();
     // Refused before the date is stamped: the profile in memory stays as it was read.
-    if (const iccStatus room = profile.CheckRoomForAddedTags(); room != kStatusOk) {
-        static_cast<void>(ShowError(room, kErrorCaption, kWriteFailedText));
+    if (!HasRoomForAddedTags()) return;
+    int systemError = 0;
+    const iccStatus status = WriteWithNewDate([&] {
+        errno = 0;
+        const iccStatus saved = profile.SaveToFile(path);
+        systemError = errno;
+        return saved;
+    });
+    if (status != kStatusOk) {
+        ShowMessageBox(nullptr, FormatErrorText(status, kWriteFailedText), kErrorCaption,
+                       MB_OK | MB_ICONERROR | MB_TASKMODAL, SaveFailureCause(status, systemError));
         return;
     }
+    ReopenWritten(path);
+}
+
+bool CPrisoltDlg::HasRoomForAddedTags() {
+    const iccStatus room = profile.CheckRoomForAddedTags();
+    if (room == kStatusOk) return true;
+    static_cast<void>(ShowError(room, kErrorCaption, kWriteFailedText));
+    return false;
+}
+
+iccStatus CPrisoltDlg::WriteWithNewDate(const std::function<iccStatus()>& write) {
     const iccDateTime readDate = profile.header.dateTime;
     const bool hadChanges = HasUnsavedChanges();
     GetCurrentDateTime(profile.header.dateTime);
     iccStatus status;
-    errno = 0;
     try {
-        status = profile.SaveToFile(path);
+        status = write();
     } catch (const std::bad_alloc&) {
         status = kStatusNoMemory;
     }
-    const int systemError = errno;
     if (status != kStatusOk) {
         // Nothing was written: the date is the one read again, and what the write itself
         // added to the profile (its required tags) is no edit of the user's.
@@ -394,11 +412,10 @@ void CPrisoltDlg::OnSaveAs() {
         if (!hadChanges) loadedFingerprint_ = FingerprintOf(profile);
     }
     if (status == kStatusNoMemory) AfxThrowMemoryException();
-    if (status != kStatusOk) {
-        ShowMessageBox(nullptr, FormatErrorText(status, kWriteFailedText), kErrorCaption,
-                       MB_OK | MB_ICONERROR | MB_TASKMODAL, SaveFailureCause(status, systemError));
-        return;
-    }
+    return status;
+}
+
+void CPrisoltDlg::ReopenWritten(const std::string& path) {
     tagList.DeleteAllItems();
     OpenProfile(path);
     UpdateSaveAsButton();
@@ -419,38 +436,24 @@ void CPrisoltDlg::OnSaveIntoImage() {
     dialog.GetOFN().lpstrInitialDir = std::filesystem::path(filePath).parent_path().string();
     if (dialog.DoModal() != IDOK) return;
     const std::string target = dialog.GetPathName();
-    if (const iccStatus room = profile.CheckRoomForAddedTags(); room != kStatusOk) {
-        static_cast<void>(ShowError(room, kErrorCaption, kWriteFailedText));
-        return;
-    }
-    const iccDateTime readDate = profile.header.dateTime;
-    const bool hadChanges = HasUnsavedChanges();
-    GetCurrentDateTime(profile.header.dateTime);
+    if (!HasRoomForAddedTags()) return;
+    // The outcome keeps the status together with what the image library said.
     ImageOutcome outcome;
-    try {
+    static_cast<void>(WriteWithNewDate([&] {
         std::vector<uint8_t> bytes;
         const iccStatus saved = profile.SaveToMemory(bytes);
         // The source is the image as it is on disk; the copy replaces target only once
         // written in full, even when the user picked the image itself.
         outcome = saved == kStatusOk ? EmbedProfileIntoFile(filePath, bytes, target)
                                      : ImageOutcome{saved, imageFormat_, {}};
-    } catch (const std::bad_alloc&) {
-        outcome.status = kStatusNoMemory;
-    }
-    if (!outcome.ok()) {
-        // Nothing was written: the profile in memory is the one read, as after a failed Save As.
-        profile.header.dateTime = readDate;
-        if (!hadChanges) loadedFingerprint_ = FingerprintOf(profile);
-    }
-    if (outcome.status == kStatusNoMemory) AfxThrowMemoryException();
+        return outcome.status;
+    }));
     if (!outcome.ok()) {
         ShowMessageBox(nullptr, kImageWriteFailedText, kErrorCaption,
                        MB_OK | MB_ICONERROR | MB_TASKMODAL, ImageOutcomeText(outcome));
         return;
     }
-    tagList.DeleteAllItems();
-    OpenProfile(target);
-    UpdateSaveAsButton();
+    ReopenWritten(target);
 }
 
 void CPrisoltDlg::OnHelp() {

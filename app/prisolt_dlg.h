@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,14 @@ private:
     iccStatus RunLauncher(TagLauncher launcher, int32_t index, const char* caption);
     // Asks before changes in memory are dropped; true to go on.
     bool MayDiscardChanges();
+    // The shared steps of Save As and Save into Image. The first refuses, with its box, a table
+    // with no room for the tags a save adds; the second stamps the date and runs write, and when
+    // it fails puts the profile back as it was read (its date, no unsaved changes where there
+    // were none) and raises the memory exception for a lack of memory; the third shows the
+    // written file.
+    bool HasRoomForAddedTags();
+    iccStatus WriteWithNewDate(const std::function<iccStatus()>& write);
+    void ReopenWritten(const std::string& path);
     void RefreshMenuBar();
     void RestoreWindowPlace();
     void StoreWindowPlace();

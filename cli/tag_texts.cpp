@@ -6,6 +6,7 @@
 
 #include "lut/lut_texts.h"
 #include "model/curve.h"
+#include "model/description_text.h"
 #include "model/lut_type.h"
 #include "model/mlut_type.h"
 #include "model/multi_localized_type.h"
@@ -256,24 +257,6 @@ const TypeText* FindTypeText(uint32_t type) {
     return HasTypeReport(type) ? &kNewerTypeText : nullptr;
 }
 
-void AppendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 bool HasTagDecoder(uint32_t typeSignature) {
@@ -285,24 +268,6 @@ std::string HexDumpText(const uint8_t* bytes, uint32_t size) {
     const int64_t lines = HexLineCount(size);
     for (int64_t line = 0; line < lines; ++line) text += HexDumpLine(bytes, size, line) + "\n";
     return text;
-}
-
-std::string Utf16ToUtf8(const uint16_t* units, size_t count) {
-    constexpr uint32_t kReplacement = 0xFFFD;
-    std::string out;
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t u = units[i];
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < count && units[i + 1] >= 0xDC00 &&
-            units[i + 1] < 0xE000) {
-            AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u < 0xE000) {
-            AppendUtf8(out, kReplacement);
-        } else {
-            AppendUtf8(out, u);
-        }
-    }
-    return out;
 }
 
 TagText TagTextOf(iccProfileRW& profile, int32_t index) {

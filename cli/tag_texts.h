@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/description_text.h"
 #include "model/profile.h"
 #include "model/status.h"
 
@@ -23,6 +24,3 @@ bool HasTagDecoder(uint32_t typeSignature);
 
 // The bytes as hexadecimal dump lines, each ending with a line feed.
 std::string HexDumpText(const uint8_t* bytes, uint32_t size);
-
-// A big-endian UTF-16 text (host-order units) as UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(const uint16_t* units, size_t count);

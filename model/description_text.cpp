@@ -28,12 +28,12 @@ void AppendUtf8(std::string& out, uint32_t c) {
 
 }  // namespace
 
-std::string Utf16ToUtf8(const std::vector<uint16_t>& units) {
+std::string Utf16ToUtf8(const uint16_t* units, size_t count) {
     std::string out;
-    for (size_t i = 0; i < units.size() && units[i] != 0; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         uint32_t c = units[i];
         const bool high = c >= 0xD800 && c < 0xDC00;
-        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+        if (high && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
             c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c < 0xE000) {
@@ -42,6 +42,11 @@ std::string Utf16ToUtf8(const std::vector<uint16_t>& units) {
         AppendUtf8(out, c);
     }
     return out;
+}
+
+std::string Utf16ToUtf8(const std::vector<uint16_t>& units) {
+    const auto end = std::find(units.begin(), units.end(), uint16_t(0));
+    return Utf16ToUtf8(units.data(), size_t(end - units.begin()));
 }
 
 void iccDescriptionText::CreateFor(uint32_t profileVersion) {

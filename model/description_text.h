@@ -45,3 +45,5 @@ private:
 
 // UTF-16 code units, up to the first 0 unit, as UTF-8.
 std::string Utf16ToUtf8(const std::vector<uint16_t>& units);
+// count UTF-16 code units as UTF-8, 0 units included; an unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(const uint16_t* units, size_t count);
