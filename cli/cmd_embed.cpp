@@ -38,17 +38,9 @@ int RunEmbed(const EmbedOptions& options) {
     std::vector<uint8_t> profile;
     if (!ProfileBytes(options.profile, profile)) return kExitTrouble;
     const ImageOutcome outcome = EmbedProfileIntoFile(options.image, profile, options.output);
-    if (options.json) {
-        std::printf("%s\n", JsonText(ImageCommandJson(options.image, options.output, outcome,
-                                                      profile.size()))
-                                .c_str());
-    }
-    if (!outcome.ok()) {
-        std::fprintf(stderr, "prisolt-cli: %s: %s\n", options.image.c_str(),
-                     ImageOutcomeText(outcome).c_str());
-        return kExitTrouble;
-    }
-    return kExitOk;
+    return ReportImageOutcome(options.image, options.output, outcome, profile.size(), options.json)
+               ? kExitOk
+               : kExitTrouble;
 }
 
 void SetUpEmbed(CLI::App& sub, int& exitCode) {

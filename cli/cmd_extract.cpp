@@ -23,21 +23,9 @@ int RunExtract(const ExtractOptions& options) {
     if (outcome.ok() && ReplaceFileWithBytes(options.output, profile) != kStatusOk) {
         outcome = ImageOutcome{kStatusFileError, outcome.format, "cannot write " + options.output};
     }
-    if (options.json) {
-        std::printf("%s\n", JsonText(ImageCommandJson(options.image, options.output, outcome,
-                                                      profile.size()))
-                                .c_str());
-    }
-    if (!outcome.ok()) {
-        std::fprintf(stderr, "prisolt-cli: %s: %s\n", options.image.c_str(),
-                     ImageOutcomeText(outcome).c_str());
-        return kExitTrouble;
-    }
-    if (ReplaceFileWithBytes(options.output, profile) != kStatusOk) {
-        std::fprintf(stderr, "prisolt-cli: %s: cannot write the profile\n", options.output.c_str());
-        return kExitTrouble;
-    }
-    return kExitOk;
+    return ReportImageOutcome(options.image, options.output, outcome, profile.size(), options.json)
+               ? kExitOk
+               : kExitTrouble;
 }
 
 void SetUpExtract(CLI::App& sub, int& exitCode) {

@@ -1,5 +1,7 @@
 #include "cli/image_json.h"
 
+#include <cstdio>
+
 Json ImageCommandJson(const std::string& image, const std::string& output,
                       const ImageOutcome& outcome, size_t profileBytes) {
     Json result;
@@ -12,4 +14,14 @@ Json ImageCommandJson(const std::string& image, const std::string& output,
     result["status"] = int(outcome.status);
     result["message"] = outcome.ok() ? std::string() : ImageOutcomeText(outcome);
     return result;
+}
+
+bool ReportImageOutcome(const std::string& image, const std::string& output,
+                        const ImageOutcome& outcome, size_t profileBytes, bool json) {
+    if (json)
+        std::printf("%s\n",
+                    JsonText(ImageCommandJson(image, output, outcome, profileBytes)).c_str());
+    if (outcome.ok()) return true;
+    std::fprintf(stderr, "prisolt-cli: %s: %s\n", image.c_str(), ImageOutcomeText(outcome).c_str());
+    return false;
 }
