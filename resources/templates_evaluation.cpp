@@ -37,7 +37,7 @@ DialogTemplate ColourCalculator() {
     c.push_back(Label("Direction:", 7, 9, 45, 8));
     c.push_back(DropList(kIdcCalcDirection, 55, 7, 120, {"Device to PCS", "PCS (Lab) to device"}));
     c.push_back(
-        Control(kIdcCalcInputLabel, ControlKind::Static, "Device values (0 to 1):", 7, 27, 120, 8));
+        Control(kIdcCalcInputLabel, ControlKind::Static, "Device values (0 to 1):", 7, 27, 240, 8));
     c.push_back(Control(kIdcCalcInput, ControlKind::Edit, "", 7, 38, 240, 12,
                         kCtlBorder | kCtlAutoHScroll | kCtlTabStop));
     c.push_back(Button(kIdcCalcCalculate, "C&alculate", 253, 37, 50, 14, kCtlDefault));
