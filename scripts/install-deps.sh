@@ -25,6 +25,7 @@ run_packages=(
     libwebp-dev
     libheif-dev
     libjxl-dev
+    librsvg2-bin
 )
 test_packages=(
     "${run_packages[@]}"
