@@ -128,14 +128,16 @@ void CiccLutTablePage::Prepare() {
     }
 }
 
-bool CiccLutTablePage::OnInitDialog() {
-    CPropertyPage::OnInitDialog();
-    CRect client;
-    GetClientRect(&client);
-    plot_.width = LutPlotWidth(client.Width(), plot_.left,
-                               WidestPlotText(this, CurvePlotLegendTexts(plot_.curveCount)),
-                               WidestPlotText(this, {PointCountText(plot_)}));
-    plot_.height = client.Height() - 20;
+PlotSize CiccLutTablePage::PlotSizeIn(int cx, int cy) {
+    return LutTablePlotSize(cx, cy, plot_.left,
+                            WidestPlotText(this, CurvePlotLegendTexts(plot_.curveCount)),
+                            WidestPlotText(this, {PointCountText(plot_)}));
+}
+
+void CiccLutTablePage::LayOutPlot(int cx, int cy) {
+    const PlotSize size = PlotSizeIn(cx, cy);
+    plot_.width = size.width;
+    plot_.height = size.height;
     pixels_.clear();
     try {
         for (int c = 0; c < plot_.curveCount; ++c) pixels_.push_back(MapCurveToPixels(plot_, c));
@@ -144,13 +146,27 @@ bool CiccLutTablePage::OnInitDialog() {
         AfxThrowMemoryException();
     }
     Invalidate();
+}
+
+bool CiccLutTablePage::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    // The plot takes the room the page gains; setting the area lays it out at the page's size.
+    const CSize least = GetTemplateSize();
+    const PlotSize plot = PlotSizeIn(least.cx, least.cy);
+    SetGrowingArea(CRect(0, 0, plot_.left + plot.width, plot.height));
     return true;
 }
 
 bool CiccLutTablePage::OnSetActive() {
     Prepare();
-    OnInitDialog();
+    CRect client;
+    GetClientRect(&client);
+    LayOutPlot(client.Width(), client.Height());
     return true;
+}
+
+void CiccLutTablePage::OnSize(int cx, int cy) {
+    LayOutPlot(cx, cy);
 }
 
 void CiccLutTablePage::OnPaint() {

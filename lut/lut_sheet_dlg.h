@@ -41,12 +41,18 @@ public:
     void Prepare();
     bool OnInitDialog() override;
     bool OnSetActive() override;
+    // The plot takes the page's new size.
+    void OnSize(int cx, int cy) override;
     void OnPaint() override;
     const LutTablePlot& Plot() const { return plot_; }
     // Pixels of each curve after the mapping.
     const std::vector<std::vector<LutPlotPoint>>& Pixels() const { return pixels_; }
 
 private:
+    // The plot's size in a page of that size, its legend and point count measured in the
+    // page's font.
+    PlotSize PlotSizeIn(int cx, int cy);
+    void LayOutPlot(int cx, int cy);
     LutTables tables_;
     LutTablePlot plot_;
     std::vector<std::vector<LutPlotPoint>> pixels_;

@@ -102,6 +102,12 @@ int LutPlotWidth(int clientWidth, int left, int widestLegend, int pointCountWidt
                     clientWidth - left - countRoom);
 }
 
+PlotSize LutTablePlotSize(int clientWidth, int clientHeight, int left, int widestLegend,
+                          int pointCountWidth) {
+    return {LutPlotWidth(clientWidth, left, widestLegend, pointCountWidth),
+            clientHeight - kPlotRoomBelow};
+}
+
 std::string PointCountText(const LutTablePlot& plot) {
     return std::to_string(plot.points) + " points";
 }

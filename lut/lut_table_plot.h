@@ -64,6 +64,10 @@ LutPlotPoint PointCountPosition(const LutTablePlot& plot);
 // The plot width in a client area clientWidth wide that leaves room for the widest legend
 // text and the point-count text (both measured in the plot font) right of the plot.
 int LutPlotWidth(int clientWidth, int left, int widestLegend, int pointCountWidth);
+// The plot of a table page in a client area of that size: LutPlotWidth wide, above the x-axis
+// numbers.
+PlotSize LutTablePlotSize(int clientWidth, int clientHeight, int left, int widestLegend,
+                          int pointCountWidth);
 
 // What the page paints: the grid, the curves through their mapped pixels (as many as pixels
 // holds) with their shifts and legends, and the point-count text as the only label.

@@ -122,22 +122,39 @@ void CLutB2ACurvePage::SetCurves() {
         AfxThrowMemoryException();
 }
 
-bool CLutB2ACurvePage::OnInitDialog() {
-    CPropertyPage::OnInitDialog();
-    CRect client;
-    GetClientRect(&client);
-    plot_.width = PlotWidthBesideLegend(
-        client.Width(), plot_.left, WidestPlotText(this, CurvePlotLegendTexts(plot_.curveCount)));
-    plot_.height = client.Height() - 20;
+PlotSize CLutB2ACurvePage::PlotSizeIn(int cx, int cy) {
+    return PagePlotSize(cx, cy, plot_.left,
+                        WidestPlotText(this, CurvePlotLegendTexts(plot_.curveCount)));
+}
+
+void CLutB2ACurvePage::LayOutPlot(int cx, int cy) {
+    // Mapped from the curves' values at every size, not from the pixels of the last one.
+    SetCurves();
+    const PlotSize size = PlotSizeIn(cx, cy);
+    plot_.width = size.width;
+    plot_.height = size.height;
     plot_.MapToPixels();
     Invalidate();
+}
+
+bool CLutB2ACurvePage::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    // The plot takes the room the page gains; setting the area lays it out at the page's size.
+    const CSize least = GetTemplateSize();
+    const PlotSize plot = PlotSizeIn(least.cx, least.cy);
+    SetGrowingArea(CRect(0, 0, plot_.left + plot.width, plot.height));
     return true;
 }
 
 bool CLutB2ACurvePage::OnSetActive() {
-    SetCurves();
-    OnInitDialog();
+    CRect client;
+    GetClientRect(&client);
+    LayOutPlot(client.Width(), client.Height());
     return true;
+}
+
+void CLutB2ACurvePage::OnSize(int cx, int cy) {
+    LayOutPlot(cx, cy);
 }
 
 void CLutB2ACurvePage::OnPaint() {

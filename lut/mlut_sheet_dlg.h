@@ -44,11 +44,16 @@ public:
     void SetMlut(iccMlutType* mlut);
     bool OnInitDialog() override;
     bool OnSetActive() override;
+    // The plot takes the page's new size.
+    void OnSize(int cx, int cy) override;
     void OnPaint() override;
     const CCurvePlot& Plot() const { return plot_; }
 
 private:
     void SetCurves();
+    // The plot's size in a page of that size, its legend measured in the page's font.
+    PlotSize PlotSizeIn(int cx, int cy);
+    void LayOutPlot(int cx, int cy);
     MlutCurveSet set_;
     iccMlutType* mlut_ = nullptr;
     CCurvePlot plot_;

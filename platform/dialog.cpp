@@ -85,6 +85,12 @@ void WidenFieldRows(const std::vector<FollowItem>& items, const std::vector<QRec
     }
 }
 
+bool InGroupBox(const std::vector<FollowItem>& items, const QRect& place) {
+    return std::any_of(items.begin(), items.end(), [&](const FollowItem& item) {
+        return item.groupBox && item.place.contains(place);
+    });
+}
+
 }  // namespace
 
 std::vector<WindowFollow> LayOutFollowers(const std::vector<FollowItem>& items, QRect growingArea,
@@ -124,14 +130,23 @@ std::vector<WindowFollow> LayOutFollowers(const std::vector<FollowItem>& items, 
         // Beside or below what grows: pushed along, and on the other axis with the nearer edge.
         f.moveX = beside || (below && nearRight);
         f.moveY = below || (beside && nearBottom);
-        // A window with nothing that grows keeps its buttons at their corner.
-        if (growers.empty() && items[i].button) {
+        // A window with nothing that grows keeps its buttons at their corner; a button in a
+        // group box stays in its box, which keeps its place.
+        if (growers.empty() && items[i].button && !InGroupBox(items, r)) {
             f.moveX = nearRight;
             f.moveY = nearBottom;
         }
     }
     if (!growers.empty()) WidenFieldRows(items, growers, follows);
     return follows;
+}
+
+ResizeWatch::ResizeWatch(std::function<void()> onResize, QObject* parent)
+    : QObject(parent), onResize_(std::move(onResize)) {}
+
+bool ResizeWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) onResize_();
+    return QObject::eventFilter(watched, event);
 }
 
 QRect FollowedPlace(const QRect& base, const WindowFollow& follow, int dx, int dy) {
@@ -145,20 +160,6 @@ QRect FollowedPlace(const QRect& base, const WindowFollow& follow, int dx, int d
 
 namespace {
 
-// Lays the controls out again whenever the window's size changes.
-class ResizeWatch : public QObject {
-public:
-    ResizeWatch(std::function<void()> onResize, QObject* parent)
-        : QObject(parent), onResize_(std::move(onResize)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize) onResize_();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> onResize_;
-};
-
 constexpr const char* kWindowSizeSection = "Window Sizes";
 
 }  // namespace
@@ -168,6 +169,11 @@ void CDialog::SetGrowingArea(const CRect& pixels) {
     controls_->growingArea =
         QRect(pixels.left, pixels.top + controls_->menuBarHeight, pixels.Width(), pixels.Height());
     FollowWindowSize();
+}
+
+CSize CDialog::GetTemplateSize() const {
+    if (!controls_ || !controls_->baseSize.isValid()) return {};
+    return {controls_->baseSize.width(), controls_->baseSize.height() - controls_->menuBarHeight};
 }
 
 void CDialog::FollowWindowSize() {
@@ -200,30 +206,36 @@ void CDialog::FollowWindowSize() {
 
 void CDialog::OnSize(int, int) {}
 
-void CDialog::RestoreWindowSize() {
+void RestoreRememberedSize(QWidget* window, const std::string& kind) {
     CWinApp* app = AfxGetApp();
-    if (!app || !controls_ || !controls_->host || !controls_->host->isWindow()) return;
-    const std::string id = std::to_string(templateId_);
-    const int width = app->GetProfileInt(kWindowSizeSection, id + ".width", 0);
-    const int height = app->GetProfileInt(kWindowSizeSection, id + ".height", 0);
+    if (!app || !window || !window->isWindow()) return;
+    const int width = app->GetProfileInt(kWindowSizeSection, kind + ".width", 0);
+    const int height = app->GetProfileInt(kWindowSizeSection, kind + ".height", 0);
     if (width <= 0 || height <= 0) return;
-    const QSize least = controls_->host->minimumSize();
-    controls_->host->resize(std::max(width, least.width()), std::max(height, least.height()));
+    const QSize least = window->minimumSize();
+    window->resize(std::max(width, least.width()), std::max(height, least.height()));
+}
+
+void RememberSize(QWidget* window, const std::string& kind) {
+    CWinApp* app = AfxGetApp();
+    if (!app || !window || !window->isWindow()) return;
+    const QSize size = window->size();
+    if (app->GetProfileInt(kWindowSizeSection, kind + ".width", 0) == size.width() &&
+        app->GetProfileInt(kWindowSizeSection, kind + ".height", 0) == size.height())
+        return;
+    if (size == window->minimumSize() &&
+        app->GetProfileInt(kWindowSizeSection, kind + ".width", 0) == 0)
+        return;
+    app->WriteProfileInt(kWindowSizeSection, kind + ".width", size.width());
+    app->WriteProfileInt(kWindowSizeSection, kind + ".height", size.height());
+}
+
+void CDialog::RestoreWindowSize() {
+    if (controls_) RestoreRememberedSize(controls_->host, std::to_string(templateId_));
 }
 
 void CDialog::RememberWindowSize() {
-    CWinApp* app = AfxGetApp();
-    if (!app || !controls_ || !controls_->host || !controls_->host->isWindow()) return;
-    const std::string id = std::to_string(templateId_);
-    const QSize size = controls_->host->size();
-    if (app->GetProfileInt(kWindowSizeSection, id + ".width", 0) == size.width() &&
-        app->GetProfileInt(kWindowSizeSection, id + ".height", 0) == size.height())
-        return;
-    if (size == controls_->host->minimumSize() &&
-        app->GetProfileInt(kWindowSizeSection, id + ".width", 0) == 0)
-        return;
-    app->WriteProfileInt(kWindowSizeSection, id + ".width", size.width());
-    app->WriteProfileInt(kWindowSizeSection, id + ".height", size.height());
+    if (controls_) RememberSize(controls_->host, std::to_string(templateId_));
 }
 
 // ---- the widgets behind a dialog and a page
@@ -639,14 +651,11 @@ void CDialog::BuildFromTemplate(QWidget* host) {
     if (host->isWindow()) host->setWindowTitle(ToQt(t.caption));
     const QSize size(DialogUnitsToPixelsX(t.cx, baseUnits_),
                      DialogUnitsToPixelsY(t.cy, baseUnits_));
-    if (host->isWindow()) {
-        // The template's size is the least and the first; the window grows from there.
-        host->setMinimumSize(size);
-        host->resize(size);
-        controls_->baseSize = size;
-    } else {
-        host->setFixedSize(size);
-    }
+    // The template's size is the least and the first; the window (or the sheet of a page)
+    // grows from there.
+    host->setMinimumSize(size);
+    host->resize(size);
+    controls_->baseSize = size;
 
     QButtonGroup* group = nullptr;
     bool previousWasRadio = false;
@@ -660,7 +669,7 @@ void CDialog::BuildFromTemplate(QWidget* host) {
             geometry.setHeight(std::min(geometry.height(), widget->sizeHint().height()));
         }
         widget->setGeometry(geometry);
-        if (host->isWindow()) controls_->baseGeometry.emplace_back(widget, geometry);
+        controls_->baseGeometry.emplace_back(widget, geometry);
         if (c.kind == ControlKind::RadioButton) {
             if (!group || !previousWasRadio || (c.style & kCtlGroup)) {
                 group = new QButtonGroup(host);
@@ -689,11 +698,11 @@ void CDialog::BuildFromTemplate(QWidget* host) {
         }
         controls_->items.push_back(std::move(built.wrapper));
     }
-    if (host->isWindow()) {
-        controls_->resizeWatch =
-            std::make_unique<ResizeWatch>([this] { FollowWindowSize(); }, nullptr);
-        host->installEventFilter(controls_->resizeWatch.get());
-    }
+    // Laying out again is a handler like any other: memory running out in it is told, not
+    // thrown through the event loop.
+    controls_->resizeWatch = std::make_unique<ResizeWatch>(
+        [this] { CatchMemoryFailures([this] { FollowWindowSize(); }); }, nullptr);
+    host->installEventFilter(controls_->resizeWatch.get());
 }
 
 namespace {
@@ -756,14 +765,10 @@ void CDialog::SetMenuBar(const std::vector<MenuItem>& menus) {
     }
     for (auto& [widget, place] : controls_->baseGeometry) place.translate(0, grow);
     if (!controls_->growingArea.isEmpty()) controls_->growingArea.translate(0, grow);
-    if (host->isWindow()) {
-        const QSize size(host->width(), host->height() + grow);
-        controls_->baseSize.rheight() += grow;
-        host->setMinimumSize(controls_->baseSize);
-        host->resize(size);
-    } else {
-        host->setFixedSize(host->width(), host->height() + grow);
-    }
+    const QSize size(host->width(), host->height() + grow);
+    controls_->baseSize.rheight() += grow;
+    host->setMinimumSize(controls_->baseSize);
+    host->resize(size);
 }
 
 void CDialog::DestroyControls() {

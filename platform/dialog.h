@@ -56,6 +56,8 @@ public:
     // The part of the client area (pixels at the template's size) a painted plot takes; it
     // grows with the window, and what stands beside or below it is pushed along.
     void SetGrowingArea(const CRect& pixels);
+    // The client size at the template's size, in pixels: the least size of the window or page.
+    CSize GetTemplateSize() const;
     // Converts a rectangle from dialog units to pixels.
     void MapDialogRect(CRect* rect) const;
     // Gives the open window a menu bar with these menus, in place of any earlier one. The first

@@ -13,6 +13,7 @@
 #include "platform/qt_bridge.h"
 #include "platform/test_driver.h"
 #include "platform/win_app.h"
+#include "platform/window_follow.h"
 #include "resources/dialog_template.h"
 
 // ---- CPropertyPage
@@ -49,6 +50,9 @@ struct CPropertySheet::Window {
     QTabWidget* tabs = nullptr;
     std::vector<PageWidget*> hosts;
     std::vector<std::unique_ptr<CButton>> buttons;
+    // The sheet's least size; empty until the first page is built and the sheet sized.
+    QSize least;
+    std::unique_ptr<ResizeWatch> resizeWatch;
 };
 
 CPropertySheet::CPropertySheet(const std::string& caption, CWnd* parent, int selectPage)
@@ -97,6 +101,28 @@ CWnd* CPropertySheet::FindControl(int id) const {
     return nullptr;
 }
 
+std::string CPropertySheet::SizeKind() const {
+    // A kind of sheet is the set of its pages.
+    std::string kind = "sheet";
+    for (const CPropertyPage* page : pages_) kind += "." + std::to_string(page->GetTemplateId());
+    return kind;
+}
+
+void CPropertySheet::FitPages() {
+    if (!window_ || !window_->least.isValid()) return;
+    // Each page grows by what the sheet has grown by; at the least size it is the size of its
+    // template, placed at the top left of the tab as it always was.
+    const QSize growth = (window_->dialog->size() - window_->least).expandedTo(QSize(0, 0));
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        if (!pages_[i]->built_) continue;
+        const CSize least = pages_[i]->GetTemplateSize();
+        const QSize size = QSize(least.cx, least.cy) + growth;
+        PageWidget* host = window_->hosts[i];
+        host->setMaximumSize(size);
+        host->resize(size);
+    }
+}
+
 bool CPropertySheet::ActivatePage(int index) {
     CPropertyPage* page = GetPage(index);
     if (!page) return false;
@@ -106,11 +132,13 @@ bool CPropertySheet::ActivatePage(int index) {
         if (!page->template_) return false;
         PageWidget* host = window_->hosts[size_t(index)];
         page->BuildFromTemplate(host);
-        host->setMinimumSize(host->size());
         page->Attach(host, 0);
         page->built_ = true;
         page->running_ = true;
         page->OnInitDialog();
+        // A page first shown in a sheet already grown follows its size at once.
+        FitPages();
+        page->FollowWindowSize();
     }
     page->OnSetActive();
     return true;
@@ -236,13 +264,23 @@ int CPropertySheet::DoModal() {
                                  switching_ = false;
                              }
                          });
+        // The size the pages' templates ask for is the least and the first.
         dialog->adjustSize();
-        dialog->setFixedSize(dialog->sizeHint());
+        window_->least = dialog->sizeHint();
+        dialog->setMinimumSize(window_->least);
+        dialog->resize(window_->least);
+        window_->resizeWatch = std::make_unique<ResizeWatch>(
+            [this] { CatchMemoryFailures([this] { FitPages(); }); }, nullptr);
+        dialog->installEventFilter(window_->resizeWatch.get());
+        RestoreRememberedSize(dialog, SizeKind());
+        FitPages();
         RunModalWindow(
             ModalWindowOf(this, dialog, 0, running_, result_, [this](int r) { EndDialog(r); }));
         result = result_;
     });
     running_ = false;
+    RememberSize(dialog, SizeKind());
+    dialog->removeEventFilter(window_->resizeWatch.get());
     window_->router.reset();
     for (CPropertyPage* page : pages_) {
         page->running_ = false;

@@ -1,5 +1,7 @@
 // Property sheets: a modal window of tabs, one CPropertyPage per tab (each built from its own
-// template), with OK and Cancel (Apply and Help only when the flags ask for them).
+// template), with OK and Cancel (Apply and Help only when the flags ask for them). The sheet
+// grows from the size its pages ask for; the pages follow it as a dialog's controls follow the
+// dialog, and each kind of sheet opens at the size it was left at.
 #pragma once
 
 #include <string>
@@ -64,6 +66,10 @@ protected:
 private:
     friend class CPropertyPage;
     bool ActivatePage(int index);
+    // The name of this kind of sheet in the settings, under which its size is remembered.
+    std::string SizeKind() const;
+    // Gives each built page its template's size plus what the sheet has grown by.
+    void FitPages();
     void PressOk();
     void PressCancel();
     void PressApply();

@@ -3,12 +3,18 @@
 // stands beside or below them is pushed along (keeping its place to the nearer edge on the
 // other axis); the rest keeps its place. A value field on a row of its own above or below what
 // grows widens with the window, and what stands right of it on its row keeps to the right
-// edge. In a window where nothing grows, the buttons keep their corner.
+// edge. In a window where nothing grows, the buttons keep their corner, except those in a group
+// box, which stay in it.
 #pragma once
 
+#include <QObject>
 #include <QRect>
 #include <QSize>
+#include <functional>
+#include <string>
 #include <vector>
+
+class QWidget;
 
 struct FollowItem {
     QRect place;  // at the template's size
@@ -27,3 +33,18 @@ std::vector<WindowFollow> LayOutFollowers(const std::vector<FollowItem>& items, 
                                           QSize base);
 // The place of a control at the window's size now, from its place at the template's size.
 QRect FollowedPlace(const QRect& base, const WindowFollow& follow, int dx, int dy);
+
+// Calls onResize whenever the watched widget's size changes (install it as an event filter).
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(std::function<void()> onResize, QObject* parent);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> onResize_;
+};
+
+// Each kind of resizable window opens at the size the user left it at (never below its least
+// size); kind names the window in the settings.
+void RestoreRememberedSize(QWidget* window, const std::string& kind);
+void RememberSize(QWidget* window, const std::string& kind);

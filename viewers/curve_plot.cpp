@@ -213,6 +213,11 @@ int32_t PlotWidthBesideLegend(int32_t clientWidth, int32_t left, int32_t widestL
     return std::min(clientWidth - kPlotRoomRight, clientWidth - left - legendRoom);
 }
 
+PlotSize PagePlotSize(int32_t clientWidth, int32_t clientHeight, int32_t left,
+                      int32_t widestLegend) {
+    return {PlotWidthBesideLegend(clientWidth, left, widestLegend), clientHeight - kPlotRoomBelow};
+}
+
 int32_t CurvePlotLegendRow(int32_t c) {
     return 25 + 10 * c;
 }

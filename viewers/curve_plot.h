@@ -131,6 +131,17 @@ inline constexpr int32_t kLegendTextMargin = 4;
 // less plot where the widest legend text (in the plot font) needs more room.
 int32_t PlotWidthBesideLegend(int32_t clientWidth, int32_t left, int32_t widestLegend);
 
+// The room a page that is only a plot leaves below the plot for the x-axis numbers.
+inline constexpr int32_t kPlotRoomBelow = 20;
+struct PlotSize {
+    int32_t width = 0, height = 0;
+    bool operator==(const PlotSize&) const = default;
+};
+// The plot of a page that is only a plot, in a client area of that size: beside its legend
+// (PlotWidthBesideLegend) and above the x-axis numbers.
+PlotSize PagePlotSize(int32_t clientWidth, int32_t clientHeight, int32_t left,
+                      int32_t widestLegend);
+
 // The y of curve c's legend row.
 int32_t CurvePlotLegendRow(int32_t c);
 // The horizontal shifts of the curves, which keep coinciding curves apart.
