@@ -13,6 +13,11 @@ uint32_t Be16(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) << 8 | b[at + 1];
 }
 
+// How much a page grows by, in pixels.
+struct PageGrowth {
+    int dx = 0, dy = 0;
+};
+
 }  // namespace
 
 // The y coordinates are the table entries as stored in the tag, the x coordinates spread the
@@ -204,5 +209,59 @@ TEST(LutTablePlot, PlotWidthLeavesRoomForLegendAndPointCount) {
         EXPECT_EQ(LutPlotWidth(c.clientWidth, c.left, c.widestLegend, c.pointCountWidth), c.width)
             << c.widestLegend << " " << c.pointCountWidth;
         EXPECT_LE(c.width + c.left + 40 + c.widestLegend, c.clientWidth);
+    }
+}
+
+// A table page's plot at its first size and grown: it takes all the new room, its curves and
+// grid span the whole of it, and the legend, point count and axis numbers stay inside the page.
+TEST(LutTablePlot, PlotTakesTheRoomOfAGrownPage) {
+    iccLut16Type lut;
+    ASSERT_EQ(lut.SetDimensions(1, 3, 1, 2, 2), kStatusOk);
+    const uint16_t input[] = {0, 20000, 40000};
+    ASSERT_EQ(lut.SetInputTables(input), kStatusOk);
+    struct Case {
+        int clientWidth, clientHeight, widestLegend, pointCountWidth;
+        PlotSize size;
+    };
+    const Case cases[] = {
+        {693, 380, 60, 55, {559, 360}},     // the legend needs more than the usual room
+        {953, 530, 60, 55, {819, 510}},     // grown: all the new room goes to the plot
+        {1600, 1000, 60, 55, {1466, 980}},  // much larger
+        {693, 380, 30, 150, {499, 360}},    // a wide point count: 30 + 499 + 10 + 150 + 4
+        {953, 530, 30, 150, {759, 510}},
+        {694, 381, 30, 150, {500, 361}},  // one pixel more each way
+    };
+    const PageGrowth growths[] = {{260, 150}, {1, 0}, {0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.clientWidth) + "x" + std::to_string(c.clientHeight));
+        const PlotSize size =
+            LutTablePlotSize(c.clientWidth, c.clientHeight, 30, c.widestLegend, c.pointCountWidth);
+        EXPECT_EQ(size, c.size);
+        EXPECT_EQ(size.height + kPlotRoomBelow, c.clientHeight);
+        for (const PageGrowth& g : growths) {
+            const PlotSize grown = LutTablePlotSize(c.clientWidth + g.dx, c.clientHeight + g.dy, 30,
+                                                    c.widestLegend, c.pointCountWidth);
+            EXPECT_EQ(grown, (PlotSize{size.width + g.dx, size.height + g.dy}));
+        }
+        LutTablePlot plot = BuildLutTablePlot(lut, LutTables::Input);
+        plot.width = size.width;
+        plot.height = size.height;
+        const std::vector<LutPlotPoint> pixels = MapCurveToPixels(plot, 0);
+        ASSERT_EQ(pixels.size(), 3u);
+        EXPECT_EQ(pixels.front(), (LutPlotPoint{30, size.height}));
+        EXPECT_EQ(pixels.back().x, 30 + size.width);
+        // The scale is taken before the product, so the largest entry may fall a pixel short.
+        EXPECT_LE(pixels.back().y, 1);
+        const CurvePlotLayout layout = LayoutLutTablePlot(plot, {pixels});
+        ASSERT_EQ(layout.verticalLines.size(), 11u);
+        EXPECT_EQ(layout.verticalLines.back(),
+                  (PlotSegment{30 + size.width, 0, 30 + size.width, size.height}));
+        EXPECT_EQ(layout.horizontalLines.front().x2, 30 + size.width);
+        for (const PlotText& number : layout.xNumbers) EXPECT_EQ(number.y, size.height);
+        ASSERT_EQ(layout.curves.size(), 1u);
+        EXPECT_LE(layout.curves[0].legendText.x + c.widestLegend, c.clientWidth);
+        ASSERT_EQ(layout.labels.size(), 1u);
+        EXPECT_LE(layout.labels[0].x + c.pointCountWidth, c.clientWidth);
+        EXPECT_GT(layout.labels[0].x, 30 + size.width);
     }
 }

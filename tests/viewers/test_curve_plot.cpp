@@ -331,3 +331,53 @@ TEST(CurvePlot, PlotWidthLeavesRoomForTheLegend) {
               (std::vector<std::string>{"Channel #0", "Channel #1", "Channel #2"}));
     EXPECT_TRUE(CurvePlotLegendTexts(0).empty());
 }
+
+// A page that is only a plot, at its first size and grown: the plot takes all the new room,
+// the curves are mapped across the whole of it, and legends and labels stay inside the page.
+TEST(CurvePlot, PagePlotTakesTheRoomOfAGrownPage) {
+    std::vector<iccCurve> curves;
+    curves.push_back(CurveFromTag(ParaTag(0, {2.2})));
+    curves.push_back(CurveFromTag(CurvTag({0, 20000, 65535})));
+    struct Case {
+        int32_t clientWidth, clientHeight, widestLegend;
+        PlotSize size;
+    };
+    const Case cases[] = {
+        {712, 380, 40, {592, 360}},  // the usual room right of the plot
+        {972, 530, 40, {852, 510}},  // grown: all the new room goes to the plot
+        {712, 380, 90, {548, 360}},  // a wide legend: 30 + 548 + 40 + 90 + 4 = 712
+        {972, 530, 90, {808, 510}}, {2000, 1200, 90, {1836, 1180}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.clientWidth) + "x" + std::to_string(c.clientHeight));
+        const PlotSize size = PagePlotSize(c.clientWidth, c.clientHeight, 30, c.widestLegend);
+        EXPECT_EQ(size, c.size);
+        EXPECT_EQ(PagePlotSize(c.clientWidth + 1, c.clientHeight + 1, 30, c.widestLegend),
+                  (PlotSize{size.width + 1, size.height + 1}));
+        CCurvePlot plot;
+        ASSERT_EQ(plot.SetCurves(curves.data(), 2), kStatusOk);
+        plot.width = size.width;
+        plot.height = size.height;
+        plot.MapToPixels();
+        const int32_t right = plot.left + size.width;
+        for (int c2 = 0; c2 < 2; ++c2) {
+            ASSERT_FALSE(plot.xs[size_t(c2)].empty());
+            EXPECT_EQ(plot.xs[size_t(c2)].front(), plot.left);
+            EXPECT_EQ(plot.xs[size_t(c2)].back(), right);
+            EXPECT_EQ(plot.ys[size_t(c2)].back(), 0) << "the largest sample at the top";
+        }
+        const int32_t widestLabel = 60;
+        const CurvePlotLayout layout = LayoutCurvePlot(plot, widestLabel);
+        EXPECT_EQ(layout.verticalLines.back(), (PlotSegment{right, 0, right, size.height}));
+        for (const PlotText& number : layout.xNumbers) EXPECT_EQ(number.y, size.height);
+        ASSERT_EQ(layout.curves.size(), 2u);
+        for (const PlottedCurve& curve : layout.curves)
+            EXPECT_LE(curve.legendText.x + c.widestLegend, c.clientWidth);
+        ASSERT_EQ(layout.labels.size(), 2u);
+        for (const PlotText& label : layout.labels) {
+            EXPECT_GT(label.x, right);
+            EXPECT_LE(label.x + widestLabel, c.clientWidth);
+            EXPECT_LT(label.y, size.height);
+        }
+    }
+}
