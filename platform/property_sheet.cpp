@@ -279,7 +279,9 @@ int CPropertySheet::DoModal() {
         result = result_;
     });
     running_ = false;
-    RememberSize(dialog, SizeKind());
+    // A sheet that never got its first size (memory ran out while building it) leaves the
+    // remembered size alone.
+    if (window_->least.isValid()) RememberSize(dialog, SizeKind());
     dialog->removeEventFilter(window_->resizeWatch.get());
     window_->router.reset();
     for (CPropertyPage* page : pages_) {
