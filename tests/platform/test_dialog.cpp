@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include "platform/window_follow.h"
 #include "resources/control_ids.h"
 #include "tests/platform/platform_test.h"
 
@@ -55,6 +56,51 @@ const char* QtClassOf(ControlKind kind, uint32_t style) {
             return "QScrollBar";
     }
     return "";
+}
+
+// In a window where nothing grows, the buttons keep their corner, but a button in a group box
+// stays in the box, which keeps its place like the other controls.
+TEST(WindowFollow, ButtonsInAGroupBoxStayInItWhereNothingGrows) {
+    const QSize base(400, 300);
+    struct Case {
+        const char* what;
+        FollowItem item;
+        bool moveX, moveY;
+    };
+    const Case cases[] = {
+        {"group box", {QRect(200, 10, 190, 280), false, true, false, false}, false, false},
+        {"button in the box", {QRect(300, 250, 80, 20), false, false, true, false}, false, false},
+        {"button below the box", {QRect(300, 292, 80, 6), false, false, true, false}, true, true},
+        {"button at the top left",
+         {QRect(10, 10, 80, 20), false, false, true, false},
+         false,
+         false},
+        {"button at the bottom left",
+         {QRect(10, 250, 80, 20), false, false, true, false},
+         false,
+         true},
+        {"field in the box", {QRect(210, 30, 100, 12), false, false, false, true}, false, false},
+        {"label beside the box",
+         {QRect(10, 100, 60, 12), false, false, false, false},
+         false,
+         false},
+    };
+    std::vector<FollowItem> items;
+    for (const Case& c : cases) items.push_back(c.item);
+    const std::vector<WindowFollow> follows = LayOutFollowers(items, QRect(), base);
+    ASSERT_EQ(follows.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(follows[i].moveX, cases[i].moveX);
+        EXPECT_EQ(follows[i].moveY, cases[i].moveY);
+        EXPECT_FALSE(follows[i].growX);
+        EXPECT_FALSE(follows[i].growY);
+        const QRect place = FollowedPlace(items[i].place, follows[i], 120, 80);
+        EXPECT_EQ(place.size(), items[i].place.size());
+        if (cases[i].moveX && cases[i].moveY) {
+            EXPECT_EQ(base.width() + 120 - place.right(), base.width() - items[i].place.right());
+        }
+    }
 }
 
 TEST(DialogUnits, ConvertWithRounding) {
