@@ -84,9 +84,13 @@ int CurvePixelsInTheNewRoom(CPropertyPage& page, const CurvePlotLayout& layout, 
         const PlotColour c = OnWindowFace(curve.colour);
         colours.emplace_back(c.red, c.green, c.blue);
     }
+    // At a scale factor the image holds that many pixels per unit of the page.
+    const double scale = image.devicePixelRatio();
+    const auto pixel = [&](int unit) { return int(unit * scale); };
     int found = 0;
-    for (int x = oldRight + 6; x < plot.left() + plot.width() - 6 && x < image.width(); ++x)
-        for (int y = 0; y < plot.height() && y < image.height(); ++y)
+    for (int x = pixel(oldRight + 6);
+         x < pixel(plot.left() + plot.width() - 6) && x < image.width(); ++x)
+        for (int y = 0; y < pixel(plot.height()) && y < image.height(); ++y)
             if (std::find(colours.begin(), colours.end(), image.pixelColor(x, y)) != colours.end())
                 ++found;
     return found;
