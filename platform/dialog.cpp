@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -29,6 +28,7 @@
 
 #include "platform/dialog_widgets.h"
 #include "platform/field_label.h"
+#include "platform/line_list_view.h"
 #include "platform/line_model.h"
 #include "platform/message_box.h"
 #include "platform/modal_run.h"
@@ -589,7 +589,7 @@ Built MakeControl(const ControlTemplate& c, QWidget* host, CWnd* owner, QObject*
             return {combo, std::move(wrapper)};
         }
         case ControlKind::ListBox: {
-            auto* view = new QListView(host);
+            auto* view = new LineListView(host);
             auto* model = new LineModel(s & kCtlSorted, view);
             view->setModel(model);
             view->setUniformItemSizes(true);

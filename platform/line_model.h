@@ -12,8 +12,8 @@ class LineModel : public QAbstractListModel {
 public:
     explicit LineModel(bool sorted, QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    // The view asks for the index of every row whenever it lays the rows out, a million times for
-    // a large dump; answered here without the base's virtual row and column counts.
+    // Asked for every line painted and every key; answered without the base's virtual row and
+    // column counts.
     QModelIndex index(int row, int column = 0,
                       const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
