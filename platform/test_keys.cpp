@@ -20,7 +20,8 @@ void Problem(const std::string& what) {
 bool DriveKeys(CWnd& window, const std::string& keys) {
     QWidget* w = window.GetWidget();
     const QKeySequence sequence = QKeySequence::fromString(ToQt(keys), QKeySequence::PortableText);
-    if (!w || sequence.count() != 1) {
+    // A name Qt does not know ("PageDown" for "PgDown") parses to an unknown key.
+    if (!w || sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown) {
         Problem("cannot type \"" + keys + "\" at \"" + window.GetWindowText() + "\"");
         return false;
     }
