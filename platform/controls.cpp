@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <climits>
 
 #include "platform/line_model.h"
+#include "platform/line_rows.h"
 #include "platform/qt_bridge.h"
 
 // ---- LineModel
@@ -67,8 +69,10 @@ QSize WidestLineDelegate::sizeHint(const QStyleOptionViewItem& option,
     // The margins the style puts around the text, as measured on this row.
     const int margins =
         size.width() - option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
-    for (int row : lines->WidthCandidates()) {
-        const int width = option.fontMetrics.horizontalAdvance(ToQt(lines->Line(row)));
+    std::vector<std::string> texts;
+    for (int row : lines->WidthCandidates()) texts.push_back(lines->Line(row));
+    for (size_t i : LinesToMeasure(texts, QFontInfo(option.font).fixedPitch())) {
+        const int width = option.fontMetrics.horizontalAdvance(ToQt(texts[i]));
         size.setWidth(std::max(size.width(), width + margins));
     }
     return size;

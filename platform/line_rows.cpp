@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <set>
 
 namespace {
 
@@ -12,6 +13,10 @@ int Height(const LineRows& rows) {
 
 int ClampToInt(int64_t value) {
     return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+bool PrintableAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
 
 int ClampRow(const LineRows& rows, int row) {
@@ -94,4 +99,15 @@ int RowAfterMove(const LineRows& rows, int current, RowMove move) {
             break;
     }
     return int(std::clamp<int64_t>(row, 0, rows.count - 1));
+}
+
+std::vector<size_t> LinesToMeasure(const std::vector<std::string>& lines, bool fixedPitch) {
+    std::vector<size_t> measured;
+    std::set<size_t> lengths;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool sameAsOneMeasured =
+            fixedPitch && PrintableAscii(lines[i]) && !lengths.insert(lines[i].size()).second;
+        if (!sameAsOneMeasured) measured.push_back(i);
+    }
+    return measured;
 }

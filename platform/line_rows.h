@@ -1,7 +1,11 @@
 // The rows of a list whose lines all have one height: which rows show, where a row stands and
 // where the list scrolls to show one. The list scrolls by whole rows, so its scroll position is
-// the row at its top; everything here is arithmetic on that, whatever the number of lines.
+// the row at its top; everything here is arithmetic on that, whatever the number of lines. And
+// which lines to measure for the widest, without measuring a million.
 #pragma once
+
+#include <string>
+#include <vector>
 
 struct LineRows {
     int count = 0;          // lines in the list
@@ -37,3 +41,8 @@ enum class RowMove { Up, Down, PageUp, PageDown, First, Last };
 // The row a key moves the current row to; a page is the rows that show in full, less one, so
 // that the line left behind stays in sight.
 int RowAfterMove(const LineRows& rows, int current, RowMove move);
+
+// Which of lines to measure to find the widest: every one; or, in a fixed-pitch font, one of
+// each length among the lines of printable ASCII, since those are as wide as their characters
+// are many (a dump's lines, all but the last of one length, then take two measurements).
+std::vector<size_t> LinesToMeasure(const std::vector<std::string>& lines, bool fixedPitch);

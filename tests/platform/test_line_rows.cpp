@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "platform/line_rows.h"
 
@@ -106,6 +108,20 @@ TEST(LineRows, KeysMoveTheCurrentRow) {
     EXPECT_EQ(RowAfterMove({0, 16, 165}, 0, RowMove::Down), -1) << "no line to move to";
     EXPECT_EQ(RowAfterMove({100, 16, 20}, 10, RowMove::PageDown), 11)
         << "a page of one line still moves";
+}
+
+TEST(LineRows, LinesToMeasureForTheWidest) {
+    const std::vector<std::string> lines = {
+        "abc",        "xyz",         // as wide in a fixed-pitch font: one is measured
+        "abcd",       "ab\xC3\xA9",  // a letter beyond ASCII may be drawn wider
+        "ab\xC3\xA9", "a\tb",        // a tab stands for more than one character
+        "abc",        "",
+    };
+    const std::vector<size_t> everyLine = {0, 1, 2, 3, 4, 5, 6, 7};
+    EXPECT_EQ(LinesToMeasure(lines, false), everyLine) << "a proportional font: each line";
+    const std::vector<size_t> oneOfEachLength = {0, 2, 3, 4, 5, 7};
+    EXPECT_EQ(LinesToMeasure(lines, true), oneOfEachLength);
+    EXPECT_TRUE(LinesToMeasure({}, true).empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -169,6 +170,11 @@ TEST_F(LineListTest, ScrollBarAndClicksReachAnyLine) {
 // place while the keys move down the lines.
 TEST_F(LineListTest, ScrollsSidewaysOverTheWholeLine) {
     RunDump([&](CWnd& w, CListBox& list, QListView& view) {
+        // The list measures one line of each length: in its font those are as wide.
+        const QFontMetrics metrics(view.font());
+        const int width = metrics.horizontalAdvance(QString::fromStdString(Line(0)));
+        for (int i = 1; i < 64; ++i)
+            ASSERT_EQ(metrics.horizontalAdvance(QString::fromStdString(Line(i))), width) << i;
         ExpectListScrollsOverItsLongestLine(list, bytes.size());
         QWidget* window = w.GetWidget();
         window->resize(window->minimumSize() + QSize(300, 200));
