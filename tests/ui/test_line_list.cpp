@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -143,6 +144,19 @@ TEST_F(LineListTest, ScrollBarAndClicksReachAnyLine) {
         EXPECT_GT(bar->maximum(), lines - 100) << "the thumb ranges over the whole dump";
         bar->setValue(500'000);
         EXPECT_EQ(view.indexAt(QPoint(2, 1)).row(), 500'000) << "the top line follows the thumb";
+        // One notch of the wheel towards the user scrolls down a few lines; back, up again.
+        const QPoint middle = view.viewport()->rect().center();
+        QWheelEvent down(middle, view.viewport()->mapToGlobal(middle), QPoint(), QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view.viewport(), &down);
+        const int scrolled = bar->value() - 500'000;
+        EXPECT_GE(scrolled, 1);
+        EXPECT_LE(scrolled, 10);
+        EXPECT_EQ(view.indexAt(QPoint(2, 1)).row(), 500'000 + scrolled);
+        QWheelEvent up(middle, view.viewport()->mapToGlobal(middle), QPoint(), QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view.viewport(), &up);
+        EXPECT_EQ(bar->value(), 500'000);
         EXPECT_TRUE(RowInSight(view, 500'003));
         ASSERT_TRUE(DriveSelectRow(w, kIdcHexList, 500'003));
         EXPECT_EQ(list.GetCurSel(), 500'003);
