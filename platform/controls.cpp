@@ -51,6 +51,21 @@ QVariant LineModel::data(const QModelIndex& index, int role) const {
     return ToQt(Line(index.row()));
 }
 
+QModelIndexList LineModel::match(const QModelIndex& start, int role, const QVariant& value,
+                                 int hits, Qt::MatchFlags flags) const {
+    // Only the search of typed text is bounded; any other goes through every line as asked.
+    const bool typedText = (flags & Qt::MatchTypeMask) == Qt::MatchStartsWith &&
+                           !(flags & (Qt::MatchCaseSensitive | Qt::MatchRecursive));
+    if (!format_ || role != Qt::DisplayRole || hits != 1 || !typedText || start.model() != this)
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    const QString text = value.toString();
+    const int row =
+        FindLine(Count(), start.row(), kLinesSearchedPerKey, flags & Qt::MatchWrap,
+                 [&](int line) { return ToQt(Line(line)).startsWith(text, Qt::CaseInsensitive); });
+    if (row < 0) return {};
+    return {index(row)};
+}
+
 std::vector<int> LineModel::WidthCandidates() const {
     constexpr int kFirstLinesMeasured = 64;
     const int count = Count();

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// The most formatted lines one typed key looks through for a line that starts with the text.
+inline constexpr int kLinesSearchedPerKey = 1 << 16;
+
 class LineModel : public QAbstractListModel {
 public:
     explicit LineModel(bool sorted, QObject* parent = nullptr);
@@ -17,6 +20,11 @@ public:
     QModelIndex index(int row, int column = 0,
                       const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // Typing at a list looks for the next line that starts with what was typed; among formatted
+    // lines it looks at most kLinesSearchedPerKey of them, so that a key that matches nothing
+    // in a dump of millions answers at once instead of formatting every line.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override;
 
     int Add(const std::string& text);
     void Reset();

@@ -111,3 +111,14 @@ std::vector<size_t> LinesToMeasure(const std::vector<std::string>& lines, bool f
     }
     return measured;
 }
+
+int FindLine(int count, int start, int limit, bool wrap, const std::function<bool(int)>& matches) {
+    if (count <= 0 || start < 0 || start >= count) return -1;
+    const int64_t reachable = wrap ? count : count - start;
+    const int64_t looked = std::min<int64_t>(std::max(limit, 0), reachable);
+    for (int64_t i = 0; i < looked; ++i) {
+        const int row = int((start + i) % count);
+        if (matches(row)) return row;
+    }
+    return -1;
+}

@@ -4,6 +4,7 @@
 // which lines to measure for the widest, without measuring a million.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,3 +47,7 @@ int RowAfterMove(const LineRows& rows, int current, RowMove move);
 // each length among the lines of printable ASCII, since those are as wide as their characters
 // are many (a dump's lines, all but the last of one length, then take two measurements).
 std::vector<size_t> LinesToMeasure(const std::vector<std::string>& lines, bool fixedPitch);
+
+// The first of at most limit lines from start on, going past the last to the first when wrap
+// is set, for which matches holds; -1 when none of them does.
+int FindLine(int count, int start, int limit, bool wrap, const std::function<bool(int)>& matches);

@@ -124,4 +124,30 @@ TEST(LineRows, LinesToMeasureForTheWidest) {
     EXPECT_TRUE(LinesToMeasure({}, true).empty());
 }
 
+TEST(LineRows, FindingALineLooksAtMostTheLimit) {
+    std::vector<int> looked;
+    const auto isSeven = [&](int row) {
+        looked.push_back(row);
+        return row % 10 == 7;
+    };
+    struct Case {
+        int count, start, limit;
+        bool wrap;
+        int found;
+        size_t lookedAt;
+    } cases[] = {
+        {100, 0, 100, true, 7, 8},    {100, 7, 100, true, 7, 1},    {100, 98, 100, true, 7, 10},
+        {100, 98, 100, false, -1, 2},  // no wrapping: the end is the end
+        {100, 0, 5, true, -1, 5},      // the limit stops the search before the line
+        {100, 0, 0, true, -1, 0},     {5, 0, 100, true, -1, 5},      // each line once
+        {0, 0, 100, true, -1, 0},     {100, 100, 100, true, -1, 0},  // no such start
+    };
+    for (const Case& c : cases) {
+        looked.clear();
+        EXPECT_EQ(FindLine(c.count, c.start, c.limit, c.wrap, isSeven), c.found)
+            << c.count << " lines from " << c.start;
+        EXPECT_EQ(looked.size(), c.lookedAt) << c.count << " lines from " << c.start;
+    }
+}
+
 }  // namespace

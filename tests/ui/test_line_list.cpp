@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/line_model.h"
 #include "platform/test_keys.h"
 #include "reports/hex_dlg.h"
 #include "reports/hex_line.h"
@@ -205,6 +206,44 @@ TEST_F(LineListTest, ScrollsSidewaysOverTheWholeLine) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(GrabWindow(w, Screenshot("hex_dump_scrolled_right")));
     });
+}
+
+// Typing goes to the next line that starts with the key, but a key looks through a bounded
+// number of lines: one that matches nothing in a million answers without formatting them all.
+TEST_F(LineListTest, TypingFindsTheNextLineWithinReach) {
+    constexpr int kNear = 1000;
+    constexpr int kFar = 900'000;
+    struct Case {
+        int from;
+        const char* key;
+        int chosen;
+    } cases[] = {
+        {0, "N", kNear},
+        {lines - 100, "N", kNear},  // round past the end to the first lines
+        {kNear, "N", kNear},        // the next is itself, a whole round away: out of reach
+        {0, "F", 0},                // beyond reach: the chosen line stays
+        {kFar - 100, "F", kFar},
+        {kFar + 1, "N", kFar + 1},  // round past the end, but too far again
+        {0, "Q", 0},
+    };
+    for (const Case& c : cases) {
+        RunDump([&](CWnd& w, CListBox& list, QListView& view) {
+            int64_t formatted = 0;
+            list.SetLineSource(lines, [&](int64_t i) {
+                ++formatted;
+                const char* word = i == kNear ? "near " : i == kFar ? "far " : "line ";
+                return word + std::to_string(i);
+            });
+            ASSERT_TRUE(DriveFocus(w, kIdcHexList));
+            ASSERT_EQ(list.SetCurSel(c.from), c.from);
+            QCoreApplication::processEvents();
+            formatted = 0;
+            ASSERT_TRUE(DriveKeys(w, c.key));
+            EXPECT_EQ(list.GetCurSel(), c.chosen) << c.key << " from " << c.from;
+            EXPECT_TRUE(RowInSight(view, c.chosen));
+            EXPECT_LE(formatted, kLinesSearchedPerKey + 1000) << c.key << " from " << c.from;
+        });
+    }
 }
 
 TEST_F(LineListTest, CtrlCCopiesTheChosenLine) {
