@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/line_model.h"
+#include "platform/message_map.h"
 #include "platform/test_keys.h"
 #include "reports/hex_dlg.h"
 #include "reports/hex_line.h"
@@ -273,6 +274,48 @@ TEST_F(LineListTest, ScreenReadersGetTheLines) {
         ASSERT_NE(chosen, nullptr);
         EXPECT_TRUE(chosen->state().selected);
     });
+}
+
+// A window over the dump's template that notes the notifications of its list.
+class NotedDump : public CDialog {
+public:
+    explicit NotedDump(int lines) : CDialog(IDD_HEX), lines_(lines) {}
+    const MessageMap& GetMessageMap() const override {
+        static const MessageMap map = {
+            MapSelChange(kIdcHexList, &NotedDump::OnChosen),
+            MapDoubleClick(kIdcHexList, &NotedDump::OnDoubleClick),
+        };
+        return map;
+    }
+    bool OnInitDialog() override {
+        GetListBox(kIdcHexList)->SetLineSource(lines_, [](int64_t i) {
+            return "line " + std::to_string(i);
+        });
+        return CDialog::OnInitDialog();
+    }
+    void OnChosen() { Note("chosen"); }
+    void OnDoubleClick() { Note("double"); }
+    std::vector<std::string> notes;
+
+private:
+    void Note(const std::string& what) {
+        notes.push_back(what + " " + std::to_string(GetListBox(kIdcHexList)->GetCurSel()));
+    }
+    int lines_;
+};
+
+// Clicks anywhere in a million lines reach the window with the line they chose.
+TEST_F(AppTest, ClicksOnFarLinesReachTheWindow) {
+    constexpr int kLines = 1 << 20;
+    NotedDump dump(kLines);
+    driver->AnswerDialog(IDD_HEX)
+        .SelectRow(kIdcHexList, 700'000)
+        .DoubleClickRow(kIdcHexList, kLines - 1)
+        .SelectRow(kIdcHexList, 3);
+    dump.DoModal();
+    const std::vector<std::string> expected = {"chosen 700000", "chosen 1048575", "double 1048575",
+                                               "chosen 3"};
+    EXPECT_EQ(dump.notes, expected);
 }
 
 // A sorted list of stored lines: lines added out of order stand in order, top to bottom, and
