@@ -10,7 +10,7 @@
 
 namespace {
 
-// Ten lines of 16 pixels in sight (165 pixels: the eleventh shows only in part).
+// Ten lines of 16 pixels in sight (165 pixels: the eleventh is cut off at the bottom).
 constexpr LineRows kMillion{1'000'000, 16, 165};
 constexpr LineRows kThree{3, 16, 165};
 
@@ -47,7 +47,7 @@ TEST(LineRows, TheRowsABandTouches) {
     struct Case {
         int top, fromY, toY, first, last;
     } cases[] = {
-        {0, 0, 164, 0, 10},        // the eleventh line shows in part and is painted
+        {0, 0, 164, 0, 10},        // the eleventh line, cut off, is painted too
         {100, 16, 31, 101, 101},   // one line's pixels exactly
         {100, -50, 20, 100, 101},  // above the top counts from the top
         {999'990, 0, 500, 999'990, 999'999},
@@ -74,7 +74,7 @@ TEST(LineRows, ScrollingToShowARow) {
     } cases[] = {
         {100, 105, RowPlace::Nearest, 100},  // already in sight: no scrolling
         {100, 109, RowPlace::Nearest, 100},  // the last line that shows in full
-        {100, 110, RowPlace::Nearest, 101},  // the line shown in part comes in at the bottom
+        {100, 110, RowPlace::Nearest, 101},  // the cut-off line comes in whole at the bottom
         {100, 99, RowPlace::Nearest, 99},    // above: it becomes the top line
         {0, 999'999, RowPlace::Nearest, 999'990},
         {0, 5000, RowPlace::Top, 5000},
