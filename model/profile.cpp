@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -17,16 +20,51 @@ namespace {
 constexpr size_t kStorePadding = 4;
 // How much larger than needed a kept store may be and still be used again.
 constexpr size_t kStoreSlack = 64 * 1024;
+// A file is read by as many threads as it has pieces of this size, up to the cores and
+// kMostFileReaders.
+constexpr size_t kFileReadPiece = size_t(2) << 20;
+constexpr unsigned kMostFileReaders = 8;
 
-bool ReadAll(int fd, uint8_t* bytes, size_t n) {
+// A piece of the file from offset at, read in full.
+bool ReadPiece(int fd, uint8_t* bytes, size_t n, off_t at) {
     while (n > 0) {
-        const ssize_t got = ::read(fd, bytes, n);
+        const ssize_t got = ::pread(fd, bytes, n, at);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
         bytes += got;
+        at += got;
         n -= size_t(got);
     }
     return true;
+}
+
+// The first n bytes of the file. Copying a large file's bytes into the store is most of what
+// opening it costs, and the copies of separate pieces run side by side on separate cores, so
+// a large file is read by several threads at once. A thread that cannot be started leaves its
+// piece to this one.
+bool ReadAll(int fd, uint8_t* bytes, size_t n) {
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t readers = std::min({cores, size_t(kMostFileReaders), n / kFileReadPiece});
+    if (readers < 2) return ReadPiece(fd, bytes, n, 0);
+    const size_t piece = (n + readers - 1) / readers;
+    std::vector<char> complete(readers, 0);
+    const auto read = [&](size_t k) {
+        const size_t at = k * piece;
+        complete[k] = ReadPiece(fd, bytes + at, std::min(piece, n - at), off_t(at));
+    };
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(readers - 1);
+        for (size_t k = 1; k < readers; ++k) {
+            try {
+                threads.emplace_back(read, k);
+            } catch (const std::system_error&) {
+                read(k);
+            }
+        }
+        read(0);
+    }
+    return std::all_of(complete.begin(), complete.end(), [](char done) { return done != 0; });
 }
 
 }  // namespace
@@ -125,8 +163,8 @@ uint32_t iccProfileBase::GetTagTypeSignature(int32_t index) {
 
 iccStatus iccProfileBase::OpenFileSource(const std::string& path) {
     Reset();
-    // The file is read in one piece into a store that its tags then view, and closed at once:
-    // its bytes are held once, never also as copies of the tags.
+    // The file is read whole into a store that its tags then view, and closed at once: its
+    // bytes are held once, never also as copies of the tags.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return kStatusFileError;
     struct stat status {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include "model/profile.h"
@@ -280,5 +281,29 @@ TEST(ProfileRead, TruncatedAtEveryLength) {
         } else {
             ASSERT_EQ(status, kStatusInvalidData) << "length " << length;
         }
+    }
+}
+
+// Large files are read in pieces at once; every byte must land where it stands in the file,
+// whatever the size and however it divides into pieces.
+TEST(ProfileRead, LargeFilesReadWhole) {
+    const std::string dir = MakeTempDir("prisolt-read-large");
+    std::mt19937 random(7);
+    for (size_t payload : {size_t(1) << 20, (size_t(4) << 20) - 52, (size_t(6) << 20) + 12,
+                           (size_t(17) << 20) + 4}) {
+        std::vector<uint8_t> tag(8 + payload);
+        for (uint8_t& byte : tag) byte = uint8_t(random());
+        std::memcpy(tag.data(), "zzzz", 4);
+        const std::vector<uint8_t> bytes =
+            BuildProfile({{"wtpt", XyzTag(0x0000F6D6, 0x00010000, 0x0000D32D)}, {"zzzz", tag}});
+        const std::string path = dir + "/large.icc";
+        WriteFileBytes(path, bytes);
+        iccProfileRW p;
+        ASSERT_EQ(p.LoadFromFile(path), kStatusOk) << bytes.size();
+        const int32_t index = p.FindTag(MakeSignature("zzzz"));
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(p.GetTagDataSize(index), tag.size());
+        EXPECT_EQ(std::memcmp(p.GetTagData(index), tag.data(), tag.size()), 0) << bytes.size();
+        EXPECT_EQ(p.GetTagTypeSignature(p.FindTag(MakeSignature("wtpt"))), MakeSignature("XYZ "));
     }
 }
