@@ -108,10 +108,13 @@ iccStatus ReadElementBody(std::span<const uint8_t> bytes, ByteReader& in, MpetEl
         if (element.inputs > kMaxClutInputs) return Corrupt("mpet: CLUT of more than 16 inputs");
         if (!in.copy(element.gridPoints.data(), kElementGridBytes))
             return Corrupt("mpet: CLUT grid past the tag");
-        // The node count is bounded by the bytes left before it is multiplied by anything.
+        // The node count is bounded by the bytes left before it is multiplied by anything. A
+        // count of 0 leaves the grid without nodes, whatever the counts before it.
         const uint64_t room = in.remaining() / 4;
-        uint64_t nodes = 1;
-        for (uint32_t k = 0; k < element.inputs; ++k) {
+        const auto* zero =
+            std::find(element.gridPoints.begin(), element.gridPoints.begin() + element.inputs, 0);
+        uint64_t nodes = zero == element.gridPoints.begin() + element.inputs ? 1 : 0;
+        for (uint32_t k = 0; k < element.inputs && nodes != 0; ++k) {
             nodes *= element.gridPoints[k];
             if (nodes > room) return Corrupt("mpet: CLUT grid larger than the tag");
         }
@@ -231,6 +234,8 @@ double FormulaValue(const MpetSegment& segment, double x) {
             return p(1) * std::log10(p(2) * std::pow(x, p(0)) + p(3)) + p(4);
         case 2:
             return p(0) * std::pow(p(1), p(2) * x + p(3)) + p(4);
+        case 3:
+            return p(1) * std::pow(p(2) * x + p(3), p(0)) + p(4);
         default:
             return std::numeric_limits<double>::quiet_NaN();
     }

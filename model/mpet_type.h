@@ -89,6 +89,10 @@ uint32_t FormulaParameterCount(uint16_t functionType);
 
 // The value of a segmented curve at x. Segment k covers the inputs above break point k - 1 up
 // to break point k; a sampled segment's entries lie evenly over its span, after the value the
-// previous segment has at its start. Formula type 3, whose function this model does not
-// evaluate, and malformed curves give NaN.
+// previous segment has at its start. The formulas, parameters in storage order (g, a, b, c, d
+// or a, b, c, d, e):
+//   type 0: (a*x + b)^g + c          type 1: a*log10(b*x^g + c) + d
+//   type 2: a*b^(c*x + d) + e        type 3: a*(b*x + c)^g + d
+// A power of a negative base to a non-integer exponent is NaN, as is a malformed curve; the
+// curve plot shows NaN as 0.
 double EvaluateSegmentedCurve(const MpetCurve& curve, double x);

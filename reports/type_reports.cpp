@@ -338,6 +338,8 @@ const char* FormulaText(uint16_t type) {
             return "Y = a*log10(b*X^g + c) + d";
         case 2:
             return "Y = a*b^(c*X + d) + e";
+        case 3:
+            return "Y = a*(b*X + c)^g + d";
         default:
             return nullptr;
     }

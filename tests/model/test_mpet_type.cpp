@@ -10,6 +10,7 @@
 
 #include "model/mpet_type.h"
 #include "tests/common/lcms.h"
+#include "tests/common/mpet_fixtures.h"
 #include "tests/common/type_fixtures.h"
 
 namespace {
@@ -100,67 +101,6 @@ TEST(MpetType, LittleCmsWrittenChainEqualsItsPipeline) {
     ExpectEncodesAsStored(tag, chain.bytes, "written chain");
 }
 
-// Builders of elements and curve segments in file order.
-std::vector<uint8_t> FormulaSegment(uint16_t type, const std::vector<float>& parameters) {
-    std::vector<uint8_t> b = TagStart("parf");
-    AppendBE16(b, type);
-    AppendBE16(b, 0);
-    for (float p : parameters) AppendFloat(b, p);
-    return b;
-}
-
-std::vector<uint8_t> SampledSegment(const std::vector<float>& entries) {
-    std::vector<uint8_t> b = TagStart("samf");
-    AppendBE32(b, uint32_t(entries.size()));
-    for (float e : entries) AppendFloat(b, e);
-    return b;
-}
-
-std::vector<uint8_t> SegmentedCurve(const std::vector<float>& breakPoints,
-                                    const std::vector<std::vector<uint8_t>>& segments) {
-    std::vector<uint8_t> b = TagStart("curf");
-    AppendBE16(b, uint16_t(segments.size()));
-    AppendBE16(b, 0);
-    for (float p : breakPoints) AppendFloat(b, p);
-    for (const auto& s : segments) b.insert(b.end(), s.begin(), s.end());
-    return b;
-}
-
-std::vector<uint8_t> ElementStart(const char (&signature)[5], uint16_t in, uint16_t out) {
-    std::vector<uint8_t> b = TagStart(signature);
-    AppendBE16(b, in);
-    AppendBE16(b, out);
-    return b;
-}
-
-std::vector<uint8_t> CurveSet(const std::vector<std::vector<uint8_t>>& curves) {
-    std::vector<uint8_t> b = ElementStart("cvst", uint16_t(curves.size()), uint16_t(curves.size()));
-    uint32_t at = uint32_t(b.size() + 8 * curves.size());
-    for (const auto& c : curves) {
-        AppendBE32(b, at);
-        AppendBE32(b, uint32_t(c.size()));
-        at += uint32_t(c.size());
-    }
-    for (const auto& c : curves) b.insert(b.end(), c.begin(), c.end());
-    return b;
-}
-
-std::vector<uint8_t> MpetTag(uint16_t in, uint16_t out,
-                             const std::vector<std::vector<uint8_t>>& elements) {
-    std::vector<uint8_t> b = TagStart("mpet");
-    AppendBE16(b, in);
-    AppendBE16(b, out);
-    AppendBE32(b, uint32_t(elements.size()));
-    uint32_t at = uint32_t(b.size() + 8 * elements.size());
-    for (const auto& e : elements) {
-        AppendBE32(b, at);
-        AppendBE32(b, uint32_t(e.size()));
-        at += uint32_t(e.size());
-    }
-    for (const auto& e : elements) b.insert(b.end(), e.begin(), e.end());
-    return b;
-}
-
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
@@ -188,9 +128,10 @@ TEST(MpetType, FormulaTypeThreeNaNAndUnknownElementsAreRead) {
     EXPECT_EQ(three.functionType, 3);
     ASSERT_EQ(three.values.size(), FormulaParameterCount(3));
     EXPECT_EQ(FloatOfBits(three.values[3]), 0.25f);
-    // Type 1 above the break point: 2 * log10(1 * x + 1).
+    // Type 1 above the break point: 2 * log10(1 * x + 1); type 3 up to it: (0.5 * x + 0.25)^2.
     EXPECT_NEAR(EvaluateSegmentedCurve(curves.curves[0], 9.0), 2.0, 1e-12);
-    EXPECT_TRUE(std::isnan(EvaluateSegmentedCurve(curves.curves[0], 0.0)));
+    EXPECT_DOUBLE_EQ(EvaluateSegmentedCurve(curves.curves[0], 0.0), 0.0625);
+    EXPECT_DOUBLE_EQ(EvaluateSegmentedCurve(curves.curves[0], 0.5), 0.25);
     EXPECT_TRUE(std::isnan(FloatOfBits(curves.curves[1].segments[0].values[0])));
     EXPECT_TRUE(std::isinf(FloatOfBits(curves.curves[1].segments[0].values[4])));
     EXPECT_EQ(tag.elements[1].signature, MakeSignature("bACS"));
@@ -202,6 +143,37 @@ TEST(MpetType, FormulaTypeThreeNaNAndUnknownElementsAreRead) {
     LcmsProfile lcms(BuildProfile({{"D2B0", bytes}}, 0x04400000));
     ASSERT_NE(lcms.handle, nullptr);
     EXPECT_EQ(cmsReadTag(lcms.handle, cmsSigDToB0Tag), nullptr);
+}
+
+// Type 3, a * (b * x + c)^g + d, against values worked out by hand; its parameters are stored
+// in the order g, a, b, c, d.
+TEST(MpetType, FormulaTypeThreeValues) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct Case {
+        const char* what;
+        std::vector<float> parameters;
+        double x, y;
+    } cases[] = {
+        {"square", {2, 1, 0.5f, 0.25f, 0}, 0.5, 0.25},
+        {"scaled square root with offset", {0.5f, 2, 4, 0, 1}, 1.0, 5.0},
+        {"square root at a quarter", {0.5f, 2, 4, 0, 1}, 0.25, 3.0},
+        {"each parameter in its place", {3, -2, 0.5f, 1, 0.125f}, 2.0, -15.875},
+        {"odd power of a negative base is real", {3, -1, 1, -1, 0.5f}, 0.0, 1.5},
+        {"exponent 0 gives a + d", {0, 3, 0, 0, 1}, 0.75, 4.0},
+        {"negative base, fractional power", {2.4f, 1, 1, -0.5f, 0}, 0.25, nan},
+        {"negative base, square root", {0.5f, 1, -1, 0, 0}, 0.5, nan},
+    };
+    for (const Case& c : cases) {
+        iccMultiProcessElementsType tag;
+        const std::vector<uint8_t> bytes =
+            MpetTag(1, 1, {CurveSet({SegmentedCurve({}, {FormulaSegment(3, c.parameters)})})});
+        ASSERT_EQ(LoadTagBytes(tag, bytes), kStatusOk) << c.what;
+        const double y = EvaluateSegmentedCurve(tag.elements[0].curves[0], c.x);
+        if (std::isnan(c.y))
+            EXPECT_TRUE(std::isnan(y)) << c.what << ": " << y;
+        else
+            EXPECT_NEAR(y, c.y, 1e-6) << c.what;
+    }
 }
 
 TEST(MpetType, SampledSegmentsFollowTheValueBeforeThem) {

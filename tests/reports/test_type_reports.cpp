@@ -3,6 +3,7 @@
 
 #include "reports/type_report_table.h"
 #include "reports/type_reports.h"
+#include "tests/common/mpet_fixtures.h"
 #include "tests/common/type_fixtures.h"
 
 namespace {
@@ -62,6 +63,20 @@ TEST(TypeReports, DictionaryRowsAndUnknownElementsInHex) {
     const std::string text = Of<iccMultiProcessElementsType>(mpet, MultiProcessElementsReport);
     EXPECT_NE(text.find("Element 1: 'abcd' not decoded, 1 -> 1 channels, offset 24, 12 bytes\n"
                         "  00000000    61 62 63 64 00 00 00 00 - 00 01 00 01"),
+              std::string::npos)
+        << text;
+}
+
+TEST(TypeReports, FormulaSegmentsNameTheirFunctionAndParameters) {
+    const std::vector<uint8_t> mpet = MpetTag(
+        1, 1,
+        {CurveSet({SegmentedCurve({0.5f}, {FormulaSegment(3, {2.5f, 1, 0.5f, 0.25f, -1}),
+                                           FormulaSegment(2, {1, 2, 3, 4, 5})})})});
+    const std::string text = Of<iccMultiProcessElementsType>(mpet, MultiProcessElementsReport);
+    EXPECT_NE(text.find("    Segment 1: formula type 3 (Y = a*(b*X + c)^g + d): g = 2.5 a = 1 "
+                        "b = 0.5 c = 0.25 d = -1\n"
+                        "    Segment 2: formula type 2 (Y = a*b^(c*X + d) + e): a = 1 b = 2 c = 3 "
+                        "d = 4 e = 5\n"),
               std::string::npos)
         << text;
 }

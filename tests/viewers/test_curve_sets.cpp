@@ -1,6 +1,8 @@
 // The channel curves the curve set window draws, from video card gamma and curve set elements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "tests/common/type_fixtures.h"
@@ -53,6 +55,29 @@ TEST(CurveSets, SegmentedCurvesAreEvaluatedOverZeroToOne) {
     }
     element.signature = kElementMatrix;
     EXPECT_EQ(CurveSetPlotCurves(element, curves), kStatusInvalidData);
+}
+
+// Where type 3's base b * x + c is negative and the exponent not whole, the value is NaN and
+// the plot shows 0, as for the other formula types.
+TEST(CurveSets, TypeThreeOutsideItsDomainPlotsAsZero) {
+    MpetElement element;
+    element.signature = kElementCurveSet;
+    MpetCurve root;  // y = 2 * (1 * x - 0.5)^0.5 + 0
+    root.segments.push_back({kFormulaSegment,
+                             3,
+                             {BitsOfFloat(0.5f), BitsOfFloat(2.0f), BitsOfFloat(1.0f),
+                              BitsOfFloat(-0.5f), BitsOfFloat(0.0f)}});
+    element.curves.push_back(std::move(root));
+    std::vector<iccCurve> curves;
+    ASSERT_EQ(CurveSetPlotCurves(element, curves), kStatusOk);
+    const std::vector<double> samples = curves[0].SampleValues(kPlottedCurvePoints);
+    ASSERT_EQ(samples.size(), kPlottedCurvePoints);
+    for (uint32_t i = 0; i < kPlottedCurvePoints; i += 15) {
+        const double x = double(i) / double(kPlottedCurvePoints - 1);
+        const double y = x < 0.5 ? 0.0 : std::min(2.0 * std::sqrt(x - 0.5), 1.0);
+        EXPECT_NEAR(samples[i], y * 65535.0, 0.5) << i;
+    }
+    EXPECT_TRUE(std::isnan(EvaluateSegmentedCurve(element.curves[0], 0.25)));
 }
 
 }  // namespace
