@@ -1,11 +1,14 @@
 // The launchers of the text reports and the multi-localized text viewer.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "app/prisolt_dlg.h"
+#include "lut/mpet_clut_browse.h"
+#include "lut/mpet_clut_dlg.h"
 #include "model/crd_info_type.h"
 #include "model/dict_type.h"
 #include "model/mpet_type.h"
@@ -309,9 +312,20 @@ iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
     if (status != kStatusOk) return status;
     const std::string title = CaptionOr(caption, kPrivateTagCaption);
     const auto showBytes = [&] { ShowHexDump(tag.bytes.data(), int32_t(tag.bytes.size())); };
+    // A multi-process tag's CLUTs are browsed node by node from whichever window shows it.
+    iccMultiProcessElementsType mpet;
+    std::function<void()> showClutNodes;
+    if (type == kTypeMultiProcessElements &&
+        mpet.SetRawData(tag.bytes.data(), uint32_t(tag.bytes.size())) == kStatusOk &&
+        !MpetClutElements(mpet).empty())
+        showClutNodes = [&] {
+            CMpetClutDlg browser(mpet, MpetClutCaption(title));
+            browser.DoModal();
+        };
     const auto showValues = [&] {
         CLargeTextDlg window(text, title);
         window.SetTagBytes(tag.bytes.data(), int32_t(tag.bytes.size()));
+        window.SetClutNodes(showClutNodes);
         window.DoModal();
     };
     // Dictionaries show as a table and curves are drawn, their values one click away; every
@@ -327,6 +341,7 @@ iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
     const std::vector<iccCurve> curves = PlottedCurves(type, tag.bytes);
     if (!curves.empty()) {
         CCurveSetDlg plot(curves, title, showValues, showBytes);
+        plot.SetClutNodes(showClutNodes);
         if (plot.Prepare() == kStatusOk) {
             plot.DoModal();
             return kStatusOk;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "fuzz/tag_views.h"
+#include "lut/clut_browse.h"
+#include "lut/mpet_clut_browse.h"
 #include "model/chromaticity_type.h"
 #include "model/cicp_type.h"
 #include "model/colorant_types.h"
@@ -161,6 +163,43 @@ uint64_t ViewCurveSets(iccProfileRW& profile, int32_t index) {
     return sum;
 }
 
+// The CLUT node browser's texts at the first, the middle and the last node of every CLUT, with
+// the lines of at most kBrowsedOutputs outputs each, as the window shows them.
+constexpr uint32_t kBrowsedOutputs = 64;
+
+uint64_t BrowseNodes(const MpetElement& element, const std::vector<uint32_t>& indices) {
+    const std::vector<uint32_t> grid = MpetClutGridPoints(element);
+    const uint64_t node = ClutNodeNumber(indices, grid);
+    uint64_t sum = MpetClutNodeText(element, node).size();
+    const std::optional<uint64_t> first = MpetClutFirstValue(element, node);
+    if (!first) return sum;
+    for (uint32_t k = 0; k < element.outputs && k < kBrowsedOutputs; ++k)
+        sum += MpetClutValueLine(element, *first, k).size();
+    return sum;
+}
+
+uint64_t ViewClutNodes(iccProfileRW& profile, int32_t index) {
+    const uint8_t* bytes = profile.GetTagData(index);
+    if (!bytes) return 0;
+    iccMultiProcessElementsType mpet;
+    if (mpet.SetRawData(bytes, profile.GetTagDataSize(index)) != kStatusOk) return 0;
+    uint64_t sum = 0;
+    for (size_t position : MpetClutElements(mpet)) {
+        const MpetElement& element = mpet.elements[position];
+        sum += MpetClutChoiceText(element, position).size() + MpetClutGridText(element).size();
+        const std::vector<uint32_t> grid = MpetClutGridPoints(element);
+        std::vector<uint32_t> low(grid.size(), 0), middle, high;
+        for (uint32_t g : grid) {
+            sum += MpetClutRangeText(g).size();
+            const int last = std::max(int(g) - 1, 0);
+            middle.push_back(uint32_t(ClutIndexTarget(kScrollPageDown, last / 2, 0, last)));
+            high.push_back(ClampNodeIndex(UINT32_MAX, g));
+        }
+        for (const auto* indices : {&low, &middle, &high}) sum += BrowseNodes(element, *indices);
+    }
+    return sum;
+}
+
 const TagView kReportViews[] = {
     {kTypeMeasurement, ViewReport<MeasurementReport>},
     {kTypeViewingConditions, ViewReport<ViewingConditionsReport>},
@@ -182,6 +221,7 @@ const TagView kReportViews[] = {
     {kTypeCicp, ViewTypeReport},
     {kTypeMultiProcessElements, ViewTypeReport},
     {kTypeMultiProcessElements, ViewCurveSets},
+    {kTypeMultiProcessElements, ViewClutNodes},
     {kTypeVcgt, ViewTypeReport},
     {kTypeVcgt, ViewCurveSets},
     {kTypeUInt8Array, ViewTypeReport},

@@ -12,9 +12,9 @@ int ScrollTarget(unsigned code, int position, int thumb, int last) {
         case kScrollLineDown:
             return std::min(position + 1, last);
         case kScrollPageUp:
-            return std::max(position - 2, 0);
+            return std::max(position - kScrollPageStep, 0);
         case kScrollPageDown:
-            return std::min(position + 2, last);
+            return std::min(position + kScrollPageStep, last);
         case kScrollThumbPosition:
         case kScrollThumbTrack:
             return thumb;

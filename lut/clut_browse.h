@@ -23,6 +23,9 @@ inline constexpr unsigned kScrollPageDown = 3;
 inline constexpr unsigned kScrollThumbPosition = 4;
 inline constexpr unsigned kScrollThumbTrack = 5;
 
+// How far Page Up and Page Down move an index.
+inline constexpr int kScrollPageStep = 2;
+
 // The position a scroll action of the code leads to from position, on a bar of 0 ... last;
 // thumb is the position a thumb action carries.
 int ScrollTarget(unsigned code, int position, int thumb, int last);

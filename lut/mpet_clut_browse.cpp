@@ -42,30 +42,34 @@ std::optional<uint64_t> MpetClutFirstValue(const MpetElement& element, uint64_t 
 
 namespace {
 
-std::string GridProduct(const MpetElement& element) {
-    std::string text;
-    for (uint32_t g : MpetClutGridPoints(element))
-        text += (text.empty() ? "" : " x ") + std::to_string(g);
-    return text.empty() ? "none" : text;
-}
-
 std::string Counted(uint64_t n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
-}  // namespace
-
-std::string MpetClutChoiceText(const MpetElement& element, size_t position) {
-    return "Element " + std::to_string(position + 1) + ": " + std::to_string(element.inputs) +
-           " -> " + std::to_string(element.outputs) + " channels, grid " + GridProduct(element);
-}
-
-std::string MpetClutGridText(const MpetElement& element) {
+// The node count of the grid, or why the grid has none that can be counted.
+std::string NodesText(const MpetElement& element) {
     if (element.inputs > kMpetClutChannels)
         return std::to_string(element.inputs) + " inputs: more than a grid holds";
     const std::optional<uint64_t> nodes = MpetClutNodeCount(MpetClutGridPoints(element));
-    if (!nodes) return "Grid of more than 2^64 nodes";
-    std::string text = Counted(*nodes, "node") + " of " + Counted(element.outputs, "output");
+    return nodes ? Counted(*nodes, "node") : "more than 2^64 nodes";
+}
+
+}  // namespace
+
+std::string MpetClutCaption(const std::string& tagCaption) {
+    return tagCaption + ": CLUT nodes";
+}
+
+std::string MpetClutChoiceText(const MpetElement& element, size_t position) {
+    return "Element " + std::to_string(position + 1) + ": " + std::to_string(element.inputs) +
+           " -> " + std::to_string(element.outputs) + " channels, " + NodesText(element);
+}
+
+std::string MpetClutGridText(const MpetElement& element) {
+    const std::optional<uint64_t> nodes = MpetClutNodeCount(MpetClutGridPoints(element));
+    std::string text = NodesText(element);
+    if (element.inputs > kMpetClutChannels || !nodes) return text;
+    text += " of " + Counted(element.outputs, "output");
     if (*nodes != 0 && !MpetClutFirstValue(element, 0)) text += ", values missing";
     return text;
 }

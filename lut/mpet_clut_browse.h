@@ -31,7 +31,10 @@ std::optional<uint64_t> MpetClutNodeCount(std::span<const uint32_t> gridPoints);
 // hold outputs values for every node of its grid, or the node lies past its last one.
 std::optional<uint64_t> MpetClutFirstValue(const MpetElement& element, uint64_t node);
 
-// The element choice: "Element 2: 3 -> 4 channels, grid 17 x 17 x 17".
+// The browser's caption: the tag's caption, then what it shows.
+std::string MpetClutCaption(const std::string& tagCaption);
+
+// The element choice: "Element 2: 3 -> 4 channels, 4913 nodes".
 std::string MpetClutChoiceText(const MpetElement& element, size_t position);
 
 // "4913 nodes of 3 outputs", or why there is nothing to browse.

@@ -474,6 +474,13 @@ int CScrollBar::GetScrollPos() const {
     return b ? b->value() : 0;
 }
 
+void CScrollBar::SetPageSize(int positions) {
+    QScrollBar* b = Bar(this);
+    if (!b) return;
+    QSignalBlocker block(b);
+    b->setPageStep(std::max(positions, 1));
+}
+
 bool CScrollBar::IsVertical() const {
     QScrollBar* b = Bar(this);
     return b && b->orientation() == Qt::Vertical;

@@ -86,5 +86,7 @@ public:
     // Returns the previous position; positions are kept inside the range.
     int SetScrollPos(int pos, bool redraw = true);
     int GetScrollPos() const;
+    // How many positions the thumb stands for: its length against the bar's.
+    void SetPageSize(int positions);
     bool IsVertical() const;
 };

@@ -488,6 +488,27 @@ Qt::Alignment StaticAlignment(uint32_t style) {
     return h | ((style & kCtlSunken) ? Qt::AlignVCenter : Qt::AlignTop);
 }
 
+// Qt's scroll bars invert their keys so that Up and Page Up step back, which on a horizontal
+// bar makes Right step back too. Here Left and Right step the way their arrows point.
+class ArrowKeyScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool plain =
+            event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+        if (orientation() == Qt::Horizontal && !isRightToLeft() && plain &&
+            (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+            triggerAction(event->key() == Qt::Key_Right ? SliderSingleStepAdd
+                                                        : SliderSingleStepSub);
+            event->accept();
+            return;
+        }
+        QScrollBar::keyPressEvent(event);
+    }
+};
+
 struct Built {
     QWidget* widget;
     std::unique_ptr<CWnd> wrapper;
@@ -624,7 +645,8 @@ Built MakeControl(const ControlTemplate& c, QWidget* host, CWnd* owner, QObject*
             return {tree, std::make_unique<CListCtrl>()};
         }
         case ControlKind::ScrollBar: {
-            auto* bar = new QScrollBar((s & kCtlVertical) ? Qt::Vertical : Qt::Horizontal, host);
+            auto* bar =
+                new ArrowKeyScrollBar((s & kCtlVertical) ? Qt::Vertical : Qt::Horizontal, host);
             bar->setRange(0, 100);
             bar->setTracking(true);
             return {bar, std::make_unique<CScrollBar>()};

@@ -8,7 +8,10 @@ CLargeTextDlg::CLargeTextDlg(std::string text, std::string caption, CWnd* parent
     : CDialog(IDD_LARGE_TEXT, parent), text_(std::move(text)), caption_(std::move(caption)) {}
 
 const MessageMap& CLargeTextDlg::GetMessageMap() const {
-    static const MessageMap map = {MapClicked(kIdcLargeTextBytes, &CLargeTextDlg::OnBytes)};
+    static const MessageMap map = {
+        MapClicked(kIdcLargeTextBytes, &CLargeTextDlg::OnBytes),
+        MapClicked(kIdcLargeTextClutNodes, &CLargeTextDlg::OnClutNodes),
+    };
     return map;
 }
 
@@ -24,9 +27,15 @@ bool CLargeTextDlg::OnInitDialog() {
     SetDlgItemText(kIdcLargeText, ToCrLfLineEndings(text_.c_str()));
     if (bytes_)
         if (CWnd* button = GetDlgItem(kIdcLargeTextBytes)) button->ShowWindow(SW_SHOW);
+    if (showClutNodes_)
+        if (CWnd* button = GetDlgItem(kIdcLargeTextClutNodes)) button->ShowWindow(SW_SHOW);
     return true;
 }
 
 void CLargeTextDlg::OnBytes() {
     ShowHexDump(bytes_, byteCount_);
+}
+
+void CLargeTextDlg::OnClutNodes() {
+    if (showClutNodes_) showClutNodes_();
 }

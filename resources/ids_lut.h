@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "resources/standard_ids.h"
 
@@ -86,3 +87,25 @@ inline constexpr int kIdcMCurveFile = 1201;
 inline constexpr int kIdcClutFile = 1128;
 inline constexpr int kIdcOutputCurveLabel = 1200;
 inline constexpr int kIdcOutputCurveFile = 1129;
+
+// Node browser of a multi-process tag's CLUT elements (IDD_MPET_CLUT): the element, its grid,
+// per input channel a label, an index edit, a scroll bar and the index range, then the node
+// and the values of its output channels. Channel slots come in two columns of eight.
+inline constexpr int IDD_MPET_CLUT = 138;
+inline constexpr int kIdcMpetClutElement = 1450;
+inline constexpr int kIdcMpetClutGrid = 1451;
+inline constexpr int kIdcMpetClutNode = 1452;
+inline constexpr int kIdcMpetClutValues = 1453;
+inline constexpr int kMpetClutChannelSlots = 16;
+inline constexpr int kMpetClutSlotRows = 8;
+using MpetChannelIds = std::array<int, kMpetClutChannelSlots>;
+// Ids first, first + 1, ... of one kind of control, channel 0 first.
+constexpr MpetChannelIds MpetChannelIdsFrom(int first) {
+    MpetChannelIds ids{};
+    for (int k = 0; k < kMpetClutChannelSlots; ++k) ids[std::size_t(k)] = first + k;
+    return ids;
+}
+inline constexpr MpetChannelIds kMpetClutChannelLabels = MpetChannelIdsFrom(1460);
+inline constexpr MpetChannelIds kMpetClutIndexEdits = MpetChannelIdsFrom(1480);
+inline constexpr MpetChannelIds kMpetClutScrollBars = MpetChannelIdsFrom(1500);
+inline constexpr MpetChannelIds kMpetClutRanges = MpetChannelIdsFrom(1520);

@@ -11,6 +11,9 @@ inline constexpr int kIdcHexList = 1081;
 inline constexpr int kIdcLargeText = 1261;
 // Shown when the window reports a tag: opens the dump of the tag's bytes.
 inline constexpr int kIdcLargeTextBytes = 1262;
+// Shown when the window reports a multi-process tag with CLUT elements: opens their node
+// browser.
+inline constexpr int kIdcLargeTextClutNodes = 1443;
 
 // Dictionary window (IDD_DICT): the entries of a 'dict' tag in a table.
 inline constexpr int IDD_DICT = 137;

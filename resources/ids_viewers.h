@@ -12,6 +12,8 @@ inline constexpr int kIdcCurveImport = 1195;
 inline constexpr int IDD_CURVE_SET = 120;
 inline constexpr int kIdcCurveSetValues = 1440;
 inline constexpr int kIdcCurveSetBytes = 1441;
+// Shown for a multi-process tag with CLUT elements: opens their node browser.
+inline constexpr int kIdcCurveSetClutNodes = 1442;
 
 // XYZ viewer.
 inline constexpr int IDD_CIE_XYZ = 109;

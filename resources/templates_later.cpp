@@ -101,6 +101,7 @@ DialogTemplate CurveDialog() {
 DialogTemplate CurveSetDialog() {
     DialogTemplate t = Dialog(IDD_CURVE_SET, "Curves", 362, 223, "MS Sans Serif", kModalStyle);
     t.controls = {
+        Button(kIdcCurveSetClutNodes, "CLUT &nodes...", 305, 141, 50, 14, kCtlHidden),
         Button(kIdcCurveSetValues, "&Values...", 305, 159, 50, 14),
         Button(kIdcCurveSetBytes, "&Bytes...", 305, 177, 50, 14),
         Button(IDOK, "&OK", 305, 195, 50, 14, kCtlDefault),
@@ -280,15 +281,50 @@ DialogTemplate MlutClutPage() {
     return t;
 }
 
+// Slot k of the channel controls: column k / 8, row k % 8.
+void AddMpetClutSlot(std::vector<ControlTemplate>& c, int k) {
+    const int x = 14 + 128 * (k / kMpetClutSlotRows), y = 54 + 13 * (k % kMpetClutSlotRows);
+    const auto at = [](const MpetChannelIds& ids, int k) { return ids[size_t(k)]; };
+    c.push_back(Control(at(kMpetClutChannelLabels, k), ControlKind::Static,
+                        "Ch" + std::to_string(k), x, y + 2, 18, 8));
+    c.push_back(Control(at(kMpetClutIndexEdits, k), ControlKind::Edit, "", x + 20, y, 24, 12,
+                        kCtlBorder | kCtlAutoHScroll | kCtlTabStop));
+    c.push_back(Control(at(kMpetClutScrollBars, k), ControlKind::ScrollBar, "", x + 46, y + 1, 52,
+                        11, kCtlTabStop));
+    c.push_back(Field(at(kMpetClutRanges, k), x + 100, y + 2, 26, 8));
+}
+
+DialogTemplate MpetClutDialog() {
+    DialogTemplate t = Dialog(IDD_MPET_CLUT, "CLUT Nodes", 400, 236, "MS Sans Serif", kModalStyle);
+    auto& c = t.controls;
+    c.push_back(Label("Element:", 7, 9, 38, 8));
+    c.push_back(Control(kIdcMpetClutElement, ControlKind::ComboBox, "", 47, 7, 223, 120,
+                        kCtlDropList | kCtlVScroll | kCtlTabStop));
+    c.push_back(Label("Grid:", 7, 25, 38, 8));
+    c.push_back(Control(kIdcMpetClutGrid, ControlKind::Static, "", 47, 23, 223, 12, kCtlSunken));
+    c.push_back(Control(kIdStatic, ControlKind::GroupBox, "Grid indices (input channels):", 7, 40,
+                        263, 122));
+    for (int k = 0; k < kMpetClutChannelSlots; ++k) AddMpetClutSlot(c, k);
+    c.push_back(Label("Node:", 7, 170, 38, 8));
+    c.push_back(Control(kIdcMpetClutNode, ControlKind::Static, "", 47, 168, 223, 12, kCtlSunken));
+    c.push_back(
+        Control(kIdStatic, ControlKind::GroupBox, "Values (output channels):", 277, 7, 116, 201));
+    c.push_back(Control(kIdcMpetClutValues, ControlKind::ListBox, "", 284, 19, 102, 183,
+                        kCtlVScroll | kCtlBorder | kCtlNoIntegralHeight | kCtlTabStop));
+    c.push_back(Button(IDOK, "&OK", 343, 215, 50, 14, kCtlDefault));
+    return t;
+}
+
 }  // namespace
 
 std::vector<DialogTemplate> LaterViewerTemplates() {
-    return {LutInfoPage(),  Page(IDD_LUT_INPUT_PAGE, "Input Channels", 396),
-            LutClutPage(),  Page(IDD_LUT_OUTPUT_PAGE, "Output Channels", 396),
-            CurveDialog(),  CurveSetDialog(),
-            XyzDialog(),    NamedColour(),
-            FolderDialog(), MultiLocalized(),
-            MlutInfoPage(), Page(IDD_MLUT_B_CURVE_PAGE, "\"B\" Curve", 392),
-            MatrixPage(),   Page(IDD_MLUT_M_CURVE_PAGE, "\"M\" Curve", 392),
-            MlutClutPage(), Page(IDD_MLUT_A_CURVE_PAGE, "\"A\" Curve", 392)};
+    return {LutInfoPage(),   Page(IDD_LUT_INPUT_PAGE, "Input Channels", 396),
+            LutClutPage(),   Page(IDD_LUT_OUTPUT_PAGE, "Output Channels", 396),
+            CurveDialog(),   CurveSetDialog(),
+            XyzDialog(),     NamedColour(),
+            FolderDialog(),  MultiLocalized(),
+            MlutInfoPage(),  Page(IDD_MLUT_B_CURVE_PAGE, "\"B\" Curve", 392),
+            MatrixPage(),    Page(IDD_MLUT_M_CURVE_PAGE, "\"M\" Curve", 392),
+            MlutClutPage(),  Page(IDD_MLUT_A_CURVE_PAGE, "\"A\" Curve", 392),
+            MpetClutDialog()};
 }

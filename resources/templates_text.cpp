@@ -26,6 +26,7 @@ DialogTemplate LargeText() {
         Button(IDOK, "OK", 122, 161, 50, 14, kCtlDefault),
         Button(IDCANCEL, "Cancel", 7, 161, 50, 14, kCtlHidden),
         Button(kIdcLargeTextBytes, "Bytes...", 232, 161, 50, 14, kCtlHidden | kCtlTabStop),
+        Button(kIdcLargeTextClutNodes, "CLUT nodes...", 177, 161, 52, 14, kCtlHidden),
     };
     return t;
 }

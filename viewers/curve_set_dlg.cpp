@@ -27,6 +27,7 @@ const MessageMap& CCurveSetDlg::GetMessageMap() const {
     static const MessageMap map = {
         MapClicked(kIdcCurveSetValues, &CCurveSetDlg::OnValues),
         MapClicked(kIdcCurveSetBytes, &CCurveSetDlg::OnBytes),
+        MapClicked(kIdcCurveSetClutNodes, &CCurveSetDlg::OnClutNodes),
     };
     return map;
 }
@@ -39,6 +40,8 @@ bool CCurveSetDlg::OnInitDialog() {
     plot.width = client.Width() - kPlotRightRoom;
     plot.height = client.Height() - kPlotBottomRoom;
     plot.MapToPixels();
+    if (showClutNodes_)
+        if (CWnd* button = GetDlgItem(kIdcCurveSetClutNodes)) button->ShowWindow(SW_SHOW);
     return true;
 }
 
@@ -53,4 +56,8 @@ void CCurveSetDlg::OnValues() {
 
 void CCurveSetDlg::OnBytes() {
     if (showBytes_) showBytes_();
+}
+
+void CCurveSetDlg::OnClutNodes() {
+    if (showClutNodes_) showClutNodes_();
 }

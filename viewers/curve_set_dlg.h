@@ -1,5 +1,5 @@
 // CCurveSetDlg: several channel curves drawn in the curve plot, with buttons that open the
-// values' report and the tag's bytes.
+// values' report, the tag's bytes and, for a tag with CLUTs, their node browser.
 #pragma once
 
 #include <functional>
@@ -17,6 +17,8 @@ public:
     CCurveSetDlg(const std::vector<iccCurve>& curves, std::string caption,
                  std::function<void()> showValues, std::function<void()> showBytes,
                  CWnd* parent = nullptr);
+    // Shows the CLUT nodes button, which runs show; call before DoModal.
+    void SetClutNodes(std::function<void()> show) { showClutNodes_ = std::move(show); }
     // Prepares the plot; its status tells whether the curves could be sampled.
     iccStatus Prepare();
     bool OnInitDialog() override;
@@ -28,9 +30,11 @@ public:
 private:
     void OnValues();
     void OnBytes();
+    void OnClutNodes();
 
     const std::vector<iccCurve>& curves_;
     std::string caption_;
     std::function<void()> showValues_;
     std::function<void()> showBytes_;
+    std::function<void()> showClutNodes_;
 };

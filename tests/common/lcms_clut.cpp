@@ -12,7 +12,9 @@ LcmsClutProfile LcmsWrittenClut(const std::vector<uint32_t>& grid, uint32_t outp
     cmsHPROFILE h = cmsCreate_sRGBProfile();
     cmsPipeline* lut = cmsPipelineAlloc(nullptr, inputs, outputs);
     if (curvesFirst) {
-        cmsToneCurve* identity = cmsBuildGamma(nullptr, 1.0);
+        // The curves of a curve set are written as segmented curves: one formula, y = x.
+        const cmsCurveSegment line = {-1e22f, 1e22f, 6, {1, 1, 0, 0}, 0, nullptr};
+        cmsToneCurve* identity = cmsBuildSegmentedToneCurve(nullptr, 1, &line);
         std::vector<cmsToneCurve*> curves(inputs, identity);
         cmsPipelineInsertStage(lut, cmsAT_END,
                                cmsStageAllocToneCurves(nullptr, inputs, curves.data()));

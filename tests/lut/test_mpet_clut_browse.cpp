@@ -34,20 +34,19 @@ TEST(MpetClutBrowse, EveryNodeShowsLittleCmsValues) {
         const char* gridText;
         const char* choiceText;
     } cases[] = {
-        {"one input", {5}, 2, "5 nodes of 2 outputs", "Element 1: 1 -> 2 channels, grid 5"},
+        {"one input", {5}, 2, "5 nodes of 2 outputs", "Element 1: 1 -> 2 channels, 5 nodes"},
         {"17^3",
          {17, 17, 17},
          3,
          "4913 nodes of 3 outputs",
-         "Element 1: 3 -> 3 channels, grid 17 x 17 x 17"},
+         "Element 1: 3 -> 3 channels, 4913 nodes"},
         {"unequal counts",
          {2, 9, 4, 3},
          5,
          "216 nodes of 5 outputs",
-         "Element 1: 4 -> 5 channels, grid 2 x 9 x 4 x 3"},
+         "Element 1: 4 -> 5 channels, 216 nodes"},
         {"15 inputs", std::vector<uint32_t>(15, 2), 1, "32768 nodes of 1 output",
-         "Element 1: 15 -> 1 channels, grid 2 x 2 x 2 x 2 x 2 x 2 x 2 x 2 x 2 x 2 x 2 x 2 x 2 "
-         "x 2 x 2"},
+         "Element 1: 15 -> 1 channels, 32768 nodes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,7 +104,7 @@ TEST(MpetClutBrowse, GridsLittleCmsDoesNotWrite) {
               kStatusOk);
     const MpetElement& one = *FirstClut(single);
     EXPECT_EQ(MpetClutGridText(one), "1 node of 3 outputs");
-    EXPECT_EQ(MpetClutChoiceText(one, 0), "Element 1: 3 -> 3 channels, grid 1 x 1 x 1");
+    EXPECT_EQ(MpetClutChoiceText(one, 0), "Element 1: 3 -> 3 channels, 1 node");
     EXPECT_EQ(MpetClutNodeText(one, 0), "0 of 1");
     EXPECT_EQ(MpetClutValueLine(one, *MpetClutFirstValue(one, 0), 2), "Ch2: 1e-07");
     EXPECT_FALSE(MpetClutFirstValue(one, 1));
@@ -136,7 +135,8 @@ TEST(MpetClutBrowse, SeveralClutsAreOfferedInTagOrder) {
                                          ClutElement({3}, 1, {0, 0.25f, 1})})),
               kStatusOk);
     EXPECT_EQ(MpetClutElements(tag), (std::vector<size_t>{0, 2}));
-    EXPECT_EQ(MpetClutChoiceText(tag.elements[2], 2), "Element 3: 1 -> 1 channels, grid 3");
+    EXPECT_EQ(MpetClutCaption("D2B0 Tag"), "D2B0 Tag: CLUT nodes");
+    EXPECT_EQ(MpetClutChoiceText(tag.elements[2], 2), "Element 3: 1 -> 1 channels, 3 nodes");
     iccMultiProcessElementsType curvesOnly;
     ASSERT_EQ(LoadTagBytes(curvesOnly, MpetTag(1, 1, {curves})), kStatusOk);
     EXPECT_TRUE(MpetClutElements(curvesOnly).empty());
@@ -153,7 +153,8 @@ TEST(MpetClutBrowse, HostileGridsShowNothing) {
     huge.outputs = 3;
     huge.gridPoints.fill(255);
     EXPECT_FALSE(MpetClutNodeCount(MpetClutGridPoints(huge)));
-    EXPECT_EQ(MpetClutGridText(huge), "Grid of more than 2^64 nodes");
+    EXPECT_EQ(MpetClutGridText(huge), "more than 2^64 nodes");
+    EXPECT_EQ(MpetClutChoiceText(huge, 0), "Element 1: 16 -> 3 channels, more than 2^64 nodes");
     EXPECT_FALSE(MpetClutFirstValue(huge, 0));
     EXPECT_EQ(MpetClutNodeText(huge, 0), "none");
     // Nodes times outputs past 64 bits, and values short of the nodes.
@@ -177,6 +178,8 @@ TEST(MpetClutBrowse, HostileGridsShowNothing) {
     tooManyInputs.inputs = 17;
     EXPECT_FALSE(MpetClutFirstValue(tooManyInputs, 0));
     EXPECT_EQ(MpetClutGridText(tooManyInputs), "17 inputs: more than a grid holds");
+    EXPECT_EQ(MpetClutChoiceText(tooManyInputs, 4),
+              "Element 5: 17 -> 2 channels, 17 inputs: more than a grid holds");
 }
 
 TEST(MpetClutBrowse, FloatTextsAreShortestAndReadBack) {

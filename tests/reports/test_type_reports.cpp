@@ -68,10 +68,10 @@ TEST(TypeReports, DictionaryRowsAndUnknownElementsInHex) {
 }
 
 TEST(TypeReports, FormulaSegmentsNameTheirFunctionAndParameters) {
-    const std::vector<uint8_t> mpet = MpetTag(
-        1, 1,
-        {CurveSet({SegmentedCurve({0.5f}, {FormulaSegment(3, {2.5f, 1, 0.5f, 0.25f, -1}),
-                                           FormulaSegment(2, {1, 2, 3, 4, 5})})})});
+    const std::vector<uint8_t> mpet =
+        MpetTag(1, 1,
+                {CurveSet({SegmentedCurve({0.5f}, {FormulaSegment(3, {2.5f, 1, 0.5f, 0.25f, -1}),
+                                                   FormulaSegment(2, {1, 2, 3, 4, 5})})})});
     const std::string text = Of<iccMultiProcessElementsType>(mpet, MultiProcessElementsReport);
     EXPECT_NE(text.find("    Segment 1: formula type 3 (Y = a*(b*X + c)^g + d): g = 2.5 a = 1 "
                         "b = 0.5 c = 0.25 d = -1\n"

@@ -8,8 +8,10 @@
 
 using namespace std::string_literals;
 
+#include "lut/mpet_clut_dlg.h"
 #include "reports/hex_dlg.h"
 #include "reports/large_text_dlg.h"
+#include "tests/common/mpet_fixtures.h"
 #include "tests/common/tag_fixtures.h"
 #include "tests/ui/app_fixture.h"
 #include "viewers/curve_dlg.h"
@@ -121,6 +123,18 @@ TEST_F(AppTest, EveryWindowGrowsAndShrinksWithItsListOrPlot) {
                              Screenshot("resized_large_text"));
     });
     text.DoModal();
+    iccMultiProcessElementsType mpet;
+    ASSERT_EQ(LoadTagBytes(mpet, MpetTag(2, 3, {ClutElement({2, 2}, 3, std::vector<float>(12))})),
+              kStatusOk);
+    CMpetClutDlg browser(mpet, "CLUT");
+    driver->AnswerDialog(IDD_MPET_CLUT).Run([&](CWnd& v) {
+        ExpectFollowsItsSize(
+            v, {"CLUT node browser", kIdcMpetClutValues, IDOK, kIdcMpetClutElement, nullptr},
+            Screenshot("resized_mpet_clut_nodes"));
+        EXPECT_EQ(Place(v, kMpetClutScrollBars[15]).size(),
+                  Place(v, kMpetClutScrollBars[0]).size());
+    });
+    browser.DoModal();
     EXPECT_TRUE(driver->MessageBoxes().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
