@@ -22,6 +22,9 @@ inline constexpr unsigned kScrollPageUp = 2;
 inline constexpr unsigned kScrollPageDown = 3;
 inline constexpr unsigned kScrollThumbPosition = 4;
 inline constexpr unsigned kScrollThumbTrack = 5;
+// The ends of the bar (Home and End).
+inline constexpr unsigned kScrollTop = 6;
+inline constexpr unsigned kScrollBottom = 7;
 
 // How far Page Up and Page Down move an index.
 inline constexpr int kScrollPageStep = 2;

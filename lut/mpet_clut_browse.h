@@ -14,10 +14,6 @@
 // The browser has index controls for as many input channels as a CLUT element can have.
 inline constexpr uint32_t kMpetClutChannels = kElementGridBytes;
 
-// Scroll-bar codes of the ends of a bar (Home and End), as the windowing layer numbers them.
-inline constexpr unsigned kScrollTop = 6;
-inline constexpr unsigned kScrollBottom = 7;
-
 // The positions in the tag of its decoded CLUT elements, in tag order.
 std::vector<size_t> MpetClutElements(const iccMultiProcessElementsType& tag);
 

@@ -100,8 +100,10 @@ void iccValidationChecker::CheckHeader() {
 
 void iccValidationChecker::CheckIlluminant() {
     const int32_t* e = profile_.header.illuminant;
-    int32_t worst = 0;
-    for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(e[k] - kD50Encoded[k]));
+    // In 64 bits: a value near the most negative number is further from D50 than 32 bits hold.
+    int64_t worst = 0;
+    for (int k = 0; k < 3; ++k)
+        worst = std::max(worst, std::abs(int64_t(e[k]) - int64_t(kD50Encoded[k])));
     if (worst <= kD50RoundingUnits) return;
     const double x = S15Fixed16ToDouble(e[0]), y = S15Fixed16ToDouble(e[1]),
                  z = S15Fixed16ToDouble(e[2]);

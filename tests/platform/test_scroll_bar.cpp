@@ -1,5 +1,9 @@
 // Scroll bars: actions reach the handler with the codes and thumb positions, and the thumb
 // moves only where the handler puts it.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include "resources/control_ids.h"
 #include "tests/platform/platform_test.h"
 
@@ -86,6 +90,30 @@ TEST_F(ScrollBarTest, HandlerReceivesCodesAndMovesTheThumb) {
     std::vector<Seen> expected = {{SB_LINERIGHT, 0, 2}, {SB_LINERIGHT, 0, 3},
                                   {SB_LINERIGHT, 0, 4}, {SB_PAGELEFT, 0, 4},
                                   {SB_LINELEFT, 0, 2},  {SB_THUMBTRACK, 3, 1}};
+    EXPECT_EQ(dialog.seen, expected);
+}
+
+// Keys typed at a horizontal bar: Right steps on and Left back, the way their arrows point
+// (Qt's own bars step back on Right); Home and End reach the ends.
+TEST_F(ScrollBarTest, ArrowKeysStepTheWayTheyPoint) {
+    RecordDialog dialog(true);
+    std::vector<int> positions;
+    driver.AnswerDialog(IDD_MULTI_LOCALIZED)
+        .Run([&](CWnd& w) {
+            CScrollBar* bar = static_cast<CDialog&>(w).GetScrollBar(kIdcRecordScroll);
+            ASSERT_NE(bar, nullptr);
+            for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_End,
+                                Qt::Key_Home, Qt::Key_PageDown}) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QCoreApplication::sendEvent(bar->GetWidget(), &press);
+                positions.push_back(bar->GetScrollPos());
+            }
+        })
+        .Ok();
+    dialog.DoModal();
+    EXPECT_EQ(positions, (std::vector<int>{3, 4, 3, 3, 3, 4}));
+    std::vector<Seen> expected = {{SB_LINERIGHT, 0, 2}, {SB_LINERIGHT, 0, 3}, {SB_LINELEFT, 0, 4},
+                                  {SB_BOTTOM, 0, 3},    {SB_TOP, 0, 3},       {SB_PAGERIGHT, 0, 3}};
     EXPECT_EQ(dialog.seen, expected);
 }
 

@@ -289,3 +289,41 @@ TEST(Templates, ClutPageLabelsLeaveTheScrollBarsFree) {
         }
     }
 }
+
+// The CLUT node browser's sixteen channel slots stand inside their group box, apart from each
+// other and from everything else, each of a label, an index edit, a bar and a range field.
+TEST(Templates, MpetClutSlotsStandApartInsideTheirGroup) {
+    const DialogTemplate* t = FindDialogTemplate(IDD_MPET_CLUT);
+    ASSERT_NE(t, nullptr);
+    const ControlTemplate* group = nullptr;
+    for (const ControlTemplate& c : t->controls)
+        if (c.kind == ControlKind::GroupBox && c.text.rfind("Grid indices", 0) == 0) group = &c;
+    ASSERT_NE(group, nullptr);
+    const auto apart = [](const ControlTemplate& a, const ControlTemplate& b) {
+        return a.x + a.cx <= b.x || b.x + b.cx <= a.x || a.y + a.cy <= b.y || b.y + b.cy <= a.y;
+    };
+    for (int k = 0; k < kMpetClutChannelSlots; ++k) {
+        const size_t slot = size_t(k);
+        const struct {
+            int id;
+            ControlKind kind;
+        } parts[] = {{kMpetClutChannelLabels[slot], ControlKind::Static},
+                     {kMpetClutIndexEdits[slot], ControlKind::Edit},
+                     {kMpetClutScrollBars[slot], ControlKind::ScrollBar},
+                     {kMpetClutRanges[slot], ControlKind::Static}};
+        for (const auto& part : parts) {
+            const ControlTemplate* c = t->FindControl(part.id);
+            ASSERT_NE(c, nullptr) << part.id;
+            EXPECT_EQ(c->kind, part.kind) << part.id;
+            EXPECT_TRUE(c->x > group->x && c->y > group->y && c->x + c->cx < group->x + group->cx &&
+                        c->y + c->cy < group->y + group->cy)
+                << "slot " << k << " control " << part.id << " outside its group";
+            // A combo box's height is that of its dropped list, which may cover what is below.
+            for (const ControlTemplate& other : t->controls)
+                if (&other != c && other.kind != ControlKind::GroupBox &&
+                    other.kind != ControlKind::ComboBox)
+                    EXPECT_TRUE(apart(*c, other)) << part.id << " over " << other.id;
+        }
+        EXPECT_EQ(t->FindControl(kMpetClutChannelLabels[slot])->text, "Ch" + std::to_string(k));
+    }
+}
