@@ -319,10 +319,12 @@ TEST(Templates, MpetClutSlotsStandApartInsideTheirGroup) {
                         c->y + c->cy < group->y + group->cy)
                 << "slot " << k << " control " << part.id << " outside its group";
             // A combo box's height is that of its dropped list, which may cover what is below.
-            for (const ControlTemplate& other : t->controls)
+            for (const ControlTemplate& other : t->controls) {
                 if (&other != c && other.kind != ControlKind::GroupBox &&
-                    other.kind != ControlKind::ComboBox)
+                    other.kind != ControlKind::ComboBox) {
                     EXPECT_TRUE(apart(*c, other)) << part.id << " over " << other.id;
+                }
+            }
         }
         EXPECT_EQ(t->FindControl(kMpetClutChannelLabels[slot])->text, "Ch" + std::to_string(k));
     }
