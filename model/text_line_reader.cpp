@@ -39,8 +39,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // How much of a file is read at a time; a line that fits the limit always fits the buffer.
 constexpr size_t kReadChunk = 64 * 1024;
 static_assert(kReadChunk > 2 * (kMaxTextLine + 2));
-// Buffered text goes to the file once this much is held.
-constexpr size_t kWriteChunk = 64 * 1024;
 
 }  // namespace
 
@@ -228,18 +226,6 @@ void iccTextFileWriter::Flush() {
     if (!file_ || failed_ || buffer_.empty()) return;
     if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
     buffer_.clear();
-}
-
-void iccTextFileWriter::Write(std::string_view text) {
-    if (!file_ || failed_) return;
-    buffer_.append(text);
-    if (buffer_.size() >= kWriteChunk) Flush();
-}
-
-void iccTextFileWriter::WriteUnsigned(uint64_t value) {
-    char text[24];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    Write(std::string_view(text, size_t(result.ptr - text)));
 }
 
 void iccTextFileWriter::WriteFixed6(double value) {

@@ -2,6 +2,7 @@
 // locale-independent numbers and the joining of folder and file names.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -15,6 +16,8 @@
 inline constexpr size_t kMaxTextLine = 1022;
 // Joined paths must fit a 1024-byte buffer with its terminating NUL.
 inline constexpr size_t kMaxTextPath = 1023;
+// An exported file is handed to the system in pieces of this size.
+inline constexpr size_t kWriteChunk = 64 * 1024;
 
 // Where and why an import refused a text file: the file, the line (counted from 1) and the
 // value as it stands there. The windows add Text() to their own failure message.
@@ -120,9 +123,18 @@ public:
 
     // kStatusFileError when the file cannot be created.
     iccStatus Open(const std::string& path);
-    void Write(std::string_view text);
+    // Inline: a table's export calls these several times for each of its numbers.
+    void Write(std::string_view text) {
+        if (!file_ || failed_) return;
+        buffer_.append(text);
+        if (buffer_.size() >= kWriteChunk) Flush();
+    }
     // value in decimal, as "%u" or "%llu" print it.
-    void WriteUnsigned(uint64_t value);
+    void WriteUnsigned(uint64_t value) {
+        char text[24];
+        const auto result = std::to_chars(text, text + sizeof text, value);
+        Write(std::string_view(text, size_t(result.ptr - text)));
+    }
     // value with six decimals, as FormatFixed6 gives it.
     void WriteFixed6(double value);
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
