@@ -94,7 +94,9 @@ CPrisoltDlg::CPrisoltDlg(CWnd* parent) : CDialog(IDD_PRISOLT_DIALOG, parent) {
 }
 
 CPrisoltDlg::~CPrisoltDlg() {
-    if (CWinApp* app = AfxGetApp())
+    // Written (and synced to the disk) only when it changed.
+    CWinApp* app = AfxGetApp();
+    if (app && app->GetProfileString(kDataFolderSection, kDataFolderEntry) != DataFolder())
         app->WriteProfileString(kDataFolderSection, kDataFolderEntry, DataFolder());
 }
 
@@ -339,9 +341,14 @@ void CPrisoltDlg::StoreWindowPlace() {
     CWinApp* app = AfxGetApp();
     if (!app) return;
     const CPoint place = GetWindowPosition();
-    app->WriteProfileInt(kWindowSection, kWindowLeftEntry, place.x);
-    app->WriteProfileInt(kWindowSection, kWindowTopEntry, place.y);
-    app->WriteProfileInt(kWindowSection, kWindowPlacedEntry, 1);
+    // The settings file is written (and synced to the disk) only when the place changed.
+    if (app->GetProfileInt(kWindowSection, kWindowPlacedEntry, 0) == 1 &&
+        app->GetProfileInt(kWindowSection, kWindowLeftEntry, 0) == place.x &&
+        app->GetProfileInt(kWindowSection, kWindowTopEntry, 0) == place.y)
+        return;
+    app->WriteProfileInts(
+        kWindowSection,
+        {{kWindowLeftEntry, place.x}, {kWindowTopEntry, place.y}, {kWindowPlacedEntry, 1}});
 }
 
 void CPrisoltDlg::OnDropFiles(const NotifyInfo& info) {

@@ -226,8 +226,8 @@ void RememberSize(QWidget* window, const std::string& kind) {
     if (size == window->minimumSize() &&
         app->GetProfileInt(kWindowSizeSection, kind + ".width", 0) == 0)
         return;
-    app->WriteProfileInt(kWindowSizeSection, kind + ".width", size.width());
-    app->WriteProfileInt(kWindowSizeSection, kind + ".height", size.height());
+    app->WriteProfileInts(kWindowSizeSection,
+                          {{kind + ".width", size.width()}, {kind + ".height", size.height()}});
 }
 
 void CDialog::RestoreWindowSize() {

@@ -121,6 +121,14 @@ bool CWinApp::WriteProfileInt(const std::string& section, const std::string& ent
     return settings->status() == QSettings::NoError;
 }
 
+bool CWinApp::WriteProfileInts(const std::string& section,
+                               const std::vector<std::pair<std::string, int>>& entries) {
+    auto settings = OpenSettings(*this);
+    for (const auto& [entry, value] : entries) settings->setValue(Key(section, entry), value);
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
 HICON CWinApp::LoadIcon(int id) const {
     return LoadIconResource(id);
 }

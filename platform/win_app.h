@@ -37,6 +37,9 @@ public:
                              const std::vector<std::pair<std::string, std::string>>& entries);
     int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) const;
     bool WriteProfileInt(const std::string& section, const std::string& entry, int value);
+    // Several numbers of one section, written to the settings file at once.
+    bool WriteProfileInts(const std::string& section,
+                          const std::vector<std::pair<std::string, int>>& entries);
 
     // An icon of the resources; null when there is none. Icons live as long as the process.
     HICON LoadIcon(int id) const;

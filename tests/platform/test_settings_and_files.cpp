@@ -54,6 +54,22 @@ TEST_F(SettingsTest, SeveralEntriesWrittenAtOnceReadBackEachAndKeepTheOthers) {
     EXPECT_EQ(again.GetProfileString("File", "Data_Dir", "none"), "/kept");
 }
 
+TEST_F(SettingsTest, SeveralNumbersWrittenAtOnceReadBackEachAndKeepTheOthers) {
+    {
+        CWinApp app("Prisolt");
+        app.SetRegistryKey("Tervane");
+        ASSERT_TRUE(app.WriteProfileInt("Window", "Kept", 5));
+        ASSERT_TRUE(app.WriteProfileInts("Window", {{"Left", -40}, {"Top", 30}}));
+        ASSERT_TRUE(app.WriteProfileInts("Window", {{"Top", 31}, {"Placed", 1}}));
+    }
+    CWinApp again("Prisolt");
+    again.SetRegistryKey("Tervane");
+    EXPECT_EQ(again.GetProfileInt("Window", "Left", 0), -40);
+    EXPECT_EQ(again.GetProfileInt("Window", "Top", 0), 31);
+    EXPECT_EQ(again.GetProfileInt("Window", "Placed", 0), 1);
+    EXPECT_EQ(again.GetProfileInt("Window", "Kept", 0), 5);
+}
+
 TEST_F(SettingsTest, RegistryKeySeparatesSettings) {
     CWinApp app("Prisolt");
     app.SetRegistryKey("Tervane");

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "app/recent_files.h"
@@ -5,6 +7,14 @@
 #include "tests/ui/app_fixture.h"
 
 namespace {
+
+// The settings files under the fixture's settings folder.
+std::vector<std::filesystem::path> SettingsFilesIn(const std::string& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    return files;
+}
 
 std::vector<uint8_t> WhitePointProfile() {
     return BuildProfile({{"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}}, 0x02100000);
@@ -73,6 +83,26 @@ TEST_F(AppTest, WindowComesBackWhereItWasClosed) {
         EXPECT_GT(place.x, -1000);
         EXPECT_GT(place.y, -1000);
     });
+}
+
+// Each write of the settings file is synced to the disk, so closing the window where it was
+// opened leaves the file as it is.
+TEST_F(AppTest, ClosingTheWindowInItsPlaceWritesNoSettings) {
+    RunMainWindow("", [&](CPrisoltDlg& w) { ASSERT_TRUE(w.MoveWindowOnScreen(CPoint(40, 30))); });
+    const std::vector<std::filesystem::path> files = SettingsFilesIn(folder + "/settings");
+    ASSERT_EQ(files.size(), 1u);
+    const auto written = std::filesystem::last_write_time(files[0]);
+    struct stat before {};
+    ASSERT_EQ(::stat(files[0].c_str(), &before), 0);
+    RunMainWindow("", [&](CPrisoltDlg& w) { EXPECT_EQ(w.GetWindowPosition(), CPoint(40, 30)); });
+    struct stat after {};
+    ASSERT_EQ(::stat(files[0].c_str(), &after), 0);
+    // The settings are replaced through a new file, so an unwritten file keeps its inode.
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(std::filesystem::last_write_time(files[0]), written);
+    // Moved, it is written again.
+    RunMainWindow("", [&](CPrisoltDlg& w) { ASSERT_TRUE(w.MoveWindowOnScreen(CPoint(60, 50))); });
+    RunMainWindow("", [&](CPrisoltDlg& w) { EXPECT_EQ(w.GetWindowPosition(), CPoint(60, 50)); });
 }
 
 TEST_F(AppTest, CommandLineOpensTheFirstFilePastQtsOptions) {
