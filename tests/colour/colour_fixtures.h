@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "colour/lcms_handles.h"
+#include "tests/common/lcms.h"
 
 inline std::vector<uint8_t> SavedBytes(cmsHPROFILE profile) {
-    cmsUInt32Number size = 0;
-    if (!profile || !cmsSaveProfileToMem(profile, nullptr, &size)) return {};
-    std::vector<uint8_t> bytes(size);
-    if (!cmsSaveProfileToMem(profile, bytes.data(), &size)) return {};
-    return bytes;
+    return LcmsSaved(profile);
 }
 
 inline std::vector<uint8_t> SrgbBytes() {

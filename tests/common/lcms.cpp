@@ -5,6 +5,14 @@
 
 #include <cstring>
 
+std::vector<uint8_t> LcmsSaved(cmsHPROFILE h) {
+    cmsUInt32Number size = 0;
+    if (!h || !cmsSaveProfileToMem(h, nullptr, &size) || size == 0) return {};
+    std::vector<uint8_t> bytes(size);
+    if (!cmsSaveProfileToMem(h, bytes.data(), &size)) return {};
+    return bytes;
+}
+
 std::vector<uint8_t> LcmsRawTag(cmsHPROFILE h, uint32_t signature) {
     const cmsUInt32Number n = cmsReadRawTag(h, cmsTagSignature(signature), nullptr, 0);
     std::vector<uint8_t> bytes(n);

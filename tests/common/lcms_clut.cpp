@@ -31,10 +31,7 @@ LcmsClutProfile LcmsWrittenClut(const std::vector<uint32_t>& grid, uint32_t outp
     cmsWriteTag(h, cmsSigDToB0Tag, lut);
     cmsPipelineFree(lut);
     LcmsClutProfile written;
-    cmsUInt32Number n = 0;
-    cmsSaveProfileToMem(h, nullptr, &n);
-    written.profile.resize(n);
-    cmsSaveProfileToMem(h, written.profile.data(), &n);
+    written.profile = LcmsSaved(h);
     cmsCloseProfile(h);
     LcmsProfile reopened(written.profile);
     if (reopened.handle) written.tag = LcmsRawTag(reopened.handle, cmsSigDToB0Tag);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/common/lcms.h"
+
 struct MlutProfileRecipe {
     bool aToB = true;
     std::vector<uint32_t> grid = {9, 17, 5};
@@ -76,13 +78,8 @@ inline std::vector<uint8_t> LcmsMlutProfile(const MlutProfileRecipe& r) {
     cmsSetColorSpace(peer, r.colorSpace);
     cmsSetPCS(peer, r.pcs);
     std::vector<uint8_t> file;
-    if (cmsWriteTag(peer, r.aToB ? cmsSigAToB0Tag : cmsSigBToA0Tag, pipeline)) {
-        cmsUInt32Number length = 0;
-        if (cmsSaveProfileToMem(peer, nullptr, &length)) {
-            file.resize(length);
-            if (!cmsSaveProfileToMem(peer, file.data(), &length)) file.clear();
-        }
-    }
+    if (cmsWriteTag(peer, r.aToB ? cmsSigAToB0Tag : cmsSigBToA0Tag, pipeline))
+        file = LcmsSaved(peer);
     cmsCloseProfile(peer);
     cmsPipelineFree(pipeline);
     return file;

@@ -12,6 +12,7 @@
 #include "model/mlut_type.h"
 #include "model/profile.h"
 #include "tests/common/corpus.h"
+#include "tests/common/lcms.h"
 #include "tests/common/tag_fixtures.h"
 
 namespace {
@@ -626,10 +627,8 @@ TEST_F(LittleCmsWritten, DecodeReencodeAndDecodeAgain) {
         cmsSetPCS(peer, cmsSigLabData);
         const cmsTagSignature tagSignature = aToB ? cmsSigAToB0Tag : cmsSigBToA0Tag;
         ASSERT_TRUE(cmsWriteTag(peer, tagSignature, pipeline)) << c.name;
-        cmsUInt32Number length = 0;
-        ASSERT_TRUE(cmsSaveProfileToMem(peer, nullptr, &length));
-        std::vector<uint8_t> file(length);
-        ASSERT_TRUE(cmsSaveProfileToMem(peer, file.data(), &length));
+        const std::vector<uint8_t> file = LcmsSaved(peer);
+        ASSERT_FALSE(file.empty());
         cmsCloseProfile(peer);
         cmsPipelineFree(pipeline);
 

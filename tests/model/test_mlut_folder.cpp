@@ -11,6 +11,7 @@
 #include "model/profile.h"
 #include "model/text_line_reader.h"
 #include "tests/common/corpus.h"
+#include "tests/common/lcms.h"
 #include "tests/common/tag_fixtures.h"
 #include "tests/common/text_files.h"
 
@@ -350,10 +351,8 @@ TEST_F(MlutFolder, LittleCmsTagsRoundTripThroughTheirFolder) {
         cmsSetPCS(peer, cmsSigLabData);
         const cmsTagSignature signature = aToB ? cmsSigAToB0Tag : cmsSigBToA0Tag;
         ASSERT_TRUE(cmsWriteTag(peer, signature, pipeline));
-        cmsUInt32Number length = 0;
-        ASSERT_TRUE(cmsSaveProfileToMem(peer, nullptr, &length));
-        std::vector<uint8_t> file(length);
-        ASSERT_TRUE(cmsSaveProfileToMem(peer, file.data(), &length));
+        const std::vector<uint8_t> file = LcmsSaved(peer);
+        ASSERT_FALSE(file.empty());
         cmsCloseProfile(peer);
         cmsPipelineFree(pipeline);
         for (auto* c : curves) cmsFreeToneCurve(c);

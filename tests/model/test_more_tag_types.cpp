@@ -40,10 +40,8 @@ public:
     }
     // Saves the profile; the reopened copy is what the test reads back.
     void Save() {
-        cmsUInt32Number n = 0;
-        ASSERT_TRUE(cmsSaveProfileToMem(profile_, nullptr, &n));
-        bytes_.resize(n);
-        ASSERT_TRUE(cmsSaveProfileToMem(profile_, bytes_.data(), &n));
+        bytes_ = LcmsSaved(profile_);
+        ASSERT_FALSE(bytes_.empty());
         reopened_ = std::make_unique<LcmsProfile>(bytes_);
         ASSERT_NE(reopened_->handle, nullptr);
     }

@@ -45,10 +45,7 @@ WrittenChain LcmsWrittenChain() {
     cmsPipelineFree(lut);
     cmsFreeToneCurve(curve);
     WrittenChain chain;
-    cmsUInt32Number n = 0;
-    cmsSaveProfileToMem(h, nullptr, &n);
-    chain.profile.resize(n);
-    cmsSaveProfileToMem(h, chain.profile.data(), &n);
+    chain.profile = LcmsSaved(h);
     cmsCloseProfile(h);
     LcmsProfile reopened(chain.profile);
     chain.bytes = LcmsRawTag(reopened.handle, cmsSigDToB0Tag);

@@ -9,6 +9,7 @@
 #include "model/profile.h"
 #include "model/profile_sequence_type.h"
 #include "tests/common/corpus.h"
+#include "tests/common/lcms.h"
 #include "tests/common/tag_fixtures.h"
 
 namespace {
@@ -267,10 +268,8 @@ std::vector<uint8_t> LcmsProfileWithSequence(double version) {
     }
     EXPECT_TRUE(cmsWriteTag(h, cmsSigProfileSequenceDescTag, seq));
     cmsFreeProfileSequenceDescription(seq);
-    cmsUInt32Number size = 0;
-    EXPECT_TRUE(cmsSaveProfileToMem(h, nullptr, &size));
-    std::vector<uint8_t> bytes(size);
-    EXPECT_TRUE(cmsSaveProfileToMem(h, bytes.data(), &size));
+    std::vector<uint8_t> bytes = LcmsSaved(h);
+    EXPECT_FALSE(bytes.empty());
     cmsCloseProfile(h);
     return bytes;
 }

@@ -24,10 +24,7 @@ std::vector<uint8_t> LcmsProfileWith(
     const std::vector<std::pair<cmsTagSignature, const void*>>& tags) {
     cmsHPROFILE h = cmsCreate_sRGBProfile();
     for (const auto& [signature, value] : tags) EXPECT_TRUE(cmsWriteTag(h, signature, value));
-    cmsUInt32Number n = 0;
-    cmsSaveProfileToMem(h, nullptr, &n);
-    std::vector<uint8_t> bytes(n);
-    cmsSaveProfileToMem(h, bytes.data(), &n);
+    std::vector<uint8_t> bytes = LcmsSaved(h);
     cmsCloseProfile(h);
     return bytes;
 }

@@ -72,16 +72,6 @@ TEST(ValidateCorpus, EveryFindingIsInTheReviewedTable) {
     EXPECT_TRUE(disappeared.empty()) << "Findings no longer found:\n" << disappeared;
 }
 
-// Little CMS's own writer: what it saves and reads back must hold no error.
-std::vector<uint8_t> SavedByLcms(cmsHPROFILE profile) {
-    cmsUInt32Number size = 0;
-    std::vector<uint8_t> bytes;
-    if (!cmsSaveProfileToMem(profile, nullptr, &size) || size == 0) return bytes;
-    bytes.resize(size);
-    if (!cmsSaveProfileToMem(profile, bytes.data(), &size)) bytes.clear();
-    return bytes;
-}
-
 // Whether Little CMS reads the bytes back and every tag of them.
 bool LcmsReadsBackCleanly(const std::vector<uint8_t>& bytes) {
     LcmsProfile reread(bytes);
@@ -116,7 +106,7 @@ TEST(ValidateCorpus, ProfilesLittleCmsBuildsHaveNoErrors) {
         ASSERT_NE(b.profile, nullptr);
         for (double version : {2.1, 4.3}) {
             cmsSetProfileVersion(b.profile, version);
-            const std::vector<uint8_t> bytes = SavedByLcms(b.profile);
+            const std::vector<uint8_t> bytes = LcmsSaved(b.profile);
             if (!LcmsReadsBackCleanly(bytes)) continue;
             iccStatus status;
             const auto findings = ValidateBytes(bytes, status);
@@ -140,7 +130,7 @@ TEST(ValidateCorpus, LittleCmsRewritingACorpusProfileAddsNoError) {
         const std::vector<uint8_t> original = ReadFileBytes(path);
         LcmsProfile opened(original);
         if (!opened.handle) continue;
-        const std::vector<uint8_t> rewritten = SavedByLcms(opened.handle);
+        const std::vector<uint8_t> rewritten = LcmsSaved(opened.handle);
         if (!LcmsReadsBackCleanly(rewritten)) continue;
         iccStatus status;
         const std::set<std::string> before = ErrorCodes(ValidateBytes(original, status));

@@ -18,6 +18,7 @@
 #include "platform/test_driver.h"
 #include "resources/control_ids.h"
 #include "resources/dialog_template.h"
+#include "tests/common/lcms.h"
 #include "tests/common/tag_fixtures.h"
 
 class AppTest : public ::testing::Test {
@@ -53,12 +54,3 @@ bool ShowsFixedPitchFont(CWnd& control);
 std::vector<uint8_t> XyzTagBytes(double x, double y, double z);
 // A small profile with the given tags and version; a desc is not added.
 std::vector<uint8_t> SmallProfile(const std::vector<std::string>& signatures, uint32_t version);
-
-struct LcmsProfile {
-    explicit LcmsProfile(const std::string& path)
-        : handle(cmsOpenProfileFromFile(path.c_str(), "r")) {}
-    ~LcmsProfile() {
-        if (handle) cmsCloseProfile(handle);
-    }
-    cmsHPROFILE handle;
-};
