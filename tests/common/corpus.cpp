@@ -135,3 +135,13 @@ std::vector<uint8_t> BuildProfile(const std::vector<TestTag>& tags, uint32_t ver
     PutBE32(out, 0, uint32_t(out.size()));
     return out;
 }
+
+std::vector<uint8_t> PatternBytes(size_t size) {
+    std::vector<uint8_t> bytes(size);
+    uint32_t x = 12345;
+    for (auto& b : bytes) {
+        x = x * 1103515245u + 12345u;
+        b = uint8_t(x >> 16);
+    }
+    return bytes;
+}

@@ -25,6 +25,9 @@ std::string BaseName(const std::string& path);
 // a letter or digit made '_', then "_" and the index.
 std::string CorpusTestName(const std::string& path, size_t index);
 
+// size bytes of a fixed pseudo-random pattern, for dumps and large tags.
+std::vector<uint8_t> PatternBytes(size_t size);
+
 // Builds a minimal profile in file order: a header and tags laid out after the table.
 struct TestTag {
     std::string signature;

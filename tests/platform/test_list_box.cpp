@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "resources/control_ids.h"
+#include "tests/common/corpus.h"
 #include "tests/platform/platform_test.h"
 
 namespace {
@@ -19,18 +20,8 @@ std::string DumpLine(const std::vector<uint8_t>& bytes, int64_t line) {
     return text;
 }
 
-std::vector<uint8_t> Pattern(size_t size) {
-    std::vector<uint8_t> bytes(size);
-    uint32_t x = 12345;
-    for (auto& b : bytes) {
-        x = x * 1103515245u + 12345u;
-        b = uint8_t(x >> 16);
-    }
-    return bytes;
-}
-
 TEST_F(ListBoxTest, LinesFromASourceEqualTheStoredLines) {
-    std::vector<uint8_t> bytes = Pattern(16 * 300 + 5);
+    std::vector<uint8_t> bytes = PatternBytes(16 * 300 + 5);
     int64_t count = int64_t((bytes.size() + 15) / 16);
     std::vector<std::string> stored, onDemand;
     CDialog dialog(130);
@@ -52,7 +43,7 @@ TEST_F(ListBoxTest, LinesFromASourceEqualTheStoredLines) {
 }
 
 TEST_F(ListBoxTest, ManyMegabytesOpenWithoutFormattingEveryLine) {
-    std::vector<uint8_t> bytes = Pattern(8 << 20);
+    std::vector<uint8_t> bytes = PatternBytes(8 << 20);
     int64_t count = int64_t(bytes.size() / 16);
     int64_t formatted = 0;
     CDialog dialog(130);

@@ -19,22 +19,13 @@
 #include "platform/test_keys.h"
 #include "reports/hex_dlg.h"
 #include "reports/hex_line.h"
+#include "tests/common/corpus.h"
 #include "tests/ui/app_fixture.h"
 
 namespace {
 
 // Sixteen MiB: a dump of 1,048,576 lines.
 constexpr int32_t kDumpBytes = int32_t(16) << 20;
-
-std::vector<uint8_t> Pattern(size_t size) {
-    std::vector<uint8_t> bytes(size);
-    uint32_t x = 2026;
-    for (auto& b : bytes) {
-        x = x * 1103515245u + 12345u;
-        b = uint8_t(x >> 16);
-    }
-    return bytes;
-}
 
 QListView* ViewOf(CListBox& list) {
     return qobject_cast<QListView*>(list.GetWidget());
@@ -69,7 +60,7 @@ protected:
         return HexDumpLine(bytes.data(), int64_t(bytes.size()), index);
     }
 
-    std::vector<uint8_t> bytes = Pattern(size_t(kDumpBytes));
+    std::vector<uint8_t> bytes = PatternBytes(size_t(kDumpBytes));
     int lines = int(HexLineCount(kDumpBytes));
 };
 
