@@ -1,5 +1,7 @@
 #include "viewers/curve_dlg.h"
 
+#include <utility>
+
 #include "model/text_line_reader.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
@@ -81,13 +83,15 @@ void CicCurveDlg::OnImport() {
     if (!curve) return;
     const std::string path = ChooseCurveFile(true, "Read Curve", this);
     if (path.empty()) return;
-    // A trial read first, so that a file that does not read leaves the shown curve alone.
-    iccCurve trial;
+    // Read into a curve of its own, so that a file that does not read leaves the shown curve
+    // alone; the curve read and checked is the one kept, the file is not read a second time.
+    iccCurve read;
     iccTextFault fault;
-    if (trial.ReadTextFile(path, &fault) != kStatusOk || curve->ReadTextFile(path) != kStatusOk) {
+    if (read.ReadTextFile(path, &fault) != kStatusOk) {
         AfxMessageBox(MessageWithFault(kSaveFileErrorText, fault));
         return;
     }
+    *curve = std::move(read);
     if (plot.SetCurves(curve, 1) != kStatusOk) AfxMessageBox(kUpdateDrawingErrorText);
     plot.MapToPixels();
     InvalidateRect(nullptr, true);

@@ -1,7 +1,14 @@
 // The curve tag dialog opened from the main window: captions, the plotted curve, export and
 // import through scripted file dialogs, and what reaches the profile.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "model/curve.h"
 #include "tests/common/corpus.h"
@@ -262,4 +269,57 @@ TEST_F(AppTest, CurveDialogCaptionIsCutTo63Characters) {
         [&](CWnd& window) { EXPECT_EQ(window.GetWindowText(), std::string(63, 'c')); });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.plot.labels, std::vector<std::string>{"Identity"});
+}
+
+// The import keeps the curve it read and checked. Here the file is a pipe that gives a
+// parametric curve on its first reading and a broken file on any later one: a second reading
+// would throw the checked curve away.
+TEST_F(AppTest, CurveImportReadsTheFileOnce) {
+    const std::string path = WriteProfile("trc.icc", TrcProfile());
+    const std::string curveFile = folder + "/curve.txt";
+    ASSERT_EQ(mkfifo(curveFile.c_str(), 0600), 0);
+    signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] {
+        int fd = open(curveFile.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        const std::string para = "Data_Type: para\nType: 0\nCount: 1\n0 1.8\n";
+        if (write(fd, para.data(), para.size()) < 0) return;
+        // Open until its reader has gone, so that the next opening is a reading of its own.
+        pollfd gone = {fd, 0, 0};
+        poll(&gone, 1, -1);
+        close(fd);
+        fd = open(curveFile.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        const std::string broken = "Data_Type: curv\nCount: 3\n0 1\n";
+        if (write(fd, broken.data(), broken.size()) < 0) {
+            // No reader left: nothing more to give.
+        }
+        close(fd);
+    });
+    std::vector<uint8_t> stored;
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_CURVE)
+            .Click(kIdcCurveImport)
+            .Run([&](CWnd& window) {
+                EXPECT_TRUE(AsCurveDialog(window).modified);
+                EXPECT_EQ(AsCurveDialog(window).plot.labels, std::vector<std::string>{"gamma=1.8"});
+            })
+            .Ok();
+        driver->AnswerFileDialog(curveFile);
+        EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0));
+        stored = TagBytes(w.profile, kRTRC);
+        driver->AnswerMessageBox(IDYES);
+    });
+    // Lets the writer's second opening through when the import did not ask for it.
+    const int release = open(curveFile.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (release >= 0) close(release);
+    EXPECT_TRUE(BoxTexts().empty() || BoxTexts()[0].find("Error") == std::string::npos);
+    ASSERT_EQ(stored.size(), 16u);
+    EXPECT_EQ(std::string(stored.begin(), stored.begin() + 4), "para");
+    // gamma 1.8 as s15Fixed16, rounded: 117965 / 65536.
+    EXPECT_EQ(stored[12], 0x00);
+    EXPECT_EQ(stored[13], 0x01);
+    EXPECT_EQ(stored[14], 0xCC);
+    EXPECT_EQ(stored[15], 0xCD);
 }
