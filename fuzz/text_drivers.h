@@ -70,7 +70,10 @@ inline std::vector<uint64_t> LeadingNumbers(std::string_view text, size_t count)
         if (at >= text.size()) break;
         const size_t start = at;
         while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at]))) ++at;
-        const std::string_view token = text.substr(start, at - start);
+        std::string_view token = text.substr(start, at - start);
+        // As the readers take them: one plus sign and any leading zeros.
+        if (!token.empty() && token.front() == '+') token.remove_prefix(1);
+        while (token.size() > 1 && token.front() == '0') token.remove_prefix(1);
         uint64_t value = 0;
         bool digits = !token.empty() && token.size() <= 19;
         for (char c : token) {
