@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <utility>
+#include <vector>
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jerror.h>
@@ -137,16 +140,67 @@ bool ReadIcc(JpegReader& reader, std::unique_ptr<JOCTET, FreeBlock>& block, unsi
     return found;
 }
 
+// The written stream goes into a vector the writer owns. (libjpeg's own memory destination
+// frees its buffer when it grows but tells the caller the new one only at the end, so a stream
+// that fails half-way would leave the caller a pointer already freed.)
+struct VectorDestination {
+    jpeg_destination_mgr manager{};  // first: libjpeg's pointer to it is one to the whole
+    std::vector<uint8_t> bytes;
+};
+
+constexpr size_t kFirstOutputBytes = 64 * 1024;
+
+VectorDestination& DestinationOf(j_compress_ptr encoder) {
+    return *reinterpret_cast<VectorDestination*>(encoder->dest);
+}
+
+// Grows the vector to size, or stops the stream as out of memory.
+void GrowOutput(j_compress_ptr encoder, size_t size) {
+    VectorDestination& destination = DestinationOf(encoder);
+    const size_t used = destination.bytes.size() - destination.manager.free_in_buffer;
+    bool grown = true;
+    try {
+        destination.bytes.resize(size);
+    } catch (const std::bad_alloc&) {
+        grown = false;
+    }
+    if (!grown) ERREXIT1(encoder, JERR_OUT_OF_MEMORY, 0);
+    destination.manager.next_output_byte = destination.bytes.data() + used;
+    destination.manager.free_in_buffer = destination.bytes.size() - used;
+}
+
+void StartOutput(j_compress_ptr encoder) {
+    DestinationOf(encoder).bytes.clear();
+    DestinationOf(encoder).manager.free_in_buffer = 0;
+    GrowOutput(encoder, kFirstOutputBytes);
+}
+
+// libjpeg calls this with the whole buffer full.
+boolean EmptyOutput(j_compress_ptr encoder) {
+    GrowOutput(encoder, DestinationOf(encoder).bytes.size() * 2);
+    return TRUE;
+}
+
+void EndOutput(j_compress_ptr encoder) {
+    VectorDestination& destination = DestinationOf(encoder);
+    destination.bytes.resize(destination.bytes.size() - destination.manager.free_in_buffer);
+}
+
 struct JpegWriter {
     jpeg_compress_struct encoder{};
     JpegErrors errors{};
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
+    VectorDestination destination;
     bool created = false;
 
     ~JpegWriter() {
         if (created) jpeg_destroy_compress(&encoder);
-        std::free(buffer);
+    }
+
+    void UseDestination() {
+        destination.manager.init_destination = StartOutput;
+        destination.manager.empty_output_buffer = EmptyOutput;
+        destination.manager.term_destination = EndOutput;
+        encoder.dest = &destination.manager;
     }
 };
 
@@ -185,7 +239,7 @@ bool CopyCoefficients(JpegReader& reader, JpegWriter& writer, Bytes profile,
     }
     jpeg_create_compress(&writer.encoder);
     writer.created = true;
-    jpeg_mem_dest(&writer.encoder, &writer.buffer, &writer.size);
+    writer.UseDestination();
     jpeg_copy_critical_parameters(&reader.decoder, &writer.encoder);
     // Every marker of the source is copied as it stands, the JFIF and Adobe ones included.
     writer.encoder.write_JFIF_header = FALSE;
@@ -236,7 +290,7 @@ ImageOutcome EmbedJpeg(Bytes image, Bytes profile, std::vector<uint8_t>& out,
     JpegWriter writer;
     jvirt_barray_ptr* coefficients = nullptr;
     if (!CopyCoefficients(reader, writer, profile, coefficients)) return ReaderFailure(reader);
-    out.assign(writer.buffer, writer.buffer + writer.size);
+    out = std::move(writer.destination.bytes);
     return Outcome(ImageFormat::Jpeg, kStatusOk);
 }
 
