@@ -1,11 +1,18 @@
 #include "tests/ui/app_fixture.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QListView>
 #include <QScrollBar>
+#include <csignal>
 #include <filesystem>
+#include <utility>
 
 #include "model/encoding.h"
 #include "platform/win_app.h"
@@ -101,4 +108,42 @@ void ExpectListScrollsOverItsLongestLine(CListBox& list, size_t what) {
 bool ShowsFixedPitchFont(CWnd& control) {
     QWidget* widget = control.GetWidget();
     return widget && QFontInfo(widget->font()).fixedPitch();
+}
+
+namespace {
+
+void WriteAll(int fd, const std::string& text) {
+    if (write(fd, text.data(), text.size()) < 0) {
+        // No reader left: nothing more to give.
+    }
+}
+
+}  // namespace
+
+ChangingPipe::ChangingPipe(std::string path, std::string first, std::string second)
+    : path_(std::move(path)) {
+    made = mkfifo(path_.c_str(), 0600) == 0;
+    if (!made) return;
+    signal(SIGPIPE, SIG_IGN);
+    writer_ = std::thread([this, first = std::move(first), second = std::move(second)] {
+        int fd = open(path_.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        WriteAll(fd, first);
+        // Open until its reader has gone, so that the next opening is a reading of its own.
+        pollfd gone = {fd, 0, 0};
+        poll(&gone, 1, -1);
+        close(fd);
+        fd = open(path_.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        WriteAll(fd, second);
+        close(fd);
+    });
+}
+
+ChangingPipe::~ChangingPipe() {
+    if (!writer_.joinable()) return;
+    // Lets the writer's second opening through when nobody asked for it.
+    const int release = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+    writer_.join();
+    if (release >= 0) close(release);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/header_text.h"
@@ -54,3 +55,20 @@ bool ShowsFixedPitchFont(CWnd& control);
 std::vector<uint8_t> XyzTagBytes(double x, double y, double z);
 // A small profile with the given tags and version; a desc is not added.
 std::vector<uint8_t> SmallProfile(const std::vector<std::string>& signatures, uint32_t version);
+
+// A named pipe at path that gives first on its first reading and second on the next one, so
+// that an import which reads its file twice meets other bytes the second time. The writer ends
+// with the pipe, whether or not a second reading came.
+class ChangingPipe {
+public:
+    ChangingPipe(std::string path, std::string first, std::string second);
+    ~ChangingPipe();
+    ChangingPipe(const ChangingPipe&) = delete;
+    ChangingPipe& operator=(const ChangingPipe&) = delete;
+
+    bool made = false;
+
+private:
+    std::string path_;
+    std::thread writer_;
+};

@@ -1,15 +1,8 @@
 // The lut8/lut16 inspector opened from the tag list: its four pages on corpus tags, node
 // browsing and editing with the write-back on OK, export and import through the folder
 // dialog, and the folder dialog itself.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QImage>
-#include <csignal>
 #include <filesystem>
-#include <thread>
 
 #include "lut/clut_browse.h"
 #include "lut/dump_clut_dlg.h"
@@ -669,25 +662,8 @@ TEST_F(LutInspectorTest, ImportStoresTheTableItCheckedAndOkWritesItWithLaterChan
     const std::vector<uint8_t> clutText = ReadFileBytes(clutPath);
     ASSERT_FALSE(clutText.empty());
     std::filesystem::remove(clutPath);
-    ASSERT_EQ(mkfifo(clutPath.c_str(), 0600), 0);
-    signal(SIGPIPE, SIG_IGN);
-    std::thread writer([&] {
-        // The first reading: the table, then the pipe stays open until its reader has gone,
-        // so that the next opening is a reading of its own.
-        int fd = open(clutPath.c_str(), O_WRONLY);
-        if (fd < 0) return;
-        if (write(fd, clutText.data(), clutText.size()) < 0) return;
-        pollfd gone = {fd, 0, 0};
-        poll(&gone, 1, -1);
-        close(fd);
-        fd = open(clutPath.c_str(), O_WRONLY);
-        if (fd < 0) return;
-        const std::string broken = "0 1 2 3\nbroken\n";
-        if (write(fd, broken.data(), broken.size()) < 0) {
-            // No reader left: nothing more to give.
-        }
-        close(fd);
-    });
+    ChangingPipe pipe(clutPath, std::string(clutText.begin(), clutText.end()), "0 1 2 3\nbroken\n");
+    ASSERT_TRUE(pipe.made);
     std::vector<uint8_t> after;
     RunMainWindow(lab, [&](CPrisoltDlg& w) {
         OpenLut(
@@ -704,10 +680,6 @@ TEST_F(LutInspectorTest, ImportStoresTheTableItCheckedAndOkWritesItWithLaterChan
             true);
         after = TagBytesOf(w.profile, "A2B0");
     });
-    // Lets the writer's second opening through when the import did not ask for it.
-    const int release = open(clutPath.c_str(), O_RDONLY | O_NONBLOCK);
-    writer.join();
-    if (release >= 0) close(release);
     ASSERT_GE(BoxTexts().size(), 1u);
     EXPECT_EQ(BoxTexts()[0],
               "Prisolt|Successfully import a Lut8 tag from folder:" + pipeFolder + "\n");

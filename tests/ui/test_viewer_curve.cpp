@@ -1,14 +1,7 @@
 // The curve tag dialog opened from the main window: captions, the plotted curve, export and
 // import through scripted file dialogs, and what reaches the profile.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "model/curve.h"
 #include "tests/common/corpus.h"
@@ -277,25 +270,9 @@ TEST_F(AppTest, CurveDialogCaptionIsCutTo63Characters) {
 TEST_F(AppTest, CurveImportReadsTheFileOnce) {
     const std::string path = WriteProfile("trc.icc", TrcProfile());
     const std::string curveFile = folder + "/curve.txt";
-    ASSERT_EQ(mkfifo(curveFile.c_str(), 0600), 0);
-    signal(SIGPIPE, SIG_IGN);
-    std::thread writer([&] {
-        int fd = open(curveFile.c_str(), O_WRONLY);
-        if (fd < 0) return;
-        const std::string para = "Data_Type: para\nType: 0\nCount: 1\n0 1.8\n";
-        if (write(fd, para.data(), para.size()) < 0) return;
-        // Open until its reader has gone, so that the next opening is a reading of its own.
-        pollfd gone = {fd, 0, 0};
-        poll(&gone, 1, -1);
-        close(fd);
-        fd = open(curveFile.c_str(), O_WRONLY);
-        if (fd < 0) return;
-        const std::string broken = "Data_Type: curv\nCount: 3\n0 1\n";
-        if (write(fd, broken.data(), broken.size()) < 0) {
-            // No reader left: nothing more to give.
-        }
-        close(fd);
-    });
+    ChangingPipe pipe(curveFile, "Data_Type: para\nType: 0\nCount: 1\n0 1.8\n",
+                      "Data_Type: curv\nCount: 3\n0 1\n");
+    ASSERT_TRUE(pipe.made);
     std::vector<uint8_t> stored;
     RunMainWindow(path, [&](CPrisoltDlg& w) {
         driver->AnswerDialog(IDD_CURVE)
@@ -310,10 +287,6 @@ TEST_F(AppTest, CurveImportReadsTheFileOnce) {
         stored = TagBytes(w.profile, kRTRC);
         driver->AnswerMessageBox(IDYES);
     });
-    // Lets the writer's second opening through when the import did not ask for it.
-    const int release = open(curveFile.c_str(), O_RDONLY | O_NONBLOCK);
-    writer.join();
-    if (release >= 0) close(release);
     EXPECT_TRUE(BoxTexts().empty() || BoxTexts()[0].find("Error") == std::string::npos);
     ASSERT_EQ(stored.size(), 16u);
     EXPECT_EQ(std::string(stored.begin(), stored.begin() + 4), "para");
