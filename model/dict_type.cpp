@@ -7,10 +7,6 @@
 
 namespace {
 
-// Records may name the same bytes, so the elements they name can add up to far more than the
-// tag holds; up to this many times the tag's bytes, and always up to the allowance.
-constexpr uint64_t kSharedBytesFactor = 16;
-constexpr uint64_t kSharedBytesAllowance = uint64_t(1) << 20;
 // The bytes a bare 'mluc' body lacks in front of its count.
 constexpr uint32_t kBareMlucOffset = 8;
 
@@ -123,9 +119,8 @@ iccStatus iccDictType::Decode() {
         if (entry.nameAt.size % 2 != 0 || entry.valueAt.size % 2 != 0)
             return Corrupt("dict: name or value of an odd byte count");
     }
-    const uint64_t bound =
-        std::max<uint64_t>(in.size() * kSharedBytesFactor, kSharedBytesAllowance);
-    if (claimed > bound) return Corrupt("dict: elements add up to far more than the tag");
+    if (claimed > SharedBytesBound(in.size()))
+        return Corrupt("dict: elements add up to far more than the tag");
     for (auto& entry : read) {
         if (!ReadUnits(in, entry.nameAt, entry.name) || !ReadUnits(in, entry.valueAt, entry.value))
             return Corrupt("dict: name or value past the tag");

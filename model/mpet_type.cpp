@@ -7,10 +7,6 @@
 
 namespace {
 
-// Elements and curves may share bytes, so what they name can add up to far more than the tag
-// holds; up to this many times the tag's bytes, and always up to the allowance.
-constexpr uint64_t kSharedBytesFactor = 16;
-constexpr uint64_t kSharedBytesAllowance = uint64_t(1) << 20;
 constexpr uint32_t kMaxClutInputs = 16;
 
 uint64_t EndOf(const MpetPosition& at) {
@@ -170,7 +166,7 @@ iccStatus iccMultiProcessElementsType::Decode() {
     if (!in.fits(kMpetHeaderSize, n, kMpetPositionSize))
         return Corrupt("mpet: element count larger than the tag");
     const uint64_t tableEnd = kMpetHeaderSize + uint64_t(n) * kMpetPositionSize;
-    uint64_t budget = std::max<uint64_t>(in.size() * kSharedBytesFactor, kSharedBytesAllowance);
+    uint64_t budget = SharedBytesBound(in.size());
     std::vector<MpetElement> read(n);
     for (auto& element : read) {
         in.u32(element.at.offset);

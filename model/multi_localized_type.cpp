@@ -6,11 +6,6 @@
 
 namespace {
 
-// Records that share strings decode to more bytes than the tag holds: up to this many times
-// the tag's bytes, and always up to the allowance, which no real description comes near.
-constexpr uint64_t kSharedStringFactor = 16;
-constexpr uint64_t kSharedStringAllowance = uint64_t(1) << 20;
-
 constexpr uint32_t kCountOffset = 8;
 constexpr uint32_t kRecordSizeOffset = 12;
 
@@ -123,9 +118,7 @@ iccStatus iccMultiLocalizedUnicodeType::Decode() {
     // is copied, so a small tag cannot ask for gigabytes.
     uint64_t claimed = TableEnd(count);
     for (uint32_t i = 0; i < count; ++i) claimed += LoadBE32(raw.get() + TableEnd(i) + 4);
-    const uint64_t bound =
-        std::max<uint64_t>(uint64_t(held) * kSharedStringFactor, kSharedStringAllowance);
-    if (claimed > INT32_MAX || claimed > bound)
+    if (claimed > INT32_MAX || claimed > SharedBytesBound(held))
         return Corrupt("multiLocalizedUnicode: string lengths far larger than the tag");
 
     iccStatus status = AllocateRecords(count);

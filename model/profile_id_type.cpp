@@ -2,14 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Entries may share bytes; what they name is bounded as for the other tables of offsets.
-constexpr uint64_t kSharedBytesFactor = 16;
-constexpr uint64_t kSharedBytesAllowance = uint64_t(1) << 20;
-
-}  // namespace
-
 void iccProfileSequenceIdType::Clear() {
     count = 0;
     entries.clear();
@@ -30,7 +22,7 @@ iccStatus iccProfileSequenceIdType::Decode() {
     if (!in.fits(kProfileIdHeaderSize, n, kProfileIdPositionSize))
         return Corrupt("psid: profile count larger than the tag");
     const uint64_t tableEnd = kProfileIdHeaderSize + uint64_t(n) * kProfileIdPositionSize;
-    uint64_t budget = std::max<uint64_t>(in.size() * kSharedBytesFactor, kSharedBytesAllowance);
+    uint64_t budget = SharedBytesBound(in.size());
     std::vector<ProfileIdEntry> read(n);
     for (auto& entry : read) {
         in.u32(entry.offset);

@@ -15,6 +15,18 @@ class iccProfileBase;
 // Every tag starts with its type signature and four reserved bytes.
 inline constexpr uint32_t kTagPrefixSize = 8;
 
+// Tables of offsets ('mluc' strings, 'dict' and 'mpet' elements, 'psid' profiles) may name the
+// same bytes many times over, so what they name can add up to far more than the tag holds.
+// A decoder takes up to this many times the tag's bytes, and always up to the allowance,
+// which no real tag comes near.
+inline constexpr uint64_t kSharedBytesFactor = 16;
+inline constexpr uint64_t kSharedBytesAllowance = uint64_t(1) << 20;
+
+// The most bytes the entries of a tag of held bytes may name together.
+inline uint64_t SharedBytesBound(uint64_t held) {
+    return std::max(held * kSharedBytesFactor, kSharedBytesAllowance);
+}
+
 class iccTagData {
 public:
     iccTagData() = default;
