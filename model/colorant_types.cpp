@@ -36,12 +36,7 @@ iccStatus iccColorantOrderType::Write(ByteWriter& out) const {
 // ---- iccColorantTableType ----
 
 std::string ColorantEntry::Name() const {
-    std::string text;
-    for (uint8_t c : name) {
-        if (c == 0) break;
-        text += char(c);
-    }
-    return text;
+    return TextUpToNul(name);
 }
 
 void iccColorantTableType::Clear() {

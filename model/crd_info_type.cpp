@@ -37,11 +37,6 @@ iccStatus iccCrdInfoType::Write(ByteWriter& out) const {
 }
 
 std::string iccCrdInfoType::Text(uint32_t k) const {
-    std::string text;
-    if (k >= kCrdInfoStrings) return text;
-    for (uint8_t c : strings[k]) {
-        if (c == 0) break;
-        text += char(c);
-    }
-    return text;
+    if (k >= kCrdInfoStrings) return {};
+    return TextUpToNul(strings[k]);
 }

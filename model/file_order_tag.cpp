@@ -1,5 +1,6 @@
 #include "model/file_order_tag.h"
 
+#include <algorithm>
 #include <new>
 
 iccStatus iccFileOrderTagType::Encode() {
@@ -13,6 +14,11 @@ iccStatus iccFileOrderTagType::Encode() {
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;
     }
+}
+
+std::string TextUpToNul(std::span<const uint8_t> bytes) {
+    const auto nul = std::find(bytes.begin(), bytes.end(), uint8_t(0));
+    return std::string(bytes.begin(), nul);
 }
 
 void iccFileOrderTagType::WritePrefix(ByteWriter& out) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "model/byte_reader.h"
@@ -61,6 +62,9 @@ inline float FloatOfBits(uint32_t bits) {
 inline uint32_t BitsOfFloat(float value) {
     return std::bit_cast<uint32_t>(value);
 }
+
+// Stored bytes up to their first NUL (all of them when there is none) as text.
+std::string TextUpToNul(std::span<const uint8_t> bytes);
 
 // Tags of these types have no host-order image: ToBigEndian refuses every image. Encode lays
 // the decoded fields out with Write and reads the result back, so that an encoded object is

@@ -49,10 +49,5 @@ iccStatus iccUcrBgType::Write(ByteWriter& out) const {
 }
 
 std::string iccUcrBgType::DescriptionText() const {
-    std::string text;
-    for (uint8_t c : description) {
-        if (c == 0) break;
-        text += char(c);
-    }
-    return text;
+    return TextUpToNul(description);
 }
