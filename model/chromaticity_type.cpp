@@ -1,9 +1,5 @@
 #include "model/chromaticity_type.h"
 
-double U16Fixed16ToDouble(uint32_t n) {
-    return double(n) / 65536.0;
-}
-
 void iccChromaticityType::Clear() {
     channelCount = 0;
     colorant = 0;

@@ -36,5 +36,3 @@ public:
 protected:
     iccStatus Write(ByteWriter& out) const override;
 };
-
-double U16Fixed16ToDouble(uint32_t n);

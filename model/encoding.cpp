@@ -19,6 +19,10 @@ double S15Fixed16ToDouble(int32_t n) {
     return double(n) / 65536.0;
 }
 
+double U16Fixed16ToDouble(uint32_t n) {
+    return double(n) / 65536.0;
+}
+
 int32_t DoubleToS15Fixed16(double v) {
     // Out-of-range values saturate and NaN becomes 0, so no caller sees undefined conversion.
     if (std::isnan(v)) return 0;

@@ -18,6 +18,7 @@ void SwapUInt32(void* p);
 void SwapUInt16(void* p);
 
 double S15Fixed16ToDouble(int32_t n);
+double U16Fixed16ToDouble(uint32_t n);
 int32_t DoubleToS15Fixed16(double v);
 double U8Fixed8ToDouble(uint16_t n);
 int32_t DoubleToU8Fixed8(double v);
