@@ -7,6 +7,7 @@
 #include "cli/cli_command.h"
 #include "cli/image_json.h"
 #include "images/image_file.h"
+#include "model/file_replace.h"
 #include "model/profile.h"
 
 namespace {
@@ -20,7 +21,7 @@ struct ExtractOptions {
 int RunExtract(const ExtractOptions& options) {
     std::vector<uint8_t> profile;
     ImageOutcome outcome = ExtractProfileFromFile(options.image, profile);
-    if (outcome.ok() && ReplaceFileWithBytes(options.output, profile) != kStatusOk) {
+    if (outcome.ok() && ReplaceFile(options.output, profile) != kStatusOk) {
         outcome = ImageOutcome{kStatusFileError, outcome.format, "cannot write " + options.output};
     }
     return ReportImageOutcome(options.image, options.output, outcome, profile.size(), options.json)

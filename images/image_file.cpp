@@ -5,6 +5,7 @@
 #include <fstream>
 #include <new>
 
+#include "model/file_replace.h"
 #include "model/profile.h"
 
 namespace {
@@ -63,7 +64,7 @@ ImageOutcome EmbedProfileIntoFile(const std::string& imagePath, std::span<const 
     if (!embedded.ok()) return embedded;
     bytes.clear();
     bytes.shrink_to_fit();
-    if (ReplaceFileWithBytes(outPath, copy) != kStatusOk) {
+    if (ReplaceFile(outPath, copy) != kStatusOk) {
         return ImageOutcome{kStatusFileError, embedded.format, "cannot write " + outPath};
     }
     return embedded;

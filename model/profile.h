@@ -203,7 +203,3 @@ private:
 
 // The owner named in the copyright notice added to profiles that have none.
 inline constexpr const char* kDefaultCopyrightOwner = "Prisolt";
-
-// Writes bytes to a temporary file beside path and renames it over path once all of them are
-// on disk, as a profile is saved; a failed write leaves path as it was.
-iccStatus ReplaceFileWithBytes(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -317,7 +317,3 @@ iccStatus iccProfileRW::UpdateProfileID() {
     if (!source || !source->buffer) return kStatusFailed;
     return ComputeProfileID(source->buffer, size_t(source->size));
 }
-
-iccStatus ReplaceFileWithBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    return ReplaceFile(path, bytes);
-}
