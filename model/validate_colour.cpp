@@ -7,6 +7,8 @@
 
 #include "model/curve.h"
 #include "model/header.h"
+#include "model/lut_type.h"
+#include "model/mlut_type.h"
 #include "model/signature_names.h"
 #include "model/tag_type.h"
 #include "model/validate_checker.h"
@@ -27,7 +29,6 @@ constexpr double kSingularDeterminant = 1e-6;
 constexpr double kWhiteMinX = 0.25, kWhiteMaxX = 0.48, kWhiteMinY = 0.25, kWhiteMaxY = 0.45;
 // Samples taken from a parametric curve to test that it is monotonic.
 constexpr uint32_t kParametricSamples = 256;
-constexpr uint32_t kTypeXYZSig = MakeSignature("XYZ ");
 
 double Distance(const XYZ& a, const XYZ& b) {
     return std::fmax(std::fabs(a.X - b.X), std::fmax(std::fabs(a.Y - b.Y), std::fabs(a.Z - b.Z)));
@@ -35,7 +36,7 @@ double Distance(const XYZ& a, const XYZ& b) {
 
 std::optional<XYZ> ReadXYZ(iccProfileRW& profile, uint32_t signature) {
     const int32_t index = profile.FindTag(signature);
-    if (index < 0 || profile.GetTagTypeSignature(index) != kTypeXYZSig) return std::nullopt;
+    if (index < 0 || profile.GetTagTypeSignature(index) != kTypeXYZ) return std::nullopt;
     const uint8_t* data = profile.GetTagData(index);
     if (!data || profile.GetTagDataSize(index) < kXYZTagSize) return std::nullopt;
     return XYZ{S15Fixed16ToDouble(int32_t(LoadBE32(data + 8))),
@@ -152,8 +153,8 @@ void iccValidationChecker::CheckLutChannels() {
     for (int32_t i = 0; i < profile_.tagCount; ++i) {
         const uint32_t sig = profile_.tags[size_t(i)].signature;
         const uint32_t type = profile_.GetTagTypeSignature(i);
-        if (type != MakeSignature("mft1") && type != MakeSignature("mft2") &&
-            type != MakeSignature("mAB ") && type != MakeSignature("mBA "))
+        if (type != kLut8Signature && type != kLut16Signature && type != kLutAToBSignature &&
+            type != kLutBToASignature)
             continue;
         const uint8_t* data = profile_.GetTagData(i);
         if (!data || profile_.GetTagDataSize(i) < 10) continue;

@@ -6,6 +6,7 @@
 
 #include "model/byte_reader.h"
 #include "model/curve.h"
+#include "model/curve_type.h"
 #include "model/lut_type.h"
 #include "model/mlut_type.h"
 #include "model/multi_localized_type.h"
@@ -18,14 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kTypeCurve = MakeSignature("curv");
-constexpr uint32_t kTypePara = MakeSignature("para");
-constexpr uint32_t kTypeLut8 = MakeSignature("mft1");
-constexpr uint32_t kTypeLut16 = MakeSignature("mft2");
-constexpr uint32_t kTypeAToB = MakeSignature("mAB ");
-constexpr uint32_t kTypeBToA = MakeSignature("mBA ");
-constexpr uint32_t kTypeSequence = MakeSignature("pseq");
-
 // Fixed parts of the types, as the format lays them out.
 constexpr uint64_t kTextDescAsciiCountOffset = 8;
 constexpr uint64_t kTextDescAsciiOffset = 12;
@@ -34,13 +27,10 @@ constexpr uint64_t kTextDescUnicodeHeader = 8;
 // ScriptCode code, count and its 67 bytes.
 constexpr uint64_t kScriptCodePart = 3 + kScriptCodeBytes;
 constexpr uint64_t kLutInputChannelsOffset = 8;
-constexpr uint64_t kLut8Fixed = 48;
-constexpr uint64_t kLut16Fixed = 52;
 constexpr uint64_t kLut16EntriesOffset = 48;
 constexpr uint32_t kLut16MinEntries = 2;
 constexpr uint32_t kLut16MaxEntries = 4096;
 constexpr uint32_t kMaxLutChannels = 15;
-constexpr uint64_t kMlutOffsetsOffset = 12;
 constexpr uint64_t kMlutClutPrecisionOffset = 16;
 constexpr int32_t kFixedOne = 0x10000;
 // A product of grid points past this cannot fit any tag; counting stops there.
@@ -91,13 +81,13 @@ constexpr TypeDecoder kDecoders[] = {
     {kTypeMultiLocalizedUnicode, DecodeWith<iccMultiLocalizedUnicodeType>},
     {kTypeXYZ, DecodeWith<iccXYZType>},
     {kTypeS15Fixed16Array, DecodeWith<iccS15Fixed16ArrayType>},
-    {kTypeCurve, DecodeCurve},
-    {kTypePara, DecodeCurve},
-    {kTypeLut8, DecodeWith<iccLut8Type>},
-    {kTypeLut16, DecodeWith<iccLut16Type>},
-    {kTypeAToB, DecodeWith<iccMlutType>},
-    {kTypeBToA, DecodeWith<iccMlutType>},
-    {kTypeSequence, DecodeWith<iccProfileSequenceDescType>},
+    {kCurveSignature, DecodeCurve},
+    {kParametricCurveSignature, DecodeCurve},
+    {kLut8Signature, DecodeWith<iccLut8Type>},
+    {kLut16Signature, DecodeWith<iccLut16Type>},
+    {kLutAToBSignature, DecodeWith<iccMlutType>},
+    {kLutBToASignature, DecodeWith<iccMlutType>},
+    {kTypeProfileSequenceDesc, DecodeWith<iccProfileSequenceDescType>},
 };
 
 }  // namespace
@@ -124,19 +114,19 @@ bool iccValidationChecker::CheckStructure(int32_t index, uint32_t type,
             return CheckTextDescription(index, bytes);
         case kTypeMultiLocalizedUnicode:
             return CheckMultiLocalized(index, bytes);
-        case kTypeCurve:
+        case kCurveSignature:
             return CheckCurve(index, bytes);
-        case kTypePara:
+        case kParametricCurveSignature:
             return CheckParametric(index, bytes);
         case kTypeXYZ:
             return CheckXYZ(index, bytes);
         case kTypeS15Fixed16Array:
             return CheckArray(index, bytes);
-        case kTypeLut8:
-        case kTypeLut16:
+        case kLut8Signature:
+        case kLut16Signature:
             return CheckLut(index, type, bytes);
-        case kTypeAToB:
-        case kTypeBToA:
+        case kLutAToBSignature:
+        case kLutBToASignature:
             return CheckMlut(index, type, bytes);
         default:
             return false;
@@ -271,8 +261,8 @@ bool iccValidationChecker::CheckArray(int32_t index, std::span<const uint8_t> by
 }
 
 bool iccValidationChecker::CheckLut(int32_t index, uint32_t type, std::span<const uint8_t> bytes) {
-    const bool lut8 = type == kTypeLut8;
-    const uint64_t fixed = lut8 ? kLut8Fixed : kLut16Fixed;
+    const bool lut8 = type == kLut8Signature;
+    const uint64_t fixed = lut8 ? iccLut8Type::kFixedSize : iccLut16Type::kFixedSize;
     if (bytes.size() < fixed) {
         Report("lut-size-mismatch", index, Ull(fixed), unsigned(bytes.size()));
         return true;
@@ -339,12 +329,12 @@ bool iccValidationChecker::CheckMlut(int32_t index, uint32_t type, std::span<con
                unsigned(bytes.size()));
         return true;
     }
-    const uint32_t inputs = bytes[8];
+    const uint32_t inputs = bytes[MlutHeader::kInputChannels];
     const char* const names[] = {"B curves", "matrix", "M curves", "CLUT", "A curves"};
     uint32_t offsets[5];
     bool fault = false;
     for (int k = 0; k < 5; ++k) {
-        offsets[k] = Be32At(bytes, kMlutOffsetsOffset + 4 * uint64_t(k));
+        offsets[k] = Be32At(bytes, MlutHeader::kOffsetB + 4 * uint64_t(k));
         if (offsets[k] == 0) continue;
         if (offsets[k] % 4 != 0) {
             Report("mlut-offset-unaligned", index, offsets[k], names[k]);
