@@ -147,7 +147,7 @@ void iccValidationChecker::CheckProfileId() {
 
 void iccValidationChecker::CheckTagTable() {
     const uint64_t tableEnd = kTagTableOffset + 4 + uint64_t(kTagEntrySize) * profile_.tagCount;
-    const uint64_t length = ProfileLength();
+    const uint64_t length = fileBytes_.size();
     struct Span {
         uint64_t begin, end;
         int32_t index;
@@ -340,10 +340,6 @@ void iccValidationChecker::MarkShared(int32_t index) {
 
 bool iccValidationChecker::IsVersion4() const {
     return profile_.header.IsVersion4();
-}
-
-uint64_t iccValidationChecker::ProfileLength() const {
-    return fileBytes_.empty() ? 0 : fileBytes_.size();
 }
 
 std::vector<iccFinding> iccValidationChecker::Run() {

@@ -36,7 +36,7 @@ private:
     bool CheckXYZ(int32_t index, std::span<const uint8_t> bytes);
     bool CheckArray(int32_t index, std::span<const uint8_t> bytes);
     bool CheckLut(int32_t index, uint32_t type, std::span<const uint8_t> bytes);
-    bool CheckMlut(int32_t index, uint32_t type, std::span<const uint8_t> bytes);
+    bool CheckMlut(int32_t index, std::span<const uint8_t> bytes);
     void CheckDecode(int32_t index, uint32_t type);
     void CheckColourSense();
     void CheckColorants();
@@ -46,7 +46,6 @@ private:
     void CheckLutChannels();
 
     bool IsVersion4() const;
-    uint64_t ProfileLength() const;
     bool ReportedShare(int32_t index) const;
     void MarkShared(int32_t index);
 

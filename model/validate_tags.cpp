@@ -127,7 +127,7 @@ bool iccValidationChecker::CheckStructure(int32_t index, uint32_t type,
             return CheckLut(index, type, bytes);
         case kLutAToBSignature:
         case kLutBToASignature:
-            return CheckMlut(index, type, bytes);
+            return CheckMlut(index, bytes);
         default:
             return false;
     }
@@ -323,7 +323,7 @@ bool iccValidationChecker::CheckLut(int32_t index, uint32_t type, std::span<cons
     return fault;
 }
 
-bool iccValidationChecker::CheckMlut(int32_t index, uint32_t type, std::span<const uint8_t> bytes) {
+bool iccValidationChecker::CheckMlut(int32_t index, std::span<const uint8_t> bytes) {
     if (bytes.size() < kMlutHeaderSize) {
         Report("mlut-offset-outside", index, unsigned(kMlutHeaderSize), "header",
                unsigned(bytes.size()));
@@ -361,7 +361,6 @@ bool iccValidationChecker::CheckMlut(int32_t index, uint32_t type, std::span<con
                hasA ? "A curves without a CLUT" : "a CLUT without A curves");
         fault = true;
     }
-    (void)type;
     if (hasClut && offsets[3] < bytes.size()) {
         ByteReader in(bytes);
         if (!in.fits(offsets[3], kMlutClutPrecisionOffset + 4, 1)) {
