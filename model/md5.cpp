@@ -200,25 +200,33 @@ iccStatus ComputeMD5(uint8_t digest[16], const uint8_t* bytes, size_t count) {
     return kStatusOk;
 }
 
+iccStatus ComputeProfileDigest(uint8_t digest[16], const uint8_t* block, size_t count) {
+    if (!block || count < kHeaderSize) return kStatusInvalidData;
+    // The fields the identifier leaves out, in file order.
+    static constexpr struct {
+        size_t offset, size;
+    } kZeroed[] = {{kFlagsOffset, 4}, {kIntentOffset, 4}, {kProfileIdOffset, kProfileIdSize}};
+    static constexpr uint8_t kZeros[kProfileIdSize] = {};
+    CMD5Checksum md5;
+    size_t done = 0;
+    for (const auto& field : kZeroed) {
+        md5.Update(block + done, field.offset - done);
+        md5.Update(kZeros, field.size);
+        done = field.offset + field.size;
+    }
+    md5.Update(block + done, count - done);
+    md5.Final(digest);
+    return kStatusOk;
+}
+
 iccStatus ComputeProfileID(uint8_t* block, size_t count) {
     if (!block || count < kHeaderSize) return kStatusOk;
     iccHeader header;
     header.FromFileBytes(block);
     if (!header.IsVersion4()) return kStatusOk;
 
-    uint8_t flags[4];
-    uint8_t intent[4];
-    std::memcpy(flags, block + kFlagsOffset, 4);
-    std::memcpy(intent, block + kIntentOffset, 4);
-    std::memset(block + kFlagsOffset, 0, 4);
-    std::memset(block + kIntentOffset, 0, 4);
-    std::memset(block + kProfileIdOffset, 0, kProfileIdSize);
-
     uint8_t digest[16];
-    const iccStatus status = ComputeMD5(digest, block, count);
-
-    std::memcpy(block + kFlagsOffset, flags, 4);
-    std::memcpy(block + kIntentOffset, intent, 4);
+    const iccStatus status = ComputeProfileDigest(digest, block, count);
     if (status != kStatusOk) return status;
     std::memcpy(block + kProfileIdOffset, digest, kProfileIdSize);
     return kStatusOk;

@@ -25,6 +25,11 @@ private:
 
 iccStatus ComputeMD5(uint8_t digest[16], const uint8_t* bytes, size_t count);
 
+// The MD5 identifier of a profile block (file order) of at least a header's bytes: the
+// digest taken with the flags, rendering intent and identifier read as zeros. The block is
+// not changed, so a checker can hash the bytes it was given without a copy.
+iccStatus ComputeProfileDigest(uint8_t digest[16], const uint8_t* block, size_t count);
+
 // Stores the MD5 identifier of a version 4 profile block (file order) in its bytes 84-99;
 // a version 2 block is left as it is.
 iccStatus ComputeProfileID(uint8_t* block, size_t count);

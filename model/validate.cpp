@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kFlagsOffset = 44;
-constexpr uint32_t kIntentOffset = 64;
-constexpr uint32_t kProfileIdOffset = 84;
 constexpr uint32_t kProfileIdSize = 16;
 constexpr uint32_t kReservedOffset = 100;
 // The published versions: major version in the high byte, minor and bug-fix digits after it.
@@ -127,18 +124,8 @@ void iccValidationChecker::CheckProfileId() {
         Report("profile-id-absent", -1);
         return;
     }
-    if (fileBytes_.size() < kHeaderSize) return;
-    std::vector<uint8_t> copy;
-    try {
-        copy.assign(fileBytes_.begin(), fileBytes_.end());
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    std::memset(copy.data() + kFlagsOffset, 0, 4);
-    std::memset(copy.data() + kIntentOffset, 0, 4);
-    std::memset(copy.data() + kProfileIdOffset, 0, kProfileIdSize);
     uint8_t digest[16];
-    if (ComputeMD5(digest, copy.data(), copy.size()) != kStatusOk) return;
+    if (ComputeProfileDigest(digest, fileBytes_.data(), fileBytes_.size()) != kStatusOk) return;
     if (std::memcmp(digest, id, kProfileIdSize) != 0)
         Report("profile-id-mismatch", -1, HexId(id).c_str(), HexId(digest).c_str());
 }

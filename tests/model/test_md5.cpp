@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/header.h"
 #include "model/md5.h"
 #include "tests/common/corpus.h"
 
@@ -140,4 +141,24 @@ TEST(ProfileId, Version2BlockIsUntouched) {
     const std::vector<uint8_t> before = block;
     EXPECT_EQ(ComputeProfileID(block.data(), block.size()), 0);
     EXPECT_EQ(block, before);
+}
+
+TEST(ProfileId, DigestLeavesTheBlockAndMatchesTheStoredIdentifier) {
+    std::vector<uint8_t> block = BuildProfile({{"wtpt", std::vector<uint8_t>(20, 7)}}, 0x04200000);
+    PutBE32(block, 44, 0x00000003);
+    PutBE32(block, 64, 0x00000002);
+    for (int i = 84; i < 100; ++i) block[i] = uint8_t(i);
+    const std::vector<uint8_t> before = block;
+
+    uint8_t digest[16];
+    ASSERT_EQ(ComputeProfileDigest(digest, block.data(), block.size()), kStatusOk);
+    EXPECT_EQ(block, before);
+    ASSERT_EQ(ComputeProfileID(block.data(), block.size()), kStatusOk);
+    EXPECT_EQ(Hex(digest, 16), Hex(block.data() + 84, 16));
+}
+
+TEST(ProfileId, DigestRefusesABlockShorterThanAHeader) {
+    const std::vector<uint8_t> block(kHeaderSize - 1, 0);
+    uint8_t digest[16];
+    EXPECT_EQ(ComputeProfileDigest(digest, block.data(), block.size()), kStatusInvalidData);
 }
