@@ -42,11 +42,7 @@ std::vector<FieldDifference> HeaderDifferences(const iccHeader& a, const iccHead
           NamedSignature(ColorSpaceName(b.colorSpace), b.colorSpace));
     field("pcs", NamedSignature(ColorSpaceName(a.pcs), a.pcs),
           NamedSignature(ColorSpaceName(b.pcs), b.pcs));
-    auto date = [](const iccDateTime& d) {
-        return FormatText("%04u-%02u-%02u %02u:%02u:%02u", d.year, d.month, d.day, d.hours,
-                          d.minutes, d.seconds);
-    };
-    field("date", date(a.dateTime), date(b.dateTime));
+    field("date", HeaderDateText(a.dateTime), HeaderDateText(b.dateTime));
     field("platform", NamedSignature(PlatformName(a.platform), a.platform),
           NamedSignature(PlatformName(b.platform), b.platform));
     field("flags", FormatText("0x%08x", a.flags), FormatText("0x%08x", b.flags));
@@ -54,11 +50,8 @@ std::vector<FieldDifference> HeaderDifferences(const iccHeader& a, const iccHead
     field("model", sig(a.model), sig(b.model));
     field("attributes", FormatText("0x%08x%08x", a.attributes[0], a.attributes[1]),
           FormatText("0x%08x%08x", b.attributes[0], b.attributes[1]));
-    auto intent = [](uint32_t i) {
-        const char* name = IntentName(i);
-        return FormatText("%s (%u)", name ? name : "unknown", i);
-    };
-    field("renderingIntent", intent(a.renderingIntent), intent(b.renderingIntent));
+    field("renderingIntent", HeaderIntentText(a.renderingIntent),
+          HeaderIntentText(b.renderingIntent));
     auto illuminant = [](const int32_t* e) {
         return FormatText("X %.6f Y %.6f Z %.6f", S15Fixed16ToDouble(e[0]),
                           S15Fixed16ToDouble(e[1]), S15Fixed16ToDouble(e[2]));

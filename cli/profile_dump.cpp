@@ -30,16 +30,6 @@ std::string BitLines(const char* label, const std::string& value,
     return text;
 }
 
-std::string DateText(const iccDateTime& d) {
-    return FormatText("%04u-%02u-%02u %02u:%02u:%02u", d.year, d.month, d.day, d.hours, d.minutes,
-                      d.seconds);
-}
-
-std::string IntentText(uint32_t intent) {
-    const char* name = IntentName(intent);
-    return FormatText("%s (%u)", name ? name : "unknown", intent);
-}
-
 double Fixed(int32_t v) {
     return S15Fixed16ToDouble(v);
 }
@@ -64,6 +54,16 @@ std::string Indented(const std::string& text) {
 
 }  // namespace
 
+std::string HeaderDateText(const iccDateTime& d) {
+    return FormatText("%04u-%02u-%02u %02u:%02u:%02u", d.year, d.month, d.day, d.hours, d.minutes,
+                      d.seconds);
+}
+
+std::string HeaderIntentText(uint32_t intent) {
+    const char* name = IntentName(intent);
+    return FormatText("%s (%u)", name ? name : "unknown", intent);
+}
+
 std::string QuotedSignature(uint32_t signature) {
     if (Printable(signature)) return "'" + SignatureToText(signature) + "'";
     return FormatText("0x%08x", signature);
@@ -84,7 +84,7 @@ std::string HeaderText(const iccHeader& h, uint64_t fileLength) {
     text += Line("Device class:", NamedSignature(DeviceClassName(h.deviceClass), h.deviceClass));
     text += Line("Colour space:", NamedSignature(ColorSpaceName(h.colorSpace), h.colorSpace));
     text += Line("PCS:", NamedSignature(ColorSpaceName(h.pcs), h.pcs));
-    text += Line("Date:", DateText(h.dateTime));
+    text += Line("Date:", HeaderDateText(h.dateTime));
     text += Line("Magic:", QuotedSignature(h.magic));
     text += Line("Platform:", NamedSignature(PlatformName(h.platform), h.platform));
     text += BitLines("Flags:", FormatText("0x%08x", h.flags), FlagBitTexts(h.flags));
@@ -92,7 +92,7 @@ std::string HeaderText(const iccHeader& h, uint64_t fileLength) {
     text += Line("Model:", QuotedSignature(h.model));
     text += BitLines("Attributes:", FormatText("0x%08x%08x", h.attributes[0], h.attributes[1]),
                      AttributeBitTexts(h.attributes[0], h.attributes[1]));
-    text += Line("Rendering intent:", IntentText(h.renderingIntent));
+    text += Line("Rendering intent:", HeaderIntentText(h.renderingIntent));
     text += Line("Illuminant:", FormatText("X = %.6f, Y = %.6f, Z = %.6f", Fixed(h.illuminant[0]),
                                            Fixed(h.illuminant[1]), Fixed(h.illuminant[2])));
     text += Line("Creator:", QuotedSignature(h.creator));
@@ -112,7 +112,7 @@ Json HeaderJson(const iccHeader& h) {
     header["deviceClass"] = named(DeviceClassName(h.deviceClass), h.deviceClass);
     header["colorSpace"] = named(ColorSpaceName(h.colorSpace), h.colorSpace);
     header["pcs"] = named(ColorSpaceName(h.pcs), h.pcs);
-    header["date"] = DateText(h.dateTime);
+    header["date"] = HeaderDateText(h.dateTime);
     header["magic"] = SignatureToText(h.magic);
     header["platform"] = named(PlatformName(h.platform), h.platform);
     header["flags"] = {{"value", h.flags}, {"bits", FlagBitTexts(h.flags)}};

@@ -16,6 +16,11 @@ std::string QuotedSignature(uint32_t signature);
 // "display device ('mntr')": the name with the signature, or the signature and "unknown".
 std::string NamedSignature(const char* name, uint32_t signature);
 
+// "2024-01-31 12:00:00", as the header stores it.
+std::string HeaderDateText(const iccDateTime& dateTime);
+// "perceptual (0)": the intent's name with its number, or "unknown".
+std::string HeaderIntentText(uint32_t intent);
+
 std::string HeaderText(const iccHeader& header, uint64_t fileLength);
 Json HeaderJson(const iccHeader& header);
 
