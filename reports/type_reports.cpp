@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/description_text.h"
+#include "model/md5.h"
 #include "reports/hex_line.h"
 #include "reports/report_format.h"
 
@@ -62,15 +63,6 @@ std::string FloatText(uint32_t bits) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
     return FormatText("%g", double(value));
-}
-
-std::string ProfileIdText(const uint8_t* id) {
-    std::string text;
-    for (int k = 0; k < 16; ++k) {
-        if (k && k % 4 == 0) text += "-";
-        text += FormatText("%02x", id[k]);
-    }
-    return text;
 }
 
 std::string LocalizedLines(const iccMultiLocalizedUnicodeType& text, const char* indent) {
@@ -223,7 +215,7 @@ std::string ProfileSequenceIdReport(const iccProfileSequenceIdType& tag) {
     for (size_t k = 0; k < tag.entries.size(); ++k) {
         if (k == kMaxReportItems) return text + MoreText(tag.entries.size());
         const ProfileIdEntry& e = tag.entries[k];
-        text += FormatText("%zu. Profile ID: ", k + 1) + ProfileIdText(e.id.data()) + "\n";
+        text += FormatText("%zu. Profile ID: ", k + 1) + ProfileIDToText(e.id.data()) + "\n";
         if (e.description) text += "   Description:\n" + LocalizedLines(*e.description, "     ");
     }
     return text;

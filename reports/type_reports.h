@@ -60,7 +60,5 @@ inline constexpr const char* kDictColumns[] = {"Name", "Value", "Display name", 
 
 // A float32 from its bits: "%g", with "nan", "inf" and "-inf" as such.
 std::string FloatText(uint32_t bits);
-// A 16-byte profile ID as four groups of eight hexadecimal digits.
-std::string ProfileIdText(const uint8_t* id);
 // Every record of a multi-localized text, one "  xx/YY: text" line each.
 std::string LocalizedLines(const iccMultiLocalizedUnicodeType& text, const char* indent);
