@@ -220,12 +220,11 @@ void RememberSize(QWidget* window, const std::string& kind) {
     CWinApp* app = AfxGetApp();
     if (!app || !window || !window->isWindow()) return;
     const QSize size = window->size();
-    if (app->GetProfileInt(kWindowSizeSection, kind + ".width", 0) == size.width() &&
-        app->GetProfileInt(kWindowSizeSection, kind + ".height", 0) == size.height())
-        return;
-    if (size == window->minimumSize() &&
-        app->GetProfileInt(kWindowSizeSection, kind + ".width", 0) == 0)
-        return;
+    // Each reading opens the settings file: read what is stored once.
+    const int storedWidth = app->GetProfileInt(kWindowSizeSection, kind + ".width", 0);
+    const int storedHeight = app->GetProfileInt(kWindowSizeSection, kind + ".height", 0);
+    if (storedWidth == size.width() && storedHeight == size.height()) return;
+    if (size == window->minimumSize() && storedWidth == 0) return;
     app->WriteProfileInts(kWindowSizeSection,
                           {{kind + ".width", size.width()}, {kind + ".height", size.height()}});
 }
