@@ -279,19 +279,17 @@ iccStatus CPrisoltDlg::ShowProfileSequenceTagV4(int32_t index, const char* capti
 namespace {
 
 // The channel curves a video card gamma tag or the first curve set of a multi-process tag
-// draws; empty for any other tag.
-std::vector<iccCurve> PlottedCurves(uint32_t type, const std::vector<uint8_t>& bytes) {
+// (mpet, decoded by the caller; null for any other tag) draws; empty for any other tag.
+std::vector<iccCurve> PlottedCurves(uint32_t type, const std::vector<uint8_t>& bytes,
+                                    const iccMultiProcessElementsType* mpet) {
     std::vector<iccCurve> curves;
-    const uint32_t n = uint32_t(bytes.size());
     if (type == kTypeVcgt) {
         iccVcgtType vcgt;
-        if (vcgt.SetRawData(bytes.data(), n) != kStatusOk ||
+        if (vcgt.SetRawData(bytes.data(), uint32_t(bytes.size())) != kStatusOk ||
             VcgtPlotCurves(vcgt, curves) != kStatusOk)
             curves.clear();
-    } else if (type == kTypeMultiProcessElements) {
-        iccMultiProcessElementsType mpet;
-        const MpetElement* set =
-            mpet.SetRawData(bytes.data(), n) == kStatusOk ? FirstCurveSet(mpet) : nullptr;
+    } else if (mpet) {
+        const MpetElement* set = FirstCurveSet(*mpet);
         if (!set || CurveSetPlotCurves(*set, curves) != kStatusOk) curves.clear();
     }
     return curves;
@@ -312,12 +310,14 @@ iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
     if (status != kStatusOk) return status;
     const std::string title = CaptionOr(caption, kPrivateTagCaption);
     const auto showBytes = [&] { ShowHexDump(tag.bytes.data(), int32_t(tag.bytes.size())); };
-    // A multi-process tag's CLUTs are browsed node by node from whichever window shows it.
+    // A multi-process tag is decoded once for its CLUT browser and its curve plot; its CLUTs
+    // are browsed node by node from whichever window shows it.
     iccMultiProcessElementsType mpet;
+    const bool mpetDecoded =
+        type == kTypeMultiProcessElements &&
+        mpet.SetRawData(tag.bytes.data(), uint32_t(tag.bytes.size())) == kStatusOk;
     std::function<void()> showClutNodes;
-    if (type == kTypeMultiProcessElements &&
-        mpet.SetRawData(tag.bytes.data(), uint32_t(tag.bytes.size())) == kStatusOk &&
-        !MpetClutElements(mpet).empty())
+    if (mpetDecoded && !MpetClutElements(mpet).empty())
         showClutNodes = [&] {
             CMpetClutDlg browser(mpet, MpetClutCaption(title));
             browser.DoModal();
@@ -338,7 +338,8 @@ iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
             return kStatusOk;
         }
     }
-    const std::vector<iccCurve> curves = PlottedCurves(type, tag.bytes);
+    const std::vector<iccCurve> curves =
+        PlottedCurves(type, tag.bytes, mpetDecoded ? &mpet : nullptr);
     if (!curves.empty()) {
         CCurveSetDlg plot(curves, title, showValues, showBytes);
         plot.SetClutNodes(showClutNodes);
