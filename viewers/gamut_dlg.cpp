@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "colour/evaluation_texts.h"
 #include "platform/file_dialog.h"
@@ -93,8 +94,8 @@ void CGamutDlg::Compute() {
                 ColourEvaluator reference(ReferenceProfileBytes(kReferenceSpaces[i]));
                 references[i] = ComputeGamut(reference, INTENT_RELATIVE_COLORIMETRIC);
             }
-            if (!secondPath_.empty()) {
-                ColourEvaluator other(ReadWholeFile(secondPath_));
+            if (!secondBytes_.empty()) {
+                ColourEvaluator other(secondBytes_);
                 second = ComputeGamut(other, chosen);
             }
             progress(1.0);
@@ -151,13 +152,15 @@ void CGamutDlg::OnSecondProfile() {
 }
 
 bool CGamutDlg::SetSecondProfile(const std::string& path) {
-    ColourEvaluator other(ReadWholeFile(path));
+    std::vector<uint8_t> bytes = ReadWholeFile(path);
+    ColourEvaluator other(bytes);
     if (!other.usable()) {
         ShowMessageBox(this, "The profile cannot be evaluated.", "Gamut", MB_OK | MB_ICONWARNING,
                        path + ": " + other.reason());
         return false;
     }
-    secondPath_ = path;
+    // Every computation uses the bytes checked here: the file is read once.
+    secondBytes_ = std::move(bytes);
     const size_t slash = path.find_last_of('/');
     secondName = slash == std::string::npos ? path : path.substr(slash + 1);
     Compute();

@@ -47,6 +47,6 @@ private:
     int32_t rightRoom_ = 0;
     std::vector<uint8_t> bytes_;
     std::string name_;
-    std::string secondPath_;
+    std::vector<uint8_t> secondBytes_;  // the second profile as read when it was chosen
     bool started_ = false;
 };

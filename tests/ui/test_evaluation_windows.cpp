@@ -2,6 +2,7 @@
 // view, the colour calculator and the round-trip report.
 #include <QCoreApplication>
 #include <QWidget>
+#include <filesystem>
 
 #include "app/evaluation_commands.h"
 #include "colour/gamut.h"
@@ -63,6 +64,32 @@ TEST_F(AppTest, GamutViewShowsTheProfileAndTheReferenceSpaces) {
                 auto& gamut = static_cast<CGamutDlg&>(window);
                 EXPECT_EQ(gamut.profileGamut.intent, 0);
                 EXPECT_EQ(gamut.figureLines[0].find("(Perceptual)"), 9u);
+            })
+            .Ok();
+        EXPECT_TRUE(DriveSystemCommand(w, kIdmGamutView));
+    });
+}
+
+TEST_F(AppTest, GamutViewComparesWithTheSecondProfileAsReadWhenChosen) {
+    const std::string path = WriteProfile("srgb.icc", SrgbBytes());
+    const std::string second = WriteProfile("second.icc", SrgbBytes());
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_GAMUT_VIEW)
+            .Run([&](CWnd& window) {
+                auto& gamut = static_cast<CGamutDlg&>(window);
+                ASSERT_TRUE(gamut.SetSecondProfile(second));
+                EXPECT_TRUE(gamut.secondGamut.ok) << gamut.secondGamut.reason;
+                EXPECT_EQ(gamut.secondName, "second.icc");
+                EXPECT_EQ(gamut.figureLines.size(), 2 + kReferenceSpaces.size());
+                // Computing again for another intent takes the bytes read, not the file.
+                std::filesystem::remove(second);
+            })
+            .SelectCombo(kIdcGamutIntent, 0)
+            .Run([&](CWnd& window) {
+                auto& gamut = static_cast<CGamutDlg&>(window);
+                EXPECT_TRUE(gamut.secondGamut.ok) << gamut.secondGamut.reason;
+                EXPECT_EQ(gamut.secondGamut.intent, 0);
+                EXPECT_EQ(gamut.figureLines.size(), 2 + kReferenceSpaces.size());
             })
             .Ok();
         EXPECT_TRUE(DriveSystemCommand(w, kIdmGamutView));
