@@ -85,6 +85,15 @@ void WidenFieldRows(const std::vector<FollowItem>& items, const std::vector<QRec
     }
 }
 
+// Whether a grower other than place (or one inside it) stands wholly left of it, on rows it
+// shares.
+bool StandsRightOfAnother(const std::vector<QRect>& growers, const QRect& place) {
+    return std::any_of(growers.begin(), growers.end(), [&](const QRect& g) {
+        return !place.contains(g) && g.right() < place.left() &&
+               Overlap(g.top(), g.bottom() + 1, place.top(), place.bottom() + 1);
+    });
+}
+
 bool InGroupBox(const std::vector<FollowItem>& items, const QRect& place) {
     return std::any_of(items.begin(), items.end(), [&](const FollowItem& item) {
         return item.groupBox && item.place.contains(place);
@@ -109,6 +118,12 @@ std::vector<WindowFollow> LayOutFollowers(const std::vector<FollowItem>& items, 
             if (items[i].groupBox && r.contains(g)) around = true;
         if (items[i].grows || around) {
             f.growX = f.growY = true;
+            // Of growers side by side, the leftmost takes the new width and the others are
+            // pushed along beside it: widening both would lay one over the other.
+            if (StandsRightOfAnother(growers, r)) {
+                f.growX = false;
+                f.moveX = true;
+            }
             continue;
         }
         int rightmost = 0, lowest = 0;

@@ -60,6 +60,33 @@ const char* QtClassOf(ControlKind kind, uint32_t style) {
 
 // In a window where nothing grows, the buttons keep their corner, but a button in a group box
 // stays in the box, which keeps its place like the other controls.
+// A plot with a list to its right: the plot takes the new width, the list (and its group box)
+// keeps its width beside it, and both take the new height.
+TEST(WindowFollow, GrowersSideBySideDoNotOverlap) {
+    const QSize base(500, 300);
+    const QRect plot(0, 0, 300, 280);
+    std::vector<FollowItem> items = {{QRect(320, 40, 170, 200), true, false, false, false},
+                                     {QRect(315, 30, 180, 215), false, true, false, false},
+                                     {QRect(320, 10, 100, 12), false, false, false, false}};
+    const std::vector<WindowFollow> follows = LayOutFollowers(items, plot, base);
+    ASSERT_EQ(follows.size(), items.size());
+    const int dx = 200, dy = 100;
+    const QRect grownPlot(plot.topLeft(), plot.size() + QSize(dx, dy));
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(follows[i].growX);
+        EXPECT_TRUE(follows[i].moveX);
+        EXPECT_TRUE(follows[i].growY);
+        const QRect place = FollowedPlace(items[i].place, follows[i], dx, dy);
+        EXPECT_EQ(place.width(), items[i].place.width());
+        EXPECT_EQ(place.height(), items[i].place.height() + dy);
+        EXPECT_FALSE(place.intersects(grownPlot));
+        EXPECT_EQ(place.right(), items[i].place.right() + dx);
+    }
+    // The label above the list goes along with it.
+    EXPECT_TRUE(follows[2].moveX);
+}
+
 TEST(WindowFollow, ButtonsInAGroupBoxStayInItWhereNothingGrows) {
     const QSize base(400, 300);
     struct Case {
