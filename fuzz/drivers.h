@@ -103,15 +103,28 @@ inline void CompareReloaded(iccProfileRW& saved, iccProfileRW& reloaded, DriverR
 
 // A profile from outside, saved as Save As does and read back: what loads must save, and
 // what is saved must load to the same tags; saving again gives the same bytes.
-// The most a save of a profile read from size bytes may write: those bytes again, the entries the
-// save added, four bytes of padding per entry, and once more the header and table that tags
-// may overlap (the written header and table are new, the tag bytes in them are kept).
-inline uint64_t LargestSaveOf(size_t size, int32_t loadedTags, iccProfileRW& saved) {
+// How many of the four offsets modulo 4 the loaded entries with bytes start at. Entries that
+// overlap at a distance not a multiple of four are saved as separate copies, one per offset
+// modulo 4, so that each lands on an aligned offset.
+inline uint64_t OffsetResidues(const iccProfileRW& loaded) {
+    bool seen[4] = {};
+    for (int32_t i = 0; i < loaded.tagCount; ++i)
+        if (loaded.tags[size_t(i)].size > 0) seen[loaded.tags[size_t(i)].offset % 4] = true;
+    return std::max<uint64_t>(1, uint64_t(seen[0]) + seen[1] + seen[2] + seen[3]);
+}
+
+// The most a save of a profile read from size bytes may write: those bytes again (once per
+// offset modulo 4 its entries start at), the entries the save added, four bytes of padding per
+// entry, and once more the header and table that tags may overlap (the written header and table
+// are new, the tag bytes in them are kept).
+inline uint64_t LargestSaveOf(size_t size, int32_t loadedTags, uint64_t residues,
+                              iccProfileRW& saved) {
     uint64_t added = 0;
     for (int32_t i = loadedTags; i < saved.tagCount; ++i)
         added += kTagEntrySize + saved.GetTagDataSize(i);
     const uint64_t table = kTagTableOffset + 4 + uint64_t(kTagEntrySize) * uint32_t(loadedTags);
-    return uint64_t(size) + added + 4 * uint64_t(saved.tagCount) + std::min<uint64_t>(table, size);
+    return residues * uint64_t(size) + added + 4 * uint64_t(saved.tagCount) +
+           std::min<uint64_t>(table, size);
 }
 
 inline DriverReport ProfileRoundTripDriver(const uint8_t* data, size_t size) {
@@ -121,9 +134,10 @@ inline DriverReport ProfileRoundTripDriver(const uint8_t* data, size_t size) {
     if (report.status < 0) return report;
     std::vector<uint8_t> saved;
     const int32_t loadedTags = profile.tagCount;
+    const uint64_t residues = OffsetResidues(profile);
     report.status = profile.SaveToMemory(saved);
     if (report.status != kStatusOk) return report;
-    if (saved.size() > LargestSaveOf(size, loadedTags, profile)) {
+    if (saved.size() > LargestSaveOf(size, loadedTags, residues, profile)) {
         report.faults.push_back("saved " + std::to_string(saved.size()) + " bytes of a " +
                                 std::to_string(size) + "-byte profile");
         return report;

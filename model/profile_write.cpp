@@ -147,6 +147,9 @@ iccStatus iccProfileRW::PrepareForWrite() {
     uint64_t end = 0;
     for (int32_t i = 0; i < tagCount; ++i)
         end = std::max(end, uint64_t(tags[i].offset) + tags[i].size);
+    // The last tag is padded like every other, so the file is a multiple of four bytes; the
+    // entry's size still counts its data only.
+    end += PaddingTo4(uint32_t(end % 4));
     if (end > kLargestProfile) return kStatusNoMemory;
     header.size = uint32_t(end);
     GetCurrentDateTime(header.dateTime);
@@ -169,7 +172,10 @@ iccStatus iccProfileRW::CheckRoomForAddedTags() const {
 
 iccBlockLayout iccProfileRW::BlockLayout() const {
     // Owners whose bytes overlap in one store form one region: entries that the file laid out
-    // over the same bytes (at different offsets or with different sizes) keep doing so.
+    // over the same bytes (at different offsets or with different sizes) keep doing so. Only
+    // owners a multiple of four bytes apart join: the region starts on a multiple of four, and
+    // an owner at another distance would land on an unaligned offset, so it keeps a copy of
+    // its bytes in a region of its own.
     iccBlockLayout layout;
     std::array<int32_t, kMaxTags> group{};
     for (int32_t i = 0; i < tagCount; ++i) group[i] = i;
@@ -184,7 +190,8 @@ iccBlockLayout iccProfileRW::BlockLayout() const {
             if (sharedIndex[j] != j || !tagData[j] || tags[j].size == 0) continue;
             if (tagData[j].Store() != tagData[i].Store()) continue;
             const uint64_t other = tagData[j].OffsetInStore();
-            if (begin < other + tags[j].size && other < begin + tags[i].size)
+            const bool aligned = (begin > other ? begin - other : other - begin) % 4 == 0;
+            if (aligned && begin < other + tags[j].size && other < begin + tags[i].size)
                 group[root(i)] = root(j);
         }
     }

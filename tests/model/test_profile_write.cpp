@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "model/multi_localized_type.h"
 #include "model/profile.h"
 #include "model/text_type.h"
+#include "model/validate.h"
 #include "tests/common/corpus.h"
 #include "tests/common/lcms.h"
 #include "tests/common/tag_fixtures.h"
@@ -108,7 +110,9 @@ TEST(ProfileWrite, LaysOutTheExample) {
     ASSERT_EQ(cprt.SetRawData(bytes.data() + 340, table[5].size), kStatusOk);
     EXPECT_STREQ(cprt.GetText(), notice.c_str());
     EXPECT_EQ(table[5].size, 9 + notice.size());
-    EXPECT_EQ(bytes.size(), 340 + table[5].size);
+    // The last tag is padded to four bytes like the others; its size counts its data only.
+    ASSERT_EQ(bytes.size(), 340 + table[5].size + 1);
+    EXPECT_EQ(bytes.back(), 0);
     EXPECT_EQ(LoadBE32(bytes.data()), bytes.size());
 
     LcmsProfile lcms(bytes);
@@ -250,6 +254,43 @@ TEST(ProfileWrite, OverlappingEntriesShareOneCopyAndSaveWithoutDuplication) {
         const uint32_t source = LoadBE32(bytes.data() + 132 + 12 * size_t(k) + 4);
         EXPECT_EQ(std::memcmp(reloaded.GetTagData(k), bytes.data() + source, entry.size), 0) << k;
     }
+}
+
+TEST(ProfileWrite, EntriesOverlappingAtAnUnalignedDistanceSaveOnAlignedOffsets) {
+    // Entries 3 and 4 start 2 and 6 bytes into the block, entry 5 8 bytes into it.
+    const uint32_t blockSize = 64;
+    std::vector<uint8_t> bytes = OverlappingProfile(blockSize, 6);
+    const uint32_t blockOffset = LoadBE32(bytes.data() + 132 + 2 * 12 + 4);
+    const struct { uint32_t skip, size; } entries[] = {{2, 30}, {6, 41}, {8, 20}};
+    for (size_t k = 0; k < std::size(entries); ++k) {
+        PutBE32(bytes, 132 + 12 * (3 + k) + 4, blockOffset + entries[k].skip);
+        PutBE32(bytes, 132 + 12 * (3 + k) + 8, entries[k].size);
+    }
+    iccProfileRW profile;
+    Load(profile, bytes);
+    std::vector<uint8_t> saved;
+    ASSERT_EQ(profile.SaveToMemory(saved), kStatusOk);
+    EXPECT_EQ(saved.size() % 4, 0u);
+    EXPECT_EQ(LoadBE32(saved.data()), saved.size());
+
+    const std::vector<iccTagEntry> table = TableOf(saved);
+    ASSERT_EQ(table.size(), 6u);
+    for (size_t k = 0; k < table.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(table[k].offset % 4, 0u);
+        const uint32_t source = LoadBE32(bytes.data() + 132 + 12 * k + 4);
+        ASSERT_EQ(table[k].size, LoadBE32(bytes.data() + 132 + 12 * k + 8));
+        ASSERT_LE(uint64_t(table[k].offset) + table[k].size, saved.size());
+        EXPECT_EQ(std::memcmp(saved.data() + table[k].offset, bytes.data() + source, table[k].size),
+                  0);
+    }
+    // The entry a multiple of four bytes into the block still lies over the block's bytes.
+    EXPECT_EQ(table[5].offset, table[2].offset + 8);
+    LcmsProfile lcms(saved);
+    ASSERT_NE(lcms.handle, nullptr);
+    EXPECT_EQ(LcmsRawTag(lcms.handle, MakeSignature("o004")),
+              std::vector<uint8_t>(bytes.begin() + blockOffset + 6,
+                                   bytes.begin() + blockOffset + 6 + 41));
 }
 
 TEST(ProfileWrite, ReplacingAnOverlappingEntryLeavesTheOthersBytes) {
@@ -490,8 +531,18 @@ TEST_P(CorpusWrite, LittleCmsReadsTheWrittenProfile) {
         EXPECT_EQ(entry.offset % 4, 0u) << SignatureToText(entry.signature);
         end = std::max(end, uint64_t(entry.offset) + entry.size);
     }
-    EXPECT_EQ(end, written.size());
+    // The file ends with the last tag's padding to four bytes, zero.
+    ASSERT_EQ((end + 3) / 4 * 4, written.size());
+    EXPECT_TRUE(std::all_of(written.begin() + std::ptrdiff_t(end), written.end(),
+                            [](uint8_t b) { return b == 0; }));
     EXPECT_EQ(LoadBE32(written.data()), written.size());
+    iccProfileRW reread;
+    Load(reread, written);
+    for (const iccFinding& finding : Validate(reread, written)) {
+        EXPECT_NE(finding.code, "file-size-unaligned");
+        EXPECT_NE(finding.code, "file-trailing-bytes");
+        EXPECT_NE(finding.code, "tag-offset-unaligned") << SignatureToText(finding.tag);
+    }
     if (profile.IsVersion4()) {
         EXPECT_EQ(std::vector<uint8_t>(written.begin() + 84, written.begin() + 100),
                   OpenSslProfileId(written));
