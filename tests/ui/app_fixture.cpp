@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QListView>
 #include <QScrollBar>
@@ -106,8 +105,15 @@ void ExpectListScrollsOverItsLongestLine(CListBox& list, size_t what) {
 }
 
 bool ShowsFixedPitchFont(CWnd& control) {
+    // Judged by what the font draws, not by what it declares: the same advance for a narrow
+    // and a wide letter, a digit and a point.
     QWidget* widget = control.GetWidget();
-    return widget && QFontInfo(widget->font()).fixedPitch();
+    if (!widget) return false;
+    const QFontMetrics metrics(widget->font());
+    const int advance = metrics.horizontalAdvance(QLatin1Char('i'));
+    for (const char c : {'W', 'm', '0', '.', ' '})
+        if (metrics.horizontalAdvance(QLatin1Char(c)) != advance) return false;
+    return advance > 0;
 }
 
 namespace {
