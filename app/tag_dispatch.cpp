@@ -8,6 +8,7 @@
 #include "model/multi_localized_type.h"
 #include "model/parametric_curve_type.h"
 #include "model/profile_sequence_type.h"
+#include "model/tag_type_registry.h"
 #include "model/text_type.h"
 #include "model/xyz_type.h"
 #include "reports/device_reports.h"
@@ -107,7 +108,7 @@ constexpr TypeLaunchers kTypeLaunchers[] = {
     {L::Text, {kTypeText}},
     {L::TextDescription, {kTypeTextDescription}},
     {L::MultiLocalized, {kTypeMultiLocalizedUnicode}},
-    {L::NamedColor, {kNamedColor2Signature}},
+    {L::NamedColor, {kTypeNamedColor2}},
     {L::Data, {kTypeData}},
     {L::DeviceSettings, {kTypeDeviceSettings}},
     {L::Measurement, {kTypeMeasurement}},
@@ -151,6 +152,7 @@ bool LauncherReadsType(TagLauncher launcher, uint32_t typeSignature) {
 }
 
 TagLauncher LauncherOfType(uint32_t typeSignature, uint32_t version) {
+    if (!IsReadableTagType(typeSignature)) return TagLauncher::Raw;
     // 'sig ' tags other than the technology tag are shown by the signature report, which
     // knows what each tag's signature means.
     if (HasTypeReport(typeSignature)) return TagLauncher::TypeReport;

@@ -290,12 +290,9 @@ DetailBuilder DetailsFor(uint32_t type) {
         case MakeSignature("mAB "):
         case MakeSignature("mBA "):
             return LutDetails;
-        case MakeSignature("text"):
-        case MakeSignature("desc"):
-        case MakeSignature("mluc"):
-            return TextDetails;
         default:
-            return nullptr;
+            // Every other type the dump reads is compared by its text.
+            return HasTagDecoder(type) ? TextDetails : nullptr;
     }
 }
 

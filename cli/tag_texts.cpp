@@ -11,6 +11,7 @@
 #include "model/mlut_type.h"
 #include "model/multi_localized_type.h"
 #include "model/profile_sequence_type.h"
+#include "model/tag_type_registry.h"
 #include "model/text_type.h"
 #include "model/xyz_type.h"
 #include "reports/device_reports.h"
@@ -252,6 +253,7 @@ iccStatus NewerTypeReport(iccProfileRW& profile, int32_t index, std::string& tex
 constexpr TypeText kNewerTypeText = {0, NewerTypeReport};
 
 const TypeText* FindTypeText(uint32_t type) {
+    if (!IsReadableTagType(type)) return nullptr;
     for (const TypeText& entry : kTypeTexts)
         if (entry.type == type) return &entry;
     return HasTypeReport(type) ? &kNewerTypeText : nullptr;

@@ -1,11 +1,13 @@
 // The typed classes a tag of a loaded profile is filled into, selected by its type signature,
-// as the viewers do. A decoder joins the fuzzing by one line in kTagFillers.
+// as the viewers do. Every class of the type registry is filled; a line in kTagFillers adds
+// what its viewer reads from the filled object.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "model/profile_sequence_type.h"
 #include "model/signature_type.h"
 #include "model/structure_types.h"
+#include "model/tag_type_registry.h"
 #include "model/text_type.h"
 #include "model/ucrbg_type.h"
 #include "model/vcgt_type.h"
@@ -138,31 +141,51 @@ inline uint64_t InspectFilled(iccDictType& tag) {
     return sum;
 }
 
-// Fills a fresh Tag from entry index; a filled object must re-encode into bytes that a
-// second object reads back and encodes to the same bytes.
+// Checks a filled object: it holds at least its required size, and it re-encodes into bytes
+// that a second object (made by make) reads back and encodes to the same bytes.
+template <typename MakeAgain>
+void CheckFilled(iccTagType& tag, MakeAgain makeAgain, TagOutcome& outcome) {
+    if (tag.size < tag.GetRequiredSize())
+        outcome.faults.push_back("filled with " + std::to_string(tag.size) + " bytes of " +
+                                 std::to_string(tag.GetRequiredSize()) + " required");
+    const uint8_t* bytes = tag.GetRawData();
+    if (!bytes) return;
+    const std::vector<uint8_t> encoded(bytes, bytes + tag.size);
+    auto again = makeAgain();
+    iccStatus status = again->SetRawData(encoded.data(), uint32_t(encoded.size()));
+    if (status != kStatusOk) {
+        outcome.faults.push_back("cannot read back its own encoding: " + std::to_string(status));
+        return;
+    }
+    const uint8_t* reencoded = again->GetRawData();
+    if (!reencoded || std::vector<uint8_t>(reencoded, reencoded + again->size) != encoded)
+        outcome.faults.push_back("encoding changes when read back and encoded again");
+}
+
+// Fills a fresh Tag from entry index and reads what its viewer reads.
 template <typename Tag>
 TagOutcome FillTag(iccProfileRW& profile, int32_t index) {
     TagOutcome outcome;
     Tag tag;
     if (tag.LoadFromProfile(index, profile) != kStatusOk) return outcome;
     outcome.filled = 1;
-    if (tag.size < tag.GetRequiredSize())
-        outcome.faults.push_back("filled with " + std::to_string(tag.size) + " bytes of " +
-                                 std::to_string(tag.GetRequiredSize()) + " required");
     volatile uint64_t sink = InspectFilled(tag);
     (void)sink;
-    const uint8_t* bytes = tag.GetRawData();
-    if (!bytes) return outcome;
-    const std::vector<uint8_t> encoded(bytes, bytes + tag.size);
-    Tag again;
-    iccStatus status = again.SetRawData(encoded.data(), uint32_t(encoded.size()));
-    if (status != kStatusOk) {
-        outcome.faults.push_back("cannot read back its own encoding: " + std::to_string(status));
-        return outcome;
-    }
-    const uint8_t* reencoded = again.GetRawData();
-    if (!reencoded || std::vector<uint8_t>(reencoded, reencoded + again.size) != encoded)
-        outcome.faults.push_back("encoding changes when read back and encoded again");
+    CheckFilled(
+        tag, [] { return std::make_unique<Tag>(); }, outcome);
+    return outcome;
+}
+
+// Fills the model class the type registry names for the entry's type: every registered class
+// is fuzzed, also those without a line of their own in kTagFillers.
+inline TagOutcome FillRegistered(iccProfileRW& profile, int32_t index) {
+    TagOutcome outcome;
+    const uint32_t type = profile.GetTagTypeSignature(index);
+    std::unique_ptr<iccTagType> tag = MakeTagType(type);
+    if (!tag || tag->LoadFromProfile(index, profile) != kStatusOk) return outcome;
+    outcome.filled = 1;
+    CheckFilled(
+        *tag, [type] { return MakeTagType(type); }, outcome);
     return outcome;
 }
 
@@ -221,7 +244,6 @@ inline const TagFiller kTagFillers[] = {
     {kTypeMultiLocalizedUnicode,
      FillAll<FillTag<iccMultiLocalizedUnicodeType>, FillDescriptionText>},
     {kTypeProfileSequenceDesc, FillTag<iccProfileSequenceDescType>},
-    {kTypeXYZ, FillTag<iccXYZType>},
     {kTypeS15Fixed16Array, FillTag<iccS15Fixed16ArrayType>},
     {kCurveSignature, FillAll<FillTag<iccCurveType>, FillCurveHolder>},
     {kParametricCurveSignature, FillAll<FillTag<iccParametricCurveType>, FillCurveHolder>},
@@ -229,30 +251,16 @@ inline const TagFiller kTagFillers[] = {
     {kLut16Signature, FillTag<iccLut16Type>},
     {kLutAToBSignature, FillTag<iccMlutType>},
     {kLutBToASignature, FillTag<iccMlutType>},
-    {kTypeChromaticity, FillTag<iccChromaticityType>},
-    {kTypeColorantOrder, FillTag<iccColorantOrderType>},
-    {kTypeColorantTable, FillTag<iccColorantTableType>},
     {kTypeDict, FillTag<iccDictType>},
-    {kTypeCicp, FillTag<iccCicpType>},
     {kTypeMultiProcessElements, FillTag<iccMultiProcessElementsType>},
     {kTypeVcgt, FillTag<iccVcgtType>},
-    {kTypeUInt8Array, FillTag<iccNumberArrayType>},
-    {kTypeUInt16Array, FillTag<iccNumberArrayType>},
-    {kTypeUInt32Array, FillTag<iccNumberArrayType>},
-    {kTypeUInt64Array, FillTag<iccNumberArrayType>},
-    {kTypeU16Fixed16Array, FillTag<iccNumberArrayType>},
-    {kTypeSignature, FillTag<iccSignatureType>},
-    {kTypeProfileSequenceId, FillTag<iccProfileSequenceIdType>},
-    {kTypeUcrBg, FillTag<iccUcrBgType>},
-    {kTypeCrdInfo, FillTag<iccCrdInfoType>},
-    {kTypeMakeAndModel, FillTag<iccMakeAndModelType>},
-    {kTypeNativeDisplayInfo, FillTag<iccNativeDisplayInfoType>},
-    {kTypeSpectralViewingConditions, FillTag<iccSpectralViewingConditionsType>},
-    {kTypeGamutBoundary, FillTag<iccGamutBoundaryType>},
 };
 
+inline constexpr TagFiller kRegisteredFiller = {0, FillRegistered};
+
+// The type's own filler, else the registered class's when the registry names one.
 inline const TagFiller* FindTagFiller(uint32_t typeSignature) {
     for (const TagFiller& filler : kTagFillers)
         if (filler.typeSignature == typeSignature) return &filler;
-    return nullptr;
+    return MakeTagType(typeSignature) ? &kRegisteredFiller : nullptr;
 }

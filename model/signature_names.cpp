@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "model/encoding.h"
+#include "model/tag_type_registry.h"
 
 namespace {
 
@@ -119,45 +120,6 @@ constexpr CodeName kTagSignatures[] = {
     {MakeSignature("view"), "viewing conditions"},
 };
 
-constexpr CodeName kTypeSignatures[] = {
-    {MakeSignature("chrm"), "chromaticityType"},
-    {MakeSignature("cicp"), "cicpType"},
-    {MakeSignature("clro"), "colorantOrderType"},
-    {MakeSignature("clrt"), "colorantTableType"},
-    {MakeSignature("crdi"), "crdInfoType"},
-    {MakeSignature("curv"), "curveType"},
-    {MakeSignature("data"), "dataType"},
-    {MakeSignature("dtim"), "dateTimeType"},
-    {MakeSignature("devs"), "deviceSettingsType"},
-    {MakeSignature("dict"), "dictType"},
-    {MakeSignature("mft2"), "lut16Type"},
-    {MakeSignature("mft1"), "lut8Type"},
-    {MakeSignature("mAB "), "lutAToBType"},
-    {MakeSignature("mBA "), "lutBToAType"},
-    {MakeSignature("meas"), "measurementType"},
-    {MakeSignature("mluc"), "multiLocalizedUnicodeType"},
-    {MakeSignature("mpet"), "multiProcessElementsType"},
-    {MakeSignature("ncol"), "namedColorType"},
-    {MakeSignature("ncl2"), "namedColor2Type"},
-    {MakeSignature("para"), "parametricCurveType"},
-    {MakeSignature("pseq"), "profileSequenceDescType"},
-    {MakeSignature("psid"), "profileSequenceIdentifierType"},
-    {MakeSignature("rcs2"), "responseCurveSet16Type"},
-    {MakeSignature("sf32"), "s15Fixed16ArrayType"},
-    {MakeSignature("scrn"), "screeningType"},
-    {MakeSignature("sig "), "signatureType"},
-    {MakeSignature("desc"), "textDescriptionType"},
-    {MakeSignature("text"), "textType"},
-    {MakeSignature("uf32"), "u16Fixed16ArrayType"},
-    {MakeSignature("bfd "), "ucrbgType"},
-    {MakeSignature("ui16"), "uInt16ArrayType"},
-    {MakeSignature("ui32"), "uInt32ArrayType"},
-    {MakeSignature("ui64"), "uInt64ArrayType"},
-    {MakeSignature("ui08"), "uInt8ArrayType"},
-    {MakeSignature("view"), "viewingConditionsType"},
-    {MakeSignature("XYZ "), "XYZType"},
-};
-
 template <typename Table>
 const char* Find(const Table& table, uint32_t code) {
     for (const auto& entry : table)
@@ -232,7 +194,8 @@ const char* TagSignatureName(uint32_t signature) {
 }
 
 const char* TypeSignatureName(uint32_t typeSignature) {
-    return Find(kTypeSignatures, typeSignature);
+    const TagTypeRow* row = FindTagType(typeSignature);
+    return row ? row->name : nullptr;
 }
 
 std::string NameOrSignature(const char* name, uint32_t signature) {

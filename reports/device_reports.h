@@ -10,12 +10,7 @@
 #include "model/encoding.h"
 #include "model/signature_type.h"
 #include "model/status.h"
-
-inline constexpr uint32_t kTypeMeasurement = MakeSignature("meas");
-inline constexpr uint32_t kTypeViewingConditions = MakeSignature("view");
-inline constexpr uint32_t kTypeScreening = MakeSignature("scrn");
-inline constexpr uint32_t kTypeDeviceSettings = MakeSignature("devs");
-inline constexpr uint32_t kTypeResponseCurveSet16 = MakeSignature("rcs2");
+#include "model/tag_type_registry.h"
 
 inline constexpr uint32_t kMeasurementTagSize = 36;
 inline constexpr uint32_t kViewingConditionsTagSize = 36;

@@ -7,10 +7,9 @@
 
 #include "model/encoding.h"
 #include "model/status.h"
+#include "model/tag_type_registry.h"
 #include "model/xyz_type.h"
 
-inline constexpr uint32_t kTypeDateTime = MakeSignature("dtim");
-inline constexpr uint32_t kTypeData = MakeSignature("data");
 inline constexpr uint32_t kDateTimeTagSize = 20;
 // Type, reserved word and the flag word that tells ASCII from binary data.
 inline constexpr uint32_t kDataTagHeaderSize = 12;

@@ -8,8 +8,9 @@
 
 #include "model/encoding.h"
 #include "model/status.h"
+#include "model/tag_type_registry.h"
 
-inline constexpr uint32_t kNamedColor2Signature = MakeSignature("ncl2");
+inline constexpr uint32_t kNamedColor2Signature = kTypeNamedColor2;
 // Signature, reserved, flag, count, device count, prefix and suffix.
 inline constexpr uint64_t kNamedColorHeaderSize = 84;
 inline constexpr uint64_t kColourNameSize = 32;
