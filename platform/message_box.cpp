@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStringList>
 #include <QTextDocument>
 #include <new>
 
@@ -77,12 +79,92 @@ QMessageBox::Icon QtIcon(UINT type) {
     }
 }
 
-// A box as narrow as a short text would cut its title: the window manager puts its buttons
-// beside the title, so the text label is kept wide enough for both.
-void KeepTitleReadable(QMessageBox& box) {
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!label) return;
-    label->setMinimumWidth(MessageBoxTitleRoom(box.windowTitle().toStdString()));
+// The width a box keeps beside its text for the icon, the margins and the frame.
+constexpr int kBoxChromeRoom = 72;
+
+// The widest a message's label may be: never so wide that the box would leave the screen it
+// opens on. Qt's own box caps itself at 480 pixels under a screen wider than 1024, so the
+// label keeps within that too.
+int WidestLabel(const QMessageBox& box) {
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    const int boxWidth = screenWidth > 1024 ? std::min(screenWidth - 480, 1000) : screenWidth;
+    auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+    const int iconWidth = icon ? icon->sizeHint().width() : 0;
+    return std::max(1, boxWidth - iconWidth - kBoxChromeRoom);
+}
+
+// Lays a message's label out by hand: Qt's box decides by itself whether to wrap, and a text
+// it leaves unwrapped is cut at the label's edge. The lines are broken here, so the label
+// shows them whole whichever way the box decides; the label is kept at least as wide as the
+// widest of them (and at least minimumWidth). A rich label is given the lines as markup that
+// shows them as they stand.
+bool FitLabel(QMessageBox& box, QLabel& label, const QString& text, int minimumWidth, bool rich) {
+    const QFontMetrics metrics(label.font());
+    // The label keeps margins and an indent of its own beside the text.
+    const QMargins margins = label.contentsMargins();
+    const int beside = margins.left() + margins.right() + std::max(label.indent(), 0) + 1;
+    const int widest = WidestLabel(box);
+    const int readable = kMessageLineChars * metrics.averageCharWidth();
+    const MessageLines lines =
+        BreakMessageLines(text, metrics, std::max(1, std::min(readable, widest - beside)));
+    label.setText(rich ? Qt::convertFromPlainText(lines.text) : lines.text);
+    label.setMinimumWidth(std::min(std::max(lines.widest + beside, minimumWidth), widest));
+    return lines.elided;
+}
+
+}  // namespace
+
+MessageLines BreakMessageLines(const QString& text, const QFontMetrics& metrics, int width) {
+    MessageLines lines;
+    QStringList shown;
+    const auto keep = [&](const QString& line) {
+        lines.widest = std::max(lines.widest, metrics.horizontalAdvance(line));
+        shown.push_back(line);
+    };
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        if (metrics.horizontalAdvance(paragraph) <= width) {
+            keep(paragraph);
+            continue;
+        }
+        QString line;
+        for (QString word : paragraph.split(QLatin1Char(' '))) {
+            if (metrics.horizontalAdvance(word) > width) {
+                word = metrics.elidedText(word, Qt::ElideMiddle, width);
+                lines.elided = true;
+            }
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+                keep(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        keep(line);
+    }
+    lines.text = shown.join(QLatin1Char('\n'));
+    return lines;
+}
+
+namespace {
+
+// Sizes both labels of the box to their texts; a text that had to be elided (a long path)
+// stands whole in the box's details, where it can be selected and copied.
+void FitTexts(QMessageBox& box, const QString& text, const QString& detail) {
+    // The text is wide enough for the title and the window manager's buttons beside it.
+    const int titleRoom = MessageBoxTitleRoom(box.windowTitle().toStdString());
+    bool elided = false;
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        elided = FitLabel(box, *label, text, titleRoom, false);
+    if (!detail.isEmpty()) {
+        // The informative label guesses its format; it is given markup.
+        box.setInformativeText(Qt::convertFromPlainText(detail));
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            elided = FitLabel(box, *label, detail, 0, true) || elided;
+    }
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (elided) box.setDetailedText(detail.isEmpty() ? text : text + QLatin1Char('\n') + detail);
 }
 
 }  // namespace
@@ -98,14 +180,11 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, UINT type, const st
     auto box = std::make_unique<QMessageBox>(QtIcon(type), ToQt(title), ToQt(text),
                                              QMessageBox::NoButton, parent);
     box->setTextFormat(Qt::PlainText);
-    // The informative label guesses its format; plain text is turned into markup that shows
-    // it as it stands.
-    if (!detail.empty()) box->setInformativeText(Qt::convertFromPlainText(ToQt(detail)));
     const ButtonSet buttons = ButtonsOf(type);
     for (int result : buttons.results) box->addButton(QtButton(result));
     box->setDefaultButton(QtButton(DefaultResultOf(type)));
     box->setWindowModality(Qt::ApplicationModal);
-    KeepTitleReadable(*box);
+    FitTexts(*box, ToQt(text), ToQt(detail));
     return box;
 }
 

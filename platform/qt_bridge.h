@@ -42,8 +42,21 @@ class QFont;
 QFont ToQFont(const CFont& font, const QFont& base);
 
 class QMessageBox;
+class QFontMetrics;
+// How many average characters a message's line may hold before it is broken.
+inline constexpr int kMessageLineChars = 64;
+// A message as a box shows it: its lines broken at spaces to at most a width in a font's
+// metrics, each word wider than that (a long path) elided in the middle.
+struct MessageLines {
+    QString text;
+    int widest = 0;  // the widest line, in pixels
+    bool elided = false;
+};
+MessageLines BreakMessageLines(const QString& text, const QFontMetrics& metrics, int width);
 // The Qt box of a message box: its text is shown as it stands, never read as rich text (tag
 // texts from a profile may look like markup). A detail that is not empty is shown under it.
+// Both are broken into lines that fit the box and the screen; when a word had to be elided,
+// the whole text stands in the box's details, selectable.
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, UINT type, const std::string& title,
                                             const std::string& text,
                                             const std::string& detail = {});
