@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFontInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -86,7 +85,7 @@ QSize WidestLineDelegate::sizeHint(const QStyleOptionViewItem& option,
         size.width() - option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
     std::vector<std::string> texts;
     for (int row : lines->WidthCandidates()) texts.push_back(lines->Line(row));
-    for (size_t i : LinesToMeasure(texts, QFontInfo(option.font).fixedPitch())) {
+    for (size_t i : LinesToMeasure(texts, HasFixedPitch(option.fontMetrics))) {
         const int width = option.fontMetrics.horizontalAdvance(ToQt(texts[i]));
         size.setWidth(std::max(size.width(), width + margins));
     }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -208,4 +209,12 @@ short GetKeyState(int virtualKey) {
 
 int GetSystemMetrics(int index) {
     return (index == SM_CXICON || index == SM_CYICON) ? 32 : 0;
+}
+
+bool HasFixedPitch(const QFontMetrics& metrics) {
+    const int advance = metrics.horizontalAdvance(QLatin1Char(' '));
+    if (advance <= 0) return false;
+    for (char c = '!'; c <= '~'; ++c)
+        if (metrics.horizontalAdvance(QLatin1Char(c)) != advance) return false;
+    return true;
 }

@@ -40,6 +40,11 @@ class CFont;
 class QFont;
 // The Qt font of a CFont; base supplies the family and size where the CFont leaves them open.
 QFont ToQFont(const CFont& font, const QFont& base);
+class QFontMetrics;
+// Whether every printable ASCII character of the font advances by the same width. Decided from
+// the metrics, since a font may be monospaced without declaring so (and fontconfig then has Qt
+// report it as proportional).
+bool HasFixedPitch(const QFontMetrics& metrics);
 
 class QMessageBox;
 class QFontMetrics;

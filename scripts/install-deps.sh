@@ -41,6 +41,8 @@ test_packages=(
     appstream
     dpkg-dev
     file
+    fonts-noto-mono
+    lintian
 )
 
 case "${1:-test}" in

@@ -11,6 +11,10 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRISOLT_BU
     -DPRISOLT_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j "$jobs"
+# The windows once more under a second font set, so that a test leaning on the machine's
+# fonts fails here rather than on a user's machine.
+FONTCONFIG_FILE=$PWD/scripts/fonts/dejavu-mono.conf QT_QPA_PLATFORM=offscreen \
+    ctest --test-dir build/test --output-on-failure -j "$jobs" -L '^(platform|ui)$'
 # The Debian package of that build, unpacked into a scratch root and checked.
 bash scripts/check-package.sh build/test
 # Smoke run of the ratios program: every figure once, a few seconds. README shows the

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "model/encoding.h"
+#include "platform/qt_bridge.h"
 #include "platform/win_app.h"
 #include "tests/common/corpus.h"
 
@@ -105,15 +106,9 @@ void ExpectListScrollsOverItsLongestLine(CListBox& list, size_t what) {
 }
 
 bool ShowsFixedPitchFont(CWnd& control) {
-    // Judged by what the font draws, not by what it declares: the same advance for a narrow
-    // and a wide letter, a digit and a point.
+    // Judged by what the font draws, as the lists judge it, not by what it declares.
     QWidget* widget = control.GetWidget();
-    if (!widget) return false;
-    const QFontMetrics metrics(widget->font());
-    const int advance = metrics.horizontalAdvance(QLatin1Char('i'));
-    for (const char c : {'W', 'm', '0', '.', ' '})
-        if (metrics.horizontalAdvance(QLatin1Char(c)) != advance) return false;
-    return advance > 0;
+    return widget && HasFixedPitch(widget->fontMetrics());
 }
 
 namespace {
