@@ -20,7 +20,6 @@ inline ImageLimits FuzzImageLimits(size_t inputSize) {
     // Four components of 2-byte coefficients per pixel.
     limits.maxPixels = bound / 8;
     limits.maxMemoryBytes = 4 * bound;
-    limits.maxScans = 64;
     limits.maxPages = 64;
     return limits;
 }

@@ -1,39 +1,102 @@
 #include "images/image_file.h"
 
-#include <cstdio>
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <new>
 
 #include "model/file_replace.h"
-#include "model/profile.h"
 
 namespace {
 
 // Enough for every format's signature, the HEIF brand included.
 constexpr size_t kSignatureBytes = 16;
 
+ImageOutcome FileFailure(const std::string& path, bool writing, iccStatus cause,
+                         ImageFormat format = ImageFormat::Unknown) {
+    ImageOutcome outcome{kStatusFileError, format, cause.reason() ? cause.reason() : ""};
+    outcome.file = path;
+    outcome.writing = writing;
+    return outcome;
+}
+
+// The words of a failed read: the ones a save uses, but a missing file is no missing folder.
+iccStatus ReadErrorFor(int error) {
+    if (error == ENOENT) return kStatusFileError.Because("the file does not exist");
+    if (error == EISDIR) return kStatusFileError.Because("it is a folder");
+    return FileErrorFor(error);
+}
+
+// Closes a descriptor when it goes.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 ImageOutcome ReadImageFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || std::filesystem::is_directory(path, error)) {
-        return ImageOutcome{kStatusFileError, ImageFormat::Unknown, "cannot read " + path};
+    // Not blocking: a pipe or device named by mistake is refused instead of waited on.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    struct stat status {};
+    if (file.fd < 0) return FileFailure(path, false, ReadErrorFor(errno));
+    if (::fstat(file.fd, &status) != 0) return FileFailure(path, false, ReadErrorFor(errno));
+    if (S_ISDIR(status.st_mode)) return FileFailure(path, false, ReadErrorFor(EISDIR));
+    if (!S_ISREG(status.st_mode)) {
+        return FileFailure(path, false, kStatusFileError.Because("it is not a regular file"));
     }
+    const uint64_t size = uint64_t(status.st_size);
     if (size > kMaxImageFileBytes) {
-        return ImageOutcome{
+        ImageOutcome outcome{
             kStatusImageTooLarge, ImageFormat::Unknown,
-            path + " is larger than " + std::to_string(kMaxImageFileBytes >> 30) + " GiB"};
+            "it is larger than " + std::to_string(kMaxImageFileBytes >> 30) + " GiB"};
+        outcome.file = path;
+        return outcome;
     }
-    std::ifstream in(path, std::ios::binary);
     try {
         bytes.resize(size_t(size));
     } catch (const std::bad_alloc&) {
-        return ImageOutcome{kStatusNoMemory, ImageFormat::Unknown, {}};
+        ImageOutcome outcome{kStatusNoMemory, ImageFormat::Unknown, {}};
+        outcome.file = path;
+        return outcome;
     }
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
-        return ImageOutcome{kStatusFileError, ImageFormat::Unknown, "cannot read " + path};
+    uint64_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(file.fd, bytes.data() + done, size_t(size - done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            // A file that shrank while it was read ends early: read what it is now.
+            if (got == 0) break;
+            return FileFailure(path, false, ReadErrorFor(errno));
+        }
+        done += uint64_t(got);
     }
+    bytes.resize(size_t(done));
     return ImageOutcome{kStatusOk, DetectImageFormat(bytes), {}};
+}
+
+// A failure of the bytes in memory concerns the image they were read from.
+ImageOutcome OfImage(ImageOutcome outcome, const std::string& imagePath) {
+    if (!outcome.ok() && outcome.file.empty()) outcome.file = imagePath;
+    return outcome;
+}
+
+ImageOutcome WriteCopyOf(const std::string& imagePath, const std::span<const uint8_t>* profile,
+                         const std::string& outPath, const ImageLimits& limits) {
+    std::vector<uint8_t> bytes;
+    ImageOutcome read = ReadImageFile(imagePath, bytes);
+    if (!read.ok()) return read;
+    std::vector<uint8_t> copy;
+    ImageOutcome written =
+        profile ? EmbedProfile(bytes, *profile, copy, limits) : RemoveProfile(bytes, copy, limits);
+    if (!written.ok()) return OfImage(written, imagePath);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    ImageOutcome saved = WriteImageOutput(outPath, copy, written.format);
+    return saved.ok() ? written : saved;
 }
 
 }  // namespace
@@ -51,21 +114,22 @@ ImageOutcome ExtractProfileFromFile(const std::string& path, std::vector<uint8_t
     std::vector<uint8_t> bytes;
     ImageOutcome read = ReadImageFile(path, bytes);
     if (!read.ok()) return read;
-    return ExtractProfile(bytes, profile, limits);
+    return OfImage(ExtractProfile(bytes, profile, limits), path);
 }
 
 ImageOutcome EmbedProfileIntoFile(const std::string& imagePath, std::span<const uint8_t> profile,
                                   const std::string& outPath, const ImageLimits& limits) {
-    std::vector<uint8_t> bytes;
-    ImageOutcome read = ReadImageFile(imagePath, bytes);
-    if (!read.ok()) return read;
-    std::vector<uint8_t> copy;
-    ImageOutcome embedded = EmbedProfile(bytes, profile, copy, limits);
-    if (!embedded.ok()) return embedded;
-    bytes.clear();
-    bytes.shrink_to_fit();
-    if (ReplaceFile(outPath, copy) != kStatusOk) {
-        return ImageOutcome{kStatusFileError, embedded.format, "cannot write " + outPath};
-    }
-    return embedded;
+    return WriteCopyOf(imagePath, &profile, outPath, limits);
+}
+
+ImageOutcome RemoveProfileFromFile(const std::string& imagePath, const std::string& outPath,
+                                   const ImageLimits& limits) {
+    return WriteCopyOf(imagePath, nullptr, outPath, limits);
+}
+
+ImageOutcome WriteImageOutput(const std::string& path, const std::vector<uint8_t>& bytes,
+                              ImageFormat format) {
+    const iccStatus saved = ReplaceFile(path, bytes);
+    if (saved != kStatusOk) return FileFailure(path, true, saved, format);
+    return ImageOutcome{kStatusOk, format, {}};
 }

@@ -1,5 +1,7 @@
 // The per-container readers and writers behind image_profile.h. Each receives bytes already
-// recognised as its format and a profile already checked for size.
+// recognised as its format and a profile already checked for size and class. A writer given an
+// empty profile writes the copy without any profile (what RemoveProfile asks for): the same
+// splice, with nothing put in the old profile's place.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +42,22 @@ inline ImageOutcome Outcome(ImageFormat format, iccStatus status, std::string de
 // The data colour space signature of a profile header (bytes 16..19).
 uint32_t ProfileColourSpace(Bytes profile);
 
+// What an image's samples are, as far as a profile must fit them.
+enum class PixelModel { Unknown, Gray, Rgb, Cmyk, Lab };
+
+// "gray", "RGB", "CMYK", "Lab", as the model names colour spaces.
+const char* PixelModelName(PixelModel model);
+
+// Ok when the profile's data colour space describes pixels of that model; otherwise
+// kStatusImageProfileRejected whose detail names both sides: "a profile of CMYK data cannot
+// describe its RGB pixels, 3 components". pixelsNote, when given, says more of the pixels
+// ("3 components"). Writers call it once they know the pixels, before writing anything.
+ImageOutcome ProfileFitsPixels(ImageFormat format, Bytes profile, PixelModel pixels,
+                               const std::string& pixelsNote = {});
+
 inline constexpr uint32_t kColourSpaceRgb = 0x52474220;   // 'RGB '
 inline constexpr uint32_t kColourSpaceGray = 0x47524159;  // 'GRAY'
 inline constexpr uint32_t kColourSpaceCmyk = 0x434D594B;  // 'CMYK'
+inline constexpr uint32_t kColourSpaceLab = 0x4C616220;   // 'Lab '
 
 }  // namespace image_formats

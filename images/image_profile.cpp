@@ -8,6 +8,9 @@
 
 #include "images/image_formats.h"
 #include "model/byte_reader.h"
+#include "model/encoding.h"
+#include "model/profile.h"
+#include "model/signature_names.h"
 
 namespace {
 
@@ -17,6 +20,7 @@ using image_formats::Outcome;
 // An ICC header's size field and data colour space.
 constexpr uint64_t kProfileHeaderBytes = 128;
 constexpr uint64_t kProfileSizeField = 0;
+constexpr uint64_t kDeviceClassField = 12;
 constexpr uint64_t kColourSpaceField = 16;
 
 bool StartsWith(Bytes bytes, std::span<const uint8_t> magic, size_t at = 0) {
@@ -57,6 +61,20 @@ ImageFormat HeifKind(Bytes bytes) {
     return ImageFormat::Unknown;
 }
 
+uint32_t HeaderField(Bytes profile, uint64_t field) {
+    ByteReader reader(profile);
+    uint32_t value = 0;
+    if (!reader.seek(field) || !reader.u32(value)) return 0;
+    return value;
+}
+
+// Profile classes that transform colours instead of describing a device's or a space's own:
+// no image's pixels are in their terms.
+bool DescribesNoImage(uint32_t deviceClass) {
+    return deviceClass == MakeSignature("link") || deviceClass == MakeSignature("abst") ||
+           deviceClass == MakeSignature("nmcl");
+}
+
 ImageOutcome CheckProfileToEmbed(ImageFormat format, Bytes profile, const ImageLimits& limits) {
     if (profile.size() > limits.maxProfileBytes) {
         return Outcome(format, kStatusImageProfileTooLarge,
@@ -70,7 +88,82 @@ ImageOutcome CheckProfileToEmbed(ImageFormat format, Bytes profile, const ImageL
         return Outcome(format, kStatusInvalidData,
                        "the profile's header does not give its own size");
     }
+    const uint32_t deviceClass = HeaderField(profile, kDeviceClassField);
+    if (DescribesNoImage(deviceClass)) {
+        return Outcome(format, kStatusImageProfileRejected,
+                       std::string("a ") + DeviceClassName(deviceClass) +
+                           " profile describes no image's pixels");
+    }
     return Outcome(format, kStatusOk);
+}
+
+// What dump would refuse: a size field other than the bytes, or a tag table the model
+// cannot read.
+ImageOutcome CheckExtracted(ImageFormat format, Bytes profile) {
+    const uint32_t declared = HeaderField(profile, kProfileSizeField);
+    if (profile.size() < kProfileHeaderBytes || declared != profile.size()) {
+        return Outcome(format, kStatusImageDamaged,
+                       "its embedded profile has " + std::to_string(profile.size()) +
+                           " bytes but its header declares " + std::to_string(declared));
+    }
+    iccProfileRW model;
+    const iccStatus loaded = model.LoadFromMemory(profile.data(), profile.size());
+    if (loaded < 0) {
+        std::string why = "the tag table of its embedded profile cannot be read";
+        if (loaded.reason()) why += std::string(": ") + loaded.reason();
+        return Outcome(format, kStatusImageDamaged, why);
+    }
+    return Outcome(format, kStatusOk);
+}
+
+ImageOutcome WriteCopy(ImageFormat format, Bytes image, Bytes profile, std::vector<uint8_t>& out,
+                       const ImageLimits& limits) {
+    switch (format) {
+        case ImageFormat::Jpeg:
+            return image_formats::EmbedJpeg(image, profile, out, limits);
+        case ImageFormat::Png:
+            return image_formats::EmbedPng(image, profile, out, limits);
+        case ImageFormat::Tiff:
+            return image_formats::EmbedTiff(image, profile, out, limits);
+        default:
+            return image_formats::EmbedWebP(image, profile, out, limits);
+    }
+}
+
+// The copy must give back exactly the profile written (none when it was removed) through the
+// format's own reader.
+ImageOutcome CheckCopy(ImageFormat format, Bytes copy, Bytes profile, const ImageLimits& limits) {
+    std::vector<uint8_t> back;
+    ImageOutcome reread = ExtractProfile(copy, back, limits);
+    if (profile.empty()) {
+        if (reread.status == kStatusImageNoProfile) return Outcome(format, kStatusOk);
+        return Outcome(format, kStatusImageProfileRejected,
+                       reread.ok() ? "the copy still carries a profile" : reread.detail);
+    }
+    if (!reread.ok() || !std::equal(back.begin(), back.end(), profile.begin(), profile.end())) {
+        return Outcome(format, kStatusImageProfileRejected,
+                       reread.ok() ? "the copy reads back another profile" : reread.detail);
+    }
+    return Outcome(format, kStatusOk);
+}
+
+ImageOutcome WriteCheckedCopy(Bytes image, Bytes profile, std::vector<uint8_t>& out,
+                              const ImageLimits& limits) {
+    out.clear();
+    ImageFormat format = DetectImageFormat(image);
+    if (format == ImageFormat::Unknown) return Outcome(format, kStatusImageUnknownFormat);
+    if (!CanWriteProfile(format)) return Outcome(format, kStatusImageReadOnlyFormat);
+    if (!profile.empty()) {
+        ImageOutcome checked = CheckProfileToEmbed(format, profile, limits);
+        if (!checked.ok()) return checked;
+    }
+    ImageOutcome outcome = WriteCopy(format, image, profile, out, limits);
+    if (outcome.ok()) {
+        ImageOutcome checked = CheckCopy(format, out, profile, limits);
+        if (!checked.ok()) outcome = checked;
+    }
+    if (!outcome.ok()) out.clear();
+    return outcome;
 }
 
 }  // namespace
@@ -78,10 +171,42 @@ ImageOutcome CheckProfileToEmbed(ImageFormat format, Bytes profile, const ImageL
 namespace image_formats {
 
 uint32_t ProfileColourSpace(Bytes profile) {
-    ByteReader reader(profile);
-    uint32_t space = 0;
-    if (!reader.seek(kColourSpaceField) || !reader.u32(space)) return 0;
-    return space;
+    return HeaderField(profile, kColourSpaceField);
+}
+
+const char* PixelModelName(PixelModel model) {
+    switch (model) {
+        case PixelModel::Gray:
+            return "gray";
+        case PixelModel::Rgb:
+            return "RGB";
+        case PixelModel::Cmyk:
+            return "CMYK";
+        case PixelModel::Lab:
+            return "Lab";
+        case PixelModel::Unknown:
+            break;
+    }
+    return "unknown";
+}
+
+ImageOutcome ProfileFitsPixels(ImageFormat format, Bytes profile, PixelModel pixels,
+                               const std::string& pixelsNote) {
+    const uint32_t space = ProfileColourSpace(profile);
+    const bool fits = (pixels == PixelModel::Gray && space == kColourSpaceGray) ||
+                      (pixels == PixelModel::Rgb && space == kColourSpaceRgb) ||
+                      (pixels == PixelModel::Cmyk && space == kColourSpaceCmyk) ||
+                      (pixels == PixelModel::Lab && space == kColourSpaceLab);
+    if (fits) return Outcome(format, kStatusOk);
+    const char* spaceName = ColorSpaceName(space);
+    const std::string profileSide =
+        spaceName ? std::string(spaceName) : "'" + SignatureToText(space) + "'";
+    std::string pixelSide = pixels == PixelModel::Unknown
+                                ? std::string("pixels of no colour model a profile describes")
+                                : std::string(PixelModelName(pixels)) + " pixels";
+    if (!pixelsNote.empty()) pixelSide += ", " + pixelsNote;
+    return Outcome(format, kStatusImageProfileRejected,
+                   "a profile of " + profileSide + " data cannot describe its " + pixelSide);
 }
 
 }  // namespace image_formats
@@ -165,46 +290,31 @@ ImageOutcome ExtractProfile(std::span<const uint8_t> image, std::vector<uint8_t>
         outcome =
             Outcome(format, kStatusImageProfileTooLarge, std::to_string(profile.size()) + " bytes");
     }
+    if (outcome.ok()) outcome = CheckExtracted(format, profile);
     if (!outcome.ok()) profile.clear();
     return outcome;
 }
 
 ImageOutcome EmbedProfile(std::span<const uint8_t> image, std::span<const uint8_t> profile,
                           std::vector<uint8_t>& out, const ImageLimits& limits) {
-    out.clear();
-    ImageFormat format = DetectImageFormat(image);
-    if (format == ImageFormat::Unknown) return Outcome(format, kStatusImageUnknownFormat);
-    if (!CanWriteProfile(format)) return Outcome(format, kStatusImageReadOnlyFormat);
-    ImageOutcome checked = CheckProfileToEmbed(format, profile, limits);
-    if (!checked.ok()) return checked;
-    ImageOutcome outcome;
-    switch (format) {
-        case ImageFormat::Jpeg:
-            outcome = image_formats::EmbedJpeg(image, profile, out, limits);
-            break;
-        case ImageFormat::Png:
-            outcome = image_formats::EmbedPng(image, profile, out, limits);
-            break;
-        case ImageFormat::Tiff:
-            outcome = image_formats::EmbedTiff(image, profile, out, limits);
-            break;
-        default:
-            outcome = image_formats::EmbedWebP(image, profile, out, limits);
-            break;
-    }
-    if (!outcome.ok()) {
+    if (profile.empty()) {
         out.clear();
-        return outcome;
+        return Outcome(DetectImageFormat(image), kStatusInvalidData, "the profile is empty");
     }
-    // The copy must give back exactly this profile through the format's own reader.
-    std::vector<uint8_t> back;
-    ImageOutcome reread = ExtractProfile(out, back, limits);
-    if (!reread.ok() || !std::equal(back.begin(), back.end(), profile.begin(), profile.end())) {
-        out.clear();
-        return Outcome(format, kStatusImageProfileRejected,
-                       reread.ok() ? "the copy reads back another profile" : reread.detail);
-    }
-    return outcome;
+    return WriteCheckedCopy(image, profile, out, limits);
+}
+
+ImageOutcome RemoveProfile(std::span<const uint8_t> image, std::vector<uint8_t>& out,
+                           const ImageLimits& limits) {
+    return WriteCheckedCopy(image, {}, out, limits);
+}
+
+std::string ImageWithArticle(ImageFormat format) {
+    if (format == ImageFormat::Unknown) return "an image";
+    const std::string name = ImageFormatName(format);
+    // Of the names, only AVIF is said with a vowel first ("a HEIF", "a JPEG").
+    const bool vowel = format == ImageFormat::Avif;
+    return std::string(vowel ? "an " : "a ") + name + " image";
 }
 
 std::string ImageOutcomeText(const ImageOutcome& outcome) {
@@ -228,7 +338,7 @@ std::string ImageOutcomeText(const ImageOutcome& outcome) {
             text = "The profile is too large for the " + image + ".";
             break;
         case kStatusImageReadOnlyFormat:
-            text = "A profile cannot be written into a " + image +
+            text = "A profile cannot be written into " + ImageWithArticle(outcome.format) +
                    " without re-encoding its pixels; only JPEG, PNG, TIFF and WebP images can "
                    "be written.";
             break;
@@ -245,7 +355,7 @@ std::string ImageOutcomeText(const ImageOutcome& outcome) {
             text = "Not enough memory for the " + image + ".";
             break;
         case kStatusFileError:
-            text = "The file cannot be read or written.";
+            text = outcome.writing ? "The file cannot be written." : "The file cannot be read.";
             break;
         default:
             text = "The " + image + " could not be processed.";

@@ -1,11 +1,12 @@
 // Profiles inside images: which container a file is, the ICC profile it carries, and a copy of
-// it with another profile in place of its own. Each container is read and written by that
-// format's own library; only the profile changes, never the pixels.
+// it with another profile in place of its own (or with none). Only the profile changes, never
+// the pixels; every copy is read back by the format's own library before it is handed out.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/status.h"
@@ -17,22 +18,32 @@ enum class ImageFormat { Unknown, Jpeg, Png, Tiff, WebP, Heif, Avif, JpegXl };
 struct ImageLimits {
     // No embedded profile larger than this is read or written.
     uint64_t maxProfileBytes = uint64_t(64) << 20;
-    // Pixels of an image whose coded data must be decoded to be copied (JPEG coefficients).
+    // Pixels of an image whose library decodes its structure (HEIF's image grid).
     uint64_t maxPixels = uint64_t(1) << 28;
     // Memory a container library may hold for one image.
     uint64_t maxMemoryBytes = uint64_t(1) << 30;
-    // Progressive JPEG scans; real files have a dozen.
-    uint32_t maxScans = 500;
     // Pages (directories) of a TIFF file.
     uint32_t maxPages = 4096;
 };
 
 // The result of a read or write: a status (model/status.h) and, when it failed, the words of
-// the container library that refused the bytes (may be empty).
+// the container library that refused the bytes, or the system's cause of a file error (may be
+// empty).
 struct ImageOutcome {
+    ImageOutcome() = default;
+    ImageOutcome(iccStatus status, ImageFormat format, std::string detail = {})
+        : status(status), format(format), detail(std::move(detail)) {}
+
     iccStatus status = kStatusFailed;
     ImageFormat format = ImageFormat::Unknown;
     std::string detail;
+    // The file a failure concerns (image_file.h fills it in); empty for bytes in memory.
+    std::string file;
+    // A file error arose in writing file rather than in reading it.
+    bool writing = false;
+    // What a successful write did beside the profile ("the sRGB chunk was dropped"); may be
+    // empty.
+    std::string note;
     bool ok() const { return status == kStatusOk; }
 };
 
@@ -44,18 +55,30 @@ const char* ImageFormatName(ImageFormat format);
 bool CanWriteProfile(ImageFormat format);
 
 // The embedded ICC profile of an image, byte for byte. kStatusImageNoProfile when the image
-// carries none.
+// carries none. A profile whose size field disagrees with its bytes or whose tag table the
+// model cannot read is refused as damaged (kStatusImageDamaged), as dump would refuse it.
 ImageOutcome ExtractProfile(std::span<const uint8_t> image, std::vector<uint8_t>& profile,
                             const ImageLimits& limits = {});
 
 // A copy of image with profile embedded in place of its own (or added when it had none); the
 // coded pixels and every other part of the container are kept. The result is read back by the
-// format's library before it is handed out.
+// format's library before it is handed out. A profile whose class describes no image (device
+// link, abstract, named colour) or whose colour space does not fit the pixels is refused with
+// kStatusImageProfileRejected and a sentence naming both.
 ImageOutcome EmbedProfile(std::span<const uint8_t> image, std::span<const uint8_t> profile,
                           std::vector<uint8_t>& out, const ImageLimits& limits = {});
 
-// One sentence for the user: what went wrong with which format, with the library's words.
+// A copy of image without any embedded profile, everything else kept as EmbedProfile keeps
+// it. An image that carries none is copied as it is.
+ImageOutcome RemoveProfile(std::span<const uint8_t> image, std::vector<uint8_t>& out,
+                           const ImageLimits& limits = {});
+
+// One sentence for the user: what went wrong with which format, with the library's words or
+// the system's cause. It does not name the file; outcome.file does.
 std::string ImageOutcomeText(const ImageOutcome& outcome);
+
+// "a JPEG image", "an AVIF image", "an image" for Unknown.
+std::string ImageWithArticle(ImageFormat format);
 
 // The file-name patterns of the readable images, for file dialogs: "*.jpg;*.jpeg;...".
 const char* ImageFilePatterns();

@@ -43,33 +43,6 @@ mode_t NewFileMode(const struct stat* existing) {
     return 0666 & ~mask;
 }
 
-// The cause a failed save names after its message.
-iccStatus FileErrorFor(int error) {
-    switch (error) {
-        case ENOSPC:
-        case EDQUOT:
-            return kStatusFileError.Because("no space left on the disk");
-        case EFBIG:
-            return kStatusFileError.Because("the file would exceed the file-size limit");
-        case EACCES:
-        case EPERM:
-            return kStatusFileError.Because("permission denied");
-        case EROFS:
-            return kStatusFileError.Because("the file system is read-only");
-        case ENOENT:
-        case ENOTDIR:
-            return kStatusFileError.Because("the folder does not exist");
-        case ENAMETOOLONG:
-            return kStatusFileError.Because("the file name is too long");
-        case ELOOP:
-            return kStatusFileError.Because("too many symbolic links");
-        case EIO:
-            return kStatusFileError.Because("input/output error");
-        default:
-            return kStatusFileError;
-    }
-}
-
 // Ignores the file-size limit signal while it lives: a write past the limit then fails with
 // EFBIG instead of ending the program.
 class FileSizeSignalIgnored {
@@ -106,6 +79,32 @@ bool ProcessRuns(pid_t pid) {
 }
 
 }  // namespace
+
+iccStatus FileErrorFor(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return kStatusFileError.Because("no space left on the disk");
+        case EFBIG:
+            return kStatusFileError.Because("the file would exceed the file-size limit");
+        case EACCES:
+        case EPERM:
+            return kStatusFileError.Because("permission denied");
+        case EROFS:
+            return kStatusFileError.Because("the file system is read-only");
+        case ENOENT:
+        case ENOTDIR:
+            return kStatusFileError.Because("the folder does not exist");
+        case ENAMETOOLONG:
+            return kStatusFileError.Because("the file name is too long");
+        case ELOOP:
+            return kStatusFileError.Because("too many symbolic links");
+        case EIO:
+            return kStatusFileError.Because("input/output error");
+        default:
+            return kStatusFileError;
+    }
+}
 
 std::string FollowLinks(const std::string& path) {
     std::string current = path;

@@ -20,6 +20,10 @@ inline constexpr const char* kSaveTemporaryPrefix = ".prisolt-save-";
 // running left in the folder are removed first.
 iccStatus ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// kStatusFileError with the cause the system's error number gives, in the words a save's
+// message uses ("no space left on the disk"); no cause for numbers without such words.
+iccStatus FileErrorFor(int error);
+
 // The file a path names after following its symbolic links (at most 40, as the system does);
 // the path itself when it is no link.
 std::string FollowLinks(const std::string& path);

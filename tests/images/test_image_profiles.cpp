@@ -525,17 +525,11 @@ TEST_F(ImageProfiles, LimitsRefuseTheWorkBeforeDoingIt) {
     EXPECT_EQ(inflated.status, kStatusImageProfileTooLarge) << ImageOutcomeText(inflated);
 
     ByteVector progressive = MakeJpeg(TestPixels(16, 16, 3), corpus.rgb, true);
-    ImageLimits fewScans;
-    fewScans.maxScans = 2;
-    ImageLimits fewPixels;
-    fewPixels.maxPixels = 100;
     ImageLimits fewPages;
     fewPages.maxPages = 2;
     ByteVector threePages =
         MakeTiff({TestPixels(4, 4, 3), TestPixels(4, 4, 3), TestPixels(4, 4, 3)}, {});
     const std::tuple<const char*, ByteVector, ImageLimits> cases[] = {
-        {"scans", progressive, fewScans},
-        {"pixels", progressive, fewPixels},
         {"pages", threePages, fewPages},
         {"profile", progressive, small},
     };
@@ -552,6 +546,13 @@ TEST_F(ImageProfiles, LimitsRefuseTheWorkBeforeDoingIt) {
             << ImageOutcomeText(outcome);
         EXPECT_TRUE(out.empty());
     }
+    // A JPEG is written at the level of its markers: neither its declared size nor its scans
+    // are decoded, so a pixel limit far below them costs nothing and refuses nothing.
+    ImageLimits fewPixels;
+    fewPixels.maxPixels = 100;
+    ByteVector out;
+    EXPECT_EQ(EmbedProfile(progressive, corpus.otherRgb, out, fewPixels).status, kStatusOk);
+    EXPECT_EQ(JpegCoefficients(out), JpegCoefficients(progressive));
 }
 
 TEST_F(ImageProfiles, ProfilesTheContainerCannotHoldAreRefused) {
