@@ -166,21 +166,21 @@ iccStatus iccProfileBase::OpenFileSource(const std::string& path) {
     // The file is read whole into a store that its tags then view, and closed at once: its
     // bytes are held once, never also as copies of the tags.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return kStatusFileError;
+    if (fd < 0) return kStatusFileError.Because("file: cannot be opened");
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        return kStatusFileError;
+        return kStatusFileError.Because("file: not a regular file");
     }
     if (status.st_size > INT32_MAX) {
         ::close(fd);
-        return kStatusInvalidData;
+        return Corrupt("file: larger than the 2 GiB a profile's size field can count");
     }
     const auto length = size_t(status.st_size);
     iccByteStore store = StoreFor(length);
     const bool complete = ReadAll(fd, store.get(), length);
     ::close(fd);
-    if (!complete) return kStatusFileError;
+    if (!complete) return kStatusFileError.Because("file: cannot be read in full");
     source = iccMemoryStream::Share(std::move(store), int32_t(length));
     isFile = true;
     readOnly = true;
@@ -190,8 +190,10 @@ iccStatus iccProfileBase::OpenFileSource(const std::string& path) {
 }
 
 iccStatus iccProfileBase::OpenMemorySource(const uint8_t* data, uint64_t size) {
-    if (!data || size < kMinimumProfileBlock) return kStatusInvalidData;
-    if (size > uint64_t(INT32_MAX)) return kStatusInvalidData;
+    if (!data || size < kMinimumProfileBlock)
+        return Corrupt("profile: fewer bytes than the 128-byte header and the tag count");
+    if (size > uint64_t(INT32_MAX))
+        return Corrupt("profile: larger than the 2 GiB a profile's size field can count");
     // The caller's block may lie in the store of the last read (bytes handed out by this
     // object); that store is then not written over.
     const uint8_t* last = lastStore_.get();
@@ -227,23 +229,29 @@ iccByteStore iccProfileBase::StoreFor(size_t n) {
 }
 
 iccStatus iccProfileBase::ReadHeader(uint32_t streamLength) {
-    if (streamLength < kHeaderSize) return kStatusInvalidData;
+    if (streamLength < kHeaderSize) return Corrupt("header: the file ends inside the 128 bytes");
     uint8_t bytes[kHeaderSize];
-    if (!source || !source->Seek(0) || !source->Read(bytes, kHeaderSize)) return kStatusInvalidData;
+    if (!source || !source->Seek(0) || !source->Read(bytes, kHeaderSize))
+        return Corrupt("header: the file ends inside the 128 bytes");
     header.FromFileBytes(bytes);
-    if (header.Validate(streamLength) < 0) return kStatusInvalidData;
+    if (header.Validate(streamLength) < 0) return Corrupt("header: magic field is not 'acsp'");
     if (header.size > streamLength) header.size = streamLength;
     return kStatusOk;
 }
 
 iccStatus iccProfileBase::ReadTagTable() {
+    static_assert(kMaxTags == 256, "the refusal names the largest table");
     uint8_t countBytes[4];
-    if (!source->Seek(kTagTableOffset) || !source->Read(countBytes, 4)) return kStatusInvalidData;
+    if (!source->Seek(kTagTableOffset) || !source->Read(countBytes, 4))
+        return Corrupt("tag table: the file ends before the tag count");
     const uint32_t count = LoadBE32(countBytes);
-    if (count > uint32_t(kMaxTags)) return kStatusInvalidData;
+    if (uint64_t(count) * kTagEntrySize > uint64_t(SourceLength()) - kMinimumProfileBlock)
+        return Corrupt("tag table: tag count larger than the file holds");
+    if (count > uint32_t(kMaxTags)) return Corrupt("tag table: tag count over 256 entries");
 
     uint8_t table[kMaxTags * kTagEntrySize];
-    if (!source->Read(table, count * kTagEntrySize)) return kStatusInvalidData;
+    if (!source->Read(table, count * kTagEntrySize))
+        return Corrupt("tag table: tag count larger than the file holds");
     tagCount = int32_t(count);
     const uint64_t length = uint64_t(SourceLength());
     for (uint32_t i = 0; i < count; ++i) {
@@ -254,7 +262,8 @@ iccStatus iccProfileBase::ReadTagTable() {
     }
     // Every entry must lie inside the source, also entries that share an earlier block.
     for (uint32_t i = 0; i < count; ++i)
-        if (uint64_t(tags[i].offset) + tags[i].size > length) return kStatusInvalidData;
+        if (uint64_t(tags[i].offset) + tags[i].size > length)
+            return Corrupt("tag table: an entry's data ends past the end of the file");
     return kStatusOk;
 }
 
@@ -347,10 +356,128 @@ iccStatus iccProfileRW::LoadAllTags() {
             }
         }
         if (sharedIndex[i] != i) continue;
-        if (!GetTagData(i)) return kStatusInvalidData;
+        if (!GetTagData(i))
+            return Corrupt("tag table: an entry's data ends past the end of the file");
     }
     CloseSource();
     isFile = false;
     readOnly = false;
     return kStatusOk;
+}
+
+// ---- reading a damaged profile ----
+
+int32_t iccSalvage::MissingCount() const {
+    return int32_t(std::count_if(entries.begin(), entries.end(),
+                                 [](iccEntryState e) { return e != iccEntryState::Intact; }));
+}
+
+iccStatus iccProfileRW::SalvageFromMemory(const uint8_t* data, uint64_t size, iccSalvage& salvage) {
+    salvage = iccSalvage{};
+    const iccStatus status = LoadFromMemory(data, size);
+    if (status >= 0 || status == kStatusNoMemory) {
+        salvage.entries.assign(size_t(std::max(tagCount, 0)), iccEntryState::Intact);
+        salvage.declaredTagCount = uint32_t(std::max(tagCount, 0));
+        return status;
+    }
+    salvage.refusal = status;
+    try {
+        return Salvage(data, size, salvage);
+    } catch (const std::bad_alloc&) {
+        Reset();
+        return Refused(kStatusNoMemory);
+    }
+}
+
+iccStatus iccProfileRW::SalvageFromFile(const std::string& path, iccSalvage& salvage) {
+    salvage = iccSalvage{};
+    const iccStatus status = LoadFromFile(path);
+    if (status >= 0 || status == kStatusNoMemory || status == kStatusFileError) {
+        salvage.entries.assign(size_t(std::max(tagCount, 0)), iccEntryState::Intact);
+        salvage.declaredTagCount = uint32_t(std::max(tagCount, 0));
+        return status;
+    }
+    // The ordinary read took the file's bytes and refused them; they are read again here, the
+    // file being too damaged for the cost to matter.
+    std::vector<uint8_t> bytes;
+    try {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return kStatusFileError.Because("file: cannot be opened");
+        struct stat info {};
+        bool complete =
+            ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= INT32_MAX;
+        if (complete) {
+            bytes.resize(size_t(info.st_size));
+            complete = ReadAll(fd, bytes.data(), bytes.size());
+        }
+        ::close(fd);
+        if (!complete) return kStatusFileError.Because("file: cannot be read in full");
+    } catch (const std::bad_alloc&) {
+        return kStatusNoMemory;
+    }
+    return SalvageFromMemory(bytes.data(), bytes.size(), salvage);
+}
+
+iccStatus iccProfileRW::Salvage(const uint8_t* data, uint64_t size, iccSalvage& salvage) {
+    if (!data || size == 0) return Corrupt("profile: the file is empty");
+    if (size > uint64_t(INT32_MAX))
+        return Corrupt("profile: larger than the 2 GiB a profile's size field can count");
+    Reset();
+    // The store holds at least the header and the tag count, zero where the file ends early.
+    const size_t held = std::max<size_t>(size_t(size), kMinimumProfileBlock);
+    iccByteStore store = StoreFor(held);
+    std::memcpy(store.get(), data, size_t(size));
+    std::fill(store.get() + size, store.get() + held, uint8_t(0));
+    source = iccMemoryStream::Share(std::move(store), int32_t(held));
+    isFile = false;
+    readOnly = true;
+    salvage.headerCutShort = size < kHeaderSize;
+    uint8_t bytes[kHeaderSize];
+    if (!source->Seek(0) || !source->Read(bytes, kHeaderSize)) return Refused(kStatusFailed);
+    header.FromFileBytes(bytes);
+    if (header.size > size) header.size = uint32_t(size);
+
+    uint8_t countBytes[4];
+    if (!source->Seek(kTagTableOffset) || !source->Read(countBytes, 4))
+        return Refused(kStatusFailed);
+    salvage.declaredTagCount = LoadBE32(countBytes);
+    // Only the entries that lie whole in the file are kept.
+    const uint64_t entriesHeld =
+        size > kMinimumProfileBlock ? (size - kMinimumProfileBlock) / kTagEntrySize : 0;
+    const uint64_t kept =
+        std::min({uint64_t(salvage.declaredTagCount), entriesHeld, uint64_t(kMaxTags)});
+    tagCount = int32_t(kept);
+    for (int32_t i = 0; i < tagCount; ++i) {
+        uint8_t entry[kTagEntrySize];
+        if (!source->Read(entry, kTagEntrySize)) return Refused(kStatusFailed);
+        tags[size_t(i)] = {LoadBE32(entry), LoadBE32(entry + 4), LoadBE32(entry + 8)};
+    }
+    LoadTagsInside(salvage);
+    CloseSource();
+    isFile = false;
+    readOnly = false;
+    return kStatusOk;
+}
+
+void iccProfileRW::LoadTagsInside(iccSalvage& salvage) {
+    const uint64_t length = uint64_t(SourceLength());
+    salvage.entries.assign(size_t(tagCount), iccEntryState::Intact);
+    for (int32_t i = 0; i < tagCount; ++i) {
+        const iccTagEntry& entry = tags[size_t(i)];
+        sharedIndex[size_t(i)] = i;
+        if (uint64_t(entry.offset) + entry.size > length) {
+            salvage.entries[size_t(i)] =
+                entry.offset < length ? iccEntryState::CutShort : iccEntryState::Outside;
+            continue;
+        }
+        // As LoadAllTags shares, among the entries whose bytes were loaded.
+        for (int32_t j = 0; j < i; ++j) {
+            if (sharedIndex[size_t(j)] == j && tagData[size_t(j)] &&
+                tags[size_t(j)].offset == entry.offset && entry.size <= tags[size_t(j)].size) {
+                sharedIndex[size_t(i)] = j;
+                break;
+            }
+        }
+        if (sharedIndex[size_t(i)] == i) (void)LoadTagData(i);
+    }
 }

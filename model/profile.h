@@ -10,8 +10,11 @@
 #include "model/header.h"
 #include "model/status.h"
 
-// The tag table holds at most this many entries; larger tables are refused on read.
-inline constexpr int32_t kMaxTags = 50;
+// The tag table holds at most this many entries; larger tables are refused on read, as are
+// tables the file cannot hold. ICC.1 registers fewer than a hundred tag signatures and Little
+// CMS reads tables of up to 100 entries; this leaves room for private tags besides, while the
+// entries of a hostile table, each checked against every other, stay few.
+inline constexpr int32_t kMaxTags = 256;
 inline constexpr uint32_t kTagTableOffset = 128;
 inline constexpr uint32_t kTagEntrySize = 12;
 // A memory block must hold the header and the tag count.
@@ -131,6 +134,30 @@ private:
 
 class iccProfile : public iccProfileBase {};
 
+// How much of one entry of a damaged profile's tag table the file holds.
+enum class iccEntryState {
+    Intact,    // its bytes lie inside the file and are loaded
+    CutShort,  // it starts inside the file but ends past its end; no bytes are loaded
+    Outside,   // it starts at or past the end of the file; no bytes are loaded
+};
+
+// What a salvaging read kept of a profile the ordinary read refuses.
+struct iccSalvage {
+    // Why the ordinary read refused the bytes, with its reason; kStatusOk when it did not.
+    iccStatus refusal = kStatusOk;
+    // The file ends inside the 128-byte header; the missing bytes read as zero.
+    bool headerCutShort = false;
+    // The tag count field as the file holds it; the table keeps only the entries that lie in
+    // the file, at most kMaxTags.
+    uint32_t declaredTagCount = 0;
+    // One state per entry kept in the table.
+    std::vector<iccEntryState> entries;
+
+    bool Damaged() const { return refusal != kStatusOk; }
+    // How many kept entries have no bytes loaded.
+    int32_t MissingCount() const;
+};
+
 // The bytes of the owners whose blocks overlap in one store, written out once.
 struct iccBlockRegion {
     const uint8_t* bytes = nullptr;  // the first byte of the region
@@ -154,6 +181,15 @@ public:
     virtual iccStatus LoadFromMemory(const uint8_t* data, uint64_t size);
     virtual iccStatus LoadFromFile(const std::string& path);
     uint32_t GetTagDataSize(int32_t index) const override;
+
+    // Reads a profile as far as its bytes allow, for showing one the ordinary read refuses: the
+    // header as it stands (zeros past a cut), the entries of the tag table that lie in the file,
+    // the bytes of each entry that lies wholly inside, and null data for the others, whose states
+    // salvage records. Bytes the ordinary read takes load as it loads them, salvage.refusal then
+    // kStatusOk. Fails only when no byte can be had (an empty block, a file that cannot be read,
+    // no memory).
+    iccStatus SalvageFromMemory(const uint8_t* data, uint64_t size, iccSalvage& salvage);
+    iccStatus SalvageFromFile(const std::string& path, iccSalvage& salvage);
 
     std::array<int32_t, kMaxTags> sharedIndex{};
 
@@ -195,6 +231,10 @@ public:
 
 private:
     iccStatus LoadAllTags();
+    // Shares blocks and loads the bytes of every entry whose bytes lie in the source, as
+    // LoadAllTags does; the others get none and their state in salvage.
+    void LoadTagsInside(iccSalvage& salvage);
+    iccStatus Salvage(const uint8_t* data, uint64_t size, iccSalvage& salvage);
     // Passes status on; after a refused read no entry shares a block any more.
     iccStatus Refused(iccStatus status);
     iccBlockLayout BlockLayout() const;

@@ -163,11 +163,11 @@ bool iccProfileRW::HasRoomForAddedTags() const {
 }
 
 iccStatus iccProfileRW::CheckRoomForAddedTags() const {
-    static_assert(kMaxTags == 50, "the refusal names the size of the table");
+    static_assert(kMaxTags == 256, "the refusal names the size of the table");
     if (HasRoomForAddedTags()) return kStatusOk;
     return kStatusFailed.Because(
         "tag table: no room for the description and copyright tags a saved profile needs "
-        "(at most 50 entries)");
+        "(at most 256 entries)");
 }
 
 iccBlockLayout iccProfileRW::BlockLayout() const {

@@ -323,9 +323,11 @@ TEST(ProfileWrite, FullTableWithoutRoomForTheAddedTagsIsRefusedUnchanged) {
         bool desc, cprt;
         bool saves;
     } cases[] = {
-        {"50 tags, no cprt", 50, true, false, false},  {"50 tags, no desc", 50, false, true, false},
-        {"49 tags, neither", 49, false, false, false}, {"49 tags, no cprt", 49, true, false, true},
-        {"48 tags, neither", 48, false, false, true},
+        {"full, no cprt", kMaxTags, true, false, false},
+        {"full, no desc", kMaxTags, false, true, false},
+        {"one free, neither", kMaxTags - 1, false, false, false},
+        {"one free, no cprt", kMaxTags - 1, true, false, true},
+        {"two free, neither", kMaxTags - 2, false, false, true},
     };
     const std::string dir = MakeTempDir("full-table");
     for (const Case& c : cases) {

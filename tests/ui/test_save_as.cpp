@@ -127,7 +127,7 @@ TEST_F(AppTest, SaveAsOfAFullTableWithoutCopyrightSaysWhy) {
     EXPECT_EQ(box.text, "Error in writing a new profile. Errcode: -1.\n");
     EXPECT_EQ(box.detail,
               "tag table: no room for the description and copyright tags a saved profile needs "
-              "(at most 50 entries)");
+              "(at most 256 entries)");
     EXPECT_EQ(box.icon, MB_ICONERROR);
 }
 
