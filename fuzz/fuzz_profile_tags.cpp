@@ -4,6 +4,7 @@
 
 #include "fuzz/allocation_bound.h"
 #include "fuzz/drivers.h"
+#include "fuzz/profile_custom_mutator.h"
 #include "fuzz/view_texts.h"
 #include "model/validate.h"
 

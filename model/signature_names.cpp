@@ -198,6 +198,12 @@ const char* TypeSignatureName(uint32_t typeSignature) {
     return row ? row->name : nullptr;
 }
 
+std::vector<uint32_t> KnownTagSignatures() {
+    std::vector<uint32_t> signatures;
+    for (const CodeName& tag : kTagSignatures) signatures.push_back(tag.code);
+    return signatures;
+}
+
 std::string NameOrSignature(const char* name, uint32_t signature) {
     if (name) return name;
     return "'" + SignatureToText(signature) + "' (unknown)";

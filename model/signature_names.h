@@ -16,6 +16,8 @@ const char* PlatformName(uint32_t platform);
 const char* IntentName(uint32_t renderingIntent);
 const char* TagSignatureName(uint32_t signature);
 const char* TypeSignatureName(uint32_t typeSignature);
+// Every tag signature TagSignatureName knows, in its table's order.
+std::vector<uint32_t> KnownTagSignatures();
 
 // The name, or the signature's characters in quotes and "unknown" when there is none:
 // "'abcd' (unknown)".
