@@ -4,7 +4,20 @@
 // allocation hooks: the largest single allocation, and the most bytes held at once.
 #pragma once
 
+// The hooks exist where AddressSanitizer owns the allocator. A build with another sanitizer
+// alone (a service's UndefinedBehaviorSanitizer runs) keeps only the engine's own limits.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PRISOLT_ALLOCATION_HOOKS 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PRISOLT_ALLOCATION_HOOKS 1
+#endif
+
+#ifdef PRISOLT_ALLOCATION_HOOKS
 #include <sanitizer/allocator_interface.h>
+#endif
 
 #include <cstddef>
 #include <cstdio>
@@ -36,6 +49,7 @@ inline void WatchAllocation(const volatile void*, size_t size) {
     w.held += size;
     if (w.held > w.peakHeld) w.peakHeld = w.held;
 }
+#ifdef PRISOLT_ALLOCATION_HOOKS
 inline void WatchFree(const volatile void* p) {
     AllocationWatch& w = Watch();
     if (!w.watching || !p) return;
@@ -43,12 +57,18 @@ inline void WatchFree(const volatile void* p) {
     const size_t size = __sanitizer_get_allocated_size(const_cast<const void*>(p));
     w.held = size < w.held ? w.held - size : 0;
 }
+#endif
 
 // Runs one input through body and aborts when a single allocation or the bytes held at
 // once exceeded their bounds; slack is what one allocation may take whatever the input's
 // size, and what it grants beyond the usual slack is granted to the bytes held too.
 template <typename Body>
 void WithBoundedAllocations(size_t inputSize, Body body, size_t slack = kAllocationSlack) {
+#ifndef PRISOLT_ALLOCATION_HOOKS
+    (void)inputSize;
+    (void)slack;
+    body();
+#else
     static const bool installed =
         __sanitizer_install_malloc_and_free_hooks(WatchAllocation, WatchFree) != 0;
     (void)installed;
@@ -69,4 +89,5 @@ void WithBoundedAllocations(size_t inputSize, Body body, size_t slack = kAllocat
                      w.peakHeld, inputSize);
         std::abort();
     }
+#endif
 }
