@@ -16,6 +16,12 @@ inline constexpr double kD50Tolerance = 0.005;
 inline constexpr double kD50X = 0.9642;
 inline constexpr double kD50Y = 1.0;
 inline constexpr double kD50Z = 0.8249;
+// Flag bits 2 to 15 are reserved by the ICC; 16 to 31 are the CMM's.
+inline constexpr uint32_t kReservedFlagBits = 0x0000FFFC;
+// The bytes 10-11 of the version field, reserved.
+inline constexpr uint32_t kReservedVersionBits = 0x0000FFFF;
+// D50 as the PCS illuminant field encodes it (s15Fixed16).
+inline constexpr int32_t kD50Encoded[3] = {0x0000F6D6, 0x00010000, 0x0000D32D};
 
 struct iccHeader {
     uint32_t size;

@@ -173,6 +173,15 @@ struct iccBlockLayout {
     std::array<uint64_t, kMaxTags> delta{};  // from the region's first byte to the block's
 };
 
+// How a save completes the profile before writing it.
+struct iccWriteOptions {
+    // The header's date becomes the time of the save.
+    bool stampDate = true;
+    // A profile without a copyright gets the default notice, and one without a description is
+    // refused. A repair or a version conversion writes only what the profile holds.
+    bool addMissingTags = true;
+};
+
 class iccProfileRW : public iccProfile {
 public:
     iccProfileRW();
@@ -208,14 +217,15 @@ public:
     iccStatus SaveToFile(const std::string& path);
     // Completes the profile, lays it out and serialises it into out.
     iccStatus SaveToMemory(std::vector<uint8_t>& out);
+    iccStatus SaveToMemory(std::vector<uint8_t>& out, const iccWriteOptions& options);
 
     // A save adds a description and a copyright tag to a profile that lacks them; false when
     // the table has no room for them.
     bool HasRoomForAddedTags() const;
     // kStatusOk, or kStatusFailed saying that the table has no room for the added tags.
     iccStatus CheckRoomForAddedTags() const;
-    iccStatus LayoutTags();
-    iccStatus PrepareForWrite();
+    iccStatus LayoutTags(const iccWriteOptions& options = {});
+    iccStatus PrepareForWrite(const iccWriteOptions& options = {});
     // Writes into the write stream bound to source by SaveToMemory.
     iccStatus WriteToStream();
     iccStatus ClearOutput();
@@ -238,7 +248,7 @@ private:
     // Passes status on; after a refused read no entry shares a block any more.
     iccStatus Refused(iccStatus status);
     iccBlockLayout BlockLayout() const;
-    iccStatus SaveToMemoryUnguarded(std::vector<uint8_t>& out);
+    iccStatus SaveToMemoryUnguarded(std::vector<uint8_t>& out, const iccWriteOptions& options);
 };
 
 // The owner named in the copyright notice added to profiles that have none.

@@ -114,16 +114,21 @@ iccStatus iccProfileRW::SaveToFile(const std::string& path) {
 }
 
 iccStatus iccProfileRW::SaveToMemory(std::vector<uint8_t>& out) {
+    return SaveToMemory(out, iccWriteOptions{});
+}
+
+iccStatus iccProfileRW::SaveToMemory(std::vector<uint8_t>& out, const iccWriteOptions& options) {
     try {
-        return SaveToMemoryUnguarded(out);
+        return SaveToMemoryUnguarded(out, options);
     } catch (const std::bad_alloc&) {
         CloseSource();
         return kStatusNoMemory;
     }
 }
 
-iccStatus iccProfileRW::SaveToMemoryUnguarded(std::vector<uint8_t>& out) {
-    iccStatus status = PrepareForWrite();
+iccStatus iccProfileRW::SaveToMemoryUnguarded(std::vector<uint8_t>& out,
+                                              const iccWriteOptions& options) {
+    iccStatus status = PrepareForWrite(options);
     if (status != kStatusOk) return status;
     isFile = false;
     std::vector<uint8_t> buffer(header.size);
@@ -141,8 +146,8 @@ iccStatus iccProfileRW::SaveToMemoryUnguarded(std::vector<uint8_t>& out) {
     return kStatusOk;
 }
 
-iccStatus iccProfileRW::PrepareForWrite() {
-    const iccStatus status = LayoutTags();
+iccStatus iccProfileRW::PrepareForWrite(const iccWriteOptions& options) {
+    const iccStatus status = LayoutTags(options);
     if (status != kStatusOk) return status;
     uint64_t end = 0;
     for (int32_t i = 0; i < tagCount; ++i)
@@ -152,7 +157,7 @@ iccStatus iccProfileRW::PrepareForWrite() {
     end += PaddingTo4(uint32_t(end % 4));
     if (end > kLargestProfile) return kStatusNoMemory;
     header.size = uint32_t(end);
-    GetCurrentDateTime(header.dateTime);
+    if (options.stampDate) GetCurrentDateTime(header.dateTime);
     return kStatusOk;
 }
 
@@ -222,15 +227,17 @@ iccBlockLayout iccProfileRW::BlockLayout() const {
     return layout;
 }
 
-iccStatus iccProfileRW::LayoutTags() {
+iccStatus iccProfileRW::LayoutTags(const iccWriteOptions& options) {
     if (tagCount <= 0) return kStatusFailed;
-    // A full table refuses before anything is added: the profile stays as it was.
-    if (const iccStatus room = CheckRoomForAddedTags(); room != kStatusOk) return room;
-    if (FindTag(kSignatureCprt) < 0) {
-        const iccStatus status = AddDefaultCopyright();
-        if (status != kStatusOk) return status;
+    if (options.addMissingTags) {
+        // A full table refuses before anything is added: the profile stays as it was.
+        if (const iccStatus room = CheckRoomForAddedTags(); room != kStatusOk) return room;
+        if (FindTag(kSignatureCprt) < 0) {
+            const iccStatus status = AddDefaultCopyright();
+            if (status != kStatusOk) return status;
+        }
+        if (FindTag(kSignatureDesc) < 0) return kStatusFailed;
     }
-    if (FindTag(kSignatureDesc) < 0) return kStatusFailed;
 
     const iccBlockLayout layout = BlockLayout();
     std::vector<uint64_t> regionOffset(layout.regions.size());

@@ -20,11 +20,8 @@ constexpr uint32_t kReservedOffset = 100;
 // The published versions: major version in the high byte, minor and bug-fix digits after it.
 constexpr uint32_t kKnownVersions[] = {0x02000000, 0x02100000, 0x02200000, 0x02300000, 0x02400000,
                                        0x04000000, 0x04200000, 0x04300000, 0x04400000};
-// The encoded D50 of the PCS illuminant, and how many units off still count as its rounding.
-constexpr int32_t kD50Encoded[3] = {0x0000F6D6, 0x00010000, 0x0000D32D};
+// How many units off the encoded D50 still count as its rounding.
 constexpr int32_t kD50RoundingUnits = 2;
-// Flag bits 2 to 15 are reserved by the ICC; 16 to 31 are the CMM's.
-constexpr uint32_t kReservedFlagBits = 0x0000FFFC;
 
 std::string Quoted(uint32_t signature) {
     return "'" + SignatureToText(signature) + "'";
@@ -60,7 +57,8 @@ void iccValidationChecker::CheckHeader() {
     bool knownVersion = false;
     for (uint32_t v : kKnownVersions) knownVersion |= (h.version & 0xFFFF0000) == v;
     if (!knownVersion) Report("version-unknown", -1, VersionName(h.version).c_str());
-    if ((h.version & 0xFFFF) != 0) Report("version-reserved-nonzero", -1, h.version & 0xFFFF);
+    if ((h.version & kReservedVersionBits) != 0)
+        Report("version-reserved-nonzero", -1, h.version & kReservedVersionBits);
 
     if (!DeviceClassName(h.deviceClass))
         Report("device-class-unknown", -1, Quoted(h.deviceClass).c_str());
