@@ -1,7 +1,11 @@
-// TIFF through libtiff: the profile is the ICC profile tag of the first page (directory)
-// that has one. A new profile is written by libtiff itself, updating the file in place: the
-// pages that carried that profile get a rewritten directory with the new tag, appended to the
-// file; strips, tiles and every other directory stay where and as they were.
+// TIFF: the profile is the ICC profile tag of the first page (directory of the main chain)
+// that has one. Reading walks the directories only, never strips or tiles. Writing splices:
+// the new profile takes the old one's place, the ICC entries of the pages that carried the
+// old profile (and of an untagged first page) point at one copy of it, and every other byte
+// keeps its value. Where every offset of the file is known, the bytes after a change move
+// and the offsets pointing at them follow, so no old profile is left behind as dead bytes;
+// otherwise nothing moves and the old profile's bytes are overwritten with zeros. libtiff
+// reads every directory of the copy as the judge.
 #include <tiffio.h>
 
 #include <algorithm>
@@ -10,75 +14,1028 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "images/image_formats.h"
+#include "model/byte_reader.h"
 
 namespace image_formats {
 namespace {
 
-// The file libtiff reads and writes: the caller's bytes, or a growable copy of them.
-struct TiffFile {
-    const uint8_t* data = nullptr;
-    uint64_t size = 0;
-    uint64_t position = 0;
-    std::vector<uint8_t>* storage = nullptr;
-    uint64_t maxSize = 0;
-    std::string error;
-    // libtiff drops a tag it cannot read with a warning only.
-    std::string profileWarning;
+// ---- layout ----
+
+constexpr uint16_t kVersionBig = 43;
+constexpr uint16_t kBigOffsetBytes = 8;
+
+struct TiffLayout {
+    bool little = true;
+    bool big = false;
+    uint64_t offsetBytes = 4;    // offsets and the next-directory field
+    uint64_t countBytes = 2;     // a directory's entry count, and an entry's value count
+    uint64_t entryBytes = 12;    // tag 2, type 2, count, value or offset
+    uint64_t inlineBytes = 4;    // values of at most this many bytes stand in the entry
+    uint64_t firstIfdField = 4;  // where the header gives the first directory
+    uint64_t entryCountBytes() const { return big ? 8 : 4; }
+    uint64_t valueField() const { return 4 + entryCountBytes(); }
+    uint64_t maxFileBytes() const { return big ? UINT64_MAX : UINT32_MAX; }
+    uint64_t IfdBytes(uint64_t entries) const {
+        return countBytes + entries * entryBytes + offsetBytes;
+    }
 };
 
-TiffFile& FileOf(thandle_t handle) {
-    return *static_cast<TiffFile*>(handle);
+TiffLayout ClassicLayout(bool little) {
+    return TiffLayout{little, false, 4, 2, 12, 4, 4};
+}
+TiffLayout BigLayout(bool little) {
+    return TiffLayout{little, true, 8, 8, 20, 8, 8};
 }
 
-tmsize_t ReadFile(thandle_t handle, void* out, tmsize_t count) {
-    TiffFile& file = FileOf(handle);
-    if (count < 0 || file.position >= file.size) return 0;
-    uint64_t n = std::min<uint64_t>(uint64_t(count), file.size - file.position);
-    std::memcpy(out, file.data + file.position, n);
+constexpr uint16_t kTagCompression = 259;
+constexpr uint16_t kTagPhotometric = 262;
+constexpr uint16_t kTagSamplesPerPixel = 277;
+constexpr uint16_t kTagInkSet = 332;
+constexpr uint16_t kTagExtraSamples = 338;
+constexpr uint16_t kTagStripOffsets = 273;
+constexpr uint16_t kTagStripByteCounts = 279;
+constexpr uint16_t kTagFreeOffsets = 288;
+constexpr uint16_t kTagFreeByteCounts = 289;
+constexpr uint16_t kTagTileOffsets = 324;
+constexpr uint16_t kTagTileByteCounts = 325;
+constexpr uint16_t kTagSubIfds = 330;
+constexpr uint16_t kTagJpegInterchange = 513;
+constexpr uint16_t kTagJpegInterchangeLength = 514;
+constexpr uint16_t kTagJpegQTables = 519;
+constexpr uint16_t kTagJpegDcTables = 520;
+constexpr uint16_t kTagJpegAcTables = 521;
+constexpr uint16_t kTagExifIfd = 34665;
+constexpr uint16_t kTagIccProfile = 34675;
+constexpr uint16_t kTagGpsIfd = 34853;
+constexpr uint16_t kTagMakerNote = 37500;
+constexpr uint16_t kTagInteropIfd = 40965;
+constexpr uint16_t kTagDngPrivateData = 50740;
+
+constexpr uint16_t kCompressionOldJpeg = 6;
+
+constexpr uint16_t kTypeByte = 1;
+constexpr uint16_t kTypeUndefined = 7;
+constexpr uint16_t kTypeIfd = 13;
+constexpr uint16_t kTypeIfd8 = 18;
+
+// Bytes of one value of a field type; 0 for a type TIFF does not define.
+uint64_t TypeBytes(uint16_t type) {
+    static constexpr uint8_t kBytes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 0, 0, 8, 8, 8};
+    return type < sizeof kBytes ? kBytes[type] : 0;
+}
+
+// Tags whose values are offsets of other data in the file.
+bool HoldsOffsets(uint16_t tag, uint16_t type) {
+    switch (tag) {
+        case kTagStripOffsets:
+        case kTagTileOffsets:
+        case kTagFreeOffsets:
+        case kTagSubIfds:
+        case kTagJpegInterchange:
+        case kTagJpegQTables:
+        case kTagJpegDcTables:
+        case kTagJpegAcTables:
+        case kTagExifIfd:
+        case kTagGpsIfd:
+        case kTagInteropIfd:
+            return true;
+        default:
+            return type == kTypeIfd || type == kTypeIfd8;
+    }
+}
+
+bool PointsToIfd(uint16_t tag, uint16_t type) {
+    return tag == kTagSubIfds || tag == kTagExifIfd || tag == kTagGpsIfd || tag == kTagInteropIfd ||
+           type == kTypeIfd || type == kTypeIfd8;
+}
+
+// The byte counts that go with a tag of offsets, 0 for none.
+uint16_t ByteCountsOf(uint16_t tag) {
+    switch (tag) {
+        case kTagStripOffsets:
+            return kTagStripByteCounts;
+        case kTagTileOffsets:
+            return kTagTileByteCounts;
+        case kTagFreeOffsets:
+            return kTagFreeByteCounts;
+        case kTagJpegInterchange:
+            return kTagJpegInterchangeLength;
+        default:
+            return 0;
+    }
+}
+
+// Blocks whose contents hold offsets of their own that nothing outside them describes
+// (maker notes, raw converters' private data): a file carrying one never has bytes moved.
+bool HoldsPrivateOffsets(uint16_t tag) {
+    return tag == kTagMakerNote || tag == kTagDngPrivateData;
+}
+
+// ---- reading through the bounded reader, in the file's byte order ----
+
+class TiffReader {
+public:
+    TiffReader(Bytes bytes, bool little) : reader_(bytes), little_(little) {}
+    bool seek(uint64_t at) { return reader_.seek(at); }
+    bool fits(uint64_t at, uint64_t count, uint64_t width) const {
+        return reader_.fits(at, count, width);
+    }
+    bool uint(uint64_t width, uint64_t& out) {
+        std::span<const uint8_t> field;
+        if (!reader_.bytes(width, field)) return false;
+        out = 0;
+        for (uint64_t i = 0; i < width; ++i) out = (out << 8) | field[little_ ? width - 1 - i : i];
+        return true;
+    }
+    bool uintAt(uint64_t at, uint64_t width, uint64_t& out) { return seek(at) && uint(width, out); }
+
+private:
+    ByteReader reader_;
+    bool little_;
+};
+
+void PutUint(std::vector<uint8_t>& out, uint64_t at, uint64_t width, uint64_t value, bool little) {
+    for (uint64_t i = 0; i < width; ++i) {
+        out[at + (little ? i : width - 1 - i)] = uint8_t(value >> (8 * i));
+    }
+}
+
+ImageOutcome Damaged(std::string reason) {
+    return Outcome(ImageFormat::Tiff, kStatusImageDamaged, std::move(reason));
+}
+
+ImageOutcome ReadHeader(Bytes image, TiffLayout& layout, uint64_t& firstIfd) {
+    if (image.size() < 8) return Damaged("the file ends inside its header");
+    bool little = image[0] == 'I';
+    TiffReader reader(image, little);
+    uint64_t version = 0;
+    reader.uintAt(2, 2, version);
+    if (version == kVersionBig) {
+        layout = BigLayout(little);
+        uint64_t offsetBytes = 0, reserved = 0;
+        if (!reader.uint(2, offsetBytes) || !reader.uint(2, reserved) ||
+            !reader.uint(8, firstIfd)) {
+            return Damaged("the file ends inside its BigTIFF header");
+        }
+        if (offsetBytes != kBigOffsetBytes || reserved != 0) {
+            return Damaged("the BigTIFF header gives offsets of " + std::to_string(offsetBytes) +
+                           " bytes, not 8");
+        }
+    } else {
+        layout = ClassicLayout(little);
+        reader.uint(4, firstIfd);
+    }
+    return Outcome(ImageFormat::Tiff, kStatusOk);
+}
+
+// One entry of a directory as it stands in the file.
+struct IfdEntry {
+    uint16_t tag = 0;
+    uint16_t type = 0;
+    uint64_t count = 0;
+    uint64_t record = 0;  // where the entry starts
+    // False for a type TIFF does not define, whose extent is unknown.
+    bool knownType = false;
+    uint64_t dataBytes = 0;  // UINT64_MAX when the count overflows
+    bool inlined = false;
+    uint64_t dataOffset = 0;  // the value's position: inside the entry when inlined
+};
+
+struct Ifd {
+    uint64_t offset = 0;
+    uint64_t entryCount = 0;
+    uint64_t next = 0;
+};
+
+std::string DirectoryName(uint64_t index) {
+    return "directory " + std::to_string(index + 1);
+}
+
+// The directory at offset: its entry table must lie inside the file. Entries are read only
+// when asked for.
+ImageOutcome ReadIfd(Bytes image, const TiffLayout& layout, uint64_t offset, uint64_t index,
+                     Ifd& ifd, std::vector<IfdEntry>* entries) {
+    TiffReader reader(image, layout.little);
+    ifd.offset = offset;
+    if (!reader.uintAt(offset, layout.countBytes, ifd.entryCount)) {
+        return Damaged(DirectoryName(index) + " lies past the end of the file");
+    }
+    if (!reader.fits(offset + layout.countBytes, ifd.entryCount, layout.entryBytes) ||
+        !reader.fits(offset + layout.countBytes + ifd.entryCount * layout.entryBytes, 1,
+                     layout.offsetBytes)) {
+        return Damaged("the entries of " + DirectoryName(index) + " run past the end of the file");
+    }
+    const uint64_t table = offset + layout.countBytes;
+    reader.uintAt(table + ifd.entryCount * layout.entryBytes, layout.offsetBytes, ifd.next);
+    if (!entries) return Outcome(ImageFormat::Tiff, kStatusOk);
+    entries->clear();
+    entries->reserve(size_t(ifd.entryCount));
+    for (uint64_t i = 0; i < ifd.entryCount; ++i) {
+        IfdEntry entry;
+        entry.record = table + i * layout.entryBytes;
+        uint64_t tag = 0, type = 0;
+        reader.uintAt(entry.record, 2, tag);
+        reader.uint(2, type);
+        reader.uint(layout.entryCountBytes(), entry.count);
+        entry.tag = uint16_t(tag);
+        entry.type = uint16_t(type);
+        const uint64_t width = TypeBytes(entry.type);
+        const uint64_t field = entry.record + layout.valueField();
+        entry.knownType = width != 0;
+        if (width != 0 && entry.count <= UINT64_MAX / width) {
+            entry.dataBytes = entry.count * width;
+            entry.inlined = entry.dataBytes <= layout.inlineBytes;
+            if (entry.inlined) {
+                entry.dataOffset = field;
+            } else {
+                reader.uintAt(field, layout.offsetBytes, entry.dataOffset);
+            }
+        } else if (width != 0) {
+            entry.dataBytes = UINT64_MAX;
+        }
+        entries->push_back(entry);
+    }
+    return Outcome(ImageFormat::Tiff, kStatusOk);
+}
+
+// The value of a one-value SHORT or LONG entry (Compression, say); fallback when absent.
+uint64_t SingleValue(Bytes image, const TiffLayout& layout, const std::vector<IfdEntry>& entries,
+                     uint16_t tag, uint64_t fallback) {
+    for (const IfdEntry& entry : entries) {
+        if (entry.tag != tag || entry.count < 1 || !entry.inlined) continue;
+        TiffReader reader(image, layout.little);
+        uint64_t value = 0;
+        if (reader.uintAt(entry.dataOffset, TypeBytes(entry.type), value)) return value;
+    }
+    return fallback;
+}
+
+// The ICC profile entry of a directory, null when it has none.
+const IfdEntry* IccEntry(const std::vector<IfdEntry>& entries) {
+    for (const IfdEntry& entry : entries) {
+        if (entry.tag == kTagIccProfile) return &entry;
+    }
+    return nullptr;
+}
+
+ImageOutcome CheckIccEntry(Bytes image, const IfdEntry& entry, uint64_t page) {
+    const std::string where = "the ICC profile tag (34675) of " + DirectoryName(page);
+    if (entry.type != kTypeUndefined && entry.type != kTypeByte) {
+        return Damaged(where + " is of type " + std::to_string(entry.type) + ", not UNDEFINED");
+    }
+    if (entry.count == 0) return Damaged(where + " is empty");
+    if (entry.dataOffset > image.size() || entry.dataBytes > image.size() - entry.dataOffset) {
+        return Damaged(where + " runs past the end of the file");
+    }
+    return Outcome(ImageFormat::Tiff, kStatusOk);
+}
+
+// ---- the whole file, for writing ----
+
+struct Range {
+    uint64_t start = 0;
+    uint64_t end = 0;
+};
+
+struct Page {
+    Ifd ifd;
+    bool hasIcc = false;
+    uint16_t iccType = kTypeUndefined;
+    Range icc;
+    uint64_t compression = 1;
+    // The ICC colour space of the samples, 0 when any profile may describe them.
+    uint32_t colourSpace = 0;
+};
+
+constexpr uint32_t kColourSpaceLab = 0x4C616220;  // 'Lab '
+constexpr uint64_t kInkSetCmyk = 1;
+
+// The colour space of a page's samples by its photometric interpretation.
+uint32_t SampleColourSpace(Bytes image, const TiffLayout& layout,
+                           const std::vector<IfdEntry>& entries) {
+    constexpr uint64_t kUnknown = UINT64_MAX;
+    const uint64_t photometric = SingleValue(image, layout, entries, kTagPhotometric, kUnknown);
+    switch (photometric) {
+        case 0:  // white is zero
+        case 1:  // black is zero
+            return kColourSpaceGray;
+        case 2:  // RGB
+        case 3:  // palette of RGB colours
+        case 6:  // YCbCr, decoded to RGB
+            return kColourSpaceRgb;
+        case 5: {  // separated: inks
+            const uint64_t samples = SingleValue(image, layout, entries, kTagSamplesPerPixel, 1);
+            uint64_t extras = 0;
+            for (const IfdEntry& entry : entries) {
+                if (entry.tag == kTagExtraSamples) extras = entry.count;
+            }
+            const uint64_t inks = samples > extras ? samples - extras : 0;
+            const uint64_t inkSet = SingleValue(image, layout, entries, kTagInkSet, kInkSetCmyk);
+            if (inks == 4 && inkSet == kInkSetCmyk) return kColourSpaceCmyk;
+            return 0;
+        }
+        case 8:   // CIE L*a*b*
+        case 9:   // ICC L*a*b*
+        case 10:  // ITU L*a*b*
+            return kColourSpaceLab;
+        default:
+            return 0;
+    }
+}
+
+std::string ColourSpaceName(uint32_t space) {
+    std::string name;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        char c = char(space >> shift);
+        name += c >= 0x20 && c < 0x7F ? c : '?';
+    }
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+struct TiffFile {
+    TiffLayout layout;
+    uint64_t firstIfd = 0;
+    std::vector<Page> pages;
+    // The directories reached from the pages: Exif, GPS, sub-images.
+    std::vector<Ifd> subIfds;
+    // Every byte range something in the file points at, profiles of the pages included.
+    std::vector<Range> referenced;
+    // False when some offset of the file is not known (a type TIFF does not define, a maker
+    // note): then no byte may move.
+    bool movable = true;
+};
+
+// Bounds the work of a hostile file whose directories or arrays overlap each other: real
+// files keep them apart, so their sizes add up to less than the file.
+struct WorkBudget {
+    uint64_t left = 0;
+    bool spend(uint64_t bytes) {
+        if (bytes > left) return false;
+        left -= bytes;
+        return true;
+    }
+};
+
+constexpr uint64_t kWorkSlack = uint64_t(1) << 20;
+
+ImageOutcome TooMuchWork() {
+    return Damaged("its directories or their arrays overlap each other");
+}
+
+// The ranges of the data a tag of offsets points at (strips, tiles), from its byte counts.
+void AddPointedRanges(Bytes image, const TiffLayout& layout, const std::vector<IfdEntry>& entries,
+                      const IfdEntry& offsets, TiffFile& file) {
+    const uint16_t countsTag = ByteCountsOf(offsets.tag);
+    const IfdEntry* counts = nullptr;
+    for (const IfdEntry& entry : entries) {
+        if (countsTag && entry.tag == countsTag) counts = &entry;
+    }
+    if (!counts || counts->count != offsets.count || TypeBytes(counts->type) == 0) {
+        // Without their lengths the data cannot be kept clear of what is overwritten.
+        if (countsTag) file.movable = false;
+        return;
+    }
+    TiffReader reader(image, layout.little);
+    const uint64_t offsetWidth = TypeBytes(offsets.type), countWidth = TypeBytes(counts->type);
+    for (uint64_t i = 0; i < offsets.count; ++i) {
+        uint64_t start = 0, length = 0;
+        if (!reader.uintAt(offsets.dataOffset + i * offsetWidth, offsetWidth, start) ||
+            !reader.uintAt(counts->dataOffset + i * countWidth, countWidth, length)) {
+            file.movable = false;
+            return;
+        }
+        if (length == 0) continue;
+        if (start > image.size() || length > image.size() - start) {
+            file.movable = false;
+            continue;
+        }
+        file.referenced.push_back({start, start + length});
+    }
+}
+
+// Notes what a directory's entries point at; sub-directories go to pending.
+ImageOutcome NoteEntries(Bytes image, const TiffLayout& layout, const Ifd& ifd,
+                         const std::vector<IfdEntry>& entries, TiffFile& file,
+                         std::vector<uint64_t>& pending, WorkBudget& budget) {
+    file.referenced.push_back({ifd.offset, ifd.offset + layout.IfdBytes(ifd.entryCount)});
+    for (const IfdEntry& entry : entries) {
+        if (!entry.knownType || entry.dataBytes == UINT64_MAX) {
+            // A type TIFF does not define: its extent, and whether it points somewhere, is
+            // unknown.
+            file.movable = false;
+            continue;
+        }
+        if (HoldsPrivateOffsets(entry.tag)) file.movable = false;
+        if (!entry.inlined) {
+            if (entry.dataOffset > image.size() ||
+                entry.dataBytes > image.size() - entry.dataOffset) {
+                file.movable = false;
+                continue;
+            }
+            file.referenced.push_back({entry.dataOffset, entry.dataOffset + entry.dataBytes});
+        }
+        if (!HoldsOffsets(entry.tag, entry.type)) continue;
+        // An offset of 16 bits may not hold where it moves to.
+        if (TypeBytes(entry.type) < 4) file.movable = false;
+        if (!budget.spend(entry.dataBytes)) return TooMuchWork();
+        if (ByteCountsOf(entry.tag)) AddPointedRanges(image, layout, entries, entry, file);
+        if (PointsToIfd(entry.tag, entry.type)) {
+            TiffReader reader(image, layout.little);
+            const uint64_t width = TypeBytes(entry.type);
+            for (uint64_t i = 0; i < entry.count; ++i) {
+                uint64_t offset = 0;
+                if (reader.uintAt(entry.dataOffset + i * width, width, offset) && offset != 0) {
+                    pending.push_back(offset);
+                }
+            }
+        }
+    }
+    return Outcome(ImageFormat::Tiff, kStatusOk);
+}
+
+ImageOutcome ParseTiff(Bytes image, const ImageLimits& limits, TiffFile& file) {
+    ImageOutcome header = ReadHeader(image, file.layout, file.firstIfd);
+    if (!header.ok()) return header;
+    const TiffLayout& layout = file.layout;
+    WorkBudget budget{4 * uint64_t(image.size()) + kWorkSlack};
+    std::unordered_set<uint64_t> visited;
+    std::vector<uint64_t> pending;
+    std::vector<IfdEntry> entries;
+    file.referenced.push_back({0, layout.firstIfdField + layout.offsetBytes});
+    for (uint64_t offset = file.firstIfd; offset != 0;) {
+        const uint64_t index = file.pages.size();
+        if (!visited.insert(offset).second) {
+            return Damaged("the chain of directories loops back after " + DirectoryName(index - 1));
+        }
+        if (index >= limits.maxPages) {
+            return Outcome(ImageFormat::Tiff, kStatusImageTooLarge,
+                           "more than " + std::to_string(limits.maxPages) + " pages");
+        }
+        Page page;
+        ImageOutcome read = ReadIfd(image, layout, offset, index, page.ifd, &entries);
+        if (!read.ok()) return read;
+        if (!budget.spend(layout.IfdBytes(page.ifd.entryCount))) return TooMuchWork();
+        if (const IfdEntry* icc = IccEntry(entries)) {
+            ImageOutcome checked = CheckIccEntry(image, *icc, index);
+            if (!checked.ok()) return checked;
+            page.hasIcc = true;
+            page.iccType = icc->type;
+            page.icc = {icc->dataOffset, icc->dataOffset + icc->dataBytes};
+        }
+        page.compression = SingleValue(image, layout, entries, kTagCompression, 1);
+        page.colourSpace = SampleColourSpace(image, layout, entries);
+        ImageOutcome noted = NoteEntries(image, layout, page.ifd, entries, file, pending, budget);
+        if (!noted.ok()) return noted;
+        offset = page.ifd.next;
+        file.pages.push_back(page);
+    }
+    if (file.pages.empty()) return Damaged("the file has no directory");
+    // Sub-directories (Exif, GPS, sub-images) and their own chains.
+    const uint64_t maxSubIfds = 4 * uint64_t(limits.maxPages) + 16;
+    while (!pending.empty()) {
+        uint64_t offset = pending.back();
+        pending.pop_back();
+        if (!visited.insert(offset).second) continue;
+        if (file.subIfds.size() >= maxSubIfds) {
+            return Outcome(ImageFormat::Tiff, kStatusImageTooLarge,
+                           "more than " + std::to_string(maxSubIfds) + " sub-directories");
+        }
+        Ifd ifd;
+        ImageOutcome read =
+            ReadIfd(image, layout, offset, file.pages.size() + file.subIfds.size(), ifd, &entries);
+        if (!read.ok()) {
+            // libtiff reads the pages without them; only nothing may move.
+            file.movable = false;
+            continue;
+        }
+        if (!budget.spend(layout.IfdBytes(ifd.entryCount))) return TooMuchWork();
+        ImageOutcome noted = NoteEntries(image, layout, ifd, entries, file, pending, budget);
+        if (!noted.ok()) return noted;
+        if (ifd.next != 0) pending.push_back(ifd.next);
+        file.subIfds.push_back(ifd);
+    }
+    return Outcome(ImageFormat::Tiff, kStatusOk);
+}
+
+// ---- the plan of a write ----
+
+// One change of the source: the bytes [at, at + removed) give way to inserted new bytes.
+struct Edit {
+    enum class Kind { Profile, Zeros, Ifd };
+    uint64_t at = 0;
+    uint64_t removed = 0;
+    uint64_t inserted = 0;
+    Kind kind = Kind::Zeros;
+    size_t page = 0;  // for Kind::Ifd: the page whose directory is rewritten
+    uint64_t outAt = 0;
+};
+
+struct WritePlan {
+    std::vector<Edit> edits;  // sorted by at, not overlapping
+    std::vector<bool> retagged;
+    bool strip = false;
+    // Where a rewritten page directory goes; pages not listed map as their bytes do.
+    std::unordered_map<size_t, size_t> ifdEdit;
+    size_t profileEdit = SIZE_MAX;
+    // Prefix sums of (inserted - removed) over the edits.
+    std::vector<int64_t> shiftAfter;
+
+    // The position in the copy of a source byte not inside a removed range.
+    uint64_t Map(uint64_t offset) const {
+        // The first edit whose removed range ends after offset (or a pure insertion at it).
+        auto it = std::upper_bound(edits.begin(), edits.end(), offset,
+                                   [](uint64_t x, const Edit& e) { return x < e.at + e.removed; });
+        // Pure insertions at the offset itself come before it.
+        size_t k = size_t(it - edits.begin());
+        int64_t shift = k == 0 ? 0 : shiftAfter[k - 1];
+        if (k < edits.size() && edits[k].at < offset) return edits[k].outAt;
+        return uint64_t(int64_t(offset) + shift);
+    }
+};
+
+bool RangeBefore(Range a, Range b) {
+    return a.start < b.start || (a.start == b.start && a.end < b.end);
+}
+
+bool Overlaps(const std::vector<Range>& sorted, Range range) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), range.start,
+                               [](const Range& r, uint64_t x) { return r.end <= x; });
+    return it != sorted.end() && it->start < range.end;
+}
+
+// Whether page's profile has the same bytes as the reference profile, each block compared once.
+class SameProfile {
+public:
+    SameProfile(Bytes image, Range reference, uint64_t budget)
+        : image_(image), reference_(reference), budget_{budget} {}
+    bool operator()(const Page& page, bool& spent) {
+        if (!page.hasIcc) return false;
+        if (page.icc.end - page.icc.start != reference_.end - reference_.start) return false;
+        auto known = memo_.find(page.icc.start);
+        if (known != memo_.end()) return known->second;
+        if (!budget_.spend(page.icc.end - page.icc.start)) {
+            spent = true;
+            return false;
+        }
+        bool same = std::equal(image_.begin() + ptrdiff_t(page.icc.start),
+                               image_.begin() + ptrdiff_t(page.icc.end),
+                               image_.begin() + ptrdiff_t(reference_.start));
+        memo_[page.icc.start] = same;
+        return same;
+    }
+
+private:
+    Bytes image_;
+    Range reference_;
+    WorkBudget budget_;
+    std::unordered_map<uint64_t, bool> memo_;
+};
+
+// The pages whose profile entry changes: those that carried the old profile and whose samples
+// the new one describes, and the first page when it carried none; every page with a profile
+// when the profile is removed.
+ImageOutcome ChoosePages(Bytes image, const TiffFile& file, Bytes profile, bool strip,
+                         WritePlan& plan) {
+    plan.retagged.assign(file.pages.size(), false);
+    const Page* first = nullptr;
+    for (const Page& page : file.pages) {
+        if (page.hasIcc) {
+            first = &page;
+            break;
+        }
+    }
+    if (strip) {
+        for (size_t i = 0; i < file.pages.size(); ++i) plan.retagged[i] = file.pages[i].hasIcc;
+        return Outcome(ImageFormat::Tiff, kStatusOk);
+    }
+    const uint32_t space = ProfileColourSpace(profile);
+    auto fits = [&](const Page& page) {
+        return page.colourSpace == 0 || page.colourSpace == space;
+    };
+    if (!fits(file.pages[0])) {
+        return Outcome(ImageFormat::Tiff, kStatusImageProfileRejected,
+                       "the first page holds " + ColourSpaceName(file.pages[0].colourSpace) +
+                           " samples, which a " + ColourSpaceName(space) +
+                           " profile does not describe");
+    }
+    plan.retagged[0] = true;
+    if (!first) return Outcome(ImageFormat::Tiff, kStatusOk);
+    SameProfile same(image, first->icc, uint64_t(image.size()) + kWorkSlack);
+    bool spent = false;
+    for (size_t i = 0; i < file.pages.size(); ++i) {
+        if (same(file.pages[i], spent) && fits(file.pages[i])) plan.retagged[i] = true;
+        if (spent) return TooMuchWork();
+    }
+    return Outcome(ImageFormat::Tiff, kStatusOk);
+}
+
+// The old profile blocks no page keeps and nothing else shares: their bytes may be reused.
+std::vector<Range> FreeBlocks(const TiffFile& file, const WritePlan& plan) {
+    std::vector<Range> profiles;
+    for (size_t i = 0; i < file.pages.size(); ++i) {
+        if (file.pages[i].hasIcc && plan.retagged[i]) profiles.push_back(file.pages[i].icc);
+    }
+    std::sort(profiles.begin(), profiles.end(), RangeBefore);
+    // Every referenced range except the retagged pages' profiles.
+    std::vector<Range> others;
+    others.reserve(file.referenced.size());
+    for (const Range& range : file.referenced) {
+        if (!std::binary_search(profiles.begin(), profiles.end(), range, RangeBefore)) {
+            others.push_back(range);
+        }
+    }
+    std::sort(others.begin(), others.end(), [](Range a, Range b) { return a.start < b.start; });
+    // Merge into disjoint ranges so that the search finds any overlap.
+    std::vector<Range> merged;
+    for (const Range& range : others) {
+        if (!merged.empty() && range.start < merged.back().end) {
+            merged.back().end = std::max(merged.back().end, range.end);
+        } else {
+            merged.push_back(range);
+        }
+    }
+    profiles.erase(
+        std::unique(profiles.begin(), profiles.end(),
+                    [](Range a, Range b) { return a.start == b.start && a.end == b.end; }),
+        profiles.end());
+    std::vector<Range> free;
+    for (const Range& block : profiles) {
+        if (Overlaps(merged, block)) continue;
+        if (!free.empty() && block.start < free.back().end) {
+            // Two blocks sharing bytes: neither is reused.
+            free.pop_back();
+            continue;
+        }
+        free.push_back(block);
+    }
+    return free;
+}
+
+uint64_t Even(uint64_t n) {
+    return n + (n & 1);
+}
+
+void AddEdit(WritePlan& plan, Edit edit) {
+    plan.edits.push_back(edit);
+}
+
+ImageOutcome PlanEdits(Bytes image, const TiffFile& file, uint64_t profileBytes, WritePlan& plan) {
+    const TiffLayout& layout = file.layout;
+    const bool move = file.movable;
+    const std::vector<Range> free = FreeBlocks(file, plan);
+    const uint64_t end = image.size();
+    std::vector<Edit> tail;  // appended at the end of the file, in this order
+    // The profile.
+    size_t reused = SIZE_MAX;
+    if (!plan.strip) {
+        for (size_t i = 0; i < free.size(); ++i) {
+            uint64_t room = free[i].end - free[i].start;
+            if (move || room >= profileBytes || free[i].end == end) {
+                reused = i;
+                break;
+            }
+        }
+    }
+    for (size_t i = 0; i < free.size(); ++i) {
+        const Range& block = free[i];
+        const uint64_t length = block.end - block.start;
+        Edit edit;
+        edit.at = block.start;
+        if (i == reused) {
+            edit.kind = Edit::Kind::Profile;
+            if (move || block.end == end) {
+                edit.removed = length;
+                // Keeps every later byte on the parity it had.
+                edit.inserted = profileBytes + ((profileBytes ^ length) & 1);
+            } else {
+                edit.removed = length;
+                edit.inserted = length;
+            }
+        } else if (move || block.end == end) {
+            edit.removed = length;
+            edit.inserted = length & 1;
+        } else {
+            edit.removed = length;
+            edit.inserted = length;
+        }
+        AddEdit(plan, edit);
+        if (i == reused) plan.profileEdit = plan.edits.size() - 1;
+    }
+    // Directories that gain or lose the profile entry.
+    for (size_t i = 0; i < file.pages.size(); ++i) {
+        const Page& page = file.pages[i];
+        if (!plan.retagged[i] || page.hasIcc == !plan.strip) continue;
+        const uint64_t oldBytes = layout.IfdBytes(page.ifd.entryCount);
+        const uint64_t newBytes =
+            layout.IfdBytes(plan.strip ? page.ifd.entryCount - 1 : page.ifd.entryCount + 1);
+        Edit edit;
+        edit.at = page.ifd.offset;
+        edit.removed = oldBytes;
+        edit.kind = Edit::Kind::Ifd;
+        edit.page = i;
+        if (move || newBytes <= oldBytes) {
+            edit.inserted = move ? newBytes : oldBytes;
+            AddEdit(plan, edit);
+            plan.ifdEdit[i] = plan.edits.size() - 1;
+        } else {
+            // The old place is cleared, the directory goes to the end.
+            edit.kind = Edit::Kind::Zeros;
+            edit.inserted = oldBytes;
+            AddEdit(plan, edit);
+            Edit moved;
+            moved.at = end;
+            moved.kind = Edit::Kind::Ifd;
+            moved.page = i;
+            moved.inserted = newBytes;
+            tail.push_back(moved);
+        }
+    }
+    const uint64_t padding = end & 1;
+    if (!plan.strip && reused == SIZE_MAX) {
+        Edit appended;
+        appended.at = end;
+        appended.kind = Edit::Kind::Profile;
+        appended.inserted = padding + Even(profileBytes);
+        tail.insert(tail.begin(), appended);
+    } else if (!tail.empty() && padding) {
+        Edit pad;
+        pad.at = end;
+        pad.inserted = 1;
+        tail.insert(tail.begin(), pad);
+    }
+    std::stable_sort(plan.edits.begin(), plan.edits.end(),
+                     [](const Edit& a, const Edit& b) { return a.at < b.at; });
+    for (size_t i = 1; i < plan.edits.size(); ++i) {
+        if (plan.edits[i].at < plan.edits[i - 1].at + plan.edits[i - 1].removed) {
+            return Damaged("a directory shares its bytes with a profile");
+        }
+    }
+    for (const Edit& edit : tail) plan.edits.push_back(edit);
+    // Indexes after sorting.
+    plan.ifdEdit.clear();
+    plan.profileEdit = SIZE_MAX;
+    uint64_t out = 0, cursor = 0;
+    int64_t shift = 0;
+    plan.shiftAfter.resize(plan.edits.size());
+    for (size_t i = 0; i < plan.edits.size(); ++i) {
+        Edit& edit = plan.edits[i];
+        out += edit.at - cursor;
+        edit.outAt = out;
+        out += edit.inserted;
+        cursor = edit.at + edit.removed;
+        shift += int64_t(edit.inserted) - int64_t(edit.removed);
+        plan.shiftAfter[i] = shift;
+        if (edit.kind == Edit::Kind::Ifd) plan.ifdEdit[edit.page] = i;
+        if (edit.kind == Edit::Kind::Profile) plan.profileEdit = i;
+    }
+    out += end - cursor;
+    if (out > layout.maxFileBytes()) {
+        return Outcome(ImageFormat::Tiff, kStatusImageProfileTooLarge,
+                       "a classic TIFF file holds at most 4 GiB");
+    }
+    return Outcome(ImageFormat::Tiff, kStatusOk);
+}
+
+// ---- writing the copy ----
+
+class CopyWriter {
+public:
+    CopyWriter(Bytes image, const TiffFile& file, const WritePlan& plan, Bytes profile,
+               std::vector<uint8_t>& out)
+        : image_(image), file_(file), plan_(plan), profile_(profile), out_(out) {
+        for (size_t i = 0; i < file.pages.size(); ++i) pageAt_[file.pages[i].ifd.offset] = i;
+    }
+
+    ImageOutcome Write() {
+        Splice();
+        uint64_t newProfile = ProfilePosition();
+        std::vector<IfdEntry> entries;
+        WorkBudget budget{4 * uint64_t(image_.size()) + kWorkSlack};
+        const TiffLayout& layout = file_.layout;
+        PutUint(out_, layout.firstIfdField, layout.offsetBytes, IfdPosition(file_.firstIfd),
+                layout.little);
+        for (size_t i = 0; i < file_.pages.size(); ++i) {
+            const Page& page = file_.pages[i];
+            Ifd ifd;
+            ImageOutcome read = ReadIfd(image_, layout, page.ifd.offset, i, ifd, &entries);
+            if (!read.ok()) return read;
+            if (!PatchIfd(ifd, entries, i, newProfile, budget)) return TooMuchWork();
+        }
+        for (const Ifd& sub : file_.subIfds) {
+            Ifd ifd;
+            ImageOutcome read = ReadIfd(image_, layout, sub.offset, 0, ifd, &entries);
+            if (!read.ok()) return read;
+            if (!PatchIfd(ifd, entries, SIZE_MAX, newProfile, budget)) return TooMuchWork();
+        }
+        return Outcome(ImageFormat::Tiff, kStatusOk);
+    }
+
+private:
+    // The source with every edit applied; rewritten directories get their entries here and
+    // their values when patched.
+    void Splice() {
+        uint64_t size = image_.size();
+        for (const Edit& edit : plan_.edits) size += edit.inserted - edit.removed;
+        out_.clear();
+        out_.reserve(size_t(size));
+        uint64_t cursor = 0;
+        for (const Edit& edit : plan_.edits) {
+            out_.insert(out_.end(), image_.begin() + ptrdiff_t(cursor),
+                        image_.begin() + ptrdiff_t(edit.at));
+            const size_t start = out_.size();
+            out_.resize(start + size_t(edit.inserted), 0);
+            if (edit.kind == Edit::Kind::Profile) {
+                // After the byte that evens an odd end of file, when there is one.
+                const uint64_t lead = edit.at == image_.size() ? (image_.size() & 1) : 0;
+                std::copy(profile_.begin(), profile_.end(), out_.begin() + ptrdiff_t(start + lead));
+            } else if (edit.kind == Edit::Kind::Ifd) {
+                RewriteIfdEntries(edit, start);
+            }
+            cursor = edit.at + edit.removed;
+        }
+        out_.insert(out_.end(), image_.begin() + ptrdiff_t(cursor), image_.end());
+    }
+
+    // The entry table of a rewritten directory: the source entries with the profile entry
+    // added in tag order or taken out.
+    void RewriteIfdEntries(const Edit& edit, size_t start) {
+        const TiffLayout& layout = file_.layout;
+        const Page& page = file_.pages[edit.page];
+        std::vector<IfdEntry> entries;
+        Ifd ifd;
+        ReadIfd(image_, layout, page.ifd.offset, edit.page, ifd, &entries);
+        uint64_t count = plan_.strip ? ifd.entryCount - 1 : ifd.entryCount + 1;
+        PutUint(out_, start, layout.countBytes, count, layout.little);
+        size_t at = start + size_t(layout.countBytes);
+        bool added = false;
+        auto addProfileEntry = [&] {
+            PutUint(out_, at, 2, kTagIccProfile, layout.little);
+            at += size_t(layout.entryBytes);
+            added = true;
+        };
+        for (const IfdEntry& entry : entries) {
+            if (entry.tag == kTagIccProfile) continue;
+            if (!plan_.strip && !added && entry.tag > kTagIccProfile) addProfileEntry();
+            std::copy(image_.begin() + ptrdiff_t(entry.record),
+                      image_.begin() + ptrdiff_t(entry.record + layout.entryBytes),
+                      out_.begin() + ptrdiff_t(at));
+            at += size_t(layout.entryBytes);
+        }
+        if (!plan_.strip && !added) addProfileEntry();
+    }
+
+    uint64_t ProfilePosition() const {
+        if (plan_.profileEdit == SIZE_MAX) return 0;
+        const Edit& edit = plan_.edits[plan_.profileEdit];
+        return edit.outAt + (edit.at == image_.size() ? (image_.size() & 1) : 0);
+    }
+
+    // Where the directory that was at offset now starts.
+    uint64_t IfdPosition(uint64_t offset) const {
+        if (offset == 0) return 0;
+        auto page = pageAt_.find(offset);
+        if (page != pageAt_.end()) {
+            auto edit = plan_.ifdEdit.find(page->second);
+            if (edit != plan_.ifdEdit.end()) return plan_.edits[edit->second].outAt;
+        }
+        return plan_.Map(offset);
+    }
+
+    // Every offset of one directory set to where its target now lies; the profile entry of a
+    // retagged page set to the new profile.
+    bool PatchIfd(const Ifd& ifd, const std::vector<IfdEntry>& entries, size_t page,
+                  uint64_t newProfile, WorkBudget& budget) {
+        const TiffLayout& layout = file_.layout;
+        const bool rewritten = page != SIZE_MAX && plan_.ifdEdit.count(page);
+        const bool retagged = page != SIZE_MAX && plan_.retagged[page];
+        uint64_t table = IfdPosition(ifd.offset) + layout.countBytes;
+        size_t slot = 0;
+        bool profileDone = false;
+        auto patchProfile = [&](uint64_t record, uint16_t type) {
+            PutUint(out_, record, 2, kTagIccProfile, layout.little);
+            PutUint(out_, record + 2, 2, type, layout.little);
+            PutUint(out_, record + 4, layout.entryCountBytes(), profile_.size(), layout.little);
+            PutUint(out_, record + layout.valueField(), layout.offsetBytes, newProfile,
+                    layout.little);
+            profileDone = true;
+        };
+        for (const IfdEntry& entry : entries) {
+            const bool isProfile = entry.tag == kTagIccProfile;
+            if (rewritten && isProfile) continue;  // taken out or placed anew
+            if (rewritten && !plan_.strip && !profileDone && entry.tag > kTagIccProfile) {
+                patchProfile(table + slot * layout.entryBytes, kTypeUndefined);
+                ++slot;
+            }
+            const uint64_t record =
+                rewritten ? table + slot * layout.entryBytes : plan_.Map(entry.record);
+            ++slot;
+            if (isProfile && retagged) {
+                patchProfile(record, file_.pages[page].iccType);
+                continue;
+            }
+            if (!PatchEntry(entry, record, budget)) return false;
+        }
+        if (rewritten && !plan_.strip && !profileDone) {
+            patchProfile(table + slot * layout.entryBytes, kTypeUndefined);
+            ++slot;
+        }
+        PutUint(out_, table + slot * layout.entryBytes, layout.offsetBytes, IfdPosition(ifd.next),
+                layout.little);
+        return true;
+    }
+
+    bool PatchEntry(const IfdEntry& entry, uint64_t record, WorkBudget& budget) {
+        const TiffLayout& layout = file_.layout;
+        if (!entry.knownType || entry.dataBytes == UINT64_MAX) return true;
+        const bool outside =
+            entry.dataOffset > image_.size() || entry.dataBytes > image_.size() - entry.dataOffset;
+        if (!entry.inlined && !outside) {
+            PutUint(out_, record + layout.valueField(), layout.offsetBytes,
+                    plan_.Map(entry.dataOffset), layout.little);
+        }
+        if (!HoldsOffsets(entry.tag, entry.type) || outside || TypeBytes(entry.type) < 4) {
+            return true;
+        }
+        if (!entry.inlined && !patchedArrays_.insert(entry.dataOffset).second) return true;
+        if (!budget.spend(entry.dataBytes)) return false;
+        const uint64_t width = TypeBytes(entry.type);
+        const uint64_t target =
+            entry.inlined ? record + layout.valueField() : plan_.Map(entry.dataOffset);
+        TiffReader reader(image_, layout.little);
+        const bool ifds = PointsToIfd(entry.tag, entry.type);
+        for (uint64_t i = 0; i < entry.count; ++i) {
+            uint64_t value = 0;
+            reader.uintAt(entry.dataOffset + i * width, width, value);
+            if (value == 0 || value > image_.size()) continue;
+            PutUint(out_, target + i * width, width, ifds ? IfdPosition(value) : plan_.Map(value),
+                    layout.little);
+        }
+        return true;
+    }
+
+    Bytes image_;
+    const TiffFile& file_;
+    const WritePlan& plan_;
+    Bytes profile_;
+    std::vector<uint8_t>& out_;
+    std::unordered_set<uint64_t> patchedArrays_;
+    std::unordered_map<uint64_t, size_t> pageAt_;
+};
+
+// ---- libtiff as the judge of a copy ----
+
+struct MemoryFile {
+    Bytes bytes;
+    uint64_t position = 0;
+    std::string error;
+};
+
+MemoryFile& FileOf(thandle_t handle) {
+    return *static_cast<MemoryFile*>(handle);
+}
+
+tmsize_t ReadMemory(thandle_t handle, void* out, tmsize_t count) {
+    MemoryFile& file = FileOf(handle);
+    if (count < 0 || file.position >= file.bytes.size()) return 0;
+    uint64_t n = std::min<uint64_t>(uint64_t(count), file.bytes.size() - file.position);
+    std::memcpy(out, file.bytes.data() + file.position, n);
     file.position += n;
     return tmsize_t(n);
 }
 
-tmsize_t WriteFile(thandle_t handle, void* in, tmsize_t count) {
-    TiffFile& file = FileOf(handle);
-    if (!file.storage || count < 0 || file.position + uint64_t(count) > file.maxSize) return -1;
-    uint64_t end = file.position + uint64_t(count);
-    if (end > file.storage->size()) file.storage->resize(end);
-    std::memcpy(file.storage->data() + file.position, in, size_t(count));
-    file.data = file.storage->data();
-    file.size = file.storage->size();
-    file.position = end;
-    return count;
+tmsize_t RefuseWrite(thandle_t, void*, tmsize_t) {
+    return -1;
 }
 
-toff_t SeekFile(thandle_t handle, toff_t offset, int whence) {
-    TiffFile& file = FileOf(handle);
-    uint64_t base = whence == SEEK_CUR ? file.position : whence == SEEK_END ? file.size : 0;
-    if (offset > file.maxSize || base + offset > file.maxSize) return toff_t(-1);
+toff_t SeekMemory(thandle_t handle, toff_t offset, int whence) {
+    MemoryFile& file = FileOf(handle);
+    uint64_t base = whence == SEEK_CUR ? file.position : whence == SEEK_END ? file.bytes.size() : 0;
+    if (offset > file.bytes.size() || base + offset > file.bytes.size()) return toff_t(-1);
     file.position = base + offset;
     return file.position;
 }
 
-int CloseFile(thandle_t) {
+int CloseMemory(thandle_t) {
     return 0;
 }
-toff_t FileSize(thandle_t handle) {
-    return FileOf(handle).size;
+toff_t MemorySize(thandle_t handle) {
+    return FileOf(handle).bytes.size();
 }
-
-int MapFile(thandle_t handle, void** base, toff_t* size) {
-    TiffFile& file = FileOf(handle);
-    if (file.storage) return 0;
-    *base = const_cast<uint8_t*>(file.data);
-    *size = file.size;
+int MapMemory(thandle_t handle, void** base, toff_t* size) {
+    MemoryFile& file = FileOf(handle);
+    *base = const_cast<uint8_t*>(file.bytes.data());
+    *size = file.bytes.size();
     return 1;
 }
-void UnmapFile(thandle_t, void*, toff_t) {}
+void UnmapMemory(thandle_t, void*, toff_t) {}
 
 int OnError(TIFF*, void* user, const char* module, const char* format, va_list args) {
-    auto& file = *static_cast<TiffFile*>(user);
+    auto& file = *static_cast<MemoryFile*>(user);
     if (file.error.empty()) {
         char text[512];
         std::vsnprintf(text, sizeof text, format, args);
@@ -87,133 +1044,97 @@ int OnError(TIFF*, void* user, const char* module, const char* format, va_list a
     return 1;
 }
 
-int OnWarning(TIFF*, void* user, const char* module, const char* format, va_list args) {
-    auto& file = *static_cast<TiffFile*>(user);
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, args);
-    if (file.profileWarning.empty() && std::strstr(text, "ICC")) {
-        file.profileWarning = std::string(module ? module : "libtiff") + ": " + text;
-    }
+int OnWarning(TIFF*, void*, const char*, const char*, va_list) {
     return 1;
 }
 
 struct CloseTiff {
     void operator()(TIFF* tiff) const { TIFFClose(tiff); }
 };
-using TiffHandle = std::unique_ptr<TIFF, CloseTiff>;
 
-TiffHandle Open(TiffFile& file, const char* mode, const ImageLimits& limits) {
+// libtiff reads every directory of the copy, as many as were written.
+ImageOutcome JudgeCopy(Bytes copy, size_t pages, const ImageLimits& limits) {
+    MemoryFile file;
+    file.bytes = copy;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    if (!options) return nullptr;
+    if (!options) return Outcome(ImageFormat::Tiff, kStatusNoMemory);
     TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, &file);
     TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, &file);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(limits.maxMemoryBytes / 4));
-    TIFF* tiff = TIFFClientOpenExt("image", mode, &file, ReadFile, WriteFile, SeekFile, CloseFile,
-                                   FileSize, MapFile, UnmapFile, options);
+    std::unique_ptr<TIFF, CloseTiff> tiff(
+        TIFFClientOpenExt("copy", "r", &file, ReadMemory, RefuseWrite, SeekMemory, CloseMemory,
+                          MemorySize, MapMemory, UnmapMemory, options));
     TIFFOpenOptionsFree(options);
-    return TiffHandle(tiff);
-}
-
-// The ICC profile tag of the current directory, empty when it has none.
-Bytes PageProfile(TIFF* tiff) {
-    uint32_t count = 0;
-    void* data = nullptr;
-    if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &count, &data) != 1 || !data) return {};
-    return Bytes(static_cast<const uint8_t*>(data), count);
-}
-
-ImageOutcome Failure(iccStatus status, const TiffFile& file, const char* fallback) {
-    return Outcome(ImageFormat::Tiff, status, file.error.empty() ? fallback : file.error);
-}
-
-// The number of pages, each directory read once; refused past the limit.
-ImageOutcome CountPages(TIFF* tiff, const TiffFile& file, const ImageLimits& limits,
-                        uint32_t& pages) {
-    pages = 1;
-    while (TIFFReadDirectory(tiff)) {
-        if (++pages > limits.maxPages) {
-            return Outcome(ImageFormat::Tiff, kStatusImageTooLarge,
-                           "more than " + std::to_string(limits.maxPages) + " pages");
-        }
-    }
-    if (!file.error.empty()) return Failure(kStatusImageDamaged, file, "");
+    auto refused = [&](const char* fallback) {
+        return Outcome(
+            ImageFormat::Tiff, kStatusImageDamaged,
+            "libtiff cannot read the copy: " + (file.error.empty() ? fallback : file.error));
+    };
+    if (!tiff) return refused("it does not open");
+    size_t read = 1;
+    while (TIFFReadDirectory(tiff.get())) ++read;
+    if (!file.error.empty()) return refused("");
+    if (read != pages) return refused("it has another number of pages");
     return Outcome(ImageFormat::Tiff, kStatusOk);
 }
 
 }  // namespace
 
 ImageOutcome ExtractTiff(Bytes image, std::vector<uint8_t>& profile, const ImageLimits& limits) {
-    TiffFile file;
-    file.data = image.data();
-    file.size = image.size();
-    file.maxSize = image.size();
-    TiffHandle tiff = Open(file, "r", limits);
-    if (!tiff) return Failure(kStatusImageDamaged, file, "libtiff cannot open it");
-    for (uint32_t page = 0; page < limits.maxPages; ++page) {
-        Bytes found = PageProfile(tiff.get());
-        if (!found.empty()) {
-            profile.assign(found.begin(), found.end());
+    TiffLayout layout;
+    uint64_t offset = 0;
+    ImageOutcome header = ReadHeader(image, layout, offset);
+    if (!header.ok()) return header;
+    std::unordered_set<uint64_t> visited;
+    std::vector<IfdEntry> entries;
+    for (uint64_t page = 0; page < limits.maxPages && offset != 0; ++page) {
+        // A chain that loops ends where it comes back, as libtiff ends it.
+        if (!visited.insert(offset).second) break;
+        Ifd ifd;
+        ImageOutcome read = ReadIfd(image, layout, offset, page, ifd, &entries);
+        if (!read.ok()) return read;
+        if (const IfdEntry* icc = IccEntry(entries)) {
+            ImageOutcome checked = CheckIccEntry(image, *icc, page);
+            if (!checked.ok()) return checked;
+            profile.assign(image.begin() + ptrdiff_t(icc->dataOffset),
+                           image.begin() + ptrdiff_t(icc->dataOffset + icc->dataBytes));
             return Outcome(ImageFormat::Tiff, kStatusOk);
         }
-        if (!TIFFReadDirectory(tiff.get())) break;
+        offset = ifd.next;
     }
-    if (!file.error.empty()) return Failure(kStatusImageDamaged, file, "");
-    if (!file.profileWarning.empty()) {
-        return Outcome(ImageFormat::Tiff, kStatusImageDamaged, file.profileWarning);
-    }
+    if (visited.empty()) return Damaged("the file has no directory");
     return Outcome(ImageFormat::Tiff, kStatusImageNoProfile);
 }
 
 ImageOutcome EmbedTiff(Bytes image, Bytes profile, std::vector<uint8_t>& out,
                        const ImageLimits& limits) {
-    std::vector<uint8_t> old;
-    ImageOutcome current = ExtractTiff(image, old, limits);
-    if (!current.ok() && current.status != kStatusImageNoProfile) return current;
-    // Every page must read without a complaint before libtiff updates the file: once it has
-    // begun, a failure leaves it with a directory it cannot write back when closed.
-    {
-        TiffFile file;
-        file.data = image.data();
-        file.size = image.size();
-        file.maxSize = image.size();
-        TiffHandle tiff = Open(file, "r", limits);
-        if (!tiff) return Failure(kStatusImageDamaged, file, "libtiff cannot open it");
-        uint32_t pages = 0;
-        ImageOutcome counted = CountPages(tiff.get(), file, limits, pages);
-        if (!counted.ok()) return counted;
-    }
-
-    out.assign(image.begin(), image.end());
     TiffFile file;
-    file.data = out.data();
-    file.size = out.size();
-    file.storage = &out;
-    // Each rewritten directory adds the profile and one directory's entries.
-    file.maxSize = image.size() + (uint64_t(limits.maxPages) + 1) * (profile.size() + 65536);
-    TiffHandle tiff = Open(file, "r+", limits);
-    if (!tiff) return Failure(kStatusImageDamaged, file, "libtiff cannot open it");
-    uint32_t pages = 0;
-    ImageOutcome counted = CountPages(tiff.get(), file, limits, pages);
-    if (!counted.ok()) return counted;
-
-    for (uint32_t page = 0; page < pages; ++page) {
-        if (!TIFFSetDirectory(tiff.get(), tdir_t(page))) {
-            return Failure(kStatusImageDamaged, file, "a page cannot be read again");
-        }
-        Bytes own = PageProfile(tiff.get());
-        bool sameAsOld = !old.empty() && std::equal(own.begin(), own.end(), old.begin(), old.end());
-        if (!sameAsOld && !(old.empty() && page == 0)) continue;
-        if (TIFFSetField(tiff.get(), TIFFTAG_ICCPROFILE, uint32_t(profile.size()),
-                         profile.data()) != 1 ||
-            TIFFRewriteDirectory(tiff.get()) != 1) {
-            return Failure(kStatusImageDamaged, file, "libtiff cannot rewrite a page");
+    ImageOutcome parsed = ParseTiff(image, limits, file);
+    if (!parsed.ok()) return parsed;
+    for (size_t i = 0; i < file.pages.size(); ++i) {
+        if (file.pages[i].compression == kCompressionOldJpeg) {
+            return Outcome(ImageFormat::Tiff, kStatusNotSupported,
+                           DirectoryName(i) +
+                               " is compressed as old-style JPEG (6), which libtiff cannot check "
+                               "in a copy");
         }
     }
-    if (TIFFFlush(tiff.get()) != 1)
-        return Failure(kStatusImageDamaged, file, "libtiff cannot write");
-    tiff.reset();
-    if (!file.error.empty()) return Failure(kStatusImageDamaged, file, "");
-    return Outcome(ImageFormat::Tiff, kStatusOk);
+    WritePlan plan;
+    plan.strip = profile.empty();
+    ImageOutcome chosen = ChoosePages(image, file, profile, plan.strip, plan);
+    if (!chosen.ok()) return chosen;
+    ImageOutcome planned = PlanEdits(image, file, profile.size(), plan);
+    if (!planned.ok()) return planned;
+    CopyWriter writer(image, file, plan, profile, out);
+    ImageOutcome written = writer.Write();
+    if (!written.ok()) return written;
+    TiffFile copy;
+    ImageOutcome reparsed = ParseTiff(out, limits, copy);
+    if (!reparsed.ok() || copy.pages.size() != file.pages.size()) {
+        return Outcome(ImageFormat::Tiff, kStatusImageDamaged,
+                       "the copy does not read back: " + reparsed.detail);
+    }
+    return JudgeCopy(out, file.pages.size(), limits);
 }
 
 }  // namespace image_formats

@@ -267,16 +267,23 @@ ByteVector PngChunk(const std::string& type, ByteSpan data) {
 // ---- TIFF ----
 
 ByteVector MakeTiff(const std::vector<Pixels>& pages, const std::vector<ByteVector>& profiles) {
+    return MakeTiff(pages, profiles, TiffOptions{});
+}
+
+ByteVector MakeTiff(const std::vector<Pixels>& pages, const std::vector<ByteVector>& profiles,
+                    const TiffOptions& options) {
     // libtiff reads back what it wrote to link the pages, so it writes a real file.
     char path[] = "/tmp/prisolt-tiff-XXXXXX";
     int fd = mkstemp(path);
     if (fd < 0) return {};
-    TIFF* tiff = TIFFFdOpen(fd, path, "w");
+    std::string mode =
+        std::string("w") + (options.bigEndian ? "b" : "l") + (options.bigTiff ? "8" : "");
+    TIFF* tiff = TIFFFdOpen(fd, path, mode.c_str());
     for (size_t i = 0; i < pages.size(); ++i) {
         const Pixels& page = pages[i];
         TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, page.width);
         TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, page.height);
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, options.bits);
         TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, page.channels);
         TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC,
@@ -285,8 +292,8 @@ ByteVector MakeTiff(const std::vector<Pixels>& pages, const std::vector<ByteVect
                                           : PHOTOMETRIC_RGB);
         if (page.channels == 4) TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
         TIFFSetField(tiff, TIFFTAG_COMPRESSION,
-                     i % 2 ? COMPRESSION_NONE : COMPRESSION_ADOBE_DEFLATE);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 4);
+                     i % 2 || !options.deflate ? COMPRESSION_NONE : COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, options.rowsPerStrip);
         TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 300.0f);
         TIFFSetField(tiff, TIFFTAG_YRESOLUTION, 300.0f);
         TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
@@ -302,8 +309,16 @@ ByteVector MakeTiff(const std::vector<Pixels>& pages, const std::vector<ByteVect
                          profiles[i].data());
         }
         size_t stride = size_t(page.width) * page.channels;
+        std::vector<uint16_t> wide(stride);
         for (uint32_t y = 0; y < page.height; ++y) {
-            TIFFWriteScanline(tiff, const_cast<uint8_t*>(page.samples.data() + y * stride), y, 0);
+            const uint8_t* row = page.samples.data() + y * stride;
+            if (options.bits == 16) {
+                for (size_t k = 0; k < stride; ++k)
+                    wide[k] = uint16_t(row[k] << 8 | (row[k] ^ 0x5A));
+                TIFFWriteScanline(tiff, wide.data(), y, 0);
+            } else {
+                TIFFWriteScanline(tiff, const_cast<uint8_t*>(row), y, 0);
+            }
         }
         TIFFWriteDirectory(tiff);
     }
@@ -396,6 +411,73 @@ std::vector<TiffPage> ReadTiff(ByteSpan bytes) {
     } while (TIFFReadDirectory(tiff));
     TIFFClose(tiff);
     return pages;
+}
+
+namespace {
+
+// A bounded reader of the test's own, in the file's byte order.
+struct TiffBytes {
+    ByteSpan bytes;
+    bool little = true;
+    bool ok = true;
+    uint64_t Read(uint64_t at, uint64_t width) {
+        if (at > bytes.size() || width > bytes.size() - at) {
+            ok = false;
+            return 0;
+        }
+        uint64_t value = 0;
+        for (uint64_t i = 0; i < width; ++i) {
+            value = (value << 8) | bytes[at + (little ? width - 1 - i : i)];
+        }
+        return value;
+    }
+};
+
+uint64_t TiffTypeBytes(uint16_t type) {
+    static const uint8_t kBytes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 0, 0, 8, 8, 8};
+    return type < sizeof kBytes ? kBytes[type] : 0;
+}
+
+}  // namespace
+
+std::vector<TiffDirectoryBytes> TiffDirectories(ByteSpan tiff) {
+    std::vector<TiffDirectoryBytes> directories;
+    if (tiff.size() < 16) return directories;
+    TiffBytes in{tiff, tiff[0] == 'I'};
+    const bool big = in.Read(2, 2) == 43;
+    const uint64_t offsetBytes = big ? 8 : 4, countBytes = big ? 8 : 2, entryBytes = big ? 20 : 12;
+    uint64_t offset = in.Read(big ? 8 : 4, offsetBytes);
+    while (offset != 0 && in.ok && directories.size() < 100000) {
+        TiffDirectoryBytes directory;
+        directory.offset = offset;
+        const uint64_t count = in.Read(offset, countBytes);
+        if (!in.ok || count > tiff.size() / entryBytes) return {};
+        for (uint64_t i = 0; i < count; ++i) {
+            const uint64_t record = offset + countBytes + i * entryBytes;
+            TiffEntryBytes entry;
+            entry.tag = uint16_t(in.Read(record, 2));
+            entry.type = uint16_t(in.Read(record + 2, 2));
+            entry.count = in.Read(record + 4, big ? 8 : 4);
+            entry.valueField = record + 4 + (big ? 8 : 4);
+            const uint64_t width = TiffTypeBytes(entry.type);
+            uint64_t bytes = width * entry.count;
+            if (width == 0 || entry.count > tiff.size()) {
+                // Unknown types: the raw value field.
+                bytes = offsetBytes;
+            }
+            uint64_t at = bytes <= offsetBytes && width != 0
+                              ? entry.valueField
+                              : in.Read(entry.valueField, offsetBytes);
+            if (width == 0) at = entry.valueField;
+            if (at > tiff.size() || bytes > tiff.size() - at) return {};
+            entry.value.assign(tiff.begin() + ptrdiff_t(at), tiff.begin() + ptrdiff_t(at + bytes));
+            directory.entries.push_back(std::move(entry));
+        }
+        directory.nextField = offset + countBytes + count * entryBytes;
+        offset = in.Read(directory.nextField, offsetBytes);
+        directories.push_back(std::move(directory));
+    }
+    return in.ok ? directories : std::vector<TiffDirectoryBytes>{};
 }
 
 // ---- WebP ----

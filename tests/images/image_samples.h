@@ -44,6 +44,17 @@ ByteVector PngChunk(const std::string& type, ByteSpan data);
 // One page per entry; 4-channel pages are CMYK (separated), the others RGB or grey. profiles[i]
 // may be empty. Each page carries a description naming its number.
 ByteVector MakeTiff(const std::vector<Pixels>& pages, const std::vector<ByteVector>& profiles);
+struct TiffOptions {
+    bool bigEndian = false;
+    bool bigTiff = false;
+    // 16 makes each 8-bit sample v the 16-bit sample v * 256 + (v ^ 0x5A).
+    uint16_t bits = 8;
+    uint32_t rowsPerStrip = 4;
+    // Every other page deflated, starting with the first; else every page uncompressed.
+    bool deflate = true;
+};
+ByteVector MakeTiff(const std::vector<Pixels>& pages, const std::vector<ByteVector>& profiles,
+                    const TiffOptions& options);
 struct TiffPage {
     Pixels pixels;
     ByteVector profile;
@@ -52,6 +63,25 @@ struct TiffPage {
     std::vector<ByteVector> strips;
 };
 std::vector<TiffPage> ReadTiff(ByteSpan tiff);
+// Every entry of every directory of the main chain as stored, read without libtiff: the value
+// bytes in file order, wherever they lie, and where the entry's value field is.
+struct TiffEntryBytes {
+    uint16_t tag = 0;
+    uint16_t type = 0;
+    uint64_t count = 0;
+    ByteVector value;
+    uint64_t valueField = 0;
+    bool operator==(const TiffEntryBytes& other) const {
+        return tag == other.tag && type == other.type && count == other.count &&
+               value == other.value;
+    }
+};
+struct TiffDirectoryBytes {
+    uint64_t offset = 0;
+    uint64_t nextField = 0;
+    std::vector<TiffEntryBytes> entries;
+};
+std::vector<TiffDirectoryBytes> TiffDirectories(ByteSpan tiff);
 
 // A lossless WebP with an EXIF chunk; no ICCP chunk when profile is empty.
 ByteVector MakeWebP(const Pixels& pixels, ByteSpan profile);
