@@ -342,6 +342,9 @@ std::string ImageOutcomeText(const ImageOutcome& outcome) {
                    " without re-encoding its pixels; only JPEG, PNG, TIFF and WebP images can "
                    "be written.";
             break;
+        case kStatusNotSupported:
+            text = "Writing a profile into this " + image + " is not offered.";
+            break;
         case kStatusImageProfileRejected:
             text = "The profile does not fit the " + image + ".";
             break;

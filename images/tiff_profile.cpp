@@ -307,26 +307,25 @@ struct Page {
     uint16_t iccType = kTypeUndefined;
     Range icc;
     uint64_t compression = 1;
-    // The ICC colour space of the samples, 0 when any profile may describe them.
-    uint32_t colourSpace = 0;
+    // Unknown when the samples are of a model no check is made for (n inks, LogLuv).
+    PixelModel pixels = PixelModel::Unknown;
 };
 
-constexpr uint32_t kColourSpaceLab = 0x4C616220;  // 'Lab '
 constexpr uint64_t kInkSetCmyk = 1;
 
 // The colour space of a page's samples by its photometric interpretation.
-uint32_t SampleColourSpace(Bytes image, const TiffLayout& layout,
-                           const std::vector<IfdEntry>& entries) {
+PixelModel SamplePixelModel(Bytes image, const TiffLayout& layout,
+                            const std::vector<IfdEntry>& entries) {
     constexpr uint64_t kUnknown = UINT64_MAX;
     const uint64_t photometric = SingleValue(image, layout, entries, kTagPhotometric, kUnknown);
     switch (photometric) {
         case 0:  // white is zero
         case 1:  // black is zero
-            return kColourSpaceGray;
+            return PixelModel::Gray;
         case 2:  // RGB
         case 3:  // palette of RGB colours
         case 6:  // YCbCr, decoded to RGB
-            return kColourSpaceRgb;
+            return PixelModel::Rgb;
         case 5: {  // separated: inks
             const uint64_t samples = SingleValue(image, layout, entries, kTagSamplesPerPixel, 1);
             uint64_t extras = 0;
@@ -335,26 +334,16 @@ uint32_t SampleColourSpace(Bytes image, const TiffLayout& layout,
             }
             const uint64_t inks = samples > extras ? samples - extras : 0;
             const uint64_t inkSet = SingleValue(image, layout, entries, kTagInkSet, kInkSetCmyk);
-            if (inks == 4 && inkSet == kInkSetCmyk) return kColourSpaceCmyk;
-            return 0;
+            if (inks == 4 && inkSet == kInkSetCmyk) return PixelModel::Cmyk;
+            return PixelModel::Unknown;
         }
         case 8:   // CIE L*a*b*
         case 9:   // ICC L*a*b*
         case 10:  // ITU L*a*b*
-            return kColourSpaceLab;
+            return PixelModel::Lab;
         default:
-            return 0;
+            return PixelModel::Unknown;
     }
-}
-
-std::string ColourSpaceName(uint32_t space) {
-    std::string name;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        char c = char(space >> shift);
-        name += c >= 0x20 && c < 0x7F ? c : '?';
-    }
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
 }
 
 struct TiffFile {
@@ -488,7 +477,7 @@ ImageOutcome ParseTiff(Bytes image, const ImageLimits& limits, TiffFile& file) {
             page.icc = {icc->dataOffset, icc->dataOffset + icc->dataBytes};
         }
         page.compression = SingleValue(image, layout, entries, kTagCompression, 1);
-        page.colourSpace = SampleColourSpace(image, layout, entries);
+        page.pixels = SamplePixelModel(image, layout, entries);
         ImageOutcome noted = NoteEntries(image, layout, page.ifd, entries, file, pending, budget);
         if (!noted.ok()) return noted;
         offset = page.ifd.next;
@@ -613,15 +602,13 @@ ImageOutcome ChoosePages(Bytes image, const TiffFile& file, Bytes profile, bool 
         for (size_t i = 0; i < file.pages.size(); ++i) plan.retagged[i] = file.pages[i].hasIcc;
         return Outcome(ImageFormat::Tiff, kStatusOk);
     }
-    const uint32_t space = ProfileColourSpace(profile);
     auto fits = [&](const Page& page) {
-        return page.colourSpace == 0 || page.colourSpace == space;
+        return page.pixels == PixelModel::Unknown ||
+               ProfileFitsPixels(ImageFormat::Tiff, profile, page.pixels).ok();
     };
     if (!fits(file.pages[0])) {
-        return Outcome(ImageFormat::Tiff, kStatusImageProfileRejected,
-                       "the first page holds " + ColourSpaceName(file.pages[0].colourSpace) +
-                           " samples, which a " + ColourSpaceName(space) +
-                           " profile does not describe");
+        return ProfileFitsPixels(ImageFormat::Tiff, profile, file.pages[0].pixels,
+                                 "on its first page");
     }
     plan.retagged[0] = true;
     if (!first) return Outcome(ImageFormat::Tiff, kStatusOk);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <map>
 
-#include "images/image_formats.h"
 #include "images/image_profile.h"
 #include "tests/common/corpus.h"
 #include "tests/common/lcms.h"
@@ -233,8 +232,7 @@ TEST_F(TiffProfiles, StripRemovesEveryProfileAndNothingElse) {
     const LayoutCase layout = LayoutCases()[3];
     ByteVector source = MakeTiff(layout.pages, {corpus.large, corpus.medium}, layout.options);
     ByteVector out;
-    // An empty profile removes the profile.
-    ImageOutcome stripped = image_formats::EmbedTiff(source, {}, out, ImageLimits{});
+    ImageOutcome stripped = RemoveProfile(source, out);
     ASSERT_EQ(stripped.status, kStatusOk) << ImageOutcomeText(stripped);
     ExpectSameImage(source, out, {{}, {}});
     // Each directory loses its 20-byte profile entry.
@@ -352,7 +350,9 @@ TEST_F(TiffProfiles, OldStyleJpegIsReadButNotWritten) {
     ImageOutcome written = EmbedProfile(tiff, corpus.small, out);
     EXPECT_LT(written.status, 0);
     EXPECT_NE(written.status, kStatusImageDamaged);
-    EXPECT_NE(written.detail.find("old-style JPEG"), std::string::npos) << written.detail;
+    EXPECT_EQ(ImageOutcomeText(written),
+              "Writing a profile into this TIFF image is not offered. (directory 1 is compressed "
+              "as old-style JPEG (6), which libtiff cannot check in a copy)");
     EXPECT_TRUE(out.empty());
 }
 
