@@ -28,7 +28,14 @@ bool ProfileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
         std::fprintf(stderr, "prisolt-cli: %s\n", ReadFailureText(file).c_str());
         return false;
     }
-    if (file.imageFormat != ImageFormat::Unknown) return ExtractProfileFromFile(path, bytes).ok();
+    if (file.imageFormat != ImageFormat::Unknown) {
+        const ImageOutcome extracted = ExtractProfileFromFile(path, bytes);
+        if (!extracted.ok()) {
+            std::fprintf(stderr, "prisolt-cli: %s: %s\n", path.c_str(),
+                         ImageOutcomeText(extracted).c_str());
+        }
+        return extracted.ok();
+    }
     std::ifstream in(path, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
     return !bytes.empty();

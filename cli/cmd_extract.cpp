@@ -7,8 +7,6 @@
 #include "cli/cli_command.h"
 #include "cli/image_json.h"
 #include "images/image_file.h"
-#include "model/file_replace.h"
-#include "model/profile.h"
 
 namespace {
 
@@ -21,8 +19,9 @@ struct ExtractOptions {
 int RunExtract(const ExtractOptions& options) {
     std::vector<uint8_t> profile;
     ImageOutcome outcome = ExtractProfileFromFile(options.image, profile);
-    if (outcome.ok() && ReplaceFile(options.output, profile) != kStatusOk) {
-        outcome = ImageOutcome{kStatusFileError, outcome.format, "cannot write " + options.output};
+    if (outcome.ok()) {
+        const ImageOutcome written = WriteImageOutput(options.output, profile, outcome.format);
+        if (!written.ok()) outcome = written;
     }
     return ReportImageOutcome(options.image, options.output, outcome, profile.size(), options.json)
                ? kExitOk

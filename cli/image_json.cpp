@@ -22,6 +22,8 @@ bool ReportImageOutcome(const std::string& image, const std::string& output,
         std::printf("%s\n",
                     JsonText(ImageCommandJson(image, output, outcome, profileBytes)).c_str());
     if (outcome.ok()) return true;
-    std::fprintf(stderr, "prisolt-cli: %s: %s\n", image.c_str(), ImageOutcomeText(outcome).c_str());
+    // A failure names the file it concerns: the copy that could not be written, else the image.
+    const std::string& file = outcome.file.empty() ? image : outcome.file;
+    std::fprintf(stderr, "prisolt-cli: %s: %s\n", file.c_str(), ImageOutcomeText(outcome).c_str());
     return false;
 }

@@ -12,6 +12,7 @@ Json ImageCommandJson(const std::string& image, const std::string& output,
                       const ImageOutcome& outcome, size_t profileBytes);
 
 // What an image command prints of its outcome: the JSON object on stdout when json is set, the
-// failure line on stderr when it failed. True when it succeeded.
+// failure line on stderr when it failed, naming the file the failure concerns (outcome.file,
+// else image). True when it succeeded.
 bool ReportImageOutcome(const std::string& image, const std::string& output,
                         const ImageOutcome& outcome, size_t profileBytes, bool json);

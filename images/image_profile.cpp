@@ -68,6 +68,12 @@ uint32_t HeaderField(Bytes profile, uint64_t field) {
     return value;
 }
 
+// "an abstract", "a device link".
+std::string WithArticle(const std::string& noun) {
+    const bool vowel = !noun.empty() && std::strchr("aeiouAEIOU", noun.front()) != nullptr;
+    return (vowel ? "an " : "a ") + noun;
+}
+
 // Profile classes that transform colours instead of describing a device's or a space's own:
 // no image's pixels are in their terms.
 bool DescribesNoImage(uint32_t deviceClass) {
@@ -90,9 +96,9 @@ ImageOutcome CheckProfileToEmbed(ImageFormat format, Bytes profile, const ImageL
     }
     const uint32_t deviceClass = HeaderField(profile, kDeviceClassField);
     if (DescribesNoImage(deviceClass)) {
-        return Outcome(format, kStatusImageProfileRejected,
-                       std::string("a ") + DeviceClassName(deviceClass) +
-                           " profile describes no image's pixels");
+        return Outcome(
+            format, kStatusImageProfileRejected,
+            WithArticle(DeviceClassName(deviceClass)) + " profile describes no image's pixels");
     }
     return Outcome(format, kStatusOk);
 }

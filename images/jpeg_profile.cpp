@@ -489,9 +489,10 @@ ImageOutcome EmbedJpeg(Bytes image, Bytes profile, std::vector<uint8_t>& out,
     ImageOutcome scans = CheckScans(image, header);
     if (!scans.ok()) return scans;
     if (!profile.empty()) {
-        ImageOutcome fits =
-            ProfileFitsPixels(ImageFormat::Jpeg, profile, ModelOfComponents(header.components),
-                              std::to_string(header.components) + " components");
+        ImageOutcome fits = ProfileFitsPixels(
+            ImageFormat::Jpeg, profile, ModelOfComponents(header.components),
+            header.components == 1 ? "1 component"
+                                   : std::to_string(header.components) + " components");
         if (!fits.ok()) return fits;
     }
     std::vector<uint8_t> copy;

@@ -144,7 +144,9 @@ iccStatus ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes
     if (::lstat(target.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode))
         return FileErrorFor(ELOOP);
     const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) return kStatusFileError;
+    if (exists && !S_ISREG(existing.st_mode)) {
+        return kStatusFileError.Because("it is not a regular file");
+    }
     // A file that exists but may not be written keeps refusing the save.
     if (exists && ::access(target.c_str(), W_OK) != 0) return FileErrorFor(errno);
     const std::string folder = FolderOf(target);
