@@ -6,6 +6,7 @@
 
 #include "lut/lut_texts.h"
 #include "model/curve.h"
+#include "model/curve_type.h"
 #include "model/description_text.h"
 #include "model/lut_type.h"
 #include "model/mlut_type.h"
@@ -23,6 +24,10 @@
 #include "viewers/named_colour.h"
 
 namespace {
+
+constexpr uint32_t kLuminanceTag = MakeSignature("lumi");
+constexpr uint16_t kByteOrderMark = 0xFEFF;
+constexpr uint16_t kSwappedByteOrderMark = 0xFFFE;
 
 // The bytes of entry index as the profile holds them.
 struct HeldBytes {
@@ -66,13 +71,23 @@ iccStatus TextReport(iccProfileRW& profile, int32_t index, std::string& text) {
     return kStatusOk;
 }
 
+// The Unicode part of a description as UTF-8: without its terminating NULs and without a
+// byte-order mark, which belong to the encoding and not to the text.
+std::string UnicodeText(const std::vector<uint16_t>& units) {
+    size_t begin = 0, end = units.size();
+    while (end > 0 && units[end - 1] == 0) --end;
+    while (begin < end && (units[begin] == kByteOrderMark || units[begin] == kSwappedByteOrderMark))
+        ++begin;
+    return Utf16ToUtf8(units.data() + begin, end - begin);
+}
+
 iccStatus TextDescriptionReport(iccProfileRW& profile, int32_t index, std::string& text) {
     iccTextDescriptionType tag;
     const iccStatus status = tag.LoadFromProfile(index, profile);
     if (status < 0) return status;
     text = tag.AsciiText();
-    if (tag.unicodeCount > 0 && !tag.unicodeText.empty())
-        text += "\nUnicode: " + Utf16ToUtf8(tag.unicodeText.data(), tag.unicodeText.size());
+    const std::string unicode = UnicodeText(tag.unicodeText);
+    if (!unicode.empty()) text += "\nUnicode: " + unicode;
     return kStatusOk;
 }
 
@@ -105,6 +120,12 @@ iccStatus XYZReport(iccProfileRW& profile, int32_t index, std::string& text) {
     iccXYZType tag;
     const iccStatus status = tag.LoadFromProfile(index, profile);
     if (status < 0) return status;
+    if (profile.tags[size_t(index)].signature == kLuminanceTag) {
+        // The luminance of the white: its Y in candelas per square metre.
+        text = FormatText("Luminance: %.4f cd/m\u00B2 (X = %.4f, Y = %.4f, Z = %.4f)", tag.Y, tag.X,
+                          tag.Y, tag.Z);
+        return kStatusOk;
+    }
     text = FormatText("X = %.6f, Y = %.6f, Z = %.6f", tag.X, tag.Y, tag.Z);
     const double sum = tag.X + tag.Y + tag.Z;
     if (sum != 0) text += FormatText(" (x = %.6f, y = %.6f)", tag.X / sum, tag.Y / sum);
@@ -123,6 +144,16 @@ iccStatus ArrayReport(iccProfileRW& profile, int32_t index, std::string& text) {
     return kStatusOk;
 }
 
+std::string TableCurveText(const iccCurveType& curve) {
+    std::string text = FormatText("%u entries, first %u, last %u", curve.entryCount,
+                                  curve.entries.front(), curve.entries.back());
+    const GammaEstimate estimate = EstimateGamma(curve);
+    if (estimate.valid)
+        text += FormatText("; estimated gamma %.4f (standard deviation %.4f)", estimate.gamma,
+                           estimate.deviation);
+    return text;
+}
+
 iccStatus CurveReport(iccProfileRW& profile, int32_t index, std::string& text) {
     iccCurve curve;
     const iccStatus status =
@@ -135,8 +166,7 @@ iccStatus CurveReport(iccProfileRW& profile, int32_t index, std::string& text) {
         else if (c.entryCount == 1)
             text = FormatText("gamma %.6f", c.gamma);
         else
-            text = FormatText("%u entries, first %u, last %u", c.entryCount, c.entries.front(),
-                              c.entries.back());
+            text = TableCurveText(c);
     } else if (curve.parametricCurve) {
         const iccParametricCurveType& p = *curve.parametricCurve;
         text = FormatText("function type %u:", p.functionType);
@@ -234,7 +264,6 @@ constexpr TypeText kTypeTexts[] = {
     {MakeSignature("data"), ByteReport<DataReport>},
     {MakeSignature("meas"), ByteReport<MeasurementReport>},
     {MakeSignature("view"), ByteReport<ViewingConditionsReport>},
-    {MakeSignature("sig "), ByteReport<TechnologyReport>},
     {MakeSignature("scrn"), ByteReport<ScreeningReport>},
     {MakeSignature("devs"), ByteReports<DeviceSettingsReport>},
     {MakeSignature("rcs2"), ByteReports<ResponseCurveReport>},

@@ -174,3 +174,34 @@ std::vector<int32_t> RoundSamples(const std::vector<double>& values) {
 std::vector<int32_t> iccCurveType::Sample(uint32_t n) const {
     return RoundSamples(SampleValues(n));
 }
+
+namespace {
+
+// Samples the estimate takes, and the input below which they are left out.
+constexpr uint32_t kGammaSamples = 4097;
+constexpr double kGammaLowestInput = 0.07;
+
+}  // namespace
+
+GammaEstimate EstimateGamma(const iccCurveType& curve) {
+    GammaEstimate estimate;
+    const std::vector<double> samples = curve.SampleValues(kGammaSamples);
+    if (samples.size() != kGammaSamples) return estimate;
+    double sum = 0, sumOfSquares = 0;
+    uint32_t n = 0;
+    for (uint32_t i = 1; i + 1 < kGammaSamples; ++i) {
+        const double x = double(i) / (kGammaSamples - 1);
+        const double y = samples[i] / 65535.0;
+        if (x <= kGammaLowestInput || y <= 0 || y >= 1) continue;
+        const double gamma = std::log(y) / std::log(x);
+        sum += gamma;
+        sumOfSquares += gamma * gamma;
+        ++n;
+    }
+    if (n < 2) return estimate;
+    estimate.valid = true;
+    estimate.gamma = sum / n;
+    const double variance = (n * sumOfSquares - sum * sum) / (double(n) * (n - 1));
+    estimate.deviation = variance > 0 ? std::sqrt(variance) : 0;
+    return estimate;
+}

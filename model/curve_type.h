@@ -50,6 +50,17 @@ public:
     double gamma = 1.0;
 };
 
+// The gamma a table curve comes closest to: the mean of the gammas of its samples at evenly
+// spaced inputs, leaving out the ends and the lowest inputs where a linear segment often
+// starts, and the standard deviation of those gammas, which tells how far the curve is from
+// a pure power. valid is false when too few samples lie strictly inside 0..1.
+struct GammaEstimate {
+    bool valid = false;
+    double gamma = 0;
+    double deviation = 0;
+};
+GammaEstimate EstimateGamma(const iccCurveType& curve);
+
 // Converts a sample on the 0..65535 scale to an integer (rounded, NaN as 0, saturated).
 int32_t RoundSample(double value);
 // Every value rounded by RoundSample; empty when memory runs out.

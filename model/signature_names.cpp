@@ -118,6 +118,11 @@ constexpr CodeName kTagSignatures[] = {
     {MakeSignature("bfd "), "UCR and BG"},
     {MakeSignature("vued"), "viewing conditions description"},
     {MakeSignature("view"), "viewing conditions"},
+    {MakeSignature("vcgt"), "video card gamma table"},
+    {MakeSignature("ndin"), "native display information"},
+    {MakeSignature("mmod"), "make and model"},
+    {MakeSignature("dscm"), "localized description strings"},
+    {MakeSignature("svcn"), "spectral viewing conditions"},
 };
 
 template <typename Table>

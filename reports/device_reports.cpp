@@ -3,39 +3,22 @@
 #include <algorithm>
 
 #include "model/byte_reader.h"
+#include "model/signature_type.h"
 #include "reports/report_format.h"
 
 namespace {
 
-struct TechnologyEntry {
-    uint32_t signature;
-    const char* name;
-};
+constexpr uint32_t kTechnologyTag = MakeSignature("tech");
 
-constexpr TechnologyEntry kTechnologies[] = {
-    {MakeSignature("AMD "), "Active Matrix Display"},
-    {MakeSignature("CRT "), "CRT Display"},
-    {MakeSignature("KPCD"), "Photo CD"},
-    {MakeSignature("PMD "), "Passive Matrix Display"},
-    {MakeSignature("dcam"), "Digital Camera"},
-    {MakeSignature("dsub"), "Dye Sublimation Printer"},
-    {MakeSignature("epho"), "Electrophotographic Printer"},
-    {MakeSignature("esta"), "Electrostatic Printer"},
-    {MakeSignature("flex"), "Flexography"},
-    {MakeSignature("fprn"), "Film Writer"},
-    {MakeSignature("fscn"), "Film Scanner"},
-    {MakeSignature("grav"), "Gravure"},
-    {MakeSignature("ijet"), "Inkjet Printer"},
-    {MakeSignature("imgs"), "Photo Image Setter"},
-    {MakeSignature("offs"), "Offset Lithography"},
-    {MakeSignature("pjtv"), "Projection Television"},
-    {MakeSignature("rpho"), "Photographic Paper Printer"},
-    {MakeSignature("rscn"), "Reflective Scanner"},
-    {MakeSignature("silk"), "Silkscreen"},
-    {MakeSignature("twax"), "Thernam Wax Printer"},
-    {MakeSignature("vidc"), "Video Camera"},
-    {MakeSignature("vidm"), "Video Monitor"},
-};
+// "0x6d706673 ('mpfs')": the code, and its characters when all four print.
+std::string SignatureCodeText(uint32_t code) {
+    std::string text = FormatText("0x%08x", code);
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const uint32_t c = (code >> shift) & 0xFF;
+        if (c < 0x20 || c > 0x7E) return text;
+    }
+    return text + " ('" + SignatureToText(code) + "')";
+}
 
 // The line for a code of a table indexed from 0, or the last entry for any other code.
 template <size_t N>
@@ -130,9 +113,7 @@ char SignatureByte(uint32_t signature, int shift) {
 }  // namespace
 
 const char* TechnologyName(uint32_t technology) {
-    for (const TechnologyEntry& e : kTechnologies)
-        if (e.signature == technology) return e.name;
-    return nullptr;
+    return SignatureMeaning(kTechnologyTag, technology);
 }
 
 iccStatus MeasurementReport(const uint8_t* bytes, uint32_t size, std::string& text) {
@@ -159,7 +140,7 @@ iccStatus ViewingConditionsReport(const uint8_t* bytes, uint32_t size, std::stri
     // illuminant X, Y, Z, surround X, Y, Z, illuminant type
     uint32_t w[7];
     if (!ReadWords(in, w)) return kStatusInvalidData;
-    text = "Veiwing Conditions Information\n";
+    text = "Viewing Conditions Information\n";
     text += "\nCIE XYZ value for illuminant in cd/m^2:\n";
     text += FormatText("\tX = %f\n\tY = %f\n\tZ = %f\n", S15(w[0]), S15(w[1]), S15(w[2]));
     text += "\nCIE XYZ value for surround in cd/m^2:\n";
@@ -179,7 +160,7 @@ iccStatus TechnologyReport(const uint8_t* bytes, uint32_t size, std::string& tex
     if (const char* name = TechnologyName(technology))
         text += name;
     else
-        text += FormatText("unknown technology type\n  Signuature code: 0x%04x", technology);
+        text += "unknown technology type\n  Signature code: " + SignatureCodeText(technology);
     return kStatusOk;
 }
 

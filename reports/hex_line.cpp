@@ -16,17 +16,23 @@ bool IsPrintableInDump(uint8_t c) {
 
 std::string FormatHexLine(int32_t lineIndex, const uint8_t* bytes, int count) {
     count = std::clamp(count, 0, kHexLineBytes);
-    uint8_t b[kHexLineBytes] = {};
-    if (bytes && count > 0) std::memcpy(b, bytes, size_t(count));
-    char text[96];
+    if (!bytes) count = 0;
+    char cell[16];
     // %08X and %02X: eight and two upper-case digits with leading zeros.
-    std::snprintf(text, sizeof text,
-                  "%08X    %02X %02X %02X %02X %02X %02X %02X %02X - "
-                  "%02X %02X %02X %02X %02X %02X %02X %02X    ",
-                  uint32_t(lineIndex) * 16u, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8],
-                  b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-    std::string line = text;
-    for (int i = 0; i < count; ++i) line += IsPrintableInDump(b[i]) ? char(b[i]) : '.';
+    std::snprintf(cell, sizeof cell, "%08X   ", uint32_t(lineIndex) * 16u);
+    std::string line = cell;
+    for (int i = 0; i < kHexLineBytes; ++i) {
+        line += i == kHexLineBytes / 2 ? " - " : " ";
+        // Past the tag's end the file holds other bytes: the cell stays blank.
+        if (i < count) {
+            std::snprintf(cell, sizeof cell, "%02X", bytes[i]);
+            line += cell;
+        } else {
+            line += "  ";
+        }
+    }
+    line += "    ";
+    for (int i = 0; i < count; ++i) line += IsPrintableInDump(bytes[i]) ? char(bytes[i]) : '.';
     return line;
 }
 

@@ -6,8 +6,8 @@
 
 inline constexpr int kHexLineBytes = 16;
 
-// Line lineIndex of a dump, made of the count (1 to 16) bytes at bytes; values beyond count
-// show as 00, but only count characters follow them. Reads only the given bytes.
+// Line lineIndex of a dump, made of the count (1 to 16) bytes at bytes; the cells beyond count
+// are blank, so that the characters column stays in place. Reads only the given bytes.
 std::string FormatHexLine(int32_t lineIndex, const uint8_t* bytes, int count);
 
 // How many lines a dump of byteCount bytes has (a short last line counts).

@@ -15,7 +15,7 @@ std::string SequenceEntryTitle(uint32_t index) {
 }
 
 std::string SequenceEntryText(const iccProfileSequenceEntry& entry, bool withTexts) {
-    std::string text = "Device Maufacturer: " + SignatureChars(entry.deviceManufacturer);
+    std::string text = "Device Manufacturer: " + SignatureChars(entry.deviceManufacturer);
     text += "\nDevice Model: " + SignatureChars(entry.deviceModel);
     text += entry.deviceAttributes[0] == 1 ? "\nDevice attributes: transparency, "
                                            : "\nDevice attributes: reflective, ";

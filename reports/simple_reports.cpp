@@ -15,8 +15,8 @@ iccStatus DateTimeReport(const uint8_t* bytes, uint32_t size, std::string& text)
         if (!in.u16(value)) return kStatusInvalidData;
     const uint16_t year = n[0], month = n[1], day = n[2], hours = n[3], minutes = n[4],
                    seconds = n[5];
-    text = FormatText("Date = %d/%d/%d \nTime = %d:%d:%d\n", month, day, year, hours, minutes,
-                      seconds);
+    text = FormatText("Date and time (UTC): %04u-%02u-%02u %02u:%02u:%02u\n", year, month, day,
+                      hours, minutes, seconds);
     return kStatusOk;
 }
 

@@ -89,7 +89,7 @@ DialogTemplate HeaderEditor() {
     AddRow(t, nullptr,
            Combo(kIdcComboDependence, 153, 178, 80, 48, {"Independent", "Not independent"}),
            nullptr, 0);
-    AddRow(t, "Manufacture:", EditField(kIdcEditManufacturer, 68, 195, 53), "(up to 4 characters)",
+    AddRow(t, "Manufacturer:", EditField(kIdcEditManufacturer, 68, 195, 53), "(up to 4 characters)",
            127);
     AddRow(t, "Model:", EditField(kIdcEditModel, 68, 214, 53), nullptr, 0);
     AddRow(t, "Attributes:",

@@ -67,8 +67,8 @@ TEST(DialogTemplates, MainWindowHeaderRowsPairLabelsWithValues) {
         kIdcDate,       kIdcMagic,   kIdcPlatform,   kIdcFlags,       kIdcManufacturer, kIdcModel,
         kIdcAttributes, kIdcIntent,  kIdcIlluminant, kIdcCreator,     kIdcProfileId};
     const char* labels[] = {
-        "Size:",      "CMM Type:", "Version:",    "Device Class:", "Color Space:", "PCS:",
-        "Date:",      "Magic:",    "Platform:",   "Flags:",        "Manufacture:", "Model:",
+        "Size:",      "CMM Type:", "Version:",    "Device Class:", "Color Space:",  "PCS:",
+        "Date:",      "Magic:",    "Platform:",   "Flags:",        "Manufacturer:", "Model:",
         "Attribute:", "Intent:",   "Illuminant:", "Creator:",      "Profile ID:"};
     for (int row = 0; row < 17; ++row) {
         const ControlTemplate* value = t->FindControl(ids[row]);

@@ -121,7 +121,7 @@ TEST(ViewingConditionsReport, CorpusTagsShowWhatLittleCmsReads) {
         const char* types[] = {"unknown\n", "D50\n", "D65\n", "D93\n", "F2\n",
                                "D55\n",     "A\n",   "E\n",   "F8\n"};
         const std::string expected =
-            "Veiwing Conditions Information\n\nCIE XYZ value for illuminant in cd/m^2:\n" +
+            "Viewing Conditions Information\n\nCIE XYZ value for illuminant in cd/m^2:\n" +
             FormatText("\tX = %f\n\tY = %f\n\tZ = %f\n", v->IlluminantXYZ.X, v->IlluminantXYZ.Y,
                        v->IlluminantXYZ.Z) +
             "\nCIE XYZ value for surround in cd/m^2:\n" +
@@ -163,16 +163,20 @@ TEST(TechnologyReport, TableUnknownSignaturesAndSizes) {
     };
     const Case cases[] = {
         {"AMD ", "Device Technology: Active Matrix Display"},
-        {"twax", "Device Technology: Thernam Wax Printer"},
+        {"twax", "Device Technology: Thermal Wax Printer"},
         {"vidm", "Device Technology: Video Monitor"},
         {"KPCD", "Device Technology: Photo CD"},
-        {"mpfs", "Device Technology: unknown technology type\n  Signuature code: 0x6d706673"},
-        {"crt ", "Device Technology: unknown technology type\n  Signuature code: 0x63727420"},
+        {"mpfs", "Device Technology: Motion Picture Film Scanner"},
+        {"dcpj", "Device Technology: Digital Cinema Projector"},
+        {"mpfz",
+         "Device Technology: unknown technology type\n  Signature code: 0x6d70667a ('mpfz')"},
+        {"crt ",
+         "Device Technology: unknown technology type\n  Signature code: 0x63727420 ('crt ')"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextOf(TechnologyReport, Words("sig ", {TextToSignature(c.signature)})), c.text);
     EXPECT_EQ(TextOf(TechnologyReport, Words("sig ", {0x12})),
-              "Device Technology: unknown technology type\n  Signuature code: 0x0012");
+              "Device Technology: unknown technology type\n  Signature code: 0x00000012");
     TextOf(TechnologyReport, Words("sig ", {}), kStatusInvalidData);
     TextOf(TechnologyReport, Words("text", {1}), kStatusWrongImageType);
 }

@@ -10,7 +10,7 @@ using namespace std::string_literals;
 TEST(HexLine, ShortLineShowsSixteenValuesAndOnlyItsCharacters) {
     const uint8_t bytes[] = {0x41, 0x42, 0x00, 0xFF, 0x7A};
     EXPECT_EQ(FormatHexLine(0, bytes, 5),
-              "00000000    41 42 00 FF 7A 00 00 00 - 00 00 00 00 00 00 00 00    AB..z");
+              "00000000    41 42 00 FF 7A          -                            AB..z");
 }
 
 TEST(HexLine, FullLinesAndCharacterClasses) {
@@ -24,7 +24,7 @@ TEST(HexLine, FullLinesAndCharacterClasses) {
          "00000010    64 65 73 63 00 00 00 00 - 20 41 7A 30 39 2E 2D 5F    desc.....Az09..."},
         {0x0FFFFFFF, "\x80\xC0\xE9\xFFzzzzzzzzzzzz",
          "FFFFFFF0    80 C0 E9 FF 7A 7A 7A 7A - 7A 7A 7A 7A 7A 7A 7A 7A    ....zzzzzzzzzzzz"},
-        {2, "A", "00000020    41 00 00 00 00 00 00 00 - 00 00 00 00 00 00 00 00    A"},
+        {2, "A", "00000020    41                      -                            A"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatHexLine(c.index, reinterpret_cast<const uint8_t*>(c.bytes.data()),
@@ -46,6 +46,6 @@ TEST(HexLine, DumpsSplitIntoLinesOfSixteen) {
     EXPECT_EQ(HexDumpLine(bytes.data(), 32, 1).substr(0, 8), "00000010");
     EXPECT_EQ(HexDumpLine(bytes.data(), 32, 2), "");
     const std::string last = HexDumpLine(bytes.data(), 33, 2);
-    EXPECT_EQ(last, "00000020    67 00 00 00 00 00 00 00 - 00 00 00 00 00 00 00 00    g");
+    EXPECT_EQ(last, "00000020    67                      -                            g");
     EXPECT_EQ(HexDumpLine(bytes.data(), 33, -1), "");
 }

@@ -38,13 +38,13 @@ TEST(MultiLocalizedText, StringDumpLines) {
               kStatusOk);
     EXPECT_EQ(RecordStringLines(mluc, 0),
               std::vector<std::string>{
-                  "00000000    00 61 00 62 00 63 00 00 - 00 00 00 00 00 00 00 00    .a.b.c.."});
+                  "00000000    00 61 00 62 00 63 00 00 -                            .a.b.c.."});
     const std::vector<std::string> lines = RecordStringLines(mluc, 1);
     ASSERT_EQ(lines.size(), 3u);  // 40 bytes
     EXPECT_EQ(lines[0].substr(0, 8), "00000000");
     EXPECT_EQ(lines[1].substr(0, 8), "00000010");
     EXPECT_EQ(lines[2],
-              "00000020    00 47 00 48 00 49 00 4A - 00 00 00 00 00 00 00 00    .G.H.I.J");
+              "00000020    00 47 00 48 00 49 00 4A -                            .G.H.I.J");
     EXPECT_TRUE(RecordStringLines(mluc, 2).empty());
 }
 

@@ -35,16 +35,16 @@ TEST(SequenceReport, VersionTwoDescriptionsWrittenByLittleCms) {
     EXPECT_EQ(SequenceCountText(sequence.entryCount),
               "Number of profile sequence descriptions: 3\n");
     const std::string expected[] = {
-        "Device Maufacturer: ACME\nDevice Model: SCN1\n"
+        "Device Manufacturer: ACME\nDevice Model: SCN1\n"
         "Device attributes: transparency, matte\nDevice Technology: Film Scanner\n"
         "\nDevice manufacture description:\n\tAcme Corp\n"
         "Device model description:\n\tScanner One\n",
-        "Device Maufacturer: HP  \nDevice Model: DJ\n"
-        "Device attributes: reflective, glossy\nDevice Technology: Inkjet Printer\n"
+        "Device Manufacturer: HP  \nDevice Model: DJ\n"
+        "Device attributes: reflective, glossy\nDevice Technology: Ink Jet Printer\n"
         "\nDevice manufacture description:\n\tPrinter Maker\n"
         "Device model description:\n\t\n",
-        "Device Maufacturer: abcd\nDevice Model: efgh\n"
-        "Device attributes: reflective, glossy\nDevice Technology: unknown\n"
+        "Device Manufacturer: abcd\nDevice Model: efgh\n"
+        "Device attributes: reflective, glossy\nDevice Technology: Motion Picture Film Scanner\n"
         "\nDevice manufacture description:\n\t\n"
         "Device model description:\n\tModel\n",
     };
@@ -60,7 +60,7 @@ TEST(SequenceReport, VersionFourTextsAreNameRecords) {
     ASSERT_EQ(LoadSequence(4.3, kThree, sequence), kStatusOk);
     ASSERT_EQ(sequence.entries.size(), 3u);
     EXPECT_EQ(SequenceEntryText(sequence.entries[0], false),
-              "Device Maufacturer: ACME\nDevice Model: SCN1\n"
+              "Device Manufacturer: ACME\nDevice Model: SCN1\n"
               "Device attributes: transparency, matte\nDevice Technology: Film Scanner\n");
     const bool records[3][2] = {{true, true}, {true, false}, {false, true}};
     for (size_t i = 0; i < 3; ++i) {
@@ -84,7 +84,7 @@ TEST(SequenceReport, EmptySequenceAndTechnologyNames) {
         const char* name;
     };
     const Case cases[] = {{"AMD ", "Active Matrix Display"},
-                          {"CRT ", "CRT Display"},
+                          {"CRT ", "Cathode Ray Tube Display"},
                           {"KPCD", "Photo CD"},
                           {"PMD ", "Passive Matrix Display"},
                           {"dcam", "Digital Camera"},
@@ -95,17 +95,18 @@ TEST(SequenceReport, EmptySequenceAndTechnologyNames) {
                           {"fprn", "Film Writer"},
                           {"fscn", "Film Scanner"},
                           {"grav", "Gravure"},
-                          {"ijet", "Inkjet Printer"},
-                          {"imgs", "Photo Image Setter"},
+                          {"ijet", "Ink Jet Printer"},
+                          {"imgs", "Photographic Image Setter"},
                           {"offs", "Offset Lithography"},
                           {"pjtv", "Projection Television"},
                           {"rpho", "Photographic Paper Printer"},
                           {"rscn", "Reflective Scanner"},
                           {"silk", "Silkscreen"},
-                          {"twax", "Thernam Wax Printer"},
+                          {"twax", "Thermal Wax Printer"},
                           {"vidc", "Video Camera"},
                           {"vidm", "Video Monitor"},
-                          {"mpfs", "unknown"},
+                          {"mpfs", "Motion Picture Film Scanner"},
+                          {"mpfz", "unknown"},
                           {"amd ", "unknown"}};
     iccProfileSequenceEntry entry;
     for (const Case& c : cases) {

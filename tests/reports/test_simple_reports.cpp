@@ -24,7 +24,7 @@ std::vector<uint8_t> TagOfType(const char* type, std::vector<uint8_t> body) {
 
 }  // namespace
 
-TEST(DateTimeReport, ShowsMonthFirstWithoutPaddingAndRefusesOtherTags) {
+TEST(DateTimeReport, ShowsAnIsoDateAndRefusesOtherTags) {
     const std::vector<uint8_t> calt = TagOf(
         LcmsWrittenProfile(2.1, [](cmsHPROFILE h) { LcmsWriteDateTime(h, 2004, 3, 7, 9, 5, 0); }),
         "calt");
@@ -42,8 +42,8 @@ TEST(DateTimeReport, ShowsMonthFirstWithoutPaddingAndRefusesOtherTags) {
         std::string text;
     };
     const Case cases[] = {
-        {"written by Little CMS", calt, kStatusOk, "Date = 3/7/2004 \nTime = 9:5:0\n"},
-        {"two-digit fields", late, kStatusOk, "Date = 12/31/2026 \nTime = 23:59:58\n"},
+        {"written by Little CMS", calt, kStatusOk, "Date and time (UTC): 2004-03-07 09:05:00\n"},
+        {"two-digit fields", late, kStatusOk, "Date and time (UTC): 2026-12-31 23:59:58\n"},
         {"text type", TextTag("2004"), kStatusWrongImageType, ""},
         {"19 bytes", std::vector<uint8_t>(calt.begin(), calt.end() - 1), kStatusInvalidData, ""},
         {"only a signature", std::vector<uint8_t>(calt.begin(), calt.begin() + 4),

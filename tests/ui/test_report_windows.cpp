@@ -102,7 +102,7 @@ TEST_F(AppTest, CorpusReportsShowWhatLittleCmsReads) {
                  cmsReadTag(h, cmsSigViewingConditionsTag));
              char text[512];
              std::snprintf(text, sizeof text,
-                           "Veiwing Conditions Information\n\n"
+                           "Viewing Conditions Information\n\n"
                            "CIE XYZ value for illuminant in cd/m^2:\n\tX = %f\n\tY = %f\n\tZ = %f\n"
                            "\nCIE XYZ value for surround in cd/m^2:\n\tX = %f\n\tY = %f\n\tZ = %f\n"
                            "\nIlluminant Type: %s",
@@ -116,7 +116,7 @@ TEST_F(AppTest, CorpusReportsShowWhatLittleCmsReads) {
              const auto* t =
                  static_cast<const cmsTechnologySignature*>(cmsReadTag(h, cmsSigTechnologyTag));
              return std::string("Device Technology: ") +
-                    (*t == cmsSigCRTDisplay ? "CRT Display" : "(another technology)");
+                    (*t == cmsSigCRTDisplay ? "Cathode Ray Tube Display" : "(another technology)");
          }},
         {kColordAdobeRgb, "chad", "Chromatic Adaptation Tag",
          [](cmsHPROFILE h) {
@@ -317,7 +317,7 @@ std::vector<uint8_t> VersionTwoReports() {
 TEST_F(AppTest, VersionTwoReportsOfTagsWrittenByLittleCms) {
     const std::string path = WriteProfile("reports_v2.icc", VersionTwoReports());
     const std::string seq0 =
-        "Device Maufacturer: ACME\nDevice Model: SCN1\nDevice attributes: transparency, matte\n"
+        "Device Manufacturer: ACME\nDevice Model: SCN1\nDevice attributes: transparency, matte\n"
         "Device Technology: Film Scanner\n\nDevice manufacture description:\n\tAcme Corp\n"
         "Device model description:\n\tScanner One\n";
     struct Case {
@@ -326,7 +326,7 @@ TEST_F(AppTest, VersionTwoReportsOfTagsWrittenByLittleCms) {
         std::vector<UINT> icons = {};    // of the boxes, when they differ from none
     };
     const Case cases[] = {
-        {"calt", {"CalibrationDateTime Tag|Date = 3/7/2004 \nTime = 9:5:0\n"}},
+        {"calt", {"CalibrationDateTime Tag|Date and time (UTC): 2004-03-07 09:05:00\n"}},
         {"cprt", {"Copyright Tag|" + std::string(499, 'c')}},
         {"psd0", {"PS2 CRD (Perceptual) Tag|/CRD0 findresource"}},
         {"ps2i", {"PS2 Rendering Intent Tag|Binary data\nSize = 100 bytes"}},
@@ -337,9 +337,7 @@ TEST_F(AppTest, VersionTwoReportsOfTagsWrittenByLittleCms) {
           "Measurement Geometry: 0/d or d/0.\nMeasurement Flare: 1.000000\n"
           "Standard Illuminant: Equi-Power (E).\n"}},
         {"view", {"Prisolt|Tag byes too small. Errcode: -1001.\n"}, {MB_ICONERROR}},
-        {"tech",
-         {"Technology Tag|Device Technology: unknown technology type\n"
-          "  Signuature code: 0x6d706673"}},
+        {"tech", {"Technology Tag|Device Technology: Motion Picture Film Scanner"}},
         {"scrn", {"Prisolt|Tag bytes too small."}, {MB_ICONERROR}},
         {"chad", {DispatchError(kStatusInvalidData)}, {MB_ICONERROR}},
         {"desc", {"Prisolt|Invalid ICC format. Errcode: -1001.\n"}, {MB_ICONERROR}},
@@ -354,11 +352,12 @@ TEST_F(AppTest, VersionTwoReportsOfTagsWrittenByLittleCms) {
         {"pseq",
          {"Profile Sequence Desc Tag|Number of profile sequence descriptions: 3\n",
           "Profile Sequence #0|" + seq0,
-          "Profile Sequence #1|Device Maufacturer: HP  \nDevice Model: DJ\n"
-          "Device attributes: reflective, glossy\nDevice Technology: Inkjet Printer\n\n"
+          "Profile Sequence #1|Device Manufacturer: HP  \nDevice Model: DJ\n"
+          "Device attributes: reflective, glossy\nDevice Technology: Ink Jet Printer\n\n"
           "Device manufacture description:\n\tPrinter Maker\nDevice model description:\n\tDJ 9\n",
-          "Profile Sequence #2|Device Maufacturer: abcd\nDevice Model: efgh\n"
-          "Device attributes: reflective, glossy\nDevice Technology: unknown\n\n"
+          "Profile Sequence #2|Device Manufacturer: abcd\nDevice Model: efgh\n"
+          "Device attributes: reflective, glossy\nDevice Technology: Motion Picture Film "
+          "Scanner\n\n"
           "Device manufacture description:\n\t\nDevice model description:\n\t\n"}},
     };
     for (const Case& c : cases) {
@@ -454,8 +453,8 @@ TEST_F(AppTest, VersionFourTextsAndTheirFailures) {
             EXPECT_EQ(Field(v, kIdcLength), "0X8/8");
             EXPECT_EQ(Field(v, kIdcOffset), "0X1C/28");
             EXPECT_EQ(ListLines(v, kIdcStringList),
-                      std::vector<std::string>{"00000000    00 61 00 62 00 63 00 00 - 00 00 00 00 "
-                                               "00 00 00 00    .a.b.c.."});
+                      std::vector<std::string>{"00000000    00 61 00 62 00 63 00 00 -            "
+                                               "                .a.b.c.."});
             DriveScroll(v, kIdcRecordScroll, SB_LINERIGHT);
             EXPECT_EQ(Field(v, kIdcRecordShown), "0");
             EXPECT_EQ(Field(v, kIdcRecordText), "abc");
@@ -467,7 +466,7 @@ TEST_F(AppTest, VersionFourTextsAndTheirFailures) {
             const std::vector<std::string> lines = ListLines(v, kIdcStringList);
             ASSERT_EQ(lines.size(), 3u);
             EXPECT_EQ(lines[2],
-                      "00000020    00 47 00 48 00 49 00 4A - 00 00 00 00 00 00 00 00    "
+                      "00000020    00 47 00 48 00 49 00 4A -                            "
                       ".G.H.I.J");
         });
         EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, IndexOf(path, "dmnd")));
@@ -488,7 +487,7 @@ TEST_F(AppTest, VersionFourTextsAndTheirFailures) {
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{
                   "Profile Sequence Desc Tag|Number of profile sequence descriptions: 1\n",
-                  "Profile Sequence #0|Device Maufacturer: ACME\nDevice Model: SCN1\n"
+                  "Profile Sequence #0|Device Manufacturer: ACME\nDevice Model: SCN1\n"
                   "Device attributes: reflective, glossy\nDevice Technology: Film Scanner\n",
                   "Profile Sequence #0|No Name Record found on Device Model Description.\n"}));
     ASSERT_EQ(driver->Dialogs().size(), 2u);
@@ -649,8 +648,8 @@ TEST_F(AppTest, ReportsOfManyStructuresShowOneWindowInsteadOfABoxEach) {
         {"pseq", 2.1, 10, 0,
          "10 profile sequence descriptions shown in one window.\n\n"
          "Number of profile sequence descriptions: 10\n\nProfile Sequence #0\n"
-         "Device Maufacturer: ACME\n",
-         "\nProfile Sequence #9\nDevice Maufacturer: ACME\nDevice Model: SCN1\n"
+         "Device Manufacturer: ACME\n",
+         "\nProfile Sequence #9\nDevice Manufacturer: ACME\nDevice Model: SCN1\n"
          "Device attributes: reflective, glossy\nDevice Technology: Film Scanner\n\n"
          "Device manufacture description:\n\tAcme\nDevice model description:\n\tOne\n"},
         // Version 4: a box and two viewers for each description.
@@ -658,7 +657,7 @@ TEST_F(AppTest, ReportsOfManyStructuresShowOneWindowInsteadOfABoxEach) {
         {"pseq", 4.3, 4, 0,
          "4 profile sequence descriptions shown in one window.\n\n"
          "Number of profile sequence descriptions: 4\n\nProfile Sequence #0\n",
-         "\nProfile Sequence #3\nDevice Maufacturer: ACME\n"},
+         "\nProfile Sequence #3\nDevice Manufacturer: ACME\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.signature) + " " + std::to_string(c.structures));

@@ -23,9 +23,13 @@ std::vector<std::string> DumpLines(const std::vector<uint8_t>& bytes) {
         std::string values;
         std::string characters;
         for (size_t i = 0; i < 16; ++i) {
-            const uint8_t b = start + i < bytes.size() ? bytes[start + i] : 0;
-            std::snprintf(text, sizeof text, i == 8 ? "- %02X " : "%02X ", b);
+            // Cells past the tag's end stay blank.
+            if (start + i < bytes.size())
+                std::snprintf(text, sizeof text, i == 8 ? "- %02X " : "%02X ", bytes[start + i]);
+            else
+                std::snprintf(text, sizeof text, i == 8 ? "-    " : "   ");
             values += text;
+            const uint8_t b = start + i < bytes.size() ? bytes[start + i] : 0;
             if (start + i < bytes.size()) characters += std::isalnum(b) && b < 128 ? char(b) : '.';
         }
         std::snprintf(text, sizeof text, "%08zX    ", start);
