@@ -6,6 +6,9 @@ inline constexpr int kExitOk = 0;
 // diff: the profiles differ; check --strict: warnings only.
 inline constexpr int kExitDiffer = 1;
 inline constexpr int kExitWarnings = 1;
+// fix: errors are left that need a person; convert: the conversion is refused.
+inline constexpr int kExitNeedsPerson = 1;
+inline constexpr int kExitRefused = 1;
 // A file could not be read, or check found errors.
 inline constexpr int kExitTrouble = 2;
 inline constexpr int kExitErrors = 2;

@@ -1,0 +1,125 @@
+#include "cli/profile_rewrite.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "cli/profile_check.h"
+#include "cli/profile_file.h"
+#include "images/image_file.h"
+#include "model/file_replace.h"
+
+namespace {
+
+// Profiles are read whole; none larger than the largest profile the model writes.
+constexpr uint64_t kMaxProfileFileBytes = uint64_t(2) << 30;
+
+const char* FateName(FixFate fate) {
+    switch (fate) {
+        case FixFate::Mended:
+            return "mended";
+        case FixFate::NotChosen:
+            return "not chosen";
+        case FixFate::NeedsPerson:
+            return "needs a person";
+    }
+    return "needs a person";
+}
+
+std::string FindingWords(const iccFinding& f) {
+    std::string text = std::string(SeverityName(f.severity)) + " " + f.code;
+    if (f.tag) text += " '" + SignatureToText(f.tag) + "'";
+    return text + ": " + f.message;
+}
+
+}  // namespace
+
+bool ReadRewriteSource(const std::string& path, RewriteSource& source, std::string& error) {
+    source.path = path;
+    source.imageFormat = ImageFileFormat(path);
+    if (source.imageFormat != ImageFormat::Unknown) {
+        const ImageOutcome outcome = ExtractProfileFromFile(path, source.bytes);
+        if (!outcome.ok()) error = path + ": " + ImageOutcomeText(outcome);
+        return outcome.ok();
+    }
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        error = path + ": cannot open the file";
+        return false;
+    }
+    const auto length = uint64_t(in.tellg());
+    if (length > kMaxProfileFileBytes) {
+        error = path + ": the file is larger than a profile can be";
+        return false;
+    }
+    in.seekg(0);
+    source.bytes.resize(length);
+    if (length && !in.read(reinterpret_cast<char*>(source.bytes.data()), std::streamsize(length))) {
+        error = path + ": cannot read the file";
+        return false;
+    }
+    return true;
+}
+
+bool WriteRewritten(const RewriteSource& source, const std::vector<uint8_t>& profile,
+                    const std::string& outPath, std::string& error) {
+    if (source.imageFormat != ImageFormat::Unknown) {
+        const ImageOutcome outcome = EmbedProfileIntoFile(source.path, profile, outPath);
+        if (!outcome.ok()) error = outPath + ": " + ImageOutcomeText(outcome);
+        return outcome.ok();
+    }
+    const iccStatus status = ReplaceFile(outPath, profile);
+    if (status != kStatusOk) error = outPath + ": cannot write the profile: " + StatusText(status);
+    return status == kStatusOk;
+}
+
+std::vector<FixLine> FixLines(const std::vector<iccRepair>& plan,
+                              const std::vector<std::string>& onlyCodes) {
+    std::vector<FixLine> lines;
+    for (const iccRepair& r : plan) {
+        const bool chosen = onlyCodes.empty() || std::find(onlyCodes.begin(), onlyCodes.end(),
+                                                           r.finding.code) != onlyCodes.end();
+        FixFate fate = FixFate::NeedsPerson;
+        if (r.Mendable()) fate = chosen ? FixFate::Mended : FixFate::NotChosen;
+        lines.push_back({r, fate});
+    }
+    return lines;
+}
+
+std::vector<iccRepair> ChosenRepairs(const std::vector<FixLine>& lines) {
+    std::vector<iccRepair> chosen;
+    for (const FixLine& l : lines)
+        if (l.fate == FixFate::Mended) chosen.push_back(l.repair);
+    return chosen;
+}
+
+std::string FixText(const std::string& path, const std::vector<FixLine>& lines,
+                    const std::vector<iccFinding>& remaining) {
+    std::string text;
+    for (const FixLine& l : lines)
+        text += path + ": " + FateName(l.fate) + " " + FindingWords(l.repair.finding) + " (" +
+                l.repair.text + ")\n";
+    for (const iccFinding& f : remaining) text += path + ": left " + FindingWords(f) + "\n";
+    if (lines.empty() && remaining.empty()) text += path + ": no findings\n";
+    return text;
+}
+
+Json FixJson(const std::string& path, const std::string& output, bool written,
+             const std::vector<FixLine>& lines, const std::vector<iccFinding>& remaining) {
+    Json result;
+    result["file"] = path;
+    result["output"] = output;
+    result["written"] = written;
+    Json findings = Json::array();
+    for (const FixLine& l : lines) {
+        Json f = FindingJson(l.repair.finding);
+        f["fate"] = FateName(l.fate);
+        f[l.repair.Mendable() ? "mend" : "reason"] = l.repair.text;
+        findings.push_back(std::move(f));
+    }
+    result["findings"] = std::move(findings);
+    Json left = Json::array();
+    for (const iccFinding& f : remaining) left.push_back(FindingJson(f));
+    result["remaining"] = std::move(left);
+    return result;
+}

@@ -1,0 +1,51 @@
+// What prisolt-cli fix and convert share: the profile of a file or of an image read as bytes,
+// the rewritten profile written to a profile file or into a copy of the image, and the texts
+// and JSON of a repair.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/profile_dump.h"
+#include "images/image_profile.h"
+#include "model/profile_repair.h"
+
+struct RewriteSource {
+    std::string path;
+    // The image the profile came from; Unknown for a profile file.
+    ImageFormat imageFormat = ImageFormat::Unknown;
+    // The profile's bytes as read.
+    std::vector<uint8_t> bytes;
+};
+
+// Reads the profile file or the profile inside the image at path; false, with why in error,
+// when there is none to read.
+bool ReadRewriteSource(const std::string& path, RewriteSource& source, std::string& error);
+
+// Writes the profile to outPath: as a profile file, or for an image as a copy of the image
+// carrying it. False, with why in error, when nothing was written.
+bool WriteRewritten(const RewriteSource& source, const std::vector<uint8_t>& profile,
+                    const std::string& outPath, std::string& error);
+
+// How each finding of a plan fared in a fix.
+enum class FixFate { Mended, NotChosen, NeedsPerson };
+
+struct FixLine {
+    iccRepair repair;
+    FixFate fate = FixFate::NeedsPerson;
+};
+
+// The plan's findings with their fates: mended when mendable and chosen (no codes: all).
+std::vector<FixLine> FixLines(const std::vector<iccRepair>& plan,
+                              const std::vector<std::string>& onlyCodes);
+// The mendable repairs of the lines that are mended.
+std::vector<iccRepair> ChosenRepairs(const std::vector<FixLine>& lines);
+
+// "PATH: mended error tag-offset-unaligned 'cprt': <message>: <mend>" per mended finding,
+// "needs a person" with the reason, "not chosen" for mendable findings left out, then
+// "PATH: left <severity> <code> ..." per finding of the result.
+std::string FixText(const std::string& path, const std::vector<FixLine>& lines,
+                    const std::vector<iccFinding>& remaining);
+Json FixJson(const std::string& path, const std::string& output, bool written,
+             const std::vector<FixLine>& lines, const std::vector<iccFinding>& remaining);
