@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "fuzz/tag_fillers.h"
 #include "model/encoding.h"
 #include "model/profile.h"
 #include "model/signature_names.h"
 #include "model/tag_type.h"
+#include "model/tag_type_registry.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ uint32_t Pick(std::minstd_rand& random, uint32_t count) {
 const std::vector<uint32_t>& DecodedTypes() {
     static const std::vector<uint32_t> types = [] {
         std::vector<uint32_t> list;
-        for (const TagFiller& filler : kTagFillers) list.push_back(filler.typeSignature);
+        for (const TagTypeRow& row : TagTypeRows())
+            if (row.reading != TagTypeReading::NameOnly) list.push_back(row.signature);
         return list;
     }();
     return types;

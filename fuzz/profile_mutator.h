@@ -35,7 +35,7 @@ struct ProfileParts {
 // What one structural mutation changes.
 enum class ProfileMutation {
     kTagBytes,      // the bytes after one tag's type prefix
-    kTagType,       // one tag's type signature, from the decoders' types
+    kTagType,       // one tag's type signature, from the types the registry reads
     kTagSignature,  // one entry's signature, from the known tag signatures
     kHeader,        // the header's bytes, its size field excepted
     kShare,         // one entry made to share another's bytes

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fuzz/header_edit_driver.h"
+#include "fuzz/tag_type_target.h"
 #include "fuzz/text_drivers.h"
 #include "model/file_order_tag.h"
 #include "model/multi_localized_type.h"
@@ -83,6 +84,24 @@ void ExportHeaderSeeds(const iccHeader& header, const fs::path& out, const std::
     KeepSeed(out / "header_edit", stem + "-typed.txt", HeaderEditInput(header, v));
 }
 
+// A tag's bytes after its type prefix, for the target of its type, and with the type's index
+// before them for the target that picks the type by the first byte.
+void ExportTagSeeds(iccProfileRW& profile, int32_t index, const fs::path& out,
+                    const std::string& name) {
+    const uint32_t size = profile.GetTagDataSize(index);
+    const uint8_t* bytes = profile.GetTagData(index);
+    if (!bytes || size < kTagPrefixSize) return;
+    const std::vector<const TagTypeRow*> types = FuzzedTagTypes();
+    const uint32_t type = profile.GetTagTypeSignature(index);
+    for (size_t k = 0; k < types.size(); ++k) {
+        if (types[k]->signature != type) continue;
+        const std::string body(reinterpret_cast<const char*>(bytes) + kTagPrefixSize,
+                               size - kTagPrefixSize);
+        KeepSeed(out / "tag_types" / TagTypeTargetName(type), name, body);
+        KeepSeed(out / "tag_type", name, std::string(1, char(k)) + body);
+    }
+}
+
 void ExportProfile(const std::string& path, const fs::path& out) {
     iccProfileRW profile;
     if (profile.LoadFromFile(path) < 0) return;
@@ -91,6 +110,7 @@ void ExportProfile(const std::string& path, const fs::path& out) {
     for (int32_t i = 0; i < profile.tagCount; ++i) {
         const uint32_t type = profile.GetTagTypeSignature(i);
         const std::string name = stem + "-" + std::to_string(i) + ".txt";
+        ExportTagSeeds(profile, i, out, stem + "-" + std::to_string(i));
         if (type == kCurveSignature || type == kParametricCurveSignature) {
             iccCurve curve;
             if (curve.LoadFromProfileBySignature(profile.tags[i].signature, profile) == kStatusOk)

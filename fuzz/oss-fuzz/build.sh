@@ -27,9 +27,14 @@ for target in $targets; do
         xargs -r -I{} cp -L {} "$OUT/lib/"
 done
 
+# The target of every registered tag type: the generic tag target under the type's name.
+tag_types=$(cd "$build/fuzz/tag-types" && ls)
+for target in $tag_types; do cp "$build/fuzz/fuzz_tag_type" "$OUT/$target"; done
+targets="$targets $tag_types"
+
 dictionary_for() {
     case "$1" in
-        fuzz_profile_*) echo "$src/fuzz/profile.dict" ;;
+        fuzz_profile_* | fuzz_tag_*) echo "$src/fuzz/profile.dict" ;;
         fuzz_image_*) echo "$src/fuzz/image.dict" ;;
         *) echo "$src/fuzz/text.dict" ;;
     esac
@@ -49,9 +54,10 @@ done
 # Seed corpora from the profiles of the distribution's colour packages, when installed.
 seeds=$WORK/prisolt-seeds
 if "$src/fuzz/make-seeds.sh" "$build" "$seeds" >/dev/null 2>&1; then
-    for dir in "$seeds"/*/; do
+    for dir in "$seeds"/*/ "$seeds"/tag_types/*/; do
         name=$(basename "$dir")
-        [ -x "$OUT/fuzz_$name" ] || continue
-        (cd "$dir" && find . -type f | zip -q -j -@ "$OUT/fuzz_${name}_seed_corpus.zip")
+        target=fuzz_${name#fuzz_}
+        [ -x "$OUT/$target" ] || continue
+        (cd "$dir" && find . -type f | zip -q -j -@ "$OUT/${target}_seed_corpus.zip")
     done
 fi
