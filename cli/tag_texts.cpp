@@ -154,11 +154,9 @@ std::string TableCurveText(const iccCurveType& curve) {
     return text;
 }
 
-iccStatus CurveReport(iccProfileRW& profile, int32_t index, std::string& text) {
-    iccCurve curve;
-    const iccStatus status =
-        curve.LoadFromProfileBySignature(profile.tags[index].signature, profile);
-    if (status < 0) return status;
+// What a curve is: the identity, a gamma, a table or a parametric function.
+std::string CurveText(const iccCurve& curve) {
+    std::string text;
     if (curve.curve) {
         const iccCurveType& c = *curve.curve;
         if (c.entryCount == 0)
@@ -174,6 +172,15 @@ iccStatus CurveReport(iccProfileRW& profile, int32_t index, std::string& text) {
         for (size_t i = 0; i < p.parameters.size() && i < 7; ++i)
             text += FormatText(" %c = %.6f", kNames[i], p.parameters[i]);
     }
+    return text;
+}
+
+iccStatus CurveReport(iccProfileRW& profile, int32_t index, std::string& text) {
+    iccCurve curve;
+    const iccStatus status =
+        curve.LoadFromProfileBySignature(profile.tags[index].signature, profile);
+    if (status < 0) return status;
+    text = CurveText(curve);
     return kStatusOk;
 }
 
@@ -190,6 +197,15 @@ iccStatus LutReport(iccProfileRW& profile, int32_t index, std::string& text) {
     return kStatusOk;
 }
 
+// A curve set of a lutAToB/lutBToA tag, one line per curve.
+std::string CurveSetText(const char* name, bool present, const std::vector<iccCurve>& curves) {
+    if (!present) return std::string("\n") + name + ": none";
+    std::string text = FormatText("\n%s: %zu", name, curves.size());
+    for (size_t k = 0; k < curves.size(); ++k)
+        text += FormatText("\n  %zu: ", k) + CurveText(curves[k]);
+    return text;
+}
+
 iccStatus MlutReport(iccProfileRW& profile, int32_t index, std::string& text) {
     iccMlutType mlut;
     const iccStatus status = mlut.LoadFromProfile(index, profile);
@@ -201,9 +217,32 @@ iccStatus MlutReport(iccProfileRW& profile, int32_t index, std::string& text) {
            "\nOutput channels: " + t.outputChannels;
     for (size_t i = 0; i < t.offsets.size(); ++i)
         text += std::string("\nOffset of ") + kOffsetNames[i] + ": " + t.offsets[i];
-    const auto matrix = MlutMatrixTexts(mlut);
-    text += "\nMatrix:";
-    for (const std::string& value : matrix) text += " " + value;
+    text += CurveSetText("B curves", mlut.HasBCurves(), mlut.bCurves);
+    if (mlut.matrix.size() == kMlutMatrixValues) {
+        // Three rows of the 3 x 3 matrix, then the offsets added after it.
+        const auto value = [&](size_t k) { return S15Fixed16ToDouble(mlut.matrix[k]); };
+        text += "\nMatrix:";
+        for (size_t row = 0; row < 3; ++row)
+            text += FormatText("\n  %.6f %.6f %.6f", value(row * 3), value(row * 3 + 1),
+                               value(row * 3 + 2));
+        text += FormatText("\n  offsets %.6f %.6f %.6f", value(9), value(10), value(11));
+    } else {
+        text += "\nMatrix: none";
+    }
+    text += CurveSetText("M curves", mlut.HasMCurves(), mlut.mCurves);
+    if (mlut.clut) {
+        const iccMlutClut& clut = *mlut.clut;
+        std::string grid;
+        for (uint32_t i = 0; i < clut.inputChannels; ++i)
+            grid += (i ? " x " : "") + std::to_string(clut.GetGridPoints(i));
+        text += "\nCLUT: grid " + (grid.empty() ? std::string("none") : grid) +
+                FormatText(", %u outputs, precision %u byte%s, %llu nodes", clut.outputChannels,
+                           clut.GetPrecision(), clut.GetPrecision() == 1 ? "" : "s",
+                           (unsigned long long)clut.NodeCount());
+    } else {
+        text += "\nCLUT: none";
+    }
+    text += CurveSetText("A curves", mlut.HasACurves(), mlut.aCurves);
     return kStatusOk;
 }
 

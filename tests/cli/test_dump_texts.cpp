@@ -160,6 +160,57 @@ TEST(DumpTexts, EstimatedGammaAgreesWithLittleCms) {
     EXPECT_GE(compared, 10u);
 }
 
+// A lutAToB tag of three inputs and outputs with all five elements, each curve set padded to
+// 4 bytes: B curves of three kinds, a matrix with offsets, identity M and A curves and a CLUT
+// of 2 x 3 x 4 nodes of 2 bytes.
+std::vector<uint8_t> FullAToBTag() {
+    std::vector<uint8_t> b;
+    AppendText(b, "mAB ");
+    AppendBE32(b, 0);
+    b.push_back(3);
+    b.push_back(3);
+    AppendBE16(b, 0);
+    b.resize(32, 0);
+    const auto place = [&](size_t slot) { PutBE32(b, slot, uint32_t(b.size())); };
+    const auto append = [&](const std::vector<uint8_t>& element) {
+        b.insert(b.end(), element.begin(), element.end());
+        PadTo4(b);
+    };
+    place(12);
+    append(CurvTag({0x0100}));
+    append(ParaTag(0, {2.5}));
+    append(CurvTag({0, 16384, 65535}));
+    place(16);
+    for (double v : {1.0, 0.5, 0.0, 0.0, 1.0, 0.0, -0.25, 0.0, 1.0, 0.125, 0.0, -0.5})
+        AppendBE32(b, uint32_t(DoubleToS15Fixed16(v)));
+    place(20);
+    for (int k = 0; k < 3; ++k) append(CurvTag({}));
+    place(24);
+    std::vector<uint8_t> clut(20, 0);
+    clut[0] = 2, clut[1] = 3, clut[2] = 4, clut[16] = 2;
+    for (int n = 0; n < 2 * 3 * 4 * 3; ++n) AppendBE16(clut, uint16_t(n * 1000));
+    append(clut);
+    place(28);
+    for (int k = 0; k < 3; ++k) append(CurvTag({}));
+    return b;
+}
+
+TEST(DumpTexts, LutAToBShowsEveryElementInFull) {
+    const TagText text = TextOfOnlyTag("A2B0", FullAToBTag());
+    ASSERT_TRUE(text.decoded) << text.status.code();
+    for (const char* part :
+         {"B curves: 3\n  0: gamma 1.000000\n  1: function type 0: g = 2.500000\n"
+          "  2: 3 entries, first 0, last 65535; estimated gamma",
+          "\nMatrix:\n  1.000000 0.500000 0.000000\n  0.000000 1.000000 0.000000\n"
+          "  -0.250000 0.000000 1.000000\n  offsets 0.125000 0.000000 -0.500000\n",
+          "\nM curves: 3\n  0: identity (no entries)\n  1: identity (no entries)\n"
+          "  2: identity (no entries)\n",
+          "\nCLUT: grid 2 x 3 x 4, 3 outputs, precision 2 bytes, 24 nodes\n",
+          "\nA curves: 3\n  0: identity (no entries)\n"}) {
+        EXPECT_NE(text.text.find(part), std::string::npos) << part << "\n--- in ---\n" << text.text;
+    }
+}
+
 TEST(DumpTexts, DisplayTagsHaveNames) {
     for (const char* signature : {"vcgt", "ndin", "mmod", "dscm"}) {
         SCOPED_TRACE(signature);
