@@ -62,3 +62,15 @@ std::string ImageCopyName(const std::string& path) {
     const std::filesystem::path file(path);
     return file.stem().string() + "-profile" + file.extension().string();
 }
+
+std::string ImageUntaggedName(const std::string& path) {
+    const std::filesystem::path file(path);
+    return file.stem().string() + "-untagged" + file.extension().string();
+}
+
+std::string ImageFailureDetail(const ImageOutcome& outcome) {
+    const std::string text = ImageOutcomeText(outcome);
+    // A refused image is the one the window shows; a file error may concern the copy.
+    if (outcome.status != kStatusFileError || outcome.file.empty()) return text;
+    return outcome.file + ": " + text;
+}

@@ -8,6 +8,8 @@
 
 inline constexpr const char* kSaveIntoImageTitle = "Save the Profile into a Copy of the Image";
 inline constexpr const char* kImageWriteFailedText = "Error in writing the profile into an image.";
+inline constexpr const char* kRemoveFromImageTitle = "Save a Copy of the Image without Its Profile";
+inline constexpr const char* kImageStripFailedText = "Error in writing a copy of the image.";
 
 // The Browse dialog's filter: ICC files, then images, then every file.
 std::string OpenFileFilter();
@@ -22,3 +24,9 @@ std::string ImageCaption(const std::string& base, const std::string& path, Image
 
 // The name offered for the copy: "photo-profile.jpg" for "/some/where/photo.jpg".
 std::string ImageCopyName(const std::string& path);
+// The name offered for a copy without the profile: "photo-untagged.jpg".
+std::string ImageUntaggedName(const std::string& path);
+
+// The detail of a failed image read or write's box: the outcome's sentence, after the file it
+// concerns for a file error.
+std::string ImageFailureDetail(const ImageOutcome& outcome);

@@ -14,6 +14,8 @@ const std::vector<MainMenuCommand>& MainMenuCommands() {
         {"&File", kIdmSaveAs, "Save &As...", "Ctrl+S", &D::OnSaveAs, &D::CanSaveAs},
         {"&File", kIdmSaveIntoImage, "Save &into Image...", "", &D::OnSaveIntoImage,
          &D::CanSaveIntoImage},
+        {"&File", kIdmRemoveFromImage, "Re&move Profile from Image...", "",
+         &D::OnRemoveProfileFromImage, &D::CanSaveIntoImage},
         {"&File", 0, "", "", nullptr, nullptr},
         {"&File", kIdmQuit, "&Quit", "Ctrl+Q", &D::OnCancel, nullptr},
         {"&Tools", kIdmValidate, kValidateItem, "Ctrl+K", &D::OnValidate, &D::CanSaveAs},

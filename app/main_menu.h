@@ -14,6 +14,7 @@ class CPrisoltDlg;
 inline constexpr UINT kIdmOpen = 0xE101;
 inline constexpr UINT kIdmSaveAs = 0xE104;
 inline constexpr UINT kIdmSaveIntoImage = 0xE106;
+inline constexpr UINT kIdmRemoveFromImage = 0xE107;
 inline constexpr UINT kIdmRecentFiles = 0xE10F;
 // The recent files' commands: kIdmRecentFirst + position in the list.
 inline constexpr UINT kIdmRecentFirst = 0xE110;

@@ -457,10 +457,33 @@ void CPrisoltDlg::OnSaveIntoImage() {
     }));
     if (!outcome.ok()) {
         ShowMessageBox(nullptr, kImageWriteFailedText, kErrorCaption,
-                       MB_OK | MB_ICONERROR | MB_TASKMODAL, ImageOutcomeText(outcome));
+                       MB_OK | MB_ICONERROR | MB_TASKMODAL, ImageFailureDetail(outcome));
         return;
     }
     ReopenWritten(target);
+}
+
+void CPrisoltDlg::OnRemoveProfileFromImage() {
+    if (!CanSaveIntoImage()) return;
+    if (!CanWriteProfile(imageFormat_)) {
+        ShowMessageBox(nullptr, kImageStripFailedText, kErrorCaption, MB_OK | MB_ICONEXCLAMATION,
+                       ImageOutcomeText({kStatusImageReadOnlyFormat, imageFormat_, {}}));
+        return;
+    }
+    const std::string copyName = ImageUntaggedName(filePath);
+    const std::string filter = ImageSaveFilter(imageFormat_);
+    CFileDialog dialog(false, ImageDefaultExtension(imageFormat_), copyName.c_str(),
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(), this);
+    dialog.GetOFN().lpstrTitle = kRemoveFromImageTitle;
+    dialog.GetOFN().lpstrInitialDir = std::filesystem::path(filePath).parent_path().string();
+    if (dialog.DoModal() != IDOK) return;
+    // The copy is made from the image as it is on disk; the window keeps showing the profile
+    // it read, which the copy no longer carries.
+    const ImageOutcome outcome = RemoveProfileFromFile(filePath, dialog.GetPathName());
+    if (!outcome.ok()) {
+        ShowMessageBox(nullptr, kImageStripFailedText, kErrorCaption,
+                       MB_OK | MB_ICONERROR | MB_TASKMODAL, ImageFailureDetail(outcome));
+    }
 }
 
 void CPrisoltDlg::OnHelp() {

@@ -81,6 +81,7 @@ public:
     void OnSaveAs();
     // Writes the profile in memory into a copy of the image it was read from.
     void OnSaveIntoImage();
+    void OnRemoveProfileFromImage();
     void OnHelp();
     void OnAbout();
     void OnGamutView();

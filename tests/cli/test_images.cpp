@@ -60,6 +60,23 @@ TEST_F(CliImages, EmbedWritesACopyWithTheProfileAndKeepsTheOriginal) {
     EXPECT_EQ(JpegCoefficients(copy), JpegCoefficients(original));
 }
 
+TEST_F(CliImages, StripWritesACopyWithoutTheProfileAndKeepsTheRest) {
+    const std::vector<uint8_t> original = MakeJpeg(TestPixels(48, 32, 3), rgb_, true);
+    const std::string image = Write("photo.jpg", original);
+    const std::string out = dir_ + "/untagged.jpg";
+    const CliRun run = RunCli({"strip", image, "-o", out, "--json"});
+    EXPECT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(run.out, "{\"image\":\"" + image + "\",\"format\":\"JPEG\",\"output\":\"" + out +
+                           "\",\"profileBytes\":0,\"status\":0,\"message\":\"\"}\n");
+    EXPECT_EQ(ReadFileBytes(image), original);
+    const std::vector<uint8_t> copy = ReadFileBytes(out);
+    std::vector<uint8_t> none;
+    EXPECT_EQ(ExtractProfile(copy, none).status, kStatusImageNoProfile);
+    EXPECT_EQ(JpegCoefficients(copy), JpegCoefficients(original));
+    EXPECT_EQ(JpegOtherMarkers(copy), JpegOtherMarkers(original));
+    EXPECT_EQ(original.size() - copy.size(), rgb_.size() + 18 * ((rgb_.size() + 65518) / 65519));
+}
+
 TEST_F(CliImages, JsonSaysWhatWasWrittenOrWhy) {
     const std::string image = Write("a.webp", MakeWebP(TestPixels(8, 8, 3), rgb_));
     const std::string bare = Write("bare.webp", MakeWebP(TestPixels(8, 8, 3), {}));
@@ -118,6 +135,7 @@ TEST_F(CliImages, FailuresNameTheImageAndTheCause) {
         webp.resize(webp.size() / 2);
         return webp;
     }());
+    const std::string jpeg = Write("a.jpg", MakeJpeg(TestPixels(8, 8, 3), rgb_));
     const std::string out = dir_ + "/out";
     struct Case {
         std::vector<std::string> arguments;
@@ -132,6 +150,14 @@ TEST_F(CliImages, FailuresNameTheImageAndTheCause) {
         {{"embed", cmykPath_, bare, "-o", out}, bare + ": The profile does not fit the PNG image."},
         {{"embed", bare, bare, "-o", out},
          bare + ": The PNG image carries no embedded ICC profile."},
+        {{"strip", jxl, "-o", out}, jxl + ": A profile cannot be written into a JPEG XL image"},
+        // A file the copy cannot be written to is the one named, with the system's cause.
+        {{"embed", rgbPath_, jpeg, "-o", dir_ + "/gone/out"},
+         dir_ + "/gone/out: The file cannot be written. (the folder does not exist)"},
+        {{"extract", jpeg, "-o", dir_ + "/gone/out"},
+         dir_ + "/gone/out: The file cannot be written. (the folder does not exist)"},
+        {{"strip", dir_ + "/none.jpg", "-o", out},
+         dir_ + "/none.jpg: The file cannot be read. (the file does not exist)"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.arguments[0] + " " + test.arguments[1]);

@@ -161,4 +161,36 @@ TEST_F(ImageWindowTest, ReadOnlyFormatsAndMismatchesRefuseWithAClearMessage) {
     EXPECT_EQ(driver->FileDialogs().size(), 1u) << "no dialog for the read-only format";
 }
 
+TEST_F(ImageWindowTest, RemoveProfileWritesAnUntaggedCopyAndSaysWhyItCannot) {
+    const std::vector<uint8_t> original = MakeJpeg(TestPixels(40, 32, 3), rgb_, true);
+    const std::string jpeg = WriteProfile("photo.jpg", original);
+    const std::string copy = folder + "/photo-untagged.jpg";
+    const std::string nowhere = folder + "/no such folder/photo.jpg";
+    RunMainWindow(jpeg, [&](CPrisoltDlg& w) {
+        driver->AnswerFileDialog(copy);
+        ASSERT_TRUE(DriveMenu(w, {"&File", "Re&move Profile from Image..."}));
+        // The window keeps the profile it read.
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), jpeg);
+        EXPECT_EQ(w.tagList.GetItemCount(), TagCountOf(rgb_));
+        driver->AnswerFileDialog(nowhere);
+        ASSERT_TRUE(DriveMenu(w, {"&File", "Re&move Profile from Image..."}));
+    });
+    ASSERT_EQ(driver->FileDialogs().size(), 2u);
+    EXPECT_EQ(driver->FileDialogs()[0].title, kRemoveFromImageTitle);
+    EXPECT_EQ(driver->FileDialogs()[0].initialDir, folder);
+    EXPECT_EQ(ReadFileBytes(jpeg), original) << "the original image is left alone";
+    const std::vector<uint8_t> written = ReadFileBytes(copy);
+    std::vector<uint8_t> none;
+    EXPECT_EQ(ExtractProfile(written, none).status, kStatusImageNoProfile);
+    EXPECT_EQ(JpegCoefficients(written), JpegCoefficients(original));
+    EXPECT_EQ(JpegOtherMarkers(written), JpegOtherMarkers(original));
+    EXPECT_EQ(DecodeJpeg(written), DecodeJpeg(original));
+
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    ASSERT_EQ(driver->MessageBoxes().size(), 1u);
+    const MessageBoxRecord& box = driver->MessageBoxes()[0];
+    EXPECT_EQ(box.text, kImageStripFailedText);
+    EXPECT_EQ(box.detail, nowhere + ": The file cannot be written. (the folder does not exist)");
+}
+
 }  // namespace

@@ -10,8 +10,14 @@
 
 namespace {
 
-const std::vector<std::string> kFileMenu = {
-    "&Open...", "&Recent Files", "-", "Save &As...", "Save &into Image...", "-", "&Quit"};
+const std::vector<std::string> kFileMenu = {"&Open...",
+                                            "&Recent Files",
+                                            "-",
+                                            "Save &As...",
+                                            "Save &into Image...",
+                                            "Re&move Profile from Image...",
+                                            "-",
+                                            "&Quit"};
 
 std::vector<uint8_t> WhitePointProfile() {
     return BuildProfile({{"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}}, 0x02100000);
