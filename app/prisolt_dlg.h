@@ -35,6 +35,9 @@ public:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     void OnCancel() override;
+    // Escape would close every window open in the program at once; Quit and the close button
+    // close it, through the question before unsaved changes are dropped.
+    bool EscapeCloses() const override { return false; }
     void OnSysCommand(UINT id, LPARAM lParam) override;
     const MessageMap& GetMessageMap() const override;
 

@@ -277,10 +277,12 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Escape) {
-        owner_->Dispatch({Notify::Command, IDCANCEL});
+        const auto* dialog = dynamic_cast<const CDialog*>(owner_);
+        if (!dialog || dialog->EscapeCloses()) owner_->Dispatch({Notify::Command, IDCANCEL});
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (ApplyFocusedField()) return;
         // Enter presses the focused button, else the default button; a disabled default
         // button takes the key without doing anything.
         if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) {
@@ -304,6 +306,21 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool DialogWidget::ApplyFocusedField() {
+    auto* edit = qobject_cast<QLineEdit*>(focusWidget());
+    if (!edit || edit->isReadOnly()) return false;
+    const int id = WidgetId(edit);
+    bool applies = false, returns = false;
+    for (const MessageEntry& entry : owner_->GetMessageMap()) {
+        if (entry.id != id) continue;
+        applies = applies || entry.code == Notify::EditChange;
+        returns = returns || entry.code == Notify::Return;
+    }
+    if (!applies && !returns) return false;
+    owner_->Dispatch({returns ? Notify::Return : Notify::EditChange, id, owner_->GetDlgItem(id)});
+    return true;
 }
 
 void DialogWidget::reject() {
@@ -425,7 +442,10 @@ public:
                 }
                 break;
             case QEvent::FocusIn:
-                if (watched == control_->GetWidget()) Send(Notify::SetFocus, id);
+                if (watched != control_->GetWidget()) break;
+                if (auto* list = qobject_cast<QTreeWidget*>(control_->GetWidget()))
+                    SelectCurrentRow(*list);
+                Send(Notify::SetFocus, id);
                 break;
             case QEvent::FocusOut:
                 if (watched == control_->GetWidget()) Send(Notify::KillFocus, id);
@@ -438,6 +458,14 @@ public:
 
 private:
     void Send(Notify code, int id) { owner_->Dispatch({code, id, control_}); }
+    // A list that gains the focus with no row selected selects its current row (the first
+    // when it has none), so that Enter acts on the row the focus frame shows.
+    static void SelectCurrentRow(QTreeWidget& list) {
+        if (list.topLevelItemCount() == 0 || !list.selectedItems().isEmpty()) return;
+        QTreeWidgetItem* row = list.currentItem() ? list.currentItem() : list.topLevelItem(0);
+        list.setCurrentItem(row);
+        row->setSelected(true);
+    }
     CWnd* owner_;
     CWnd* control_;
 };
@@ -719,7 +747,11 @@ void CDialog::BuildFromTemplate(QWidget* host) {
         // Explicit for every control: a property page is built when its tab is first chosen,
         // and Qt leaves children added to a parent already on screen hidden.
         widget->setVisible(!(c.style & kCtlHidden));
-        if (!(c.style & kCtlTabStop) && c.kind != ControlKind::Edit) {
+        if (c.kind == ControlKind::ScrollBar) {
+            // A scroll bar chooses what the window shows (a record, a colour, a grid point):
+            // Qt leaves it out of the Tab order, and the keyboard could never reach it.
+            widget->setFocusPolicy(Qt::StrongFocus);
+        } else if (!(c.style & kCtlTabStop) && c.kind != ControlKind::Edit) {
             widget->setFocusPolicy(Qt::ClickFocus);
         }
         built.wrapper->Attach(widget, c.id);

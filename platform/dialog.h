@@ -40,6 +40,9 @@ public:
     virtual void OnOK();
     // Base: EndDialog(IDCANCEL).
     virtual void OnCancel();
+    // Whether Escape closes the window as Cancel does. Base: true; a main window that would
+    // lose everything open in it says false (its close button and Quit still close it).
+    virtual bool EscapeCloses() const { return true; }
     // Base: nothing beyond the dialog's own background.
     virtual void OnPaint();
     virtual void DoDataExchange(CDataExchange* dx);

@@ -25,6 +25,9 @@ protected:
 
 private:
     int DefaultButtonId() const;
+    // Enter in a field that acts on its own text (a handler for its changes or for Enter)
+    // applies the field instead of pressing the default button; false when it has none.
+    bool ApplyFocusedField();
     CWnd* owner_;
     bool open_ = true;
     int closing_ = 0;

@@ -1,6 +1,7 @@
 // The evaluation windows opened from the main window on the profile in memory: the gamut
 // view, the colour calculator and the round-trip report.
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <filesystem>
 
@@ -159,4 +160,26 @@ TEST(RoundTripReportText, AddsTheFileAsOpenedOnlyWhenItDiffers) {
     EXPECT_EQ(RoundTripReportText("a\n", "a\n"), "Profile in memory\na\n");
     EXPECT_EQ(RoundTripReportText("a\n", "b\n"), "Profile in memory\na\n\nFile as opened\nb\n");
     EXPECT_EQ(RoundTripReportText("a\n", ""), "Profile in memory\na\n");
+}
+
+// Enter in the L* field draws the slice at the lightness typed and leaves the window open.
+TEST_F(AppTest, EnterInTheLightnessFieldAppliesItAndKeepsTheWindow) {
+    const std::string path = WriteProfile("srgb.icc", SrgbBytes());
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_GAMUT_VIEW)
+            .SelectCombo(kIdcGamutPlotKind, kPlotKindAbSlice)
+            .Run([&](CWnd& window) {
+                auto& gamut = static_cast<CGamutDlg&>(window);
+                QWidget* field = window.GetDlgItem(kIdcGamutLightness)->GetWidget();
+                field->setFocus(Qt::TabFocusReason);
+                ASSERT_EQ(window.GetWidget()->focusWidget(), field);
+                window.SetDlgItemText(kIdcGamutLightness, "35");
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QCoreApplication::sendEvent(field, &press);
+                EXPECT_TRUE(gamut.IsModalRunning());
+                EXPECT_EQ(gamut.lightness, 35);
+            })
+            .Ok();
+        EXPECT_TRUE(DriveSystemCommand(w, kIdmGamutView));
+    });
 }

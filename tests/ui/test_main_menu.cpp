@@ -100,10 +100,11 @@ TEST_F(AppTest, ShortcutsDoTheirCommands) {
         EXPECT_TRUE(w.IsModalRunning());
     });
 
-    for (const char* close : {"Ctrl+Q", "Esc"}) {
+    // Quit closes the window; Escape does not, for it would close every window at once.
+    for (const auto& [keys, closes] : {std::pair{"Ctrl+Q", true}, std::pair{"Esc", false}}) {
         RunMainWindow(source, [&](CPrisoltDlg& w) {
-            ASSERT_TRUE(DriveKeys(w, close));
-            EXPECT_FALSE(w.IsModalRunning()) << close;
+            ASSERT_TRUE(DriveKeys(w, keys));
+            EXPECT_EQ(w.IsModalRunning(), !closes) << keys;
         });
     }
 }

@@ -1,14 +1,18 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QListView>
 #include <QScrollBar>
+#include <QTest>
+#include <QTreeWidget>
 #include <QWidget>
 #include <cstdio>
 
 #include "app/tag_dispatch.h"
 #include "model/encoding.h"
+#include "platform/test_keys.h"
 #include "reports/hex_dlg.h"
 #include "tests/common/corpus.h"
 #include "tests/ui/app_fixture.h"
@@ -144,18 +148,73 @@ TEST_F(AppTest, KeysOfTheTagListOpenNavigateOrLeave) {
     EXPECT_TRUE(driver->MessageBoxes().empty());
 }
 
-// Escape is the window's: it closes the main window as Close does, opening nothing.
-TEST_F(AppTest, EscapeInTheTagListClosesTheWindow) {
+// Escape never closes the main window, wherever the focus is: it would close every window of
+// the program at once. Quit (Ctrl+Q) closes it.
+TEST_F(AppTest, EscapeKeepsTheMainWindowAndQuitClosesIt) {
     const std::string path = WriteProfile("escape.icc", SmallProfile({"wtpt", "zzzz"}, 0x02100000));
     bool closed = false;
     RunMainWindow(path, [&](CPrisoltDlg& w) {
         ASSERT_TRUE(DriveSelectRow(w, kIdcTagList, 1));
         EXPECT_TRUE(DriveKeyDown(w, kIdcTagList, VK_ESCAPE));
+        EXPECT_TRUE(w.IsModalRunning());
+        QWidget* field = w.GetDlgItem(kIdcFilePath)->GetWidget();
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_TRUE(w.IsModalRunning());
+        QTest::keyClick(w.GetWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(w.IsModalRunning());
+        EXPECT_TRUE(DriveKeys(w, "Esc"));
+        EXPECT_TRUE(w.IsModalRunning());
+        EXPECT_TRUE(DriveKeys(w, "Ctrl+Q"));
         closed = !w.IsModalRunning();
     });
     EXPECT_TRUE(closed);
     ASSERT_EQ(driver->Dialogs().size(), 1u);
     EXPECT_EQ(driver->Dialogs()[0].templateId, IDD_PRISOLT_DIALOG);
+}
+
+// The tag table selects its current row when it gains the focus, by Tab or by a click, and
+// Enter opens the selected tag however the focus came back to it.
+TEST_F(AppTest, EnterOpensTheTagTheTableShowsWhicheverWayFocusCame) {
+    const std::string path =
+        WriteProfile("keys.icc", SmallProfile({"wtpt", "zzzz", "yyyy"}, 0x02100000));
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        auto* list = qobject_cast<QTreeWidget*>(w.tagList.GetWidget());
+        ASSERT_NE(list, nullptr);
+        QWidget* window = w.GetWidget();
+        QApplication::setActiveWindow(window);
+        // Tab from the control before the table.
+        QWidget* before = list->previousInFocusChain();
+        while (!(before->focusPolicy() & Qt::TabFocus) || !before->isEnabled())
+            before = before->previousInFocusChain();
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_EQ(window->focusWidget(), list);
+        EXPECT_EQ(w.tagList.GetNextItem(-1, LVNI_SELECTED), 0);
+        driver->AnswerDialog().Ok();
+        const size_t opened = driver->Dialogs().size();
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(driver->Dialogs().size(), opened + 1);
+        // Tab away, click the third row, Enter.
+        QTest::keyClick(list, Qt::Key_Tab);
+        ASSERT_NE(window->focusWidget(), list);
+        const QRect row = list->visualItemRect(list->topLevelItem(2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        ASSERT_EQ(window->focusWidget(), list);
+        EXPECT_EQ(w.tagList.GetNextItem(-1, LVNI_SELECTED), 2);
+        driver->AnswerDialog().Ok();
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(driver->Dialogs().size(), opened + 2);
+        // Shift+Tab back from the control after it.
+        QTest::keyClick(list, Qt::Key_Tab);
+        QTest::keyClick(window->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(window->focusWidget(), list);
+        driver->AnswerDialog().Ok();
+        QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(driver->Dialogs().size(), opened + 3);
+        EXPECT_TRUE(w.IsModalRunning());
+    });
+    EXPECT_EQ(driver->PendingAnswers(), 0u);
 }
 
 TEST_F(AppTest, CrdInfoShowsItsFixedMessageOnly) {

@@ -1,6 +1,9 @@
 // The named colour viewer opened from the main window: header texts, colours chosen by scroll
 // bar and by index, clamping with its message, device planes, and tags it refuses; checked
 // against Little CMS's reading of the corpus's named colour profiles.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <cstring>
 
 #include "tests/common/corpus.h"
@@ -238,4 +241,35 @@ TEST_F(AppTest, NamedColourTagsThatDoNotFit) {
     EXPECT_EQ(BoxTexts(),
               std::vector<std::string>{"Prisolt|Failed in displaying tag. Errcode: -1002.\n"});
     EXPECT_EQ(driver->Dialogs().size(), 1u);
+}
+
+// Enter in the "Color #" field shows the colour typed and leaves the window open; Enter
+// elsewhere still presses the window's default button.
+TEST_F(AppTest, EnterInTheColourIndexShowsTheColourAndKeepsTheWindow) {
+    const std::string path =
+        WriteProfile("ncl2.icc", NamedColourProfile(Ncl2Tag(1, 10, 3), "Lab "));
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_NAMED_COLOR).Run([&](CWnd& window) {
+            auto& dialog = static_cast<CDialog&>(window);
+            QWidget* field = window.GetDlgItem(kIdcColourIndex)->GetWidget();
+            field->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(window.GetWidget()->focusWidget(), field);
+            window.SetDlgItemText(kIdcColourIndex, "7");
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+                QKeyEvent press(QEvent::KeyPress, key,
+                                key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+                QCoreApplication::sendEvent(field, &press);
+                EXPECT_TRUE(dialog.IsModalRunning()) << key;
+                EXPECT_EQ(Text(window, kIdcRootName), "colour7");
+                EXPECT_EQ(dialog.GetScrollBar(kIdcColourScroll)->GetScrollPos(), 7);
+            }
+            QWidget* ok = window.GetDlgItem(IDOK)->GetWidget();
+            ok->setFocus(Qt::TabFocusReason);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(ok, &press);
+            EXPECT_FALSE(dialog.IsModalRunning());
+        });
+        EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0));
+    });
+    EXPECT_TRUE(BoxTexts().empty());
 }
