@@ -1,6 +1,23 @@
 #include "colour/calculator.h"
 
 #include "colour/evaluation_texts.h"
+#include "colour/lcms_handles.h"
+
+std::array<uint8_t, 3> LabToSrgbPatch(const std::vector<double>& lab) {
+    // One transform for the process; without its cache it may be shared by threads.
+    static const LcmsTransformHandle transform = [] {
+        const LcmsProfileHandle labProfile(cmsCreateLab4Profile(nullptr));
+        const LcmsProfileHandle srgb(cmsCreate_sRGBProfile());
+        return LcmsTransformHandle(cmsCreateTransform(labProfile.get(), TYPE_Lab_DBL, srgb.get(),
+                                                      TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC,
+                                                      cmsFLAGS_NOCACHE));
+    }();
+    std::array<uint8_t, 3> rgb{};
+    if (!transform || lab.size() != 3) return rgb;
+    const cmsCIELab in{lab[0], lab[1], lab[2]};
+    cmsDoTransform(transform.get(), &in, rgb.data(), 1);
+    return rgb;
+}
 
 std::string CalculatorInputLabel(const ColourEvaluator& evaluator, int direction) {
     if (direction == kDirectionLabToDevice) return "PCS Lab values (L* a* b*):";
@@ -36,8 +53,12 @@ std::vector<CalculatorRow> CalculateAllIntents(ColourEvaluator& evaluator, int d
             row.text = std::string(IntentName(intent)) + ": " + ValuesText(device);
             if (!videoCard.empty())
                 row.text += "   video card output " + ValuesText(ApplyVideoCard(videoCard, device));
-            row.lab = values;
+            if (!evaluator.SupportsToPcs(intent) || !evaluator.DeviceToLab(intent, device, lab))
+                lab = values;
+            row.lab = lab;
         }
+        row.patch = LabToSrgbPatch(row.lab);
+        row.painted = true;
         rows.push_back(std::move(row));
     }
     if (rows.empty()) {

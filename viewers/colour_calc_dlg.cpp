@@ -3,18 +3,10 @@
 #include "colour/evaluation_texts.h"
 #include "platform/message_box.h"
 #include "platform/paint_dc.h"
-#include "viewers/xyz_plot.h"
 
 namespace {
 
 constexpr int kPatchSize = 14;
-
-std::vector<double> LabToXyz(const std::vector<double>& lab) {
-    const cmsCIELab in{lab[0], lab[1], lab[2]};
-    cmsCIEXYZ out;
-    cmsLab2XYZ(nullptr, &out, &in);
-    return {out.X, out.Y, out.Z};
-}
 
 }  // namespace
 
@@ -56,36 +48,49 @@ void CColourCalcDlg::OnDirection() {
     direction = box->GetCurSel();
     SetDlgItemText(kIdcCalcInputLabel, CalculatorInputLabel(evaluator_, direction));
     SetDlgItemText(kIdcCalcInput, direction == kDirectionLabToDevice ? "50, 0, 0" : "");
+    // The answers were for the other direction's input.
+    ClearAnswers();
+}
+
+void CColourCalcDlg::ClearAnswers() {
+    rows.clear();
+    if (CListBox* list = GetListBox(kIdcCalcResults)) list->ResetContent();
+    InvalidateRect(nullptr, true);
 }
 
 void CColourCalcDlg::OnCalculate() {
     std::string problem;
-    rows = CalculateAllIntents(evaluator_, direction, GetDlgItemText(kIdcCalcInput), problem,
-                               videoCard_);
-    CListBox* list = GetListBox(kIdcCalcResults);
-    if (list) list->ResetContent();
+    std::vector<CalculatorRow> answers = CalculateAllIntents(
+        evaluator_, direction, GetDlgItemText(kIdcCalcInput), problem, videoCard_);
+    // Answers to an earlier input would stand under one that has none.
+    ClearAnswers();
     if (!problem.empty()) {
         ShowMessageBox(this, problem, "Colour Calculator", MB_OK | MB_ICONWARNING);
         return;
     }
+    rows = std::move(answers);
+    CListBox* list = GetListBox(kIdcCalcResults);
     for (const CalculatorRow& row : rows)
         if (list) list->AddString(row.text);
-    InvalidateRect(nullptr, true);
+}
+
+CRect CColourCalcDlg::PatchRect(size_t row) const {
+    // In the window's right margin, beside the results.
+    CRect column(388, 68, 388, 68);
+    MapDialogRect(&column);
+    const int top = column.top + int(row) * (kPatchSize + 4);
+    return CRect(column.left, top, column.left + kPatchSize * 2, top + kPatchSize);
 }
 
 void CColourCalcDlg::OnPaint() {
     CPaintDC dc(this);
-    // A patch of each answer's colour beside the results, in the window's right margin.
-    CRect column(388, 68, 388, 68);
-    MapDialogRect(&column);
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].lab.size() != 3) continue;  // the video card's row has no colour
-        const std::vector<double> xyz = LabToXyz(rows[i].lab);
-        const PlotColour colour = XyzDisplayColour({xyz[0], xyz[1], xyz[2]});
-        CBrush brush(RGB(colour.red, colour.green, colour.blue));
+        if (!rows[i].painted) continue;
+        const auto& [red, green, blue] = rows[i].patch;
+        CBrush brush(RGB(red, green, blue));
         CBrush* old = dc.SelectObject(&brush);
-        const int top = column.top + int(i) * (kPatchSize + 4);
-        dc.Rectangle(column.left, top, column.left + kPatchSize * 2, top + kPatchSize);
+        const CRect patch = PatchRect(i);
+        dc.Rectangle(patch.left, patch.top, patch.right, patch.bottom);
         dc.SelectObject(old);
     }
     CDialog::OnPaint();

@@ -18,12 +18,17 @@ public:
     void OnPaint() override;
     const MessageMap& GetMessageMap() const override;
 
+    // Where the patch of the answer in row stands, in client pixels.
+    CRect PatchRect(size_t row) const;
+
     int direction = kDirectionDeviceToPcs;
     std::vector<CalculatorRow> rows;
 
 private:
     void OnDirection();
     void OnCalculate();
+    // Drops the answers shown, their lines and their patches.
+    void ClearAnswers();
 
     ColourEvaluator evaluator_;
     VideoCardCurves videoCard_;
