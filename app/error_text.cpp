@@ -12,33 +12,6 @@ std::string SystemErrorText(int systemError) {
 
 }  // namespace
 
-std::string StatusMeaning(iccStatus status) {
-    switch (status.code()) {
-        case kStatusOk.code():
-            return {};
-        case kStatusFailed.code():
-            return "the operation failed";
-        case kStatusNoMemory.code():
-            return "there is not enough memory";
-        case kStatusNotSupported.code():
-            return "the content is not supported";
-        case kStatusFileError.code():
-            return "the file cannot be opened, created or written";
-        case kStatusBoundToFile.code():
-            return "the profile is bound to its file";
-        case kStatusInvalidData.code():
-            return "the data is not valid";
-        case kStatusWrongImageType.code():
-            return "the data is of another type";
-        case kStatusWarnHeader.code():
-            return "the header's size or illuminant is unusual";
-        case kStatusWarnMisaligned.code():
-            return "a tag offset is not a multiple of 4";
-        default:
-            return "status " + std::to_string(status.code());
-    }
-}
-
 std::string OpenFailureCause(const std::string& path, iccStatus status, int systemError) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {

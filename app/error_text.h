@@ -6,9 +6,6 @@
 
 #include "model/status.h"
 
-// The meaning of a status code in a few words ("the data is not valid"); empty for 0.
-std::string StatusMeaning(iccStatus status);
-
 // Why the profile at path did not open: a file that cannot be read (it does not exist, is a
 // folder, may not be read: systemError is the errno of the failed read, 0 when unknown) or a
 // file that is not a profile (with what refused it, when the status names it).

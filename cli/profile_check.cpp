@@ -27,13 +27,7 @@ bool HasProfileExtension(const fs::path& path) {
 }
 
 FileCheck Unreadable(const std::string& path, iccStatus status) {
-    iccFinding finding;
-    finding.code = "profile-unreadable";
-    const iccFindingKind* kind = FindFindingKind(finding.code);
-    finding.severity = kind->severity;
-    finding.clause = kind->clause;
-    finding.message = FormatText(kind->format, StatusText(status).c_str());
-    return {path, {finding}};
+    return {path, {UnreadableFinding(status)}};
 }
 
 std::string TagLabel(const iccFinding& f) {
@@ -56,10 +50,7 @@ FileCheck CheckProfileFile(const std::string& path) {
             if (!outcome.ok()) return Unreadable(path, outcome.status);
             bytes = std::move(embedded);
         }
-        iccProfileRW profile;
-        const iccStatus status = profile.LoadFromMemory(bytes.data(), bytes.size());
-        if (status < 0) return Unreadable(path, status);
-        return {path, Validate(profile, bytes)};
+        return {path, ValidateBytes(bytes)};
     } catch (const std::bad_alloc&) {
         return Unreadable(path, kStatusNoMemory);
     }

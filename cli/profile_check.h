@@ -13,7 +13,8 @@ struct FileCheck {
     std::vector<iccFinding> findings;
 };
 
-// Reads the file and validates it; a file that cannot be read yields one error finding.
+// Reads the file and validates its bytes (a damaged profile as far as they allow); a file
+// that cannot be read yields one error finding.
 FileCheck CheckProfileFile(const std::string& path);
 
 // The files named, and the .icc and .icm files below each folder named (sorted, each once).

@@ -7,48 +7,6 @@
 
 #include "images/image_file.h"
 
-namespace {
-
-struct StatusMeaningEntry {
-    iccStatus status;
-    const char* meaning;
-};
-
-constexpr StatusMeaningEntry kStatusTexts[] = {
-    {kStatusOk, "success"},
-    {kStatusFailed, "the operation failed"},
-    {kStatusNoMemory, "out of memory"},
-    {kStatusNotSupported, "content not supported"},
-    {kStatusFileError, "the file cannot be opened, read or written"},
-    {kStatusBoundToFile, "the profile is bound to a file"},
-    {kStatusInvalidData, "invalid data"},
-    {kStatusWrongImageType, "wrong type signature"},
-    {kStatusWarnHeader, "warning: header size or illuminant"},
-    {kStatusWarnMisaligned, "warning: tag offset not a multiple of 4"},
-    {kStatusImageUnknownFormat, "not a profile or image of a known format"},
-    {kStatusImageNoProfile, "the image carries no profile"},
-    {kStatusImageDamaged, "the image is damaged"},
-    {kStatusImageProfileTooLarge, "the profile is too large for the image"},
-    {kStatusImageReadOnlyFormat, "the image format cannot be written"},
-    {kStatusImageProfileRejected, "the profile does not fit the image"},
-    {kStatusImageTooLarge, "the image is too large"},
-};
-
-}  // namespace
-
-const char* StatusMeaning(iccStatus status) {
-    for (const StatusMeaningEntry& entry : kStatusTexts)
-        if (entry.status.code() == status.code()) return entry.meaning;
-    return "unknown status";
-}
-
-std::string StatusText(iccStatus status) {
-    std::string text =
-        "status " + std::to_string(status.code()) + " (" + StatusMeaning(status) + ")";
-    if (status.reason()) text += ": " + std::string(status.reason());
-    return text;
-}
-
 ProfileFile ReadProfileFile(const std::string& path) {
     ProfileFile file;
     file.path = path;
@@ -84,8 +42,7 @@ ProfileFile ReadProfileFile(const std::string& path) {
 
 std::string ReadFailureText(const ProfileFile& file) {
     if (!file.imageFailure.empty()) return file.path + ": " + file.imageFailure;
-    return file.path + ": cannot read the profile: status " + std::to_string(file.status) + " (" +
-           StatusMeaning(file.status) + ")";
+    return file.path + ": cannot read the profile: " + StatusText(file.status);
 }
 
 bool ForEachProfileFile(const std::vector<std::string>& paths,

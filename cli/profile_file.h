@@ -26,14 +26,7 @@ struct ProfileFile {
 // A profile file, or the profile embedded in an image file.
 ProfileFile ReadProfileFile(const std::string& path);
 
-// What a status means, in a few words ("invalid data").
-const char* StatusMeaning(iccStatus status);
-
-// "status -1001 (invalid data)", followed by ": " and the text of what refused the input when
-// the status carries one.
-std::string StatusText(iccStatus status);
-
-// "PATH: cannot read the profile: status -1001 (invalid data)"; for an image without a usable
+// "PATH: cannot read the profile: " and the status's text; for an image without a usable
 // profile, "PATH: " and why.
 std::string ReadFailureText(const ProfileFile& file);
 

@@ -190,8 +190,9 @@ iccStatus iccProfileBase::OpenFileSource(const std::string& path) {
 }
 
 iccStatus iccProfileBase::OpenMemorySource(const uint8_t* data, uint64_t size) {
-    if (!data || size < kMinimumProfileBlock)
-        return Corrupt("profile: fewer bytes than the 128-byte header and the tag count");
+    if (!data || size < kHeaderSize) return Corrupt("header: the file ends inside the 128 bytes");
+    if (size < kMinimumProfileBlock)
+        return Corrupt("tag table: the file ends before the tag count");
     if (size > uint64_t(INT32_MAX))
         return Corrupt("profile: larger than the 2 GiB a profile's size field can count");
     // The caller's block may lie in the store of the last read (bytes handed out by this

@@ -90,6 +90,8 @@ struct FixedMend {
 constexpr FixedMend kFixedMends[] = {
     {"header-size-mismatch", iccMendKind::Layout, "set the size field to the file's size"},
     {"file-size-unaligned", iccMendKind::Layout, "pad the file to a multiple of 4 bytes"},
+    {"file-bytes-after-profile", iccMendKind::Layout,
+     "drop the bytes after the profile's end, which its size field leaves out"},
     {"file-trailing-bytes", iccMendKind::Layout,
      "drop the bytes after the last tag, which no tag holds"},
     {"tag-padding-nonzero", iccMendKind::Layout, "write zeros between the tags"},

@@ -7,7 +7,10 @@
 // windows show it after their own message. A status is never dropped without a look.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
+#include <string>
 
 class [[nodiscard]] iccStatus {
 public:
@@ -68,3 +71,12 @@ inline constexpr iccStatus kStatusImageTooLarge = -1106;
 constexpr iccStatus Corrupt(const char* reason) {
     return kStatusInvalidData.Because(reason);
 }
+
+// What a status means, in a few words ("the data is not valid"); empty for kStatusOk, and
+// "status N" for a code without a meaning.
+std::string StatusMeaning(iccStatus status);
+// "status -1001 (the data is not valid)", followed by ": " and the text of what refused the
+// input when the status carries one.
+std::string StatusText(iccStatus status);
+// Every status that has a meaning of its own.
+std::span<const iccStatus> KnownStatuses();

@@ -47,13 +47,19 @@ bool ValidDate(const iccDateTime& d) {
 
 void iccValidationChecker::CheckHeader() {
     const iccHeader& h = profile_.header;
-    if (!fileBytes_.empty()) {
+    if (!fileBytes_.empty() && fileBytes_.size() < kMinimumProfileBlock)
+        Report("header-truncated", -1, Ull(fileBytes_.size()));
+    if (fileBytes_.size() >= kMinimumProfileBlock) {
         const uint32_t sizeField = LoadBE32(fileBytes_.data());
-        if (sizeField != fileBytes_.size())
+        if (ProfileLength() < fileBytes_.size())
+            Report("file-bytes-after-profile", -1, Ull(fileBytes_.size() - ProfileLength()),
+                   sizeField);
+        else if (sizeField != fileBytes_.size())
             Report("header-size-mismatch", -1, sizeField, Ull(fileBytes_.size()));
-        if (fileBytes_.size() % 4 != 0 && IsVersion4())
-            Report("file-size-unaligned", -1, Ull(fileBytes_.size()));
+        if (ProfileLength() % 4 != 0 && IsVersion4())
+            Report("file-size-unaligned", -1, Ull(ProfileLength()));
     }
+    if (h.magic != kMagicAcsp) Report("magic-invalid", -1, Quoted(h.magic).c_str());
     bool knownVersion = false;
     for (uint32_t v : kKnownVersions) knownVersion |= (h.version & 0xFFFF0000) == v;
     if (!knownVersion) Report("version-unknown", -1, VersionName(h.version).c_str());
@@ -122,15 +128,28 @@ void iccValidationChecker::CheckProfileId() {
         Report("profile-id-absent", -1);
         return;
     }
+    // The identifier is the digest of the profile, which ends where its size field says.
     uint8_t digest[16];
-    if (ComputeProfileDigest(digest, fileBytes_.data(), fileBytes_.size()) != kStatusOk) return;
+    if (ComputeProfileDigest(digest, fileBytes_.data(), size_t(ProfileLength())) != kStatusOk)
+        return;
     if (std::memcmp(digest, id, kProfileIdSize) != 0)
         Report("profile-id-mismatch", -1, HexId(id).c_str(), HexId(digest).c_str());
 }
 
 // ---- tag table -------------------------------------------------------------------------
 
+void iccValidationChecker::CheckTagCount() {
+    if (fileBytes_.size() < kMinimumProfileBlock) return;
+    const uint32_t count = LoadBE32(fileBytes_.data() + kTagTableOffset);
+    const uint64_t tableEnd = kMinimumProfileBlock + uint64_t(kTagEntrySize) * count;
+    if (tableEnd > fileBytes_.size())
+        Report("tag-count-outside-file", -1, count, Ull(tableEnd), Ull(fileBytes_.size()));
+    else if (count > uint32_t(kMaxTags))
+        Report("tag-count-over-limit", -1, count, int(kMaxTags));
+}
+
 void iccValidationChecker::CheckTagTable() {
+    CheckTagCount();
     const uint64_t tableEnd = kTagTableOffset + 4 + uint64_t(kTagEntrySize) * profile_.tagCount;
     const uint64_t length = fileBytes_.size();
     struct Span {
@@ -169,19 +188,20 @@ void iccValidationChecker::CheckTagTable() {
         }
     }
     if (fileBytes_.empty()) return;
-    // Bytes between tags and after the last one.
+    // Bytes between tags and after the last one, up to the profile's end.
+    const uint64_t profileEnd = ProfileLength();
     std::sort(spans.begin(), spans.end(),
               [](const Span& x, const Span& y) { return x.begin < y.begin; });
-    uint64_t covered = std::min<uint64_t>(tableEnd, fileBytes_.size());
+    uint64_t covered = std::min<uint64_t>(tableEnd, profileEnd);
     for (const Span& s : spans) {
-        if (s.begin > covered && s.begin <= fileBytes_.size()) CheckGap(covered, s.begin);
-        covered = std::max(covered, std::min<uint64_t>(s.end, fileBytes_.size()));
+        if (s.begin > covered && s.begin <= profileEnd) CheckGap(covered, s.begin);
+        covered = std::max(covered, std::min<uint64_t>(s.end, profileEnd));
     }
     const uint64_t padded = (covered + 3) / 4 * 4;
-    if (fileBytes_.size() > padded) {
-        Report("file-trailing-bytes", -1, Ull(fileBytes_.size() - covered), Ull(covered));
-    } else if (fileBytes_.size() > covered) {
-        CheckGap(covered, fileBytes_.size());
+    if (profileEnd > padded) {
+        Report("file-trailing-bytes", -1, Ull(profileEnd - covered), Ull(covered));
+    } else if (profileEnd > covered) {
+        CheckGap(covered, profileEnd);
     }
 }
 
@@ -327,6 +347,25 @@ bool iccValidationChecker::IsVersion4() const {
     return profile_.header.IsVersion4();
 }
 
+uint64_t iccValidationChecker::ProfileLength() const {
+    // A size field shorter than the file ends the profile there when the header, the table
+    // and every tag lie before it: the bytes after it are the file's, not the profile's.
+    if (fileBytes_.size() < kMinimumProfileBlock) return fileBytes_.size();
+    const uint64_t sizeField = LoadBE32(fileBytes_.data());
+    if (sizeField >= fileBytes_.size()) return fileBytes_.size();
+    const uint64_t tableEnd = kMinimumProfileBlock + uint64_t(kTagEntrySize) * profile_.tagCount;
+    if (sizeField < tableEnd) return fileBytes_.size();
+    for (int32_t i = 0; i < profile_.tagCount; ++i) {
+        const iccTagEntry& e = profile_.tags[size_t(i)];
+        if (uint64_t(e.offset) + e.size > sizeField) return fileBytes_.size();
+    }
+    return sizeField;
+}
+
+void iccValidationChecker::ReportDamage(iccStatus refusal) {
+    Report("profile-damaged", -1, StatusText(refusal).c_str());
+}
+
 std::vector<iccFinding> iccValidationChecker::Run() {
     CheckHeader();
     CheckTagTable();
@@ -336,16 +375,37 @@ std::vector<iccFinding> iccValidationChecker::Run() {
     return std::move(findings_);
 }
 
+iccFinding UnreadableFinding(iccStatus status) {
+    iccFinding finding;
+    const iccFindingKind* kind = FindFindingKind("profile-unreadable");
+    finding.severity = kind->severity;
+    finding.code = kind->code;
+    finding.clause = kind->clause;
+    char text[512];
+    std::snprintf(text, sizeof text, kind->format, StatusText(status).c_str());
+    finding.message = text;
+    return finding;
+}
+
 std::vector<iccFinding> Validate(iccProfileRW& profile, std::span<const uint8_t> fileBytes) {
     try {
         iccValidationChecker checker(profile, fileBytes);
         return checker.Run();
     } catch (const std::bad_alloc&) {
-        iccFinding finding;
-        finding.severity = iccSeverity::Error;
-        finding.code = "profile-unreadable";
-        finding.message = "the profile cannot be read: out of memory";
-        finding.clause = FindFindingKind(finding.code)->clause;
-        return {finding};
+        return {UnreadableFinding(kStatusNoMemory)};
+    }
+}
+
+std::vector<iccFinding> ValidateBytes(std::span<const uint8_t> bytes) {
+    try {
+        iccProfileRW profile;
+        iccSalvage salvage;
+        const iccStatus status = profile.SalvageFromMemory(bytes.data(), bytes.size(), salvage);
+        if (status < 0) return {UnreadableFinding(status)};
+        iccValidationChecker checker(profile, bytes);
+        if (salvage.Damaged()) checker.ReportDamage(salvage.refusal);
+        return checker.Run();
+    } catch (const std::bad_alloc&) {
+        return {UnreadableFinding(kStatusNoMemory)};
     }
 }

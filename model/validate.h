@@ -51,5 +51,12 @@ struct iccFinding {
 // in table order, colour sense.
 std::vector<iccFinding> Validate(iccProfileRW& profile, std::span<const uint8_t> fileBytes = {});
 
+// Checks the bytes of a profile file, always: a profile the loader refuses is read as far as
+// its bytes allow and checked all the same, after a finding saying why it was refused; bytes
+// that hold no profile at all give one finding saying why.
+std::vector<iccFinding> ValidateBytes(std::span<const uint8_t> bytes);
+// The finding of bytes that cannot be read at all, with the status's text.
+iccFinding UnreadableFinding(iccStatus status);
+
 // Whether any finding has that severity.
 bool HasSeverity(const std::vector<iccFinding>& findings, iccSeverity severity);

@@ -15,11 +15,15 @@ public:
         : profile_(profile), fileBytes_(fileBytes) {}
 
     std::vector<iccFinding> Run();
+    // Says first that the loader refused the bytes and why; the checks then read what the
+    // salvaging read kept.
+    void ReportDamage(iccStatus refusal);
 
 private:
     void CheckHeader();
     void CheckIlluminant();
     void CheckProfileId();
+    void CheckTagCount();
     void CheckTagTable();
     void CheckGap(uint64_t begin, uint64_t end);
     void CheckDuplicates();
@@ -46,6 +50,9 @@ private:
     void CheckLutChannels();
 
     bool IsVersion4() const;
+    // Where the profile ends in the file's bytes: the file's end, or its size field when the
+    // profile lies complete before further bytes.
+    uint64_t ProfileLength() const;
     bool ReportedShare(int32_t index) const;
     void MarkShared(int32_t index);
 

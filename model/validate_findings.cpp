@@ -11,10 +11,19 @@ using S = iccSeverity;
 constexpr iccFindingKind kKinds[] = {
     // The file as read.
     {"profile-unreadable", S::Error, "ICC.1:2010 7.1", "the profile cannot be read: %s"},
+    {"profile-damaged", S::Error, "ICC.1:2010 7.1",
+     "the profile cannot be opened as it stands (%s); what follows is read from its bytes"},
+    {"header-truncated", S::Error, "ICC.1:2010 7.2",
+     "the file ends at %llu bytes, before the 128-byte header and the tag count"},
+    {"magic-invalid", S::Error, "ICC.1:2010 7.2.9",
+     "the profile file signature is %s instead of 'acsp'"},
     {"header-size-mismatch", S::Error, "ICC.1:2010 7.2.2",
      "the header's size field is %u but the file has %llu bytes"},
     {"file-size-unaligned", S::Warning, "ICC.1:2010 7.2.2",
      "the profile's %llu bytes are not a multiple of 4"},
+    {"file-bytes-after-profile", S::Warning, "ICC.1:2010 7.2.2",
+     "%llu bytes follow the profile's %u bytes, which hold its header, table and every tag; "
+     "they are not part of it"},
     {"file-trailing-bytes", S::Warning, "ICC.1:2010 7.1",
      "%llu bytes follow the end of the last tag at %llu"},
     // Header fields.
@@ -48,6 +57,10 @@ constexpr iccFindingKind kKinds[] = {
     {"header-reserved-nonzero", S::Warning, "ICC.1:2010 7.2.19",
      "%u of the reserved header bytes 100-127 are not zero (first at %u)"},
     // The tag table.
+    {"tag-count-outside-file", S::Error, "ICC.1:2010 7.3.2",
+     "tag count %u needs a table ending at %llu; the file has %llu bytes"},
+    {"tag-count-over-limit", S::Error, "ICC.1:2010 7.3.2",
+     "tag count %u is more than the %d entries read; the entries after them are not checked"},
     {"tag-inside-header", S::Error, "ICC.1:2010 7.3.4",
      "tag data at %u starts inside the header and tag table (%llu bytes)"},
     {"tag-outside-file", S::Error, "ICC.1:2010 7.3.4",

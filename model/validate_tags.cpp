@@ -52,13 +52,6 @@ uint32_t Be32At(std::span<const uint8_t> bytes, uint64_t offset) {
     return v;
 }
 
-// What a decoder refused, with the text it gave.
-std::string RefusalText(iccStatus status) {
-    std::string text = "status " + std::to_string(status.code());
-    if (status.reason()) text += ", " + std::string(status.reason());
-    return text;
-}
-
 template <typename Tag>
 iccStatus DecodeWith(iccProfileRW& profile, int32_t index) {
     Tag tag;
@@ -393,7 +386,7 @@ void iccValidationChecker::CheckDecode(int32_t index, uint32_t type) {
         }
         if (status < 0) {
             const char* name = TypeSignatureName(type);
-            Report("tag-decode-refused", index, name ? name : "tag", RefusalText(status).c_str());
+            Report("tag-decode-refused", index, name ? name : "tag", StatusText(status).c_str());
         }
         return;
     }

@@ -13,15 +13,28 @@ namespace {
 
 TEST(ErrorText, EveryStatusHasItsOwnMeaning) {
     std::set<std::string> seen;
-    for (iccStatus status :
-         {kStatusFailed, kStatusNoMemory, kStatusNotSupported, kStatusFileError, kStatusBoundToFile,
-          kStatusInvalidData, kStatusWrongImageType, kStatusWarnHeader, kStatusWarnMisaligned}) {
+    std::set<int32_t> codes;
+    for (iccStatus status : KnownStatuses()) {
         const std::string meaning = StatusMeaning(status);
         EXPECT_FALSE(meaning.empty()) << status.code();
+        EXPECT_NE(meaning, "status " + std::to_string(status.code()));
         EXPECT_TRUE(seen.insert(meaning).second) << meaning;
+        codes.insert(status.code());
     }
+    // The one table names every status the model and the image readers return.
+    for (iccStatus status :
+         {kStatusFailed, kStatusNoMemory, kStatusNotSupported, kStatusFileError, kStatusBoundToFile,
+          kStatusInvalidData, kStatusWrongImageType, kStatusWarnHeader, kStatusWarnMisaligned,
+          kStatusImageUnknownFormat, kStatusImageNoProfile, kStatusImageDamaged,
+          kStatusImageProfileTooLarge, kStatusImageReadOnlyFormat, kStatusImageProfileRejected,
+          kStatusImageTooLarge})
+        EXPECT_EQ(codes.count(status.code()), 1u) << status.code();
     EXPECT_EQ(StatusMeaning(kStatusOk), "");
     EXPECT_EQ(StatusMeaning(iccStatus(-4242)), "status -4242");
+    EXPECT_EQ(StatusText(iccStatus(-4242)), "status -4242");
+    EXPECT_EQ(StatusText(Corrupt("curve: entries past the end of the tag")),
+              "status -1001 (the data is not valid): curve: entries past the end of the tag");
+    EXPECT_EQ(StatusText(kStatusImageDamaged), "status -1102 (the image is damaged)");
 }
 
 TEST(ErrorText, OpenFailuresTellAMissingFileFromOneThatIsNoProfile) {
@@ -55,9 +68,9 @@ TEST(ErrorText, OpenFailuresTellAMissingFileFromOneThatIsNoProfile) {
 
 TEST(ErrorText, SaveFailuresNameTheStatusAndTheSystemsReason) {
     EXPECT_EQ(SaveFailureCause(kStatusFileError, ENOSPC),
-              "the file cannot be opened, created or written: No space left on device");
+              "the file cannot be opened, read, created or written: No space left on device");
     EXPECT_EQ(SaveFailureCause(kStatusFileError, 0),
-              "the file cannot be opened, created or written");
+              "the file cannot be opened, read, created or written");
     EXPECT_EQ(SaveFailureCause(kStatusFailed.Because("tag table: full"), ENOENT),
               "tag table: full");
 }

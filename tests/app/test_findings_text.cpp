@@ -65,9 +65,9 @@ TEST(FindingsText, TheFileIsReadOnlyWhileTheProfileIsUnchanged) {
     iccProfileRW profile;
     ASSERT_EQ(profile.LoadFromMemory(bytes.data(), bytes.size()).code(), kStatusOk.code());
     const auto asOpened = CheckProfileInMemory(profile, path, false);
-    ASSERT_EQ(asOpened.size(), 2u);  // the size field and the trailing bytes
-    EXPECT_EQ(asOpened[0].code, "header-size-mismatch");
-    EXPECT_EQ(asOpened[1].code, "file-trailing-bytes");
+    // The profile lies complete before them: the bytes after it are the file's.
+    ASSERT_EQ(asOpened.size(), 1u);
+    EXPECT_EQ(asOpened[0].code, "file-bytes-after-profile");
     EXPECT_TRUE(CheckProfileInMemory(profile, path, true).empty());
     std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }

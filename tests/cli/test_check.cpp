@@ -105,6 +105,43 @@ TEST_F(CheckTest, JsonLinesOnePerFileParseBackWithEveryField) {
               std::string::npos);
 }
 
+TEST_F(CheckTest, ARefusedProfileIsCheckedFromItsBytes) {
+    std::vector<uint8_t> cut = CleanProfile();
+    cut.resize(cut.size() - 6);
+    std::vector<uint8_t> magic = CleanProfile();
+    magic[36] = 'X';
+    const std::string cutPath = Write("cut.icc", cut);
+    const std::string magicPath = Write("magic.icc", magic);
+    const CliRun run = RunCli({"check", "--json", cutPath, magicPath});
+    EXPECT_EQ(run.exitCode, kExitErrors);
+    const std::vector<json> lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    const struct {
+        const char* reason;
+        const char* detail;
+    } expected[] = {
+        {"tag table: an entry's data ends past the end of the file", "tag-outside-file"},
+        {"header: magic field is not 'acsp'", "magic-invalid"},
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        const json& findings = lines[i]["findings"];
+        ASSERT_GE(findings.size(), 2u) << lines[i];
+        EXPECT_EQ(findings[0]["code"], "profile-damaged");
+        EXPECT_NE(findings[0]["message"].get<std::string>().find(expected[i].reason),
+                  std::string::npos)
+            << findings[0];
+        bool detail = false;
+        for (const json& f : findings) detail |= f["code"] == expected[i].detail;
+        EXPECT_TRUE(detail) << lines[i];
+    }
+    const CliRun text = RunCli({"check", magicPath});
+    EXPECT_NE(text.out.find(magicPath +
+                            ": error magic-invalid: the profile file signature is 'Xcsp' instead "
+                            "of 'acsp' (ICC.1:2010 7.2.9)\n"),
+              std::string::npos)
+        << text.out;
+}
+
 TEST_F(CheckTest, FoldersAreWalkedRecursivelyForProfilesOnly) {
     const std::string a = Write("top/a.icc", CleanProfile());
     const std::string b = Write("top/deeper/still/b.ICM", ErrorProfile());

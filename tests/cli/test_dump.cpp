@@ -78,8 +78,10 @@ TEST_F(DumpTest, UnreadableFileIsReportedWithItsStatusAndTheOthersStillDumped) {
     EXPECT_EQ(run.exitCode, kExitTrouble);
     EXPECT_NE(run.err.find(missing + ": cannot read the profile: status -100 ("), std::string::npos)
         << run.err;
-    EXPECT_NE(run.err.find(shortFile + ": cannot read the profile: status -1001 (invalid data)"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find(shortFile + ": cannot read the profile: status -1001 (the data is not valid): "
+                                 "header: the file ends inside the 128 bytes"),
+        std::string::npos)
         << run.err;
     EXPECT_NE(run.out.find("File: " + path_), std::string::npos);
 }

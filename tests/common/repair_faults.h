@@ -58,6 +58,8 @@ inline const std::vector<Fault>& Faults() {
          [](FileBytes& b) { PutBE32(b, 0, uint32_t(b.size() - 4)); }},
         {"FileNotPadded", &kVersion4, "file-size-unaligned",
          [](FileBytes& b) { GrowLast(b, 2, 0); }},
+        {"BytesAfterProfile", &kVersion2, "file-bytes-after-profile",
+         [](FileBytes& b) { b.insert(b.end(), 9, 0x0A); }},
         {"TrailingBytes", &kVersion2, "file-trailing-bytes",
          [](FileBytes& b) {
              b.insert(b.end(), 8, 0x55);

@@ -42,9 +42,11 @@ TEST(LoaderRefusals, NameTheStructureAndTheField) {
     };
     std::vector<Case> cases;
     cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 128),
-                     "profile: fewer bytes than the 128-byte header and the tag count"});
+                     "tag table: the file ends before the tag count"});
     std::vector<uint8_t> magic = good;
     magic[36] = 'x';
+    cases.push_back({"cut in the header", std::vector<uint8_t>(good.begin(), good.begin() + 100),
+                     "header: the file ends inside the 128 bytes"});
     cases.push_back({"bad magic", magic, "header: magic field is not 'acsp'"});
     std::vector<uint8_t> count = good;
     PutBE32(count, 128, 1000);
