@@ -123,3 +123,23 @@ Json FixJson(const std::string& path, const std::string& output, bool written,
     result["remaining"] = std::move(left);
     return result;
 }
+
+std::string ConversionText(const std::string& path, const iccConversion& conversion) {
+    std::string text;
+    for (const std::string& line : conversion.refusals) text += path + ": refused: " + line + "\n";
+    if (conversion.Refused()) return text;
+    for (const std::string& line : conversion.changes) text += path + ": change " + line + "\n";
+    return text;
+}
+
+Json ConversionJson(const std::string& path, const std::string& output, bool written,
+                    const iccConversion& conversion) {
+    Json result;
+    result["file"] = path;
+    result["output"] = output;
+    result["toVersion"] = conversion.targetVersion;
+    result["written"] = written;
+    result["changes"] = conversion.Refused() ? Json::array() : Json(conversion.changes);
+    result["refusals"] = Json(conversion.refusals);
+    return result;
+}

@@ -10,6 +10,7 @@
 #include "cli/profile_dump.h"
 #include "images/image_profile.h"
 #include "model/profile_repair.h"
+#include "model/version_convert.h"
 
 struct RewriteSource {
     std::string path;
@@ -49,3 +50,8 @@ std::string FixText(const std::string& path, const std::vector<FixLine>& lines,
                     const std::vector<iccFinding>& remaining);
 Json FixJson(const std::string& path, const std::string& output, bool written,
              const std::vector<FixLine>& lines, const std::vector<iccFinding>& remaining);
+
+// "PATH: change <line>" per change of a conversion, or "PATH: refused: <reason>" per reason.
+std::string ConversionText(const std::string& path, const iccConversion& conversion);
+Json ConversionJson(const std::string& path, const std::string& output, bool written,
+                    const iccConversion& conversion);
