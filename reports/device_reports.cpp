@@ -4,6 +4,7 @@
 
 #include "model/byte_reader.h"
 #include "model/signature_type.h"
+#include "reports/report_flood.h"
 #include "reports/report_format.h"
 
 namespace {
@@ -194,8 +195,17 @@ uint64_t NextStructure(uint64_t start, uint64_t size, uint64_t readUpTo) {
     return std::max(start + size, readUpTo);
 }
 
-// One setting structure; false when it does not fit. Leaves the reader at the next one.
-bool AppendSetting(ByteReader& in, uint32_t k, uint32_t count, std::string& text) {
+// A report of a huge tag would take many times the tag's size: past what the text window
+// shows, the walk stops and counts what is left, so that the texts together hold at most
+// kMostFloodTextBytes and the closing lines.
+constexpr size_t kClosingLinesBytes = 256;
+// The longest text of one value.
+constexpr uint64_t kValueLineBytes = 64;
+
+// One setting structure; false when it does not fit or the text is full. Leaves the reader at
+// the next one.
+bool AppendSetting(ByteReader& in, uint32_t k, uint32_t count, std::string& text, size_t limit) {
+    if (text.size() >= limit) return false;
     const uint64_t start = in.position();
     uint32_t head[3];  // signature, byte count, value count
     if (!ReadWords(in, head)) return false;
@@ -204,7 +214,16 @@ bool AppendSetting(ByteReader& in, uint32_t k, uint32_t count, std::string& text
                        SignatureByte(head[0], 16), SignatureByte(head[0], 8),
                        SignatureByte(head[0], 0));
     text += FormatText("      Bytes of the structure: %u\n", head[1]);
+    // The lines of the values the tag holds, reserved at once: grown line by line, the text's
+    // last doubling alone would take twice what it holds.
+    const uint64_t present = std::min<uint64_t>(head[2], in.remaining() / 4);
+    text.reserve(size_t(
+        std::min<uint64_t>(text.size() + kValueLineBytes * present, limit + kClosingLinesBytes)));
     for (uint32_t l = 0; l < head[2]; ++l) {
+        if (text.size() >= limit) {
+            text += FormatText("      ... %u more values not shown\n", head[2] - l);
+            return false;
+        }
         uint32_t value = 0;
         if (!in.u32(value)) break;
         text +=
@@ -214,7 +233,9 @@ bool AppendSetting(ByteReader& in, uint32_t k, uint32_t count, std::string& text
 }
 
 // One setting combination; false when the walk must stop after it.
-bool AppendCombination(ByteReader& in, uint32_t j, uint32_t count, std::string& text) {
+bool AppendCombination(ByteReader& in, uint32_t j, uint32_t count, std::string& text,
+                       size_t limit) {
+    if (text.size() >= limit) return false;
     const uint64_t start = in.position();
     uint32_t head[2];  // byte size, setting-structure count
     if (!ReadWords(in, head)) return false;
@@ -222,8 +243,9 @@ bool AppendCombination(ByteReader& in, uint32_t j, uint32_t count, std::string& 
     text += FormatText("    Number of setting structures: %u\n", head[1]);
     text += FormatText("    Bytes of the structure: %u\n", head[0]);
     for (uint32_t k = 0; k < head[1]; ++k)
-        if (!AppendSetting(in, k, head[1], text)) break;
-    return head[0] >= 8 && in.seek(NextStructure(start, head[0], in.position()));
+        if (!AppendSetting(in, k, head[1], text, limit)) break;
+    return text.size() < limit && head[0] >= 8 &&
+           in.seek(NextStructure(start, head[0], in.position()));
 }
 
 }  // namespace
@@ -240,7 +262,12 @@ iccStatus DeviceSettingsReport(const uint8_t* bytes, uint32_t size,
         texts.push_back("Platform count = 0\n");
         return kStatusOk;
     }
+    size_t used = 0;
     for (uint32_t i = 0; i < platforms; ++i) {
+        if (used >= kMostFloodTextBytes) {
+            texts.push_back(FormatText("... %u more platforms not shown\n", platforms - i));
+            break;
+        }
         const uint64_t start = in.position();
         uint32_t head[3];  // platform signature, byte size, combination count
         if (!ReadWords(in, head)) break;
@@ -249,7 +276,8 @@ iccStatus DeviceSettingsReport(const uint8_t* bytes, uint32_t size,
         text += FormatText("Bytes of the structure: %u\n", head[1]);
         text += FormatText("Setting combinations: %u\n\n", head[2]);
         for (uint32_t j = 0; j < head[2]; ++j)
-            if (!AppendCombination(in, j, head[2], text)) break;
+            if (!AppendCombination(in, j, head[2], text, kMostFloodTextBytes - used)) break;
+        used += text.size();
         texts.push_back(std::move(text));
         if (head[1] < 12 || !in.seek(NextStructure(start, head[1], in.position()))) break;
     }

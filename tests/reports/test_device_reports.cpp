@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "reports/device_reports.h"
+#include "reports/report_flood.h"
 #include "reports/report_format.h"
 #include "tests/common/lcms.h"
 #include "tests/common/tag_fixtures.h"
@@ -274,6 +275,41 @@ TEST(DeviceSettingsReport, PlatformsCombinationsAndSettings) {
     const std::vector<uint8_t> text = TextTag("devs");
     EXPECT_EQ(DeviceSettingsReport(text.data(), uint32_t(text.size()), none),
               kStatusWrongImageType);
+}
+
+TEST(DeviceSettingsReport, ATagOfManyValuesIsCutShortOfManyTimesItsSize) {
+    // 300,000 values of one setting: listed whole, about 14 bytes of text for each byte.
+    const uint32_t values = 300000;
+    std::vector<uint32_t> words = {1,
+                                   TextToSignature("MSFT"),
+                                   12 + 8 + 12 + 4 * values,
+                                   1,
+                                   8 + 12 + 4 * values,
+                                   1,
+                                   TextToSignature("resl"),
+                                   4 * values,
+                                   values};
+    words.resize(words.size() + values, 300);
+    const std::vector<std::string> texts = TextsOf(DeviceSettingsReport, Words("devs", words));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_LE(texts[0].size(), kMostFloodTextBytes + 100);
+    EXPECT_NE(texts[0].find(" more values not shown\n"), std::string::npos);
+    EXPECT_NE(texts[0].find("      Setting #0 of 300000\n        Setting Value: 300\n"),
+              std::string::npos);
+}
+
+TEST(DeviceSettingsReport, ATagOfManyPlatformsIsCutShortOfManyTimesItsSize) {
+    const uint32_t platforms = 40000;
+    std::vector<uint32_t> words = {platforms};
+    for (uint32_t i = 0; i < platforms; ++i)
+        words.insert(words.end(), {TextToSignature("QQQQ"), 12, 0});
+    const std::vector<std::string> texts = TextsOf(DeviceSettingsReport, Words("devs", words));
+    size_t total = 0;
+    for (const std::string& text : texts) total += text.size();
+    EXPECT_LE(total, kMostFloodTextBytes + 256);
+    ASSERT_LT(texts.size(), platforms);
+    EXPECT_EQ(texts.back(), "... " + std::to_string(platforms - texts.size() + 1) +
+                                " more platforms not shown\n");
 }
 
 TEST(DeviceSettingsReport, BrokenCountsAndSizesEndTheWalk) {
