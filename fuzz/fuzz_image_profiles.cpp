@@ -1,5 +1,6 @@
 // Bytes from outside as an image of any of the read formats.
 #include "fuzz/allocation_bound.h"
+#include "fuzz/image_custom_mutator.h"
 #include "fuzz/image_driver.h"
 
 // The JPEG XL decoder takes a fixed working block of 4 MiB for any stream.
