@@ -4,16 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <new>
 
+#include "images/image_formats.h"
 #include "model/file_replace.h"
 
 namespace {
 
 // Enough for every format's signature, the HEIF brand included.
 constexpr size_t kSignatureBytes = 16;
+// The first part of a JPEG read for its profile; doubled until it holds the whole header.
+constexpr uint64_t kFirstJpegHeaderRead = uint64_t(256) << 10;
 
 ImageOutcome FileFailure(const std::string& path, bool writing, iccStatus cause,
                          ImageFormat format = ImageFormat::Unknown) {
@@ -38,7 +42,34 @@ struct Descriptor {
     }
 };
 
-ImageOutcome ReadImageFile(const std::string& path, std::vector<uint8_t>& bytes) {
+// Reads up to limit bytes (the whole file when it is smaller) into bytes.
+ImageOutcome ReadFilePrefix(const std::string& path, int fd, uint64_t size, uint64_t limit,
+                            std::vector<uint8_t>& bytes) {
+    const uint64_t wanted = std::min(size, limit);
+    try {
+        bytes.resize(size_t(wanted));
+    } catch (const std::bad_alloc&) {
+        ImageOutcome outcome{kStatusNoMemory, ImageFormat::Unknown, {}};
+        outcome.file = path;
+        return outcome;
+    }
+    uint64_t done = 0;
+    while (done < wanted) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, size_t(wanted - done), off_t(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return FileFailure(path, false, ReadErrorFor(errno));
+        // A file that shrank while it was read ends early: read what it is now.
+        if (got == 0) break;
+        done += uint64_t(got);
+    }
+    bytes.resize(size_t(done));
+    return ImageOutcome{kStatusOk, DetectImageFormat(bytes), {}};
+}
+
+// The file's bytes: all of them, or with headerOnly the part a profile is read from where
+// the format says how much that is (a JPEG's segments before its first scan).
+ImageOutcome ReadImageFile(const std::string& path, std::vector<uint8_t>& bytes,
+                           bool headerOnly = false) {
     // Not blocking: a pipe or device named by mistake is refused instead of waited on.
     Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     struct stat status {};
@@ -56,26 +87,18 @@ ImageOutcome ReadImageFile(const std::string& path, std::vector<uint8_t>& bytes)
         outcome.file = path;
         return outcome;
     }
-    try {
-        bytes.resize(size_t(size));
-    } catch (const std::bad_alloc&) {
-        ImageOutcome outcome{kStatusNoMemory, ImageFormat::Unknown, {}};
-        outcome.file = path;
-        return outcome;
-    }
-    uint64_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(file.fd, bytes.data() + done, size_t(size - done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            // A file that shrank while it was read ends early: read what it is now.
-            if (got == 0) break;
-            return FileFailure(path, false, ReadErrorFor(errno));
+    if (!headerOnly) return ReadFilePrefix(path, file.fd, size, size, bytes);
+    for (uint64_t limit = kFirstJpegHeaderRead;; limit *= 2) {
+        ImageOutcome read = ReadFilePrefix(path, file.fd, size, limit, bytes);
+        if (!read.ok() || read.format != ImageFormat::Jpeg || bytes.size() < limit ||
+            image_formats::JpegHeaderComplete(bytes)) {
+            // Other formats are read whole.
+            if (read.ok() && read.format != ImageFormat::Jpeg && bytes.size() < size) {
+                return ReadFilePrefix(path, file.fd, size, size, bytes);
+            }
+            return read;
         }
-        done += uint64_t(got);
     }
-    bytes.resize(size_t(done));
-    return ImageOutcome{kStatusOk, DetectImageFormat(bytes), {}};
 }
 
 // A failure of the bytes in memory concerns the image they were read from.
@@ -112,7 +135,7 @@ ImageOutcome ExtractProfileFromFile(const std::string& path, std::vector<uint8_t
                                     const ImageLimits& limits) {
     profile.clear();
     std::vector<uint8_t> bytes;
-    ImageOutcome read = ReadImageFile(path, bytes);
+    ImageOutcome read = ReadImageFile(path, bytes, true);
     if (!read.ok()) return read;
     return OfImage(ExtractProfile(bytes, profile, limits), path);
 }

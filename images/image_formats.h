@@ -18,6 +18,9 @@ using Bytes = std::span<const uint8_t>;
 ImageOutcome ExtractJpeg(Bytes image, std::vector<uint8_t>& profile, const ImageLimits& limits);
 ImageOutcome EmbedJpeg(Bytes image, Bytes profile, std::vector<uint8_t>& out,
                        const ImageLimits& limits);
+// True when prefix, the start of a JPEG file, holds every segment before the first scan: all
+// ExtractJpeg reads.
+bool JpegHeaderComplete(Bytes prefix);
 
 ImageOutcome ExtractPng(Bytes image, std::vector<uint8_t>& profile, const ImageLimits& limits);
 ImageOutcome EmbedPng(Bytes image, Bytes profile, std::vector<uint8_t>& out,

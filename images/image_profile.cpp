@@ -106,8 +106,13 @@ ImageOutcome CheckProfileToEmbed(ImageFormat format, Bytes profile, const ImageL
 // What dump would refuse: a size field other than the bytes, or a tag table the model
 // cannot read.
 ImageOutcome CheckExtracted(ImageFormat format, Bytes profile) {
+    if (profile.size() < kProfileHeaderBytes) {
+        return Outcome(format, kStatusImageDamaged,
+                       "its embedded profile has " + std::to_string(profile.size()) +
+                           " bytes, fewer than a profile's header");
+    }
     const uint32_t declared = HeaderField(profile, kProfileSizeField);
-    if (profile.size() < kProfileHeaderBytes || declared != profile.size()) {
+    if (declared != profile.size()) {
         return Outcome(format, kStatusImageDamaged,
                        "its embedded profile has " + std::to_string(profile.size()) +
                            " bytes but its header declares " + std::to_string(declared));

@@ -477,6 +477,11 @@ ImageOutcome ExtractJpeg(Bytes image, std::vector<uint8_t>& profile, const Image
     return Outcome(ImageFormat::Jpeg, kStatusOk);
 }
 
+bool JpegHeaderComplete(Bytes prefix) {
+    JpegHeader header;
+    return ReadHeader(prefix, header).ok();
+}
+
 ImageOutcome EmbedJpeg(Bytes image, Bytes profile, std::vector<uint8_t>& out,
                        const ImageLimits& limits) {
     if (profile.size() > kIccPiece * kMaxIccPieces) {

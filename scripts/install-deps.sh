@@ -43,6 +43,8 @@ test_packages=(
     file
     fonts-noto-mono
     lintian
+    libimage-exiftool-perl
+    exiv2
 )
 
 case "${1:-test}" in

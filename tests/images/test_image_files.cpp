@@ -127,6 +127,35 @@ TEST_F(ImageFiles, FailuresNameTheFileAndTheSystemsCause) {
     EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
 
+// The profile of a JPEG lies before its scans, and only that part of the file is read: a file
+// of 1.5 GiB (sparse, so that it costs no disk) is read in a few megabytes, a header larger
+// than the first read is read in full.
+TEST_F(ImageFiles, ExtractReadsAJpegsHeaderOnly) {
+    std::vector<uint8_t> large = rgb;
+    large.resize(3 << 20, 0);
+    PutBE32(large, 0, uint32_t(large.size()));
+    std::vector<uint8_t> bytes;
+    ImageOutcome embedded = EmbedProfile(MakeJpeg(TestPixels(64, 64, 3), {}), large, bytes);
+    ASSERT_EQ(embedded.status, kStatusOk) << ImageOutcomeText(embedded);
+    const std::string huge = folder + "/huge.jpg";
+    WriteFileBytes(huge, bytes);
+    std::filesystem::resize_file(huge, uint64_t(3) << 29);
+    const std::string said =
+        InChild([] {},
+                [&] {
+                    std::vector<uint8_t> profile;
+                    const ImageOutcome outcome = ExtractProfileFromFile(huge, profile);
+                    rusage usage{};
+                    ::getrusage(RUSAGE_SELF, &usage);
+                    const bool same = profile == large;
+                    return Said(outcome) + (same ? " same" : " other") +
+                           (usage.ru_maxrss < 64 * 1024
+                                ? " small"
+                                : " large: " + std::to_string(usage.ru_maxrss) + " KiB");
+                });
+    EXPECT_EQ(said, "The JPEG image was read. same small");
+}
+
 TEST_F(ImageFiles, EveryMessageReadsRight) {
     const ImageFormat formats[] = {ImageFormat::Unknown, ImageFormat::Jpeg,  ImageFormat::Png,
                                    ImageFormat::Tiff,    ImageFormat::WebP,  ImageFormat::Heif,

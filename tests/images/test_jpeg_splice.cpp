@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,43 @@ TEST_F(JpegSplice, StripLeavesEverythingButTheProfile) {
     outcome = RemoveProfile(copy, again);
     ASSERT_EQ(outcome.status, kStatusOk) << ImageOutcomeText(outcome);
     EXPECT_EQ(again, copy);
+}
+
+// The profile as the metadata tools read it back from a file; empty when the tool is not
+// installed or finds none.
+ByteVector ReadBackBy(const std::string& tool, const ByteVector& jpeg) {
+    const std::string folder = MakeTempDir("prisolt-jpeg-tools");
+    const std::string file = folder + "/copy.jpg", out = folder + "/copy.icc";
+    WriteFileBytes(file, jpeg);
+    const std::string command =
+        tool == "exiftool" ? "exiftool -b -ICC_Profile '" + file + "' > '" + out + "' 2>/dev/null"
+                           : "exiv2 -q -eC -l '" + folder + "' '" + file + "' 2>/dev/null";
+    ByteVector profile;
+    if (std::system(command.c_str()) == 0 && std::filesystem::exists(out)) {
+        profile = ReadFileBytes(out);
+    }
+    std::filesystem::remove_all(folder);
+    return profile;
+}
+
+bool Installed(const std::string& tool) {
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST_F(JpegSplice, TheMetadataToolsReadBackTheProfileWritten) {
+    const ByteVector source = MakeJpegWith(NoisyPixels(2400, 1600, 3, 7), rgb, {true, false, 90});
+    ByteVector copy, stripped;
+    ASSERT_EQ(EmbedProfile(source, otherRgb, copy).status, kStatusOk);
+    ASSERT_EQ(RemoveProfile(source, stripped).status, kStatusOk);
+    bool any = false;
+    for (const std::string tool : {"exiftool", "exiv2"}) {
+        if (!Installed(tool)) continue;
+        SCOPED_TRACE(tool);
+        any = true;
+        EXPECT_EQ(ReadBackBy(tool, copy), otherRgb);
+        EXPECT_TRUE(ReadBackBy(tool, stripped).empty());
+    }
+    if (!any) GTEST_SKIP() << "neither exiftool nor exiv2 is installed (scripts/install-deps.sh)";
 }
 
 // ---- MPF: images after the end-of-image marker, indexed by offsets ----
