@@ -77,6 +77,26 @@ TEST_F(CliImages, StripWritesACopyWithoutTheProfileAndKeepsTheRest) {
     EXPECT_EQ(original.size() - copy.size(), rgb_.size() + 18 * ((rgb_.size() + 65518) / 65519));
 }
 
+TEST_F(CliImages, EmbedSaysWhichColourChunksItDropped) {
+    std::vector<uint8_t> png = MakePng(TestPixels(16, 16, 3), {});
+    const std::vector<uint8_t> gama = PngChunk("gAMA", std::vector<uint8_t>{0, 0, 0xB1, 0x8F});
+    png.insert(png.begin() + 33, gama.begin(), gama.end());  // after the signature and IHDR
+    const std::string image = Write("gamma.png", png);
+    const std::string out = dir_ + "/tagged.png";
+    const std::string note =
+        "the gAMA chunk of the old colour space was dropped, as the new profile describes the "
+        "colours";
+    const CliRun run = RunCli({"embed", rgbPath_, image, "-o", out});
+    EXPECT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(run.out, "prisolt-cli: " + out + ": " + note + ".\n");
+    const CliRun json = RunCli({"embed", "--json", rgbPath_, image, "-o", out});
+    EXPECT_EQ(json.exitCode, kExitOk) << json.err;
+    EXPECT_NE(json.out.find("\"note\":\"" + note + "\""), std::string::npos) << json.out;
+    const CliRun quiet = RunCli({"embed", rgbPath_, out, "-o", out});
+    EXPECT_EQ(quiet.exitCode, kExitOk) << quiet.err;
+    EXPECT_EQ(quiet.out, "");
+}
+
 TEST_F(CliImages, JsonSaysWhatWasWrittenOrWhy) {
     const std::string image = Write("a.webp", MakeWebP(TestPixels(8, 8, 3), rgb_));
     const std::string bare = Write("bare.webp", MakeWebP(TestPixels(8, 8, 3), {}));

@@ -259,7 +259,8 @@ ByteVector PngChunk(const std::string& type, ByteSpan data) {
     out.insert(out.end(), type.begin(), type.end());
     out.insert(out.end(), data.begin(), data.end());
     uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type.data()), 4);
-    crc = crc32(crc, data.data(), uInt(data.size()));
+    // A null buffer would ask zlib for its initial value instead.
+    if (!data.empty()) crc = crc32(crc, data.data(), uInt(data.size()));
     AppendBE32(out, uint32_t(crc));
     return out;
 }
