@@ -26,11 +26,12 @@ int RunDiff(const DiffOptions& options) {
     }
     if (!readable) return kExitTrouble;
     const ProfileDiff diff = DiffProfiles(*a.profile, *b.profile);
-    if (diff.Empty()) return kExitOk;
+    // JSON always gives its object, with "same" telling identical profiles apart.
+    if (diff.Empty() && !options.json) return kExitOk;
     const std::string text = options.json ? JsonText(DiffJson(diff, options.a, options.b)) + "\n"
                                           : DiffText(diff, options.a, options.b);
     std::fwrite(text.data(), 1, text.size(), stdout);
-    return kExitDiffer;
+    return diff.Empty() ? kExitOk : kExitDiffer;
 }
 
 void SetUpDiff(CLI::App& sub, int& exitCode) {
@@ -39,7 +40,8 @@ void SetUpDiff(CLI::App& sub, int& exitCode) {
     sub.add_option("B", options->b, "The second profile")->required();
     sub.add_flag("--json", options->json, "The differences as one JSON object");
     sub.footer(
-        "Exit codes: 0 the profiles are the same (nothing is printed); 1 they differ; 2 a "
+        "Exit codes: 0 the profiles are the same (nothing is printed, or with --json an object "
+        "whose \"same\" is true); 1 they differ; 2 a "
         "file cannot be read; 64 wrong command line.");
     sub.callback([options, &exitCode] { exitCode = RunDiff(*options); });
 }

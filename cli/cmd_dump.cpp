@@ -17,17 +17,26 @@ struct DumpOptions {
 
 int RunDump(const DumpOptions& options) {
     bool first = true;
-    const bool allRead = ForEachProfileFile(options.files, [&](const std::string& path,
-                                                               ProfileFile& file) {
-        if (options.json) {
-            std::printf("%s\n", JsonText(DumpJson(*file.profile, path, file.fileLength)).c_str());
-        } else {
-            if (!first) std::printf("\n");
-            const std::string text = DumpText(*file.profile, path, file.fileLength);
-            std::fwrite(text.data(), 1, text.size(), stdout);
-        }
-        first = false;
-    });
+    // In JSON every file named has its object, an unreadable one an error object.
+    const auto failed = [&](const ProfileFile& file) {
+        if (!options.json) return;
+        std::printf("%s\n",
+                    JsonText(DumpErrorJson(file.path, file.status, ReadFailureText(file))).c_str());
+    };
+    const bool allRead = ForEachProfileFile(
+        options.files,
+        [&](const std::string& path, ProfileFile& file) {
+            if (options.json) {
+                std::printf("%s\n",
+                            JsonText(DumpJson(*file.profile, path, file.fileLength)).c_str());
+            } else {
+                if (!first) std::printf("\n");
+                const std::string text = DumpText(*file.profile, path, file.fileLength);
+                std::fwrite(text.data(), 1, text.size(), stdout);
+            }
+            first = false;
+        },
+        failed);
     return allRead ? kExitOk : kExitTrouble;
 }
 

@@ -30,8 +30,8 @@ Json RoundTripJson(const RoundTripReport& report, const std::string& path) {
         Json t;
         t["intent"] = trip.intent;
         t["name"] = IntentName(trip.intent);
-        t["device_pcs_device"] = FiguresJson(trip.deviceToPcsToDevice);
-        t["pcs_device_pcs"] = FiguresJson(trip.pcsToDeviceToPcs);
+        t["devicePcsDevice"] = FiguresJson(trip.deviceToPcsToDevice);
+        t["pcsDevicePcs"] = FiguresJson(trip.pcsToDeviceToPcs);
         intents.push_back(std::move(t));
     }
     j["intents"] = std::move(intents);

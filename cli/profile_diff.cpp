@@ -380,6 +380,7 @@ std::string DiffText(const ProfileDiff& diff, const std::string& pathA, const st
 
 Json DiffJson(const ProfileDiff& diff, const std::string& pathA, const std::string& pathB) {
     Json out;
+    out["schema"] = kDiffSchema;
     out["a"] = pathA;
     out["b"] = pathB;
     out["same"] = diff.Empty();

@@ -36,4 +36,6 @@ struct ProfileDiff {
 ProfileDiff DiffProfiles(iccProfileRW& a, iccProfileRW& b);
 
 std::string DiffText(const ProfileDiff& diff, const std::string& pathA, const std::string& pathB);
+// The value of the "schema" field of the diff's object (docs/json-schema/prisolt-diff-1.json).
+inline constexpr const char* kDiffSchema = "prisolt-diff/1";
 Json DiffJson(const ProfileDiff& diff, const std::string& pathA, const std::string& pathB);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/profile_file.h"
+#include "cli/tag_json.h"
 #include "cli/tag_texts.h"
 #include "model/md5.h"
 #include "model/signature_names.h"
@@ -118,7 +119,7 @@ Json HeaderJson(const iccHeader& h) {
     header["flags"] = {{"value", h.flags}, {"bits", FlagBitTexts(h.flags)}};
     header["manufacturer"] = SignatureToText(h.manufacturer);
     header["model"] = SignatureToText(h.model);
-    header["attributes"] = {{"value", FormatText("0x%08x%08x", h.attributes[0], h.attributes[1])},
+    header["attributes"] = {{"value", (uint64_t(h.attributes[0]) << 32) | h.attributes[1]},
                             {"bits", AttributeBitTexts(h.attributes[0], h.attributes[1])}};
     const char* intent = IntentName(h.renderingIntent);
     header["renderingIntent"] = {{"value", h.renderingIntent},
@@ -179,6 +180,7 @@ std::string DumpText(iccProfileRW& profile, const std::string& path, uint64_t fi
 
 Json DumpJson(iccProfileRW& profile, const std::string& path, uint64_t fileLength) {
     Json dump;
+    dump["schema"] = kDumpSchema;
     dump["file"] = path;
     dump["fileLength"] = fileLength;
     dump["header"] = HeaderJson(profile.header);
@@ -199,11 +201,19 @@ Json DumpJson(iccProfileRW& profile, const std::string& path, uint64_t fileLengt
             tag["status"] = text.status.code();
             if (text.status.reason()) tag["refusal"] = text.status.reason();
         }
+        tag["value"] = text.decoded ? TagValueJson(profile, owner >= 0 ? owner : i) : Json(nullptr);
         tag["text"] = text.text;
         tags.push_back(std::move(tag));
     }
     dump["tags"] = std::move(tags);
     return dump;
+}
+
+Json DumpErrorJson(const std::string& path, iccStatus status, const std::string& message) {
+    Json error = {{"status", status.code()}, {"meaning", StatusMeaning(status)}};
+    error["reason"] = status.reason() ? Json(status.reason()) : Json(nullptr);
+    error["message"] = message;
+    return {{"schema", kDumpSchema}, {"file", path}, {"error", std::move(error)}};
 }
 
 std::string JsonText(const Json& value, int indent) {

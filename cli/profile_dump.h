@@ -32,7 +32,12 @@ std::string TagTableText(iccProfileRW& profile);
 std::string TagsText(iccProfileRW& profile);
 
 std::string DumpText(iccProfileRW& profile, const std::string& path, uint64_t fileLength);
+// The value of the "schema" field of every object the dump writes: the name and version of
+// docs/json-schema/prisolt-dump-1.json.
+inline constexpr const char* kDumpSchema = "prisolt-dump/1";
 Json DumpJson(iccProfileRW& profile, const std::string& path, uint64_t fileLength);
+// The object of a file the dump cannot read: its path and why.
+Json DumpErrorJson(const std::string& path, iccStatus status, const std::string& message);
 
 // One line of JSON; bytes of a text that are not UTF-8 become U+FFFD instead of failing.
 std::string JsonText(const Json& value, int indent = -1);

@@ -46,12 +46,14 @@ std::string ReadFailureText(const ProfileFile& file) {
 }
 
 bool ForEachProfileFile(const std::vector<std::string>& paths,
-                        const std::function<void(const std::string&, ProfileFile&)>& use) {
+                        const std::function<void(const std::string&, ProfileFile&)>& use,
+                        const std::function<void(const ProfileFile&)>& failed) {
     bool allRead = true;
     for (const std::string& path : paths) {
         ProfileFile file = ReadProfileFile(path);
         if (file.status < 0) {
             std::fprintf(stderr, "prisolt-cli: %s\n", ReadFailureText(file).c_str());
+            if (failed) failed(file);
             allRead = false;
             continue;
         }

@@ -31,6 +31,7 @@ ProfileFile ReadProfileFile(const std::string& path);
 std::string ReadFailureText(const ProfileFile& file);
 
 // Reads each path in turn and calls use with the ones that read; the failure line of each
-// that does not goes to stderr. False when any did not read.
+// that does not goes to stderr, and to failed when given. False when any did not read.
 bool ForEachProfileFile(const std::vector<std::string>& paths,
-                        const std::function<void(const std::string&, ProfileFile&)>& use);
+                        const std::function<void(const std::string&, ProfileFile&)>& use,
+                        const std::function<void(const ProfileFile&)>& failed = {});

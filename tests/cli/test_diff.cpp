@@ -41,13 +41,19 @@ protected:
 TEST_F(DiffTest, AProfileAgainstItselfPrintsNothingAndExitsZero) {
     const std::string a = Write("a.icc", BuildShapedProfile(kDisplay, CleanTags(kDisplay)));
     for (const std::string& path : {a, CorpusProfiles().front(), CorpusProfiles().back()}) {
-        for (bool json : {false, true}) {
-            const CliRun run =
-                json ? RunCli({"diff", "--json", path, path}) : RunCli({"diff", path, path});
-            EXPECT_EQ(run.exitCode, kExitOk) << path;
-            EXPECT_EQ(run.out, "");
-            EXPECT_EQ(run.err, "");
-        }
+        const CliRun run = RunCli({"diff", path, path});
+        EXPECT_EQ(run.exitCode, kExitOk) << path;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "");
+        // In JSON the same two profiles give the object that says so.
+        const CliRun js = RunCli({"diff", "--json", path, path});
+        EXPECT_EQ(js.exitCode, kExitOk) << path;
+        EXPECT_EQ(js.err, "");
+        const json same = json::parse(js.out);
+        EXPECT_EQ(same["same"], true);
+        EXPECT_EQ(same["a"], path);
+        EXPECT_TRUE(same["header"].empty());
+        EXPECT_TRUE(same["tags"].empty());
     }
 }
 

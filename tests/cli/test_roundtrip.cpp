@@ -40,9 +40,9 @@ TEST_F(RoundTripCliTest, JsonParsesBackWithEveryIntent) {
     ASSERT_EQ(j["intents"].size(), 4u);
     const nlohmann::json& relative = j["intents"][1];
     EXPECT_EQ(relative["name"], "Media-Relative Colorimetric");
-    EXPECT_EQ(relative["device_pcs_device"]["points"], 1331);
-    EXPECT_LT(relative["device_pcs_device"]["max"].get<double>(), 0.01);
-    EXPECT_EQ(relative["device_pcs_device"]["worst"].size(), 3u);
+    EXPECT_EQ(relative["devicePcsDevice"]["points"], 1331);
+    EXPECT_LT(relative["devicePcsDevice"]["max"].get<double>(), 0.01);
+    EXPECT_EQ(relative["devicePcsDevice"]["worst"].size(), 3u);
 }
 
 TEST_F(RoundTripCliTest, UnreadableAndUnevaluableFilesFailWithTheirReason) {

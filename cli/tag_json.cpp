@@ -1,0 +1,354 @@
+#include "cli/tag_json.h"
+
+#include <array>
+#include <cstdio>
+#include <new>
+
+#include "model/byte_reader.h"
+#include "model/chromaticity_type.h"
+#include "model/cicp_type.h"
+#include "model/colorant_types.h"
+#include "model/curve.h"
+#include "model/curve_type.h"
+#include "model/description_text.h"
+#include "model/dict_type.h"
+#include "model/lut_type.h"
+#include "model/mlut_type.h"
+#include "model/multi_localized_type.h"
+#include "model/number_array_types.h"
+#include "model/parametric_curve_type.h"
+#include "model/signature_type.h"
+#include "model/tag_type_registry.h"
+#include "model/text_type.h"
+#include "model/vcgt_type.h"
+#include "model/xyz_type.h"
+
+namespace {
+
+constexpr uint16_t kByteOrderMark = 0xFEFF;
+constexpr uint16_t kSwappedByteOrderMark = 0xFFFE;
+// Type, reserved, then six 16-bit fields: year, month, day, hours, minutes, seconds.
+constexpr uint64_t kDateTimeFieldsOffset = 8;
+
+// UTF-16 text without the NULs that end it and without a byte-order mark.
+std::string Utf16Text(const std::vector<uint16_t>& units) {
+    size_t begin = 0, end = units.size();
+    while (end > 0 && units[end - 1] == 0) --end;
+    while (begin < end && (units[begin] == kByteOrderMark || units[begin] == kSwappedByteOrderMark))
+        ++begin;
+    return Utf16ToUtf8(units.data() + begin, end - begin);
+}
+
+// A language or country code as its two letters, or null when they are not letters.
+Json CodeJson(uint16_t code) {
+    const int a = code >> 8, b = code & 0xFF;
+    if (code == 0) return nullptr;
+    if (a < 0x20 || a > 0x7E || b < 0x20 || b > 0x7E) return code;
+    return std::string{char(a), char(b)};
+}
+
+template <class Tag>
+bool Load(Tag& tag, iccProfileRW& profile, int32_t index) {
+    return tag.LoadFromProfile(index, profile) >= 0;
+}
+
+Json CurveJson(const iccCurve& curve) {
+    if (curve.curve) {
+        const iccCurveType& c = *curve.curve;
+        if (c.entryCount == 0) return {{"kind", "identity"}};
+        if (c.entryCount == 1) return {{"kind", "gamma"}, {"gamma", c.gamma}};
+        Json out = {{"kind", "table"}, {"entryCount", c.entryCount}, {"entries", c.entries}};
+        const GammaEstimate estimate = EstimateGamma(c);
+        out["estimatedGamma"] = estimate.valid ? Json(estimate.gamma) : Json(nullptr);
+        return out;
+    }
+    if (curve.parametricCurve) {
+        const iccParametricCurveType& p = *curve.parametricCurve;
+        return {
+            {"kind", "parametric"}, {"functionType", p.functionType}, {"parameters", p.parameters}};
+    }
+    return nullptr;
+}
+
+Json Text(iccProfileRW& profile, int32_t index) {
+    iccTextType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    const char* text = tag.GetText();
+    return {{"text", text ? text : ""}};
+}
+
+Json TextDescription(iccProfileRW& profile, int32_t index) {
+    iccTextDescriptionType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    const std::string unicode = Utf16Text(tag.unicodeText);
+    return {{"ascii", tag.AsciiText()},
+            {"unicode", unicode.empty() ? Json(nullptr) : Json(unicode)},
+            {"unicodeLanguage", tag.unicodeLanguage},
+            {"scriptCodeCode", tag.scriptCodeCode},
+            {"scriptCodeCount", tag.scriptCodeCount}};
+}
+
+Json MultiLocalized(iccProfileRW& profile, int32_t index) {
+    iccMultiLocalizedUnicodeType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    Json records = Json::array();
+    for (size_t i = 0; i < tag.records.size() && i < tag.strings.size(); ++i)
+        records.push_back({{"language", CodeJson(tag.records[i].language)},
+                           {"country", CodeJson(tag.records[i].country)},
+                           {"text", Utf16Text(tag.strings[i])}});
+    return {{"records", std::move(records)}};
+}
+
+Json Xyz(iccProfileRW& profile, int32_t index) {
+    iccXYZType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    return {{"X", tag.X}, {"Y", tag.Y}, {"Z", tag.Z}};
+}
+
+Json S15Fixed16Array(iccProfileRW& profile, int32_t index) {
+    iccS15Fixed16ArrayType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    return {{"values", tag.GetValuesAsDoubles()}};
+}
+
+Json Curve(iccProfileRW& profile, int32_t index) {
+    iccCurve curve;
+    if (curve.LoadFromProfileBySignature(profile.tags[size_t(index)].signature, profile) < 0)
+        return nullptr;
+    return CurveJson(curve);
+}
+
+template <class Table>
+Json Lut(iccProfileRW& profile, int32_t index) {
+    Table lut;
+    if (!Load(lut, profile, index)) return nullptr;
+    std::array<double, kLutMatrixSize> m{};
+    lut.GetMatrixValues(m);
+    return {{"inputChannels", lut.inputChannels},
+            {"outputChannels", lut.outputChannels},
+            {"inputEntries", lut.inputEntries},
+            {"outputEntries", lut.outputEntries},
+            {"gridPoints", lut.gridPoints},
+            {"matrix", Json::array({{m[0], m[1], m[2]}, {m[3], m[4], m[5]}, {m[6], m[7], m[8]}})}};
+}
+
+Json CurveSetJson(bool present, const std::vector<iccCurve>& curves) {
+    if (!present) return nullptr;
+    Json set = Json::array();
+    for (const iccCurve& curve : curves) set.push_back(CurveJson(curve));
+    return set;
+}
+
+Json Mlut(iccProfileRW& profile, int32_t index) {
+    iccMlutType mlut;
+    if (!Load(mlut, profile, index)) return nullptr;
+    Json out = {{"inputChannels", mlut.inputChannels}, {"outputChannels", mlut.outputChannels}};
+    out["bCurves"] = CurveSetJson(mlut.HasBCurves(), mlut.bCurves);
+    if (mlut.matrix.size() == kMlutMatrixValues) {
+        const auto v = [&](size_t k) { return S15Fixed16ToDouble(mlut.matrix[k]); };
+        out["matrix"] = {
+            {"rows", Json::array({{v(0), v(1), v(2)}, {v(3), v(4), v(5)}, {v(6), v(7), v(8)}})},
+            {"offsets", {v(9), v(10), v(11)}}};
+    } else {
+        out["matrix"] = nullptr;
+    }
+    out["mCurves"] = CurveSetJson(mlut.HasMCurves(), mlut.mCurves);
+    if (mlut.clut) {
+        Json grid = Json::array();
+        for (uint32_t i = 0; i < mlut.clut->inputChannels; ++i)
+            grid.push_back(mlut.clut->GetGridPoints(i));
+        out["clut"] = {{"gridPoints", std::move(grid)},
+                       {"outputs", mlut.clut->outputChannels},
+                       {"precision", mlut.clut->GetPrecision()},
+                       {"nodes", mlut.clut->NodeCount()}};
+    } else {
+        out["clut"] = nullptr;
+    }
+    out["aCurves"] = CurveSetJson(mlut.HasACurves(), mlut.aCurves);
+    return out;
+}
+
+Json Signature(iccProfileRW& profile, int32_t index) {
+    iccSignatureType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    const char* meaning = SignatureMeaning(profile.tags[size_t(index)].signature, tag.signature);
+    return {{"signature", SignatureToText(tag.signature)},
+            {"value", tag.signature},
+            {"meaning", meaning ? Json(meaning) : Json(nullptr)}};
+}
+
+Json Chromaticity(iccProfileRW& profile, int32_t index) {
+    iccChromaticityType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    Json points = Json::array();
+    for (const ChromaticityPoint& p : tag.points)
+        points.push_back({U16Fixed16ToDouble(p.x), U16Fixed16ToDouble(p.y)});
+    return {{"colorant", tag.colorant}, {"points", std::move(points)}};
+}
+
+Json Cicp(iccProfileRW& profile, int32_t index) {
+    iccCicpType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    return {{"colourPrimaries", tag.colourPrimaries},
+            {"transferCharacteristics", tag.transferCharacteristics},
+            {"matrixCoefficients", tag.matrixCoefficients},
+            {"videoFullRangeFlag", tag.videoFullRangeFlag}};
+}
+
+Json NumberArray(iccProfileRW& profile, int32_t index) {
+    iccNumberArrayType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    if (tag.typeSignature == kTypeU16Fixed16Array) {
+        Json values = Json::array();
+        for (uint64_t v : tag.values) values.push_back(U16Fixed16ToDouble(uint32_t(v)));
+        return {{"values", std::move(values)}};
+    }
+    return {{"values", tag.values}};
+}
+
+Json ColorantOrder(iccProfileRW& profile, int32_t index) {
+    iccColorantOrderType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    return {{"order", tag.order}};
+}
+
+Json ColorantTable(iccProfileRW& profile, int32_t index) {
+    iccColorantTableType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    Json colorants = Json::array();
+    for (const ColorantEntry& e : tag.entries)
+        colorants.push_back({{"name", e.Name()}, {"pcs", e.pcs}});
+    return {{"colorants", std::move(colorants)}};
+}
+
+Json Vcgt(iccProfileRW& profile, int32_t index) {
+    iccVcgtType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    if (tag.form == kVcgtFormulaForm) {
+        Json channels = Json::array();
+        for (const VcgtFormula& f : tag.formula)
+            channels.push_back({{"gamma", S15Fixed16ToDouble(f.gamma)},
+                                {"minimum", S15Fixed16ToDouble(f.minimum)},
+                                {"maximum", S15Fixed16ToDouble(f.maximum)}});
+        return {{"form", "formula"}, {"channels", std::move(channels)}};
+    }
+    Json channels = Json::array();
+    for (uint32_t c = 0; c < tag.channels; ++c) {
+        const auto first = tag.entries.begin() + ptrdiff_t(size_t(c) * tag.entryCount);
+        if (size_t(c + 1) * tag.entryCount > tag.entries.size()) break;
+        channels.push_back(std::vector<uint16_t>(first, first + tag.entryCount));
+    }
+    return {{"form", "table"}, {"entrySize", tag.entrySize}, {"channels", std::move(channels)}};
+}
+
+Json DateTime(iccProfileRW& profile, int32_t index) {
+    const uint8_t* bytes = profile.GetTagData(index);
+    if (!bytes) return nullptr;
+    ByteReader in(bytes, profile.GetTagDataSize(index));
+    uint16_t f[6] = {};
+    if (!in.seek(kDateTimeFieldsOffset)) return nullptr;
+    for (uint16_t& value : f)
+        if (!in.u16(value)) return nullptr;
+    // Wide enough for six fields of five digits each, whatever a damaged tag holds.
+    char text[48];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02uZ", unsigned(f[0]),
+                  unsigned(f[1]), unsigned(f[2]), unsigned(f[3]), unsigned(f[4]), unsigned(f[5]));
+    return {{"dateTime", text}};
+}
+
+Json LocalizedJson(const DictLocalized& localized) {
+    if (!localized.text) return nullptr;
+    Json records = Json::array();
+    const iccMultiLocalizedUnicodeType& tag = *localized.text;
+    for (size_t i = 0; i < tag.records.size() && i < tag.strings.size(); ++i)
+        records.push_back({{"language", CodeJson(tag.records[i].language)},
+                           {"country", CodeJson(tag.records[i].country)},
+                           {"text", Utf16Text(tag.strings[i])}});
+    return records;
+}
+
+Json Dict(iccProfileRW& profile, int32_t index) {
+    iccDictType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    Json entries = Json::array();
+    for (const DictEntry& e : tag.entries)
+        entries.push_back({{"name", Utf16ToUtf8(e.name)},
+                           {"value", e.HasValue() ? Json(Utf16ToUtf8(e.value)) : Json(nullptr)},
+                           {"displayName", LocalizedJson(e.displayName)},
+                           {"displayValue", LocalizedJson(e.displayValue)}});
+    return {{"entries", std::move(entries)}};
+}
+
+Json Data(iccProfileRW& profile, int32_t index) {
+    const uint8_t* bytes = profile.GetTagData(index);
+    if (!bytes) return nullptr;
+    ByteReader in(bytes, profile.GetTagDataSize(index));
+    uint32_t flags = 0;
+    if (!in.seek(kTagPrefixSize) || !in.u32(flags)) return nullptr;
+    const std::span<const uint8_t> data = in.rest();
+    if (flags != 0) return {{"binary", true}, {"bytes", data.size()}};
+    std::string text;
+    for (uint8_t c : data) {
+        if (c == 0) break;
+        text += char(c);
+    }
+    return {{"binary", false}, {"text", text}};
+}
+
+using ValueBuilder = Json (*)(iccProfileRW&, int32_t);
+
+struct TypeValue {
+    uint32_t type;
+    ValueBuilder build;
+};
+
+const TypeValue kTypeValues[] = {
+    {kTypeText, Text},
+    {kTypeTextDescription, TextDescription},
+    {kTypeMultiLocalizedUnicode, MultiLocalized},
+    {kTypeXYZ, Xyz},
+    {kTypeS15Fixed16Array, S15Fixed16Array},
+    {kCurveSignature, Curve},
+    {kParametricCurveSignature, Curve},
+    {kLut8Signature, Lut<iccLut8Type>},
+    {kLut16Signature, Lut<iccLut16Type>},
+    {kLutAToBSignature, Mlut},
+    {kLutBToASignature, Mlut},
+    {kTypeSignature, Signature},
+    {kTypeChromaticity, Chromaticity},
+    {kTypeCicp, Cicp},
+    {kTypeUInt8Array, NumberArray},
+    {kTypeUInt16Array, NumberArray},
+    {kTypeUInt32Array, NumberArray},
+    {kTypeUInt64Array, NumberArray},
+    {kTypeU16Fixed16Array, NumberArray},
+    {kTypeColorantOrder, ColorantOrder},
+    {kTypeColorantTable, ColorantTable},
+    {kTypeVcgt, Vcgt},
+    {kTypeDateTime, DateTime},
+    {kTypeDict, Dict},
+    {kTypeData, Data},
+};
+
+const TypeValue* FindTypeValue(uint32_t type) {
+    if (!IsReadableTagType(type)) return nullptr;
+    for (const TypeValue& entry : kTypeValues)
+        if (entry.type == type) return &entry;
+    return nullptr;
+}
+
+}  // namespace
+
+bool HasTagValueJson(uint32_t typeSignature) {
+    return FindTypeValue(typeSignature) != nullptr;
+}
+
+Json TagValueJson(iccProfileRW& profile, int32_t index) {
+    const TypeValue* entry = FindTypeValue(profile.GetTagTypeSignature(index));
+    if (!entry) return nullptr;
+    try {
+        return entry->build(profile, index);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
