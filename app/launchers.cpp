@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/prisolt_dlg.h"
+#include "app/tag_dispatch.h"
 #include "lut/lut_inspectors.h"
 #include "platform/wnd.h"
 #include "reports/hex_dlg.h"
@@ -13,7 +14,8 @@ iccStatus CPrisoltDlg::ShowRawTag(int32_t index, const char*) {
     const uint8_t* bytes = profile.GetTagData(index);
     // The bytes the profile holds for the entry: its size unless the file ended before.
     const uint32_t count = bytes ? profile.GetTagDataSize(index) : 0;
-    ShowHexDump(bytes, int32_t(count));
+    const iccTagEntry* entry = profile.GetTagEntry(index);
+    ShowHexDump(bytes, int32_t(count), entry ? TagBytesTitle(entry->signature) : std::string());
     return kStatusOk;
 }
 

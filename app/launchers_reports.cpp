@@ -309,7 +309,10 @@ iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
         BuildTypeReport(type, context, tag.bytes.data(), uint32_t(tag.bytes.size()), text);
     if (status != kStatusOk) return status;
     const std::string title = CaptionOr(caption, kPrivateTagCaption);
-    const auto showBytes = [&] { ShowHexDump(tag.bytes.data(), int32_t(tag.bytes.size())); };
+    const std::string bytesTitle = TagBytesTitle(entry->signature);
+    const auto showBytes = [&] {
+        ShowHexDump(tag.bytes.data(), int32_t(tag.bytes.size()), bytesTitle);
+    };
     // A multi-process tag is decoded once for its CLUT browser and its curve plot; its CLUTs
     // are browsed node by node from whichever window shows it.
     iccMultiProcessElementsType mpet;
@@ -324,7 +327,7 @@ iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
         };
     const auto showValues = [&] {
         CLargeTextDlg window(text, title);
-        window.SetTagBytes(tag.bytes.data(), int32_t(tag.bytes.size()));
+        window.SetTagBytes(tag.bytes.data(), int32_t(tag.bytes.size()), bytesTitle);
         window.SetClutNodes(showClutNodes);
         window.DoModal();
     };

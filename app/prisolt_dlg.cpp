@@ -558,7 +558,9 @@ iccStatus CPrisoltDlg::ShowTag(int32_t row) {
         if (choice.launcher != TagLauncher::Raw) {
             if (const uint8_t* data = profile.GetTagData(row))
                 shown.assign(data, data + profile.GetTagDataSize(row));
-            bytesKey.emplace([&shown] { ShowHexDump(shown.data(), int32_t(shown.size())); });
+            bytesKey.emplace([&shown, title = TagBytesTitle(entry->signature)] {
+                ShowHexDump(shown.data(), int32_t(shown.size()), title);
+            });
         }
         status = RunLauncher(choice.launcher, row, choice.caption.c_str());
     } catch (const std::bad_alloc&) {

@@ -8,6 +8,7 @@
 #include "model/multi_localized_type.h"
 #include "model/parametric_curve_type.h"
 #include "model/profile_sequence_type.h"
+#include "model/signature_names.h"
 #include "model/tag_type_registry.h"
 #include "model/text_type.h"
 #include "model/xyz_type.h"
@@ -163,6 +164,11 @@ TagLauncher LauncherOfType(uint32_t typeSignature, uint32_t version) {
             entry.types[2] == typeSignature || entry.types[3] == typeSignature)
             return entry.launcher;
     return TagLauncher::Raw;
+}
+
+std::string TagBytesTitle(uint32_t signature) {
+    const char* name = TagSignatureName(signature);
+    return "Bytes of " + SignatureToText(signature) + " (" + (name ? name : kUnknownTagName) + ")";
 }
 
 std::string SignatureCaption(uint32_t signature) {

@@ -51,6 +51,10 @@ TagLauncher LauncherOfType(uint32_t typeSignature, uint32_t version);
 bool LauncherReadsType(TagLauncher launcher, uint32_t typeSignature);
 // "DevD Tag": the caption of a tag whose signature the table does not name.
 std::string SignatureCaption(uint32_t signature);
+// What a tag without a name of its own is called.
+inline constexpr const char* kUnknownTagName = "private or unknown tag";
+// The title of the dump of a tag's bytes: "Bytes of rXYZ (red matrix column)".
+std::string TagBytesTitle(uint32_t signature);
 
 // The fixed message a 'crdi' tag shows instead of a viewer.
 inline constexpr const char* kCrdInfoText = "PostScript CRD Info.";

@@ -20,10 +20,12 @@ bool CHexDlg::OnInitDialog() {
         fixed.CreateStockObject(SYSTEM_FIXED_FONT);
         list->SetFont(&fixed);
     }
+    if (!title_.empty()) SetWindowText(title_);
     return CDialog::OnInitDialog();
 }
 
-void ShowHexDump(const uint8_t* bytes, int32_t byteCount) {
+void ShowHexDump(const uint8_t* bytes, int32_t byteCount, const std::string& title) {
     CHexDlg dump(bytes, byteCount);
+    dump.SetTitle(title);
     dump.DoModal();
 }

@@ -15,7 +15,8 @@ const MessageMap& CLargeTextDlg::GetMessageMap() const {
     return map;
 }
 
-void CLargeTextDlg::SetTagBytes(const uint8_t* bytes, int32_t count) {
+void CLargeTextDlg::SetTagBytes(const uint8_t* bytes, int32_t count, std::string bytesTitle) {
+    bytesTitle_ = std::move(bytesTitle);
     bytes_ = bytes;
     byteCount_ = bytes ? count : 0;
 }
@@ -33,7 +34,7 @@ bool CLargeTextDlg::OnInitDialog() {
 }
 
 void CLargeTextDlg::OnBytes() {
-    ShowHexDump(bytes_, byteCount_);
+    ShowHexDump(bytes_, byteCount_, bytesTitle_);
 }
 
 void CLargeTextDlg::OnClutNodes() {

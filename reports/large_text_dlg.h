@@ -15,7 +15,8 @@ public:
 
     // The bytes of the tag the text reports: the Bytes button shows and opens their dump. The
     // bytes stay owned by the caller and must live while the window runs.
-    void SetTagBytes(const uint8_t* bytes, int32_t count);
+    // The dump is titled bytesTitle.
+    void SetTagBytes(const uint8_t* bytes, int32_t count, std::string bytesTitle = {});
     // Shows the CLUT nodes button, which runs show: for a tag with CLUTs, their node browser.
     void SetClutNodes(std::function<void()> show) { showClutNodes_ = std::move(show); }
 
@@ -27,5 +28,6 @@ private:
     std::string caption_;
     const uint8_t* bytes_ = nullptr;
     int32_t byteCount_ = 0;
+    std::string bytesTitle_;
     std::function<void()> showClutNodes_;
 };

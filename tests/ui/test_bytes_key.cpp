@@ -20,7 +20,8 @@ struct ViewerCase {
     std::vector<uint8_t> bytes;
     int viewer;  // 0: a property sheet
     uint32_t version;
-    int close;  // the button that closes the viewer unchanged
+    int close;          // the button that closes the viewer unchanged
+    const char* title;  // of the dump
 };
 
 std::string ManyLines() {
@@ -31,12 +32,15 @@ std::string ManyLines() {
 
 std::vector<ViewerCase> ViewerCases() {
     return {
-        {"curve", "rTRC", CurvTag({0, 0x4000, 0x8000, 0xFFFF}), IDD_CURVE, 0x02100000, IDCANCEL},
-        {"xyz", "wtpt", XyzTagBytes(0.9642, 1.0, 0.8249), IDD_CIE_XYZ, 0x02100000, IDCANCEL},
-        {"text", "cprt", TextTag(ManyLines()), IDD_LARGE_TEXT, 0x02100000, IDOK},
+        {"curve", "rTRC", CurvTag({0, 0x4000, 0x8000, 0xFFFF}), IDD_CURVE, 0x02100000, IDCANCEL,
+         "Bytes of rTRC (red TRC)"},
+        {"xyz", "rXYZ", XyzTagBytes(0.4361, 0.2225, 0.0139), IDD_CIE_XYZ, 0x02100000, IDCANCEL,
+         "Bytes of rXYZ (red matrix column)"},
+        {"text", "cprt", TextTag(ManyLines()), IDD_LARGE_TEXT, 0x02100000, IDOK,
+         "Bytes of cprt (copyright)"},
         {"mluc", "desc", MlucTag({{"en", "US", u"Display"}, {"de", "DE", u"Anzeige"}}),
-         IDD_MULTI_LOCALIZED, 0x04400000, IDOK},
-        {"lut16", "A2B0", Lut16Tag(3, 3), 0, 0x02100000, IDCANCEL},
+         IDD_MULTI_LOCALIZED, 0x04400000, IDOK, "Bytes of desc (profile description)"},
+        {"lut16", "A2B0", Lut16Tag(3, 3), 0, 0x02100000, IDCANCEL, "Bytes of A2B0 (AToB0)"},
     };
 }
 
@@ -61,6 +65,7 @@ TEST_F(AppTest, TheBytesKeyOpensTheDumpOfTheTagFromEveryViewer) {
                 CListBox* list = static_cast<CDialog&>(window).GetListBox(kIdcHexList);
                 ASSERT_NE(list, nullptr);
                 for (int i = 0; i < list->GetCount(); ++i) dump.push_back(list->GetText(i));
+                EXPECT_EQ(window.GetWindowText(), c.title);
                 EXPECT_TRUE(GrabWindow(window, Screenshot(std::string("bytes_key_") + c.what)));
                 // The dump is a window of the viewer's: the key typed in it opens no second one.
                 EXPECT_TRUE(DriveKeys(window, kBytesKey));

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTextDocument>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -192,6 +193,69 @@ TEST_F(MessageFitTest, EveryMessageLiesWholeInItsBox) {
         box->hide();
     }
     EXPECT_EQ(shots, 3);
+}
+
+std::vector<uint8_t> Sf32Tag(const std::vector<double>& values) {
+    std::vector<uint8_t> b;
+    AppendText(b, "sf32");
+    AppendBE32(b, 0);
+    for (double v : values) AppendBE32(b, uint32_t(int32_t(std::lround(v * 65536))));
+    return b;
+}
+
+std::vector<uint8_t> MeasurementTag() {
+    std::vector<uint8_t> b;
+    AppendText(b, "meas");
+    AppendBE32(b, 0);
+    // observer, backing XYZ, geometry, flare, illuminant
+    for (uint32_t w : {2u, 0x7FFF0000u, 0x7FFF0000u, 0x7FFF0000u, 2u, 0xFFFFu, 8u})
+        AppendBE32(b, w);
+    return b;
+}
+
+std::vector<uint8_t> ScreeningTag(uint32_t channels) {
+    std::vector<uint8_t> b;
+    AppendText(b, "scrn");
+    AppendBE32(b, 0);
+    AppendBE32(b, 3);  // flags
+    AppendBE32(b, channels);
+    for (uint32_t k = 0; k < channels; ++k) {
+        AppendBE32(b, 0x7FFF8000u);      // frequency
+        AppendBE32(b, 0x01670000u + k);  // angle in degrees
+        AppendBE32(b, k % 8);            // spot shape
+    }
+    return b;
+}
+
+// The report boxes of the small tags show their whole text: a matrix of large values keeps
+// its third column, and the measurement and screening reports keep their ends.
+TEST_F(MessageFitTest, ReportBoxesShowTheirWholeText) {
+    const std::string path =
+        WriteProfile("reports.icc",
+                     BuildProfile({{"arts", Sf32Tag({-32767.9999, 0.0229, -0.0502, 0.0296, 32767.5,
+                                                     -0.0171, -0.0092, 0.0151, -12345.6789})},
+                                   {"meas", MeasurementTag()},
+                                   {"scrn", ScreeningTag(8)}},
+                                  0x04300000));
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        for (int row = 0; row < 3; ++row) EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, row));
+    });
+    ASSERT_EQ(driver->MessageBoxes().size(), 3u);
+    int shot = 0;
+    for (const MessageBoxRecord& record : driver->MessageBoxes()) {
+        const auto box = MakeMessageBox(nullptr, MB_OK, record.caption, record.text, record.detail);
+        box->show();
+        QApplication::processEvents();
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(CutLines(*label, label->text()), std::vector<std::string>{}) << record.text;
+        EXPECT_FALSE(label->text().contains(QChar(0x2026))) << record.text;
+        EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
+        box->grab().save(
+            QString::fromStdString(Screenshot("report_box_" + std::to_string(shot++))));
+    }
+    EXPECT_NE(driver->MessageBoxes()[0].text.find("-32767.999893"), std::string::npos)
+        << driver->MessageBoxes()[0].text;
 }
 
 // The question before unsaved changes are dropped shows its whole first line above Yes and No:

@@ -88,7 +88,7 @@ TEST_F(AppTest, DoubleClickedRowsOpenTheirViewers) {
         driver->ClearLog();
         RunMainWindow(path, [&](CPrisoltDlg& w) {
             driver->AnswerDialog(IDD_HEX).Run([&](CWnd& dump) {
-                EXPECT_EQ(dump.GetWindowText(), "Private or UnknownTag");
+                EXPECT_EQ(dump.GetWindowText(), "Bytes of zzzz (private or unknown tag)");
                 EXPECT_EQ(ListLines(dump), DumpLines(bytes)) << c.signature;
             });
             EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 1));
