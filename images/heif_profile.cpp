@@ -2,7 +2,8 @@
 // profile cannot be written without re-encoding, so these formats are not written.
 #include <libheif/heif.h>
 
-#include <cmath>
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "images/image_formats.h"
@@ -23,8 +24,10 @@ ImageOutcome ExtractHeif(ImageFormat format, Bytes image, std::vector<uint8_t>& 
                          const ImageLimits& limits) {
     std::unique_ptr<heif_context, FreeContext> context(heif_context_alloc());
     if (!context) return Outcome(format, kStatusNoMemory);
-    heif_context_set_maximum_image_size_limit(context.get(),
-                                              int(std::sqrt(double(limits.maxPixels))));
+    // libheif bounds each side; the pixel limit bounds their product, checked below, so one
+    // long side (a 20000 x 64 strip) is as welcome as a square of the same pixels.
+    const uint64_t side = std::min<uint64_t>(limits.maxPixels, uint64_t(INT_MAX) - 1) + 1;
+    heif_context_set_maximum_image_size_limit(context.get(), int(side));
     heif_error error = heif_context_read_from_memory_without_copy(context.get(), image.data(),
                                                                   image.size(), nullptr);
     if (error.code != heif_error_Ok) return Outcome(format, kStatusImageDamaged, error.message);
@@ -33,6 +36,13 @@ ImageOutcome ExtractHeif(ImageFormat format, Bytes image, std::vector<uint8_t>& 
     std::unique_ptr<heif_image_handle, ReleaseHandle> handle(primary);
     if (error.code != heif_error_Ok) return Outcome(format, kStatusImageDamaged, error.message);
 
+    const uint64_t pixels = uint64_t(std::max(0, heif_image_handle_get_width(handle.get()))) *
+                            uint64_t(std::max(0, heif_image_handle_get_height(handle.get())));
+    if (pixels > limits.maxPixels) {
+        return Outcome(format, kStatusImageTooLarge,
+                       std::to_string(pixels) + " pixels, at most " +
+                           std::to_string(limits.maxPixels) + " are read");
+    }
     heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle.get());
     if (type == heif_color_profile_type_nclx) {
         return Outcome(format, kStatusImageNoProfile, "its colours are given as nclx code points");

@@ -48,17 +48,51 @@ constexpr size_t kRiffFormatOffset = 8;
 constexpr size_t kBoxTypeOffset = 4;
 constexpr size_t kMajorBrandOffset = 8;
 
-// HEIF files name their kind by the major brand of their 'ftyp' box.
-ImageFormat HeifKind(Bytes bytes) {
-    if (!StartsWith(bytes, kFileType, kBoxTypeOffset) || bytes.size() < kMajorBrandOffset + 4) {
-        return ImageFormat::Unknown;
-    }
-    std::string brand(reinterpret_cast<const char*>(bytes.data() + kMajorBrandOffset), 4);
+// HEIF files name their kind by the brands of their 'ftyp' box: the major brand, else the
+// compatible brands that follow it. Generic brands (mif1, mif2, msf1, miaf) say only that the
+// file is of the HEIF family; a coding brand among the others says which.
+constexpr size_t kBrandBytes = 4;
+constexpr size_t kCompatibleBrandsOffset = 16;
+// Real files list a handful; the bound keeps a hostile box from costing more.
+constexpr size_t kMaxCompatibleBrands = 64;
+
+ImageFormat BrandKind(const std::string& brand) {
     if (brand == "avif" || brand == "avis") return ImageFormat::Avif;
-    for (const char* heif : {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1"}) {
+    for (const char* heif : {"heic", "heix", "heim", "heis", "hevc", "hevx"}) {
         if (brand == heif) return ImageFormat::Heif;
     }
     return ImageFormat::Unknown;
+}
+
+bool IsGenericHeifBrand(const std::string& brand) {
+    return brand == "mif1" || brand == "mif2" || brand == "msf1" || brand == "miaf";
+}
+
+ImageFormat HeifKind(Bytes bytes) {
+    if (!StartsWith(bytes, kFileType, kBoxTypeOffset) ||
+        bytes.size() < kMajorBrandOffset + kBrandBytes) {
+        return ImageFormat::Unknown;
+    }
+    auto brandAt = [&](size_t at) {
+        return std::string(reinterpret_cast<const char*>(bytes.data() + at), kBrandBytes);
+    };
+    const std::string major = brandAt(kMajorBrandOffset);
+    const ImageFormat byMajor = BrandKind(major);
+    if (byMajor != ImageFormat::Unknown) return byMajor;
+    ByteReader reader(bytes);
+    uint32_t boxSize = 0;
+    reader.u32(boxSize);
+    const size_t boxEnd = std::min<size_t>(bytes.size(), boxSize);
+    bool generic = IsGenericHeifBrand(major);
+    for (size_t i = 0; i < kMaxCompatibleBrands; ++i) {
+        const size_t at = kCompatibleBrandsOffset + i * kBrandBytes;
+        if (at + kBrandBytes > boxEnd) break;
+        const std::string brand = brandAt(at);
+        const ImageFormat kind = BrandKind(brand);
+        if (kind != ImageFormat::Unknown) return kind;
+        generic = generic || IsGenericHeifBrand(brand);
+    }
+    return generic ? ImageFormat::Heif : ImageFormat::Unknown;
 }
 
 uint32_t HeaderField(Bytes profile, uint64_t field) {

@@ -1,6 +1,6 @@
-// WebP through libwebp: the demuxer finds the ICCP chunk, the muxer writes a new one and
-// reassembles the file with every other chunk (image data, alpha, animation, EXIF, XMP,
-// unknown ones) as it was.
+// WebP through libwebp: the demuxer finds the ICCP chunk, the muxer writes a new one (or takes
+// it out) and reassembles the file with every other chunk (image data, alpha, animation, EXIF,
+// XMP, unknown ones) as it was.
 #include <webp/demux.h>
 #include <webp/mux.h>
 
@@ -54,6 +54,9 @@ ImageOutcome ExtractWebP(Bytes image, std::vector<uint8_t>& profile, const Image
     }
     profile.assign(chunk.chunk.bytes, chunk.chunk.bytes + chunk.chunk.size);
     WebPDemuxReleaseChunkIterator(&chunk);
+    if (profile.empty()) {
+        return Outcome(ImageFormat::WebP, kStatusImageDamaged, "its ICCP chunk is empty");
+    }
     return Outcome(ImageFormat::WebP, kStatusOk);
 }
 
@@ -61,8 +64,17 @@ ImageOutcome EmbedWebP(Bytes image, Bytes profile, std::vector<uint8_t>& out, co
     WebPData data{image.data(), image.size()};
     std::unique_ptr<WebPMux, DeleteMux> mux(WebPMuxCreate(&data, 0));
     if (!mux) return Outcome(ImageFormat::WebP, kStatusImageDamaged, "libwebp cannot parse it");
-    WebPData icc{profile.data(), profile.size()};
-    WebPMuxError error = WebPMuxSetChunk(mux.get(), kIccChunk, &icc, 1);
+    WebPMuxError error = WEBP_MUX_OK;
+    if (profile.empty()) {
+        error = WebPMuxDeleteChunk(mux.get(), kIccChunk);
+        if (error == WEBP_MUX_NOT_FOUND) error = WEBP_MUX_OK;
+    } else {
+        // WebP holds RGB pixels (with or without alpha) only.
+        ImageOutcome fits = ProfileFitsPixels(ImageFormat::WebP, profile, PixelModel::Rgb);
+        if (!fits.ok()) return fits;
+        WebPData icc{profile.data(), profile.size()};
+        error = WebPMuxSetChunk(mux.get(), kIccChunk, &icc, 1);
+    }
     WebPData assembled;
     WebPDataInit(&assembled);
     if (error == WEBP_MUX_OK) error = WebPMuxAssemble(mux.get(), &assembled);

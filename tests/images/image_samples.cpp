@@ -483,10 +483,12 @@ std::vector<TiffDirectoryBytes> TiffDirectories(ByteSpan tiff) {
 
 // ---- WebP ----
 
-ByteVector MakeWebP(const Pixels& pixels, ByteSpan profile) {
+ByteVector MakeWebP(const Pixels& pixels, ByteSpan profile, bool lossy) {
     uint8_t* encoded = nullptr;
-    size_t size = WebPEncodeLosslessRGB(pixels.samples.data(), int(pixels.width),
-                                        int(pixels.height), int(pixels.width * 3), &encoded);
+    const int width = int(pixels.width), height = int(pixels.height), stride = width * 3;
+    size_t size =
+        lossy ? WebPEncodeRGB(pixels.samples.data(), width, height, stride, 100, &encoded)
+              : WebPEncodeLosslessRGB(pixels.samples.data(), width, height, stride, &encoded);
     WebPData image{encoded, size};
     WebPMux* mux = WebPMuxCreate(&image, 1);
     WebPFree(encoded);

@@ -83,8 +83,9 @@ struct TiffDirectoryBytes {
 };
 std::vector<TiffDirectoryBytes> TiffDirectories(ByteSpan tiff);
 
-// A lossless WebP with an EXIF chunk; no ICCP chunk when profile is empty.
-ByteVector MakeWebP(const Pixels& pixels, ByteSpan profile);
+// A lossless (or lossy, at quality 100) WebP with an EXIF chunk; no ICCP chunk when profile is
+// empty.
+ByteVector MakeWebP(const Pixels& pixels, ByteSpan profile, bool lossy = false);
 Pixels DecodeWebP(ByteSpan webp);
 // The RIFF chunks as (fourcc, payload), in file order.
 std::vector<std::pair<std::string, ByteVector>> WebPChunks(ByteSpan webp);
