@@ -135,6 +135,18 @@ int32_t SharedOwner(const iccProfileRW& profile, int32_t index) {
     return owner != index && owner >= 0 && owner < profile.tagCount ? owner : -1;
 }
 
+int32_t OverlappedEntry(const iccProfileRW& profile, int32_t index) {
+    const iccTagEntry& e = profile.tags[size_t(index)];
+    const uint64_t begin = e.offset, end = uint64_t(e.offset) + e.size;
+    for (int32_t j = 0; j < index; ++j) {
+        const iccTagEntry& other = profile.tags[size_t(j)];
+        if (other.offset == e.offset && other.size == e.size) continue;
+        const uint64_t otherEnd = uint64_t(other.offset) + other.size;
+        if (other.offset < end && begin < otherEnd) return j;
+    }
+    return -1;
+}
+
 std::string TagTableText(iccProfileRW& profile) {
     std::string text = FormatText("Tag table (%d tags)\n", profile.tagCount);
     text += "   #  sig     type        offset        size  name\n";
@@ -165,6 +177,10 @@ std::string TagsText(iccProfileRW& profile) {
             continue;
         }
         text += "\n";
+        const int32_t overlapped = OverlappedEntry(profile, i);
+        if (overlapped >= 0)
+            text += "  overlaps the bytes of " +
+                    QuotedSignature(profile.tags[size_t(overlapped)].signature) + "\n";
         const TagText tag = TagTextOf(profile, i);
         if (!tag.decoded && tag.status < 0)
             text += "  not decoded: " + StatusText(tag.status) + "\n";
@@ -197,6 +213,9 @@ Json DumpJson(iccProfileRW& profile, const std::string& path, uint64_t fileLengt
         const TagText text = TagTextOf(profile, owner >= 0 ? owner : i);
         tag["decoded"] = text.decoded;
         if (owner >= 0) tag["sharesWith"] = SignatureToText(profile.tags[size_t(owner)].signature);
+        const int32_t overlapped = owner >= 0 ? -1 : OverlappedEntry(profile, i);
+        if (overlapped >= 0)
+            tag["overlaps"] = SignatureToText(profile.tags[size_t(overlapped)].signature);
         if (text.status != kStatusOk) {
             tag["status"] = text.status.code();
             if (text.status.reason()) tag["refusal"] = text.status.reason();

@@ -26,6 +26,9 @@ Json HeaderJson(const iccHeader& header);
 
 // The entry whose bytes entry index shares, or -1 when it has bytes of its own.
 int32_t SharedOwner(const iccProfileRW& profile, int32_t index);
+// The first earlier entry whose bytes partly overlap those of entry index (entries of the same
+// bytes share them instead); -1 when none does.
+int32_t OverlappedEntry(const iccProfileRW& profile, int32_t index);
 
 std::string TagTableText(iccProfileRW& profile);
 // Every tag with its text; shared tags name the tag whose bytes they share.

@@ -1,5 +1,6 @@
 #include "cli/tag_json.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <new>
@@ -47,6 +48,26 @@ Json CodeJson(uint16_t code) {
     return std::string{char(a), char(b)};
 }
 
+// A value lists at most this many numbers or records of each kind; its count tells how many
+// the tag holds. Like a tag's text, so that entries that all name most of a large file
+// cannot make the dump hundreds of times the file.
+constexpr size_t kMostValueItems = 4096;
+
+template <class Item>
+Json Capped(const std::vector<Item>& items) {
+    if (items.size() <= kMostValueItems) return items;
+    return std::vector<Item>(items.begin(), items.begin() + ptrdiff_t(kMostValueItems));
+}
+
+Json RecordsJson(const iccMultiLocalizedUnicodeType& tag) {
+    Json records = Json::array();
+    for (size_t i = 0; i < tag.records.size() && i < tag.strings.size() && i < kMostValueItems; ++i)
+        records.push_back({{"language", CodeJson(tag.records[i].language)},
+                           {"country", CodeJson(tag.records[i].country)},
+                           {"text", Utf16Text(tag.strings[i])}});
+    return records;
+}
+
 template <class Tag>
 bool Load(Tag& tag, iccProfileRW& profile, int32_t index) {
     return tag.LoadFromProfile(index, profile) >= 0;
@@ -57,7 +78,8 @@ Json CurveJson(const iccCurve& curve) {
         const iccCurveType& c = *curve.curve;
         if (c.entryCount == 0) return {{"kind", "identity"}};
         if (c.entryCount == 1) return {{"kind", "gamma"}, {"gamma", c.gamma}};
-        Json out = {{"kind", "table"}, {"entryCount", c.entryCount}, {"entries", c.entries}};
+        Json out = {
+            {"kind", "table"}, {"entryCount", c.entryCount}, {"entries", Capped(c.entries)}};
         const GammaEstimate estimate = EstimateGamma(c);
         out["estimatedGamma"] = estimate.valid ? Json(estimate.gamma) : Json(nullptr);
         return out;
@@ -91,12 +113,7 @@ Json TextDescription(iccProfileRW& profile, int32_t index) {
 Json MultiLocalized(iccProfileRW& profile, int32_t index) {
     iccMultiLocalizedUnicodeType tag;
     if (!Load(tag, profile, index)) return nullptr;
-    Json records = Json::array();
-    for (size_t i = 0; i < tag.records.size() && i < tag.strings.size(); ++i)
-        records.push_back({{"language", CodeJson(tag.records[i].language)},
-                           {"country", CodeJson(tag.records[i].country)},
-                           {"text", Utf16Text(tag.strings[i])}});
-    return {{"records", std::move(records)}};
+    return {{"recordCount", tag.records.size()}, {"records", RecordsJson(tag)}};
 }
 
 Json Xyz(iccProfileRW& profile, int32_t index) {
@@ -108,7 +125,8 @@ Json Xyz(iccProfileRW& profile, int32_t index) {
 Json S15Fixed16Array(iccProfileRW& profile, int32_t index) {
     iccS15Fixed16ArrayType tag;
     if (!Load(tag, profile, index)) return nullptr;
-    return {{"values", tag.GetValuesAsDoubles()}};
+    const std::vector<double> values = tag.GetValuesAsDoubles();
+    return {{"count", values.size()}, {"values", Capped(values)}};
 }
 
 Json Curve(iccProfileRW& profile, int32_t index) {
@@ -200,25 +218,26 @@ Json NumberArray(iccProfileRW& profile, int32_t index) {
     if (!Load(tag, profile, index)) return nullptr;
     if (tag.typeSignature == kTypeU16Fixed16Array) {
         Json values = Json::array();
-        for (uint64_t v : tag.values) values.push_back(U16Fixed16ToDouble(uint32_t(v)));
-        return {{"values", std::move(values)}};
+        for (size_t k = 0; k < tag.values.size() && k < kMostValueItems; ++k)
+            values.push_back(U16Fixed16ToDouble(uint32_t(tag.values[k])));
+        return {{"count", tag.values.size()}, {"values", std::move(values)}};
     }
-    return {{"values", tag.values}};
+    return {{"count", tag.values.size()}, {"values", Capped(tag.values)}};
 }
 
 Json ColorantOrder(iccProfileRW& profile, int32_t index) {
     iccColorantOrderType tag;
     if (!Load(tag, profile, index)) return nullptr;
-    return {{"order", tag.order}};
+    return {{"count", tag.order.size()}, {"order", Capped(tag.order)}};
 }
 
 Json ColorantTable(iccProfileRW& profile, int32_t index) {
     iccColorantTableType tag;
     if (!Load(tag, profile, index)) return nullptr;
     Json colorants = Json::array();
-    for (const ColorantEntry& e : tag.entries)
-        colorants.push_back({{"name", e.Name()}, {"pcs", e.pcs}});
-    return {{"colorants", std::move(colorants)}};
+    for (size_t k = 0; k < tag.entries.size() && k < kMostValueItems; ++k)
+        colorants.push_back({{"name", tag.entries[k].Name()}, {"pcs", tag.entries[k].pcs}});
+    return {{"count", tag.entries.size()}, {"colorants", std::move(colorants)}};
 }
 
 Json Vcgt(iccProfileRW& profile, int32_t index) {
@@ -236,9 +255,13 @@ Json Vcgt(iccProfileRW& profile, int32_t index) {
     for (uint32_t c = 0; c < tag.channels; ++c) {
         const auto first = tag.entries.begin() + ptrdiff_t(size_t(c) * tag.entryCount);
         if (size_t(c + 1) * tag.entryCount > tag.entries.size()) break;
-        channels.push_back(std::vector<uint16_t>(first, first + tag.entryCount));
+        const size_t shown = std::min<size_t>(tag.entryCount, kMostValueItems);
+        channels.push_back(std::vector<uint16_t>(first, first + ptrdiff_t(shown)));
     }
-    return {{"form", "table"}, {"entrySize", tag.entrySize}, {"channels", std::move(channels)}};
+    return {{"form", "table"},
+            {"entrySize", tag.entrySize},
+            {"entryCount", tag.entryCount},
+            {"channels", std::move(channels)}};
 }
 
 Json DateTime(iccProfileRW& profile, int32_t index) {
@@ -258,25 +281,21 @@ Json DateTime(iccProfileRW& profile, int32_t index) {
 
 Json LocalizedJson(const DictLocalized& localized) {
     if (!localized.text) return nullptr;
-    Json records = Json::array();
-    const iccMultiLocalizedUnicodeType& tag = *localized.text;
-    for (size_t i = 0; i < tag.records.size() && i < tag.strings.size(); ++i)
-        records.push_back({{"language", CodeJson(tag.records[i].language)},
-                           {"country", CodeJson(tag.records[i].country)},
-                           {"text", Utf16Text(tag.strings[i])}});
-    return records;
+    return RecordsJson(*localized.text);
 }
 
 Json Dict(iccProfileRW& profile, int32_t index) {
     iccDictType tag;
     if (!Load(tag, profile, index)) return nullptr;
     Json entries = Json::array();
-    for (const DictEntry& e : tag.entries)
+    for (size_t k = 0; k < tag.entries.size() && k < kMostValueItems; ++k) {
+        const DictEntry& e = tag.entries[k];
         entries.push_back({{"name", Utf16ToUtf8(e.name)},
                            {"value", e.HasValue() ? Json(Utf16ToUtf8(e.value)) : Json(nullptr)},
                            {"displayName", LocalizedJson(e.displayName)},
                            {"displayValue", LocalizedJson(e.displayValue)}});
-    return {{"entries", std::move(entries)}};
+    }
+    return {{"entryCount", tag.entries.size()}, {"entries", std::move(entries)}};
 }
 
 Json Data(iccProfileRW& profile, int32_t index) {

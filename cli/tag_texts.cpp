@@ -333,11 +333,39 @@ bool HasTagDecoder(uint32_t typeSignature) {
     return FindTypeText(typeSignature) != nullptr;
 }
 
+namespace {
+
+std::string LeftOutLine(uint64_t lines, uint64_t bytes, const char* what) {
+    return FormatText("... %llu more lines (%llu bytes of %s) not shown\n",
+                      (unsigned long long)lines, (unsigned long long)bytes, what);
+}
+
+}  // namespace
+
 std::string HexDumpText(const uint8_t* bytes, uint32_t size) {
     std::string text;
     const int64_t lines = HexLineCount(size);
-    for (int64_t line = 0; line < lines; ++line) text += HexDumpLine(bytes, size, line) + "\n";
+    for (int64_t line = 0; line < lines; ++line) {
+        const std::string next = HexDumpLine(bytes, size, line) + "\n";
+        if (text.size() + next.size() > kMostTagTextBytes) {
+            const uint64_t shown = uint64_t(line) * kHexLineBytes;
+            return text + LeftOutLine(uint64_t(lines - line), size - shown, "the tag");
+        }
+        text += next;
+    }
     return text;
+}
+
+std::string CappedTagText(std::string text) {
+    if (text.size() <= kMostTagTextBytes) return text;
+    size_t cut = text.rfind('\n', kMostTagTextBytes - 1);
+    cut = cut == std::string::npos ? 0 : cut + 1;
+    uint64_t lines = 0;
+    for (size_t i = cut; i < text.size(); ++i) lines += text[i] == '\n';
+    if (text.back() != '\n') ++lines;
+    const uint64_t bytes = text.size() - cut;
+    text.resize(cut);
+    return text + LeftOutLine(lines, bytes, "text");
 }
 
 TagText TagTextOf(iccProfileRW& profile, int32_t index) {
@@ -350,7 +378,10 @@ TagText TagTextOf(iccProfileRW& profile, int32_t index) {
             result.status = kStatusNoMemory;
         }
         result.decoded = result.status >= 0;
-        if (result.decoded) return result;
+        if (result.decoded) {
+            result.text = CappedTagText(std::move(result.text));
+            return result;
+        }
         result.text.clear();
     }
     const HeldBytes held = BytesOf(profile, index);
