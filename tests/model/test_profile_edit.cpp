@@ -126,7 +126,12 @@ const std::vector<CorpusEdit>& CorpusEdits() {
              const auto entries = MetaEntries(p);
              return entries && !entries->empty();
          },
-         [](iccProfileRW& p) { return EditRemoveMeta(p, MetaEntries(p)->front().key); },
+         [](iccProfileRW& p) {
+             // Where the profile has no entry, a key it cannot hold must be refused.
+             const auto entries = MetaEntries(p);
+             return EditRemoveMeta(
+                 p, entries && !entries->empty() ? entries->front().key : "NO_SUCH_KEY");
+         },
          [](iccProfileRW&) { return std::set<uint32_t>{S("meta")}; },
          [](cmsHPROFILE h, cmsHPROFILE source) {
              auto expected = LcmsMeta(source);
