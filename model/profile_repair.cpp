@@ -279,26 +279,44 @@ iccStatus ApplyRepair(iccProfileRW& profile, const iccRepair& repair,
     return kStatusOk;
 }
 
-iccStatus ApplyRepairs(iccProfileRW& profile, const std::vector<iccRepair>& repairs,
-                       const iccRepairOptions& options) {
+namespace {
+
+// The mendable repairs in the order they are applied: removals of entries last, from the end
+// of the table, so that the entries the other findings name keep their places until mended.
+std::vector<const iccRepair*> ApplicationOrder(const std::vector<iccRepair>& repairs) {
+    std::vector<const iccRepair*> order, removals;
     for (const iccRepair& r : repairs) {
-        if (!r.Mendable() || RemovesEntries(r)) continue;
-        const iccStatus status = ApplyRepair(profile, r, options);
-        if (status != kStatusOk) return status;
+        if (!r.Mendable()) continue;
+        (RemovesEntries(r) ? removals : order).push_back(&r);
     }
-    // Removals from the end of the table first, so that the entries the other findings name
-    // keep their places until they are mended.
-    std::vector<const iccRepair*> removals;
-    for (const iccRepair& r : repairs)
-        if (r.Mendable() && RemovesEntries(r)) removals.push_back(&r);
     std::sort(removals.begin(), removals.end(), [](const iccRepair* a, const iccRepair* b) {
         return a->finding.tagIndex > b->finding.tagIndex;
     });
-    for (const iccRepair* r : removals) {
+    order.insert(order.end(), removals.begin(), removals.end());
+    return order;
+}
+
+}  // namespace
+
+iccStatus ApplyRepairs(iccProfileRW& profile, const std::vector<iccRepair>& repairs,
+                       const iccRepairOptions& options) {
+    for (const iccRepair* r : ApplicationOrder(repairs)) {
         const iccStatus status = ApplyRepair(profile, *r, options);
         if (status != kStatusOk) return status;
     }
     return kStatusOk;
+}
+
+std::vector<iccEdit> RepairSteps(const std::vector<iccRepair>& repairs,
+                                 const iccRepairOptions& options) {
+    std::vector<iccEdit> steps;
+    for (const iccRepair* r : ApplicationOrder(repairs)) {
+        iccRepair repair = *r;
+        steps.emplace_back("Mend " + repair.finding.code, [repair, options](iccProfileRW& profile) {
+            return ApplyRepair(profile, repair, options);
+        });
+    }
+    return steps;
 }
 
 iccStatus WriteRepairedProfile(iccProfileRW& profile, std::vector<uint8_t>& out) {

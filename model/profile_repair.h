@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/profile.h"
+#include "model/profile_edit.h"
 #include "model/validate.h"
 
 struct iccRepairOptions {
@@ -51,6 +52,11 @@ iccStatus ApplyRepair(iccProfileRW& profile, const iccRepair& repair,
 // Applies every mendable repair of the list, removals of entries last.
 iccStatus ApplyRepairs(iccProfileRW& profile, const std::vector<iccRepair>& repairs,
                        const iccRepairOptions& options = {});
+
+// Each mendable repair of the list as one undo step named after its finding ("Mend
+// header-reserved-nonzero"), in the order ApplyRepairs applies them.
+std::vector<iccEdit> RepairSteps(const std::vector<iccRepair>& repairs,
+                                 const iccRepairOptions& options = {});
 
 // The bytes of a repaired or converted profile: tags laid out, the header's date kept and no
 // tag added that the profile does not hold.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/multi_localized_type.h"
+#include "model/profile_edit.h"
 #include "model/profile_repair.h"
 #include "model/text_tag_convert.h"
 #include "model/text_type.h"
@@ -25,13 +26,14 @@ using namespace repair_faults;
 
 // Applies the mends of the fault's code only.
 FileBytes Repaired(const FileBytes& faulty, const std::string& code,
-                   const iccRepairOptions& options, std::vector<iccRepair>* planOut = nullptr) {
+                   const iccRepairOptions& options, std::vector<iccRepair>* planOut = nullptr,
+                   bool everyCode = false) {
     iccProfileRW profile;
     EXPECT_EQ(profile.LoadFromMemory(faulty.data(), faulty.size()), kStatusOk);
     std::vector<iccRepair> plan = PlanRepairs(profile, faulty, options);
     std::vector<iccRepair> chosen;
     for (const iccRepair& r : plan)
-        if (r.finding.code == code) chosen.push_back(r);
+        if (everyCode || r.finding.code == code) chosen.push_back(r);
     EXPECT_EQ(ApplyRepairs(profile, chosen, options), kStatusOk);
     FileBytes out;
     EXPECT_EQ(WriteRepairedProfile(profile, out), kStatusOk);
@@ -214,6 +216,55 @@ TEST(TextTagConvert, TextWithoutNulGetsOne) {
     ASSERT_EQ(TerminateText(TextTag("abc"), out), kStatusOk);
     EXPECT_EQ(out, TextTag("abc"));
     EXPECT_EQ(TerminateText(XyzTag(1, 2, 3), out), kStatusInvalidData);
+}
+
+TEST(Repair, EachMendIsOneUndoStep) {
+    // Three faults: a reserved header byte, a text without its NUL and a duplicate entry.
+    FileBytes faulty = ReadFileBytes(kVersion2);
+    faulty[110] = 1;
+    {
+        using namespace fault;
+        const auto cprt = uint32_t(Find(faulty, "cprt"));
+        Entry e = Get(faulty, cprt);
+        const auto begin = faulty.begin() + e.offset + 8;
+        e.size = uint32_t(std::find(begin, begin + e.size - 8, uint8_t(0)) - begin) + 8;
+        Set(faulty, cprt, e);
+        const Entry wtpt = Get(faulty, uint32_t(Find(faulty, "wtpt")));
+        AddEntry(faulty, "wtpt", wtpt.offset, wtpt.size);
+        SetSizeField(faulty);
+    }
+    iccProfileRW profile;
+    ASSERT_EQ(profile.LoadFromMemory(faulty.data(), faulty.size()), kStatusOk);
+    const std::vector<iccRepair> plan = PlanRepairs(profile, faulty);
+    std::vector<iccEdit> steps = RepairSteps(plan);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps.back().Name(), "Mend tag-duplicate");
+
+    iccEditHistory history;
+    std::vector<iccProfileState> states = {CaptureState(profile)};
+    for (iccEdit& step : steps) {
+        ASSERT_EQ(history.Apply(profile, std::move(step)), kStatusOk);
+        states.push_back(CaptureState(profile));
+        EXPECT_FALSE(SameState(states[states.size() - 2], states.back()));
+    }
+    FileBytes stepped;
+    {
+        iccProfileRW copy;
+        RestoreState(copy, CaptureState(profile));
+        ASSERT_EQ(WriteRepairedProfile(copy, stepped), kStatusOk);
+    }
+    for (size_t k = states.size() - 1; k > 0; --k) {
+        ASSERT_TRUE(history.Undo(profile));
+        EXPECT_TRUE(SameState(CaptureState(profile), states[k - 1])) << k;
+    }
+    while (history.Redo(profile)) {
+    }
+    EXPECT_TRUE(SameState(CaptureState(profile), states.back()));
+    // The steps end where the mends applied at once end.
+    EXPECT_EQ(stepped, Repaired(faulty, "", {}, nullptr, true));
+    EXPECT_TRUE(Codes(Findings(stepped)).count("tag-duplicate") == 0 &&
+                Codes(Findings(stepped)).count("text-unterminated") == 0 &&
+                Codes(Findings(stepped)).count("header-reserved-nonzero") == 0);
 }
 
 }  // namespace
