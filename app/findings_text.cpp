@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "images/image_profile.h"
+
 namespace {
 
 std::string Counted(size_t n, const char* one, const char* many) {
@@ -37,9 +39,17 @@ std::string FindingsSummary(const std::vector<iccFinding>& findings, bool unsave
 std::vector<iccFinding> CheckProfileInMemory(iccProfileRW& profile, const std::string& path,
                                              bool unsavedChanges) {
     std::vector<uint8_t> bytes;
-    if (!unsavedChanges && !path.empty()) {
-        std::ifstream in(path, std::ios::binary);
-        if (in) bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    if (!unsavedChanges && !path.empty()) bytes = ProfileBytesAsRead(path);
     return Validate(profile, bytes);
+}
+
+std::vector<uint8_t> ProfileBytesAsRead(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::ifstream in(path, std::ios::binary);
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), {});
+    // The layout checks of an image's profile read the profile's bytes, not the image's.
+    if (DetectImageFormat(bytes) == ImageFormat::Unknown) return bytes;
+    std::vector<uint8_t> profile;
+    if (!ExtractProfile(bytes, profile).ok()) profile.clear();
+    return profile;
 }

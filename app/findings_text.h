@@ -31,6 +31,10 @@ std::vector<FindingRow> FindingRows(const std::vector<iccFinding>& findings);
 // followed, for a profile with unsaved changes, by what the check of the file adds.
 std::string FindingsSummary(const std::vector<iccFinding>& findings, bool unsavedChanges);
 
+// The bytes of the profile file at path, or of the profile inside the image it is; empty when
+// there are none to read.
+std::vector<uint8_t> ProfileBytesAsRead(const std::string& path);
+
 // The check as the window runs it: with the file's bytes while the profile in memory is the
 // file as opened, so that it finds what the command line finds; without them (the layout is
 // made anew on saving) once it holds changes.

@@ -4,6 +4,7 @@
 #include "app/findings_text.h"
 #include "app/prisolt_dlg.h"
 #include "app/recent_files.h"
+#include "app/repair_text.h"
 
 const std::vector<MainMenuCommand>& MainMenuCommands() {
     using D = CPrisoltDlg;
@@ -12,6 +13,8 @@ const std::vector<MainMenuCommand>& MainMenuCommands() {
         {"&File", kIdmRecentFiles, "&Recent Files", "", nullptr, nullptr},
         {"&File", 0, "", "", nullptr, nullptr},
         {"&File", kIdmSaveAs, "Save &As...", "Ctrl+S", &D::OnSaveAs, &D::CanSaveAs},
+        {"&File", kIdmSaveAsVersion2, kSaveAsVersion2Item, "", &D::OnSaveAsVersion2, &D::CanSaveAs},
+        {"&File", kIdmSaveAsVersion4, kSaveAsVersion4Item, "", &D::OnSaveAsVersion4, &D::CanSaveAs},
         {"&File", kIdmSaveIntoImage, "Save &into Image...", "", &D::OnSaveIntoImage,
          &D::CanSaveIntoImage},
         {"&File", kIdmRemoveFromImage, "Re&move Profile from Image...", "",
@@ -19,6 +22,7 @@ const std::vector<MainMenuCommand>& MainMenuCommands() {
         {"&File", 0, "", "", nullptr, nullptr},
         {"&File", kIdmQuit, "&Quit", "Ctrl+Q", &D::OnCancel, nullptr},
         {"&Tools", kIdmValidate, kValidateItem, "Ctrl+K", &D::OnValidate, &D::CanSaveAs},
+        {"&Tools", kIdmRepair, kRepairItem, "", &D::OnRepair, &D::CanSaveAs},
         {"&Tools", 0, "", "", nullptr, nullptr},
         {"&Tools", kIdmGamutView, kGamutViewItem, "", &D::OnGamutView, &D::CanSaveAs},
         {"&Tools", kIdmColourCalculator, kColourCalculatorItem, "", &D::OnColourCalculator,

@@ -15,6 +15,8 @@ inline constexpr UINT kIdmOpen = 0xE101;
 inline constexpr UINT kIdmSaveAs = 0xE104;
 inline constexpr UINT kIdmSaveIntoImage = 0xE106;
 inline constexpr UINT kIdmRemoveFromImage = 0xE107;
+inline constexpr UINT kIdmSaveAsVersion2 = 0xE108;
+inline constexpr UINT kIdmSaveAsVersion4 = 0xE109;
 inline constexpr UINT kIdmRecentFiles = 0xE10F;
 // The recent files' commands: kIdmRecentFirst + position in the list.
 inline constexpr UINT kIdmRecentFirst = 0xE110;
@@ -22,6 +24,7 @@ inline constexpr UINT kIdmQuit = 0xE141;
 inline constexpr UINT kIdmHelp = 0xE143;
 inline constexpr UINT kIdmAbout = 0xE140;
 inline constexpr UINT kIdmValidate = 0xE150;
+inline constexpr UINT kIdmRepair = 0xE151;
 
 struct MainMenuCommand {
     const char* menu;  // the menu of the bar the command is in, with its mnemonic

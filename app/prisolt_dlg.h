@@ -94,6 +94,11 @@ public:
     void OnDropFiles(const NotifyInfo& info);
     // Checks the profile in memory and lists the findings.
     void OnValidate();
+    // Lists the findings with their mends and applies the chosen ones, each as one step.
+    void OnRepair();
+    // Writes a copy of the profile converted to the other version, after the list of changes.
+    void OnSaveAsVersion2();
+    void OnSaveAsVersion4();
     // A recent file's menu item: opens the file.
     void OnRecentFile(const NotifyInfo& info);
     // Whether Save As can write: a profile was read.
@@ -129,6 +134,7 @@ private:
     bool HasRoomForAddedTags();
     iccStatus WriteWithNewDate(const std::function<iccStatus()>& write);
     void ReopenWritten(const std::string& path);
+    void SaveAsVersion(int version);
     void RefreshMenuBar();
     void RestoreWindowPlace();
     void StoreWindowPlace();

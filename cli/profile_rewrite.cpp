@@ -5,9 +5,11 @@
 #include <iterator>
 
 #include "cli/profile_check.h"
+#include "cli/profile_diff.h"
 #include "cli/profile_file.h"
 #include "images/image_file.h"
 #include "model/file_replace.h"
+#include "model/profile_edit.h"
 
 namespace {
 
@@ -142,4 +144,30 @@ Json ConversionJson(const std::string& path, const std::string& output, bool wri
     result["changes"] = conversion.Refused() ? Json::array() : Json(conversion.changes);
     result["refusals"] = Json(conversion.refusals);
     return result;
+}
+
+std::string RepairPreviewText(std::span<const uint8_t> before, iccProfileRW& profile,
+                              const std::vector<iccRepair>& chosen,
+                              const iccRepairOptions& options) {
+    std::vector<uint8_t> original(before.begin(), before.end());
+    const iccProfileState state = CaptureState(profile);
+    if (original.empty()) {
+        iccProfileRW unchanged;
+        RestoreState(unchanged, state);
+        if (WriteRepairedProfile(unchanged, original) != kStatusOk)
+            return "The profile cannot be written.";
+    }
+    iccProfileRW copy;
+    RestoreState(copy, state);
+    std::vector<uint8_t> repaired;
+    iccStatus status = ApplyRepairs(copy, chosen, options);
+    if (status == kStatusOk) status = WriteRepairedProfile(copy, repaired);
+    if (status != kStatusOk) return "The mends cannot be applied: " + StatusText(status);
+    iccProfileRW a, b;
+    if (a.LoadFromMemory(original.data(), original.size()) < 0 ||
+        b.LoadFromMemory(repaired.data(), repaired.size()) < 0)
+        return "The repaired profile does not read back.";
+    const ProfileDiff diff = DiffProfiles(a, b);
+    if (diff.Empty()) return "Nothing changes.";
+    return DiffText(diff, "as it is", "repaired");
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,3 +56,9 @@ Json FixJson(const std::string& path, const std::string& output, bool written,
 std::string ConversionText(const std::string& path, const iccConversion& conversion);
 Json ConversionJson(const std::string& path, const std::string& output, bool written,
                     const iccConversion& conversion);
+
+// The diff text between the profile as it was (before: its bytes; empty: the profile in
+// memory as written) and a copy of it with the repairs applied; the profile is not changed.
+std::string RepairPreviewText(std::span<const uint8_t> before, iccProfileRW& profile,
+                              const std::vector<iccRepair>& chosen,
+                              const iccRepairOptions& options);

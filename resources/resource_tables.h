@@ -13,6 +13,7 @@ std::vector<DialogTemplate> TextViewerTemplates();   // 130, 134, 136
 std::vector<DialogTemplate> LaterViewerTemplates();  // curve, XYZ, named colour, LUT windows
 std::vector<DialogTemplate> EvaluationTemplates();   // gamut view, colour calculator
 std::vector<DialogTemplate> FindingsTemplates();     // the check's findings
+std::vector<DialogTemplate> RepairTemplates();       // the repair of the findings
 IconImage DrawProgramIcon();
 
 // Shorthands for the template tables.
