@@ -4,6 +4,7 @@
 #include "app/findings_text.h"
 #include "app/main_menu.h"
 #include "app/recent_files.h"
+#include "app/repair_text.h"
 #include "platform/test_keys.h"
 #include "tests/common/corpus.h"
 #include "tests/ui/app_fixture.h"
@@ -14,6 +15,8 @@ const std::vector<std::string> kFileMenu = {"&Open...",
                                             "&Recent Files",
                                             "-",
                                             "Save &As...",
+                                            kSaveAsVersion2Item,
+                                            kSaveAsVersion4Item,
                                             "Save &into Image...",
                                             "Re&move Profile from Image...",
                                             "-",
@@ -54,7 +57,7 @@ TEST_F(AppTest, MenuBarSitsAboveTheControlsWithoutMovingThemApart) {
         EXPECT_EQ(MenuTexts(w), (std::vector<std::string>{"&File", "&Tools", "&Help"}));
         EXPECT_EQ(MenuTexts(w, {"&File"}), kFileMenu);
         EXPECT_EQ(MenuTexts(w, {"&Tools"}),
-                  (std::vector<std::string>{kValidateItem, "-", kGamutViewItem,
+                  (std::vector<std::string>{kValidateItem, kRepairItem, "-", kGamutViewItem,
                                             kColourCalculatorItem, kRoundTripItem}));
         EXPECT_EQ(MenuTexts(w, {"&Help"}),
                   (std::vector<std::string>{"&Help", "&About Prisolt..."}));
