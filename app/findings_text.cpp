@@ -16,8 +16,9 @@ std::string Counted(size_t n, const char* one, const char* many) {
 std::vector<FindingRow> FindingRows(const std::vector<iccFinding>& findings) {
     std::vector<FindingRow> rows;
     for (const iccFinding& f : findings)
-        rows.push_back({SeverityName(f.severity), f.code, f.tag ? SignatureToText(f.tag) : "",
-                        f.message, f.clause, f.tagIndex});
+        rows.push_back({SeverityName(f.severity), f.code,
+                        f.tag ? SignatureToEscapedText(f.tag) : "", f.message, f.clause,
+                        f.tagIndex});
     return rows;
 }
 

@@ -31,7 +31,7 @@ FileCheck Unreadable(const std::string& path, iccStatus status) {
 }
 
 std::string TagLabel(const iccFinding& f) {
-    return f.tag ? " " + QuotedSignature(f.tag) : "";
+    return f.tag ? " '" + SignatureToEscapedText(f.tag) + "'" : "";
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ Json FindingJson(const iccFinding& f) {
     Json finding;
     finding["severity"] = SeverityName(f.severity);
     finding["code"] = f.code;
-    finding["tag"] = f.tag ? Json(SignatureToText(f.tag)) : Json(nullptr);
+    finding["tag"] = f.tag ? Json(SignatureToEscapedText(f.tag)) : Json(nullptr);
     finding["message"] = f.message;
     finding["clause"] = f.clause;
     return finding;

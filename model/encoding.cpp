@@ -57,6 +57,24 @@ std::string SignatureToText(uint32_t s) {
     return std::string(text);
 }
 
+std::string SignatureToEscapedText(uint32_t s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const auto c = uint8_t(s >> shift);
+        if (c == '\\') {
+            text += "\\\\";
+        } else if (c >= 0x20 && c <= 0x7E) {
+            text += char(c);
+        } else {
+            text += "\\x";
+            text += kHex[c >> 4];
+            text += kHex[c & 0xF];
+        }
+    }
+    return text;
+}
+
 uint32_t TextToSignature(const char* text) {
     uint32_t s = 0;
     bool ended = text == nullptr;

@@ -26,6 +26,9 @@ int32_t DoubleToU8Fixed8(double v);
 // out receives the four characters of s, most significant byte first, and a NUL.
 void SignatureToText(char out[5], uint32_t s);
 std::string SignatureToText(uint32_t s);
+// The four bytes as text that is always valid UTF-8 and can be read back: printable ASCII as
+// it is, a backslash doubled, every other byte (NUL, control, above 0x7E) as \xNN.
+std::string SignatureToEscapedText(uint32_t s);
 uint32_t TextToSignature(const char* text);
 constexpr uint32_t MakeSignature(const char (&t)[5]) {
     return (uint32_t(uint8_t(t[0])) << 24) | (uint32_t(uint8_t(t[1])) << 16) |

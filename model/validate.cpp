@@ -20,11 +20,13 @@ constexpr uint32_t kReservedOffset = 100;
 // The published versions: major version in the high byte, minor and bug-fix digits after it.
 constexpr uint32_t kKnownVersions[] = {0x02000000, 0x02100000, 0x02200000, 0x02300000, 0x02400000,
                                        0x04000000, 0x04200000, 0x04300000, 0x04400000};
+// Major versions from 5 on are iccMAX profiles, which ICC.1's rules do not cover.
+constexpr uint32_t kFirstIccMaxMajor = 5;
 // How many units off the encoded D50 still count as its rounding.
 constexpr int32_t kD50RoundingUnits = 2;
 
 std::string Quoted(uint32_t signature) {
-    return "'" + SignatureToText(signature) + "'";
+    return "'" + SignatureToEscapedText(signature) + "'";
 }
 
 std::string HexId(const uint8_t* id) {
@@ -60,6 +62,17 @@ void iccValidationChecker::CheckHeader() {
             Report("file-size-unaligned", -1, Ull(ProfileLength()));
     }
     if (h.magic != kMagicAcsp) Report("magic-invalid", -1, Quoted(h.magic).c_str());
+    const iccDateTime& d = h.dateTime;
+    if (!ValidDate(d))
+        Report("date-invalid", -1, unsigned(d.year), unsigned(d.month), unsigned(d.day),
+               unsigned(d.hours), unsigned(d.minutes), unsigned(d.seconds));
+    CheckProfileId();
+    // Version 5 (iccMAX) profiles give the version, the codes and the reserved bytes meanings
+    // of their own; only the file's structure is judged by ICC.1.
+    if (iccMax_) {
+        Report("version-iccmax", -1, VersionName(h.version).c_str());
+        return;
+    }
     bool knownVersion = false;
     for (uint32_t v : kKnownVersions) knownVersion |= (h.version & 0xFFFF0000) == v;
     if (!knownVersion) Report("version-unknown", -1, VersionName(h.version).c_str());
@@ -80,16 +93,11 @@ void iccValidationChecker::CheckHeader() {
         h.colorSpace != MakeSignature("Lab "))
         Report("class-space-combination", -1, Quoted(h.colorSpace).c_str());
 
-    const iccDateTime& d = h.dateTime;
-    if (!ValidDate(d))
-        Report("date-invalid", -1, unsigned(d.year), unsigned(d.month), unsigned(d.day),
-               unsigned(d.hours), unsigned(d.minutes), unsigned(d.seconds));
     if (!PlatformName(h.platform)) Report("platform-unknown", -1, Quoted(h.platform).c_str());
     if (h.flags & kReservedFlagBits)
         Report("flags-reserved-nonzero", -1, h.flags & kReservedFlagBits);
     if (h.renderingIntent > 3) Report("rendering-intent-invalid", -1, h.renderingIntent);
     CheckIlluminant();
-    CheckProfileId();
 
     unsigned reservedSet = 0, first = 0;
     for (uint32_t i = 0; i < sizeof h.reserved; ++i) {
@@ -367,11 +375,12 @@ void iccValidationChecker::ReportDamage(iccStatus refusal) {
 }
 
 std::vector<iccFinding> iccValidationChecker::Run() {
+    iccMax_ = (profile_.header.version >> 24) >= kFirstIccMaxMajor;
     CheckHeader();
     CheckTagTable();
-    CheckRequiredTags();
+    if (!iccMax_) CheckRequiredTags();
     for (int32_t i = 0; i < profile_.tagCount; ++i) CheckTag(i);
-    CheckColourSense();
+    if (!iccMax_) CheckColourSense();
     return std::move(findings_);
 }
 

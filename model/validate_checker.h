@@ -41,7 +41,8 @@ private:
     bool CheckArray(int32_t index, std::span<const uint8_t> bytes);
     bool CheckLut(int32_t index, uint32_t type, std::span<const uint8_t> bytes);
     bool CheckMlut(int32_t index, std::span<const uint8_t> bytes);
-    void CheckDecode(int32_t index, uint32_t type);
+    bool CheckChromaticity(int32_t index, std::span<const uint8_t> bytes);
+    void CheckDecode(int32_t index, uint32_t type, std::span<const uint8_t> bytes);
     void CheckColourSense();
     void CheckColorants();
     void CheckChromaticAdaptation();
@@ -89,4 +90,6 @@ private:
     std::span<const uint8_t> fileBytes_;
     std::vector<iccFinding> findings_;
     std::vector<int32_t> shareReported_;
+    // A version 5 (iccMAX) profile: only the checks of the file's structure apply.
+    bool iccMax_ = false;
 };

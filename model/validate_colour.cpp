@@ -1,7 +1,9 @@
 // The validator's checks of colour sense: colorants against the white, the chromatic
 // adaptation, monotonic tone curves, plausible white and black points, and lookup tables
 // whose channels match the header's colour spaces.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -23,6 +25,9 @@ struct XYZ {
 constexpr XYZ kD50 = {kD50X, kD50Y, kD50Z};
 // How far (largest component) a sum of colorants or an adapted white may lie from its target.
 constexpr double kWhiteTolerance = 0.01;
+// How far (largest component) a version 4 display's media white point may lie from D50: a
+// few units of the s15Fixed16Number rounding of 0.9642, 1.0, 0.8249.
+constexpr double kD50WhiteTolerance = 0.0005;
 // Below this determinant a 3x3 adaptation matrix counts as singular.
 constexpr double kSingularDeterminant = 1e-6;
 // Chromaticities of a plausible white: from bluish display whites to incandescent light.
@@ -89,10 +94,14 @@ void iccValidationChecker::CheckChromaticAdaptation() {
         Report("chad-singular", index, det);
         return;
     }
-    // A version 2 media white point is the unadapted white the matrix maps to D50; a white
-    // point stored as D50 is already adapted.
+    // The matrix adapts the illuminant of the viewing conditions to D50 (ICC.1:2010 9.2.15).
+    // Only a display's white is that illuminant: a version 2 display profile's media white
+    // point is the display's unadapted white, which the matrix must map to D50. A printer's or
+    // scanner's media white is the white of its medium, lit by the illuminant, and a version 4
+    // media white point is already adapted; neither tells what the matrix must give.
     const auto white = ReadXYZ(profile_, MakeSignature("wtpt"));
-    if (IsVersion4() || !white || Distance(*white, kD50) <= kWhiteTolerance) return;
+    if (IsVersion4() || profile_.header.deviceClass != MakeSignature("mntr")) return;
+    if (!white || Distance(*white, kD50) <= kWhiteTolerance) return;
     const XYZ mapped = {m[0] * white->X + m[1] * white->Y + m[2] * white->Z,
                         m[3] * white->X + m[4] * white->Y + m[5] * white->Z,
                         m[6] * white->X + m[7] * white->Y + m[8] * white->Z};
@@ -102,10 +111,18 @@ void iccValidationChecker::CheckChromaticAdaptation() {
 }
 
 void iccValidationChecker::CheckTrcs() {
-    for (const char* name : {"rTRC", "gTRC", "bTRC", "kTRC"}) {
-        char sig[5] = {name[0], name[1], name[2], name[3], 0};
-        const int32_t index = profile_.FindTag(TextToSignature(sig));
-        if (index < 0 || profile_.sharedIndex[size_t(index)] != index) continue;
+    static constexpr uint32_t kTrcs[] = {MakeSignature("rTRC"), MakeSignature("gTRC"),
+                                         MakeSignature("bTRC"), MakeSignature("kTRC")};
+    for (const uint32_t trc : kTrcs) {
+        const int32_t index = profile_.FindTag(trc);
+        if (index < 0) continue;
+        // A curve shared among the TRCs is checked once, with the first of them; one that
+        // shares the data of another kind of tag is checked as a TRC all the same.
+        const int32_t owner = profile_.sharedIndex[size_t(index)];
+        const uint32_t ownerSignature = profile_.tags[size_t(owner)].signature;
+        if (owner != index &&
+            std::find(std::begin(kTrcs), std::end(kTrcs), ownerSignature) != std::end(kTrcs))
+            continue;
         iccCurve curve;
         if (curve.LoadFromProfileBySignature(profile_.tags[size_t(index)].signature, profile_) < 0)
             continue;
@@ -131,6 +148,14 @@ void iccValidationChecker::CheckTrcs() {
 
 void iccValidationChecker::CheckWhiteAndBlack() {
     const auto white = ReadXYZ(profile_, MakeSignature("wtpt"));
+    // A version 4 display's media white point is the PCS illuminant (ICC.1:2010 9.2.36): its
+    // own white is adapted to D50 by 'chad', and an absolute rendering assumes as much.
+    if (white && IsVersion4() && profile_.header.deviceClass == MakeSignature("mntr")) {
+        const double off = Distance(*white, kD50);
+        if (off > kD50WhiteTolerance)
+            Report("display-white-not-d50", profile_.FindTag(MakeSignature("wtpt")), white->X,
+                   white->Y, white->Z, off);
+    }
     if (white) {
         const double sum = white->X + white->Y + white->Z;
         const double x = sum > 0 ? white->X / sum : 0, y = sum > 0 ? white->Y / sum : 0;

@@ -29,6 +29,8 @@ constexpr iccFindingKind kKinds[] = {
     // Header fields.
     {"version-unknown", S::Warning, "ICC.1:2010 7.2.4",
      "version %s is not a published version 2 or 4"},
+    {"version-iccmax", S::Warning, "ICC.1:2010 7.2.4",
+     "version %s (iccMAX) profile: ICC.1 rules not applied, only the file's structure checked"},
     {"version-reserved-nonzero", S::Warning, "ICC.1:2010 7.2.4",
      "bytes 10-11 of the version field hold 0x%04x instead of zero"},
     {"device-class-unknown", S::Error, "ICC.1:2010 7.2.5", "device class %s is not defined"},
@@ -120,6 +122,8 @@ constexpr iccFindingKind kKinds[] = {
      "the tag's %u bytes are not 8 plus a multiple of 12"},
     {"sf32-size", S::Error, "ICC.1:2010 10 s15Fixed16ArrayType",
      "the tag's %u bytes are not 8 plus a multiple of 4"},
+    {"chrm-value-out-of-range", S::Error, "ICC.1:2010 10 chromaticityType",
+     "channel %u's chromaticity x %.4f, y %.4f lies outside 0 to 1"},
     {"chad-size", S::Error, "ICC.1:2010 9.2 chromaticAdaptationTag",
      "the matrix holds %u values instead of 9"},
     {"lut-grid-empty", S::Warning, "ICC.1:2010 10 lut8Type and lut16Type",
@@ -153,6 +157,9 @@ constexpr iccFindingKind kKinds[] = {
      "the matrix maps the media white point to X %.4f Y %.4f Z %.4f, %.4f away from D50"},
     {"trc-not-monotonic", S::Warning, "ICC.1:2010 9.2",
      "the curve rises and falls: entry %u is %u after %u"},
+    {"display-white-not-d50", S::Error, "ICC.1:2010 9.2.36 mediaWhitePointTag",
+     "a version 4 display profile's media white point is X %.4f Y %.4f Z %.4f instead of the "
+     "PCS illuminant D50 (%.4f away)"},
     {"white-point-implausible", S::Warning, "ICC.1:2010 9.2 mediaWhitePointTag",
      "media white point X %.4f Y %.4f Z %.4f (x %.4f, y %.4f) is not a plausible white"},
     {"black-point-implausible", S::Warning, "ICC.1:2001-04 6.4 mediaBlackPointTag",

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/byte_reader.h"
+#include "model/chromaticity_type.h"
 #include "model/curve.h"
 #include "model/curve_type.h"
 #include "model/lut_type.h"
@@ -13,6 +14,7 @@
 #include "model/parametric_curve_type.h"
 #include "model/profile_sequence_type.h"
 #include "model/signature_names.h"
+#include "model/tag_type_registry.h"
 #include "model/text_type.h"
 #include "model/validate_checker.h"
 #include "model/xyz_type.h"
@@ -33,6 +35,9 @@ constexpr uint32_t kLut16MaxEntries = 4096;
 constexpr uint32_t kMaxLutChannels = 15;
 constexpr uint64_t kMlutClutPrecisionOffset = 16;
 constexpr int32_t kFixedOne = 0x10000;
+// chromaticityType: channel count, colorant type, then an x, y pair per channel.
+constexpr uint64_t kChromaticityCountOffset = 8;
+constexpr uint64_t kChromaticityPointsOffset = 12;
 // A product of grid points past this cannot fit any tag; counting stops there.
 constexpr uint64_t kCountCeiling = uint64_t(1) << 40;
 
@@ -52,50 +57,23 @@ uint32_t Be32At(std::span<const uint8_t> bytes, uint64_t offset) {
     return v;
 }
 
-template <typename Tag>
-iccStatus DecodeWith(iccProfileRW& profile, int32_t index) {
-    Tag tag;
-    return tag.LoadFromProfile(index, profile);
-}
-
-iccStatus DecodeCurve(iccProfileRW& profile, int32_t index) {
-    iccCurve curve;
-    return curve.LoadFromProfileBySignature(profile.tags[size_t(index)].signature, profile);
-}
-
-struct TypeDecoder {
-    uint32_t type;
-    iccStatus (*decode)(iccProfileRW&, int32_t);
-};
-
-constexpr TypeDecoder kDecoders[] = {
-    {kTypeText, DecodeWith<iccTextType>},
-    {kTypeTextDescription, DecodeWith<iccTextDescriptionType>},
-    {kTypeMultiLocalizedUnicode, DecodeWith<iccMultiLocalizedUnicodeType>},
-    {kTypeXYZ, DecodeWith<iccXYZType>},
-    {kTypeS15Fixed16Array, DecodeWith<iccS15Fixed16ArrayType>},
-    {kCurveSignature, DecodeCurve},
-    {kParametricCurveSignature, DecodeCurve},
-    {kLut8Signature, DecodeWith<iccLut8Type>},
-    {kLut16Signature, DecodeWith<iccLut16Type>},
-    {kLutAToBSignature, DecodeWith<iccMlutType>},
-    {kLutBToASignature, DecodeWith<iccMlutType>},
-    {kTypeProfileSequenceDesc, DecodeWith<iccProfileSequenceDescType>},
-};
-
 }  // namespace
 
 void iccValidationChecker::CheckTag(int32_t index) {
     const uint8_t* data = profile_.GetTagData(index);
     if (!data) return;
     const std::span<const uint8_t> bytes(data, profile_.GetTagDataSize(index));
-    const uint32_t type = profile_.GetTagTypeSignature(index);
-    CheckAllowedType(index, type);
+    // A tag too short to hold its type signature has no type to judge; the table's check
+    // reports it as too small.
+    if (bytes.size() < 4) return;
+    const uint32_t type = LoadBE32(data);
+    if (!iccMax_) CheckAllowedType(index, type);
     // Shared data is checked once, with the entry that owns it.
     if (profile_.sharedIndex[size_t(index)] != index || bytes.size() < kTagPrefixSize) return;
     const uint32_t reserved = Be32At(bytes, 4);
     if (reserved != 0) Report("tag-reserved-nonzero", index, reserved);
-    if (!CheckStructure(index, type, bytes)) CheckDecode(index, type);
+    if (iccMax_) return;
+    if (!CheckStructure(index, type, bytes)) CheckDecode(index, type, bytes);
 }
 
 bool iccValidationChecker::CheckStructure(int32_t index, uint32_t type,
@@ -121,6 +99,8 @@ bool iccValidationChecker::CheckStructure(int32_t index, uint32_t type,
         case kLutAToBSignature:
         case kLutBToASignature:
             return CheckMlut(index, bytes);
+        case kTypeChromaticity:
+            return CheckChromaticity(index, bytes);
         default:
             return false;
     }
@@ -375,19 +355,28 @@ bool iccValidationChecker::CheckMlut(int32_t index, std::span<const uint8_t> byt
     return fault;
 }
 
-void iccValidationChecker::CheckDecode(int32_t index, uint32_t type) {
-    for (const TypeDecoder& decoder : kDecoders) {
-        if (decoder.type != type) continue;
-        iccStatus status = kStatusOk;
-        try {
-            status = decoder.decode(profile_, index);
-        } catch (const std::bad_alloc&) {
-            status = kStatusNoMemory;
-        }
-        if (status < 0) {
-            const char* name = TypeSignatureName(type);
-            Report("tag-decode-refused", index, name ? name : "tag", StatusText(status).c_str());
-        }
-        return;
+bool iccValidationChecker::CheckChromaticity(int32_t index, std::span<const uint8_t> bytes) {
+    // Chromaticity coordinates lie between 0 and 1; a larger u16Fixed16Number is most often a
+    // negative value written as if it could be one.
+    ByteReader in(bytes);
+    uint16_t channels = 0;
+    if (!in.seek(kChromaticityCountOffset) || !in.u16(channels)) return false;
+    for (uint32_t c = 0; c < channels; ++c) {
+        uint32_t x = 0, y = 0;
+        if (!in.seek(kChromaticityPointsOffset + 8 * uint64_t(c)) || !in.u32(x) || !in.u32(y))
+            break;
+        if (x <= kFixedOne && y <= kFixedOne) continue;
+        Report("chrm-value-out-of-range", index, c, U16Fixed16ToDouble(x), U16Fixed16ToDouble(y));
+        break;
     }
+    return false;
+}
+
+void iccValidationChecker::CheckDecode(int32_t index, uint32_t type,
+                                       std::span<const uint8_t> bytes) {
+    // Every type with a model class is read by it, as the dump and the windows read it.
+    const iccStatus status = DecodeTagBytes(type, bytes.data(), uint32_t(bytes.size()));
+    if (status >= 0 || status == kStatusNotSupported) return;
+    const TagTypeRow* row = FindTagType(type);
+    Report("tag-decode-refused", index, row ? row->name : "tag", StatusText(status).c_str());
 }

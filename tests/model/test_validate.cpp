@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/validate.h"
 #include "model/validate_tables.h"
 #include "tests/common/profile_fixtures.h"
+#include "tests/common/type_fixtures.h"
 
 namespace {
 
@@ -82,7 +84,56 @@ void RemoveTag(std::vector<TestTag>& tags, const std::string& signature) {
     tags.erase(tags.begin() + long(IndexOf(tags, signature)));
 }
 
+// The primaries of sRGB as a 'chrm' tag.
+std::vector<uint8_t> SrgbChromaticities() {
+    return ChrmTag(1, {{0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}});
+}
+
+// An s15Fixed16ArrayType of the values.
+std::vector<uint8_t> Sf32Tag(const std::vector<double>& values) {
+    std::vector<uint8_t> b = TagStart("sf32");
+    for (double v : values) AppendBE32(b, uint32_t(int32_t(std::lround(v * 65536.0))));
+    return b;
+}
+
+// Bradford adaptation from D65 to D50.
+const std::vector<double> kBradfordD65ToD50 = {1.0478112,  0.0228866, -0.0501270,
+                                               0.0295424,  0.9904844, -0.0170491,
+                                               -0.0092345, 0.0150436, 0.7521316};
+
 const FaultCase kFaults[] = {
+    {"TagOfTwoBytes", kDisplayV2,
+     [](auto& tags) {
+         tags[IndexOf(tags, "cprt")].bytes = {'t', 'e'};
+     },
+     nullptr, "tag-too-small", iccSeverity::Error, "cprt"},
+    {"ChromaticityOfANegativeValue", kDisplayV2,
+     [](auto& tags) {
+         tags.push_back({"chrm", SrgbChromaticities()});
+         PutBE32(tags.back().bytes, 12 + 8 * 2, 0xFFFF0000);  // -1 written as u16Fixed16
+     },
+     nullptr, "chrm-value-out-of-range", iccSeverity::Error, "chrm"},
+    {"ChromaticityCountPastTheTag", kDisplayV2,
+     [](auto& tags) {
+         tags.push_back({"chrm", SrgbChromaticities()});
+         tags.back().bytes[9] = 100;
+     },
+     nullptr, "tag-decode-refused", iccSeverity::Error, "chrm"},
+    {"DisplayV4WhiteOfD65", kDisplayV4,
+     [](auto& tags) { tags[IndexOf(tags, "wtpt")].bytes = XyzTag(0xF354, 0x10000, 0x116C8); },
+     nullptr, "display-white-not-d50", iccSeverity::Error, "wtpt"},
+    {"DictOfAnOddLength", kDisplayV4,
+     [](auto& tags) {
+         tags.push_back({"meta", DictTag({{u"name", u"value", {}}})});
+         PutBE32(tags.back().bytes, 16 + 4, 3);
+     },
+     nullptr, "tag-decode-refused", iccSeverity::Error, "meta"},
+    {"DisplayV2ChadNotMappingItsWhite", kDisplayV2,
+     [](auto& tags) {
+         tags[IndexOf(tags, "wtpt")].bytes = XyzTag(0xF354, 0x10000, 0x116C8);
+         tags.push_back({"chad", Sf32Tag({1, 0, 0, 0, 1, 0, 0, 0, 1})});
+     },
+     nullptr, "chad-white-not-d50", iccSeverity::Warning, "chad"},
     {"SizeOffByOne", kDisplayV2, nullptr,
      [](auto& b, auto&) { PutBE32(b, 0, uint32_t(b.size() + 1)); }, "header-size-mismatch",
      iccSeverity::Error, ""},
@@ -151,7 +202,7 @@ const FaultCase kFaults[] = {
     {"DescriptionCutBeforeScriptCode", kDisplayV2,
      [](auto& tags) {
          auto& d = tags[IndexOf(tags, "desc")].bytes;
-         d.resize(d.size() - 40);
+         d.erase(d.end() - 40, d.end());
      },
      nullptr, "desc-scriptcode-missing", iccSeverity::Warning, "desc"},
     {"MlucRecordSize", kDisplayV4,
@@ -248,6 +299,79 @@ INSTANTIATE_TEST_SUITE_P(Classes, ValidateMissing, ::testing::ValuesIn(kMissing)
                                     (info.param.shape.version4 ? "V4" : "V2") + "Without" +
                                     info.param.removed;
                          });
+
+TEST(Validate, PrinterAdaptationIsNotJudgedByItsMediaWhite) {
+    // A printer's media white is its paper's, lit by the D65 of the measurements; the matrix
+    // adapts D65, not the paper, to D50.
+    const ProfileShape printer = {"prtr", "CMYK", "Lab", false};
+    std::vector<TestTag> tags = CleanTags(printer);
+    tags[IndexOf(tags, "wtpt")].bytes = XyzTag(0xEE14, 0xF5C3, 0xC7AE);
+    tags.push_back({"chad", Sf32Tag(kBradfordD65ToD50)});
+    const auto findings = ValidateBytes(BuildShapedProfile(printer, tags));
+    EXPECT_TRUE(findings.empty()) << Listed(findings);
+}
+
+TEST(Validate, ATrcSharingAnotherKindOfTagsDataIsCheckedAsATrc) {
+    std::vector<TestTag> tags = CleanTags(kDisplayV2);
+    UnshareTags(tags);
+    // A private tag holds a curve that rises and falls; the red TRC points at its bytes.
+    tags.insert(tags.begin(), {"priv", CurvTag({0, 40000, 20000, 65535})});
+    for (TestTag& t : tags) ++t.sharesWith;
+    tags[IndexOf(tags, "rTRC")] = {"rTRC", {}, 0};
+    for (TestTag& t : tags)
+        if (t.sharesWith == 0 && t.signature != "rTRC") t.sharesWith = -1;
+    const auto findings = ValidateBytes(BuildShapedProfile(kDisplayV2, tags));
+    std::vector<std::string> codes;
+    for (const iccFinding& f : findings) codes.push_back(f.code + " " + SignatureToText(f.tag));
+    EXPECT_EQ(codes, (std::vector<std::string>{"tag-unknown priv", "trc-not-monotonic rTRC"}))
+        << Listed(findings);
+}
+
+TEST(Validate, SignatureBytesOutsideAsciiAreWrittenEscaped) {
+    std::vector<TestTag> tags = CleanTags(kDisplayV2);
+    // A copyright whose type signature holds bytes no text can show as they are.
+    std::vector<uint8_t>& cprt = tags[IndexOf(tags, "cprt")].bytes;
+    cprt[0] = 0xC3;
+    cprt[1] = 0x28;
+    cprt[2] = 0x00;
+    cprt[3] = '\\';
+    const auto findings = ValidateBytes(BuildShapedProfile(kDisplayV2, tags));
+    ASSERT_EQ(findings.size(), 1u) << Listed(findings);
+    EXPECT_EQ(findings[0].code, "tag-type-not-allowed");
+    EXPECT_EQ(findings[0].message.rfind("type '\\xc3(\\x00\\\\' is not allowed for 'cprt'", 0), 0u)
+        << findings[0].message;
+    for (char c : findings[0].message) EXPECT_LT(uint8_t(c), 0x80) << findings[0].message;
+    EXPECT_EQ(SignatureToEscapedText(0xFF616263), "\\xffabc");
+}
+
+TEST(Validate, Version5ProfilesGetOneFindingAndTheStructuralChecks) {
+    // A version 5 display profile that ICC.1 would fault for its white point and colorants.
+    std::vector<TestTag> tags = CleanTags(kDisplayV4);
+    tags[IndexOf(tags, "wtpt")].bytes = XyzTag(0xF354, 0x10000, 0x116C8);
+    tags.push_back({"ppp ", {1, 2, 3, 4, 0, 0, 0, 0, 9}});
+    std::vector<uint8_t> bytes = BuildShapedProfile(kDisplayV4, tags, [](auto& b) {
+        PutBE32(b, 8, 0x05000000);
+        b[100] = 3;  // a field of the version 5 header
+    });
+    auto findings = ValidateBytes(bytes);
+    ASSERT_EQ(findings.size(), 1u) << Listed(findings);
+    EXPECT_EQ(findings[0].code, "version-iccmax");
+    EXPECT_EQ(findings[0].severity, iccSeverity::Warning);
+    EXPECT_NE(findings[0].message.find("ICC.1 rules not applied"), std::string::npos);
+
+    // The file's structure is still judged: an entry over the header, reserved tag bytes.
+    PutBE32(bytes, 132 + 4, 64);
+    bytes[LoadBE32(&bytes[132 + 12 + 4]) + 5] = 1;
+    std::vector<std::string> codes;
+    for (const iccFinding& f : ValidateBytes(bytes)) codes.push_back(f.code);
+    std::sort(codes.begin(), codes.end());
+    EXPECT_TRUE(std::binary_search(codes.begin(), codes.end(), "tag-inside-header"))
+        << Listed(ValidateBytes(bytes));
+    EXPECT_TRUE(std::binary_search(codes.begin(), codes.end(), "tag-reserved-nonzero"))
+        << Listed(ValidateBytes(bytes));
+    EXPECT_TRUE(std::binary_search(codes.begin(), codes.end(), "profile-id-mismatch"));
+    EXPECT_FALSE(std::binary_search(codes.begin(), codes.end(), "display-white-not-d50"));
+}
 
 TEST(Validate, EveryFindingKindHasAKebabCodeAClauseAndAMessage) {
     std::vector<std::string> codes;
