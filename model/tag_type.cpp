@@ -77,13 +77,15 @@ iccStatus iccTagType::SetData(const uint8_t* bytes, uint32_t n, bool hostOrder) 
         iccStatus status = CopyRaw(bytes, n);
         if (status != kStatusOk) return status;
         // Too short to hold a type signature and the reserved bytes.
-        if (size < kTagPrefixSize) return kStatusInvalidData;
+        if (size < kTagPrefixSize)
+            return Corrupt("tag: fewer than the 8 bytes of its type signature and reserved bytes");
         if (hostOrder) {
             status = ToBigEndian();
             if (status != kStatusOk) return status;
         }
         ReadTypeSignature();
-        if (size < GetRequiredSize()) return kStatusInvalidData;
+        if (size < GetRequiredSize())
+            return Corrupt("tag: fewer bytes than its type's fixed fields");
         return Decode();
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;
@@ -96,7 +98,8 @@ iccStatus iccTagType::FinishLoad(iccStatus loaded) {
         ReadTypeSignature();
         const iccStatus status = Decode();
         if (status != kStatusOk) return status;
-        return size < GetRequiredSize() ? kStatusInvalidData : kStatusOk;
+        return size < GetRequiredSize() ? Corrupt("tag: fewer bytes than its contents take")
+                                        : kStatusOk;
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;
     }
