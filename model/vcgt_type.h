@@ -12,6 +12,9 @@
 inline constexpr uint32_t kTypeVcgt = MakeSignature("vcgt");
 inline constexpr uint32_t kVcgtTableForm = 0;
 inline constexpr uint32_t kVcgtFormulaForm = 1;
+// A video card's lookup table has one channel or three (red, green, blue); a table claiming
+// more describes no video card, and plotting or applying it would cost a curve per claim.
+inline constexpr uint32_t kVcgtMostChannels = 3;
 // Type, reserved and the form word.
 inline constexpr uint32_t kVcgtHeaderSize = 12;
 // The table form's channel count, entry count and entry size.

@@ -18,6 +18,8 @@ iccStatus TableCurve(const std::vector<double>& values, iccCurve& curve) {
 iccStatus VcgtPlotCurves(const iccVcgtType& tag, std::vector<iccCurve>& curves) {
     curves.clear();
     if (tag.CurveCount() == 0) return kStatusInvalidData;
+    if (tag.CurveCount() > kVcgtMostChannels)
+        return Corrupt("vcgt: more channels than a video card has");
     try {
         curves.resize(tag.CurveCount());
         for (uint32_t c = 0; c < tag.CurveCount(); ++c) {

@@ -16,6 +16,7 @@
 #include "fuzz/header_edit_driver.h"
 #include "fuzz/image_driver.h"
 #include "fuzz/input_bounds.h"
+#include "fuzz/tag_type_target.h"
 #include "fuzz/text_drivers.h"
 #include "fuzz/view_texts.h"
 #include "tests/common/corpus.h"
@@ -88,6 +89,17 @@ const std::vector<FuzzTarget>& Targets() {
          [](const std::vector<uint8_t>& in) {
              return ProfileTagsDriver(in.data(), in.size(), [](iccProfileRW& profile) {
                  volatile uint64_t sink = BuildViewTexts(profile);
+                 (void)sink;
+             });
+         }},
+        {"tag_type",
+         [](const std::vector<uint8_t>& in) {
+             // The first byte picks the registered type, the rest is the tag after its prefix.
+             const std::vector<const TagTypeRow*> types = FuzzedTagTypes();
+             const std::vector<uint8_t> profile = ProfileAroundTag(
+                 *types[in[0] % types.size()], std::span<const uint8_t>(in).subspan(1));
+             return ProfileTagsDriver(profile.data(), profile.size(), [](iccProfileRW& p) {
+                 volatile uint64_t sink = BuildViewTexts(p);
                  (void)sink;
              });
          }},

@@ -26,6 +26,11 @@ TEST(CurveSets, VcgtChannelsBecomeTableCurvesOnTheCodeScale) {
     iccVcgtType none;
     ASSERT_EQ(LoadTagBytes(none, VcgtTableTag(0, 2, 2, {})), kStatusOk);
     EXPECT_EQ(VcgtPlotCurves(none, curves), kStatusInvalidData);
+    // Thousands of channels of no entries: nothing a video card holds, and no curve each.
+    iccVcgtType many;
+    ASSERT_EQ(LoadTagBytes(many, VcgtTableTag(28494, 0, 1, {})), kStatusOk);
+    EXPECT_EQ(VcgtPlotCurves(many, curves), kStatusInvalidData);
+    EXPECT_TRUE(curves.empty());
 }
 
 TEST(CurveSets, TableCurvesClampTheirValuesAndShowNaNAsZero) {
