@@ -199,8 +199,11 @@ uint64_t NextStructure(uint64_t start, uint64_t size, uint64_t readUpTo) {
 // shows, the walk stops and counts what is left, so that the texts together hold at most
 // kMostFloodTextBytes and the closing lines.
 constexpr size_t kClosingLinesBytes = 256;
-// The longest text of one value.
-constexpr uint64_t kValueLineBytes = 64;
+// The most text one byte of a platform gives (a value's four bytes give two lines of up to 68
+// characters), and what its headings add: a platform's text is reserved at once from these,
+// since grown line by line its last doubling alone would take twice what it holds.
+constexpr uint64_t kTextBytesPerTagByte = 18;
+constexpr uint64_t kPlatformHeadingBytes = 384;
 
 // One setting structure; false when it does not fit or the text is full. Leaves the reader at
 // the next one.
@@ -214,11 +217,6 @@ bool AppendSetting(ByteReader& in, uint32_t k, uint32_t count, std::string& text
                        SignatureByte(head[0], 16), SignatureByte(head[0], 8),
                        SignatureByte(head[0], 0));
     text += FormatText("      Bytes of the structure: %u\n", head[1]);
-    // The lines of the values the tag holds, reserved at once: grown line by line, the text's
-    // last doubling alone would take twice what it holds.
-    const uint64_t present = std::min<uint64_t>(head[2], in.remaining() / 4);
-    text.reserve(size_t(
-        std::min<uint64_t>(text.size() + kValueLineBytes * present, limit + kClosingLinesBytes)));
     for (uint32_t l = 0; l < head[2]; ++l) {
         if (text.size() >= limit) {
             text += FormatText("      ... %u more values not shown\n", head[2] - l);
@@ -271,12 +269,17 @@ iccStatus DeviceSettingsReport(const uint8_t* bytes, uint32_t size,
         const uint64_t start = in.position();
         uint32_t head[3];  // platform signature, byte size, combination count
         if (!ReadWords(in, head)) break;
-        std::string text = FormatText("PLATFORM #%u OF %u\n\n", i, platforms);
+        const size_t limit = kMostFloodTextBytes - used;
+        std::string text;
+        text.reserve(
+            size_t(std::min<uint64_t>(kTextBytesPerTagByte * in.remaining() + kPlatformHeadingBytes,
+                                      limit + kClosingLinesBytes)));
+        text += FormatText("PLATFORM #%u OF %u\n\n", i, platforms);
         text += PlatformLine(head[0]);
         text += FormatText("Bytes of the structure: %u\n", head[1]);
         text += FormatText("Setting combinations: %u\n\n", head[2]);
         for (uint32_t j = 0; j < head[2]; ++j)
-            if (!AppendCombination(in, j, head[2], text, kMostFloodTextBytes - used)) break;
+            if (!AppendCombination(in, j, head[2], text, limit)) break;
         used += text.size();
         texts.push_back(std::move(text));
         if (head[1] < 12 || !in.seek(NextStructure(start, head[1], in.position()))) break;
