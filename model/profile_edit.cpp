@@ -803,6 +803,155 @@ std::optional<std::string> RemovalWarning(const iccProfileRW& profile, uint32_t 
            " leaves the profile without a tag its class needs: " + after;
 }
 
+// ---- Header ----
+
+namespace {
+
+std::optional<uint32_t> ReadSignatureText(const std::string& text) {
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    for (char c : text)
+        if (uint8_t(c) < 0x20 || uint8_t(c) > 0x7E) return std::nullopt;
+    std::string four = text;
+    four.resize(4, ' ');
+    return TextToSignature(four.c_str());
+}
+
+std::optional<uint64_t> ReadNumber(const std::string& text, uint64_t largest) {
+    if (text.empty()) return std::nullopt;
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    uint64_t value = 0;
+    for (size_t i = hex ? 2 : 0; i < text.size(); ++i) {
+        const char c = text[i];
+        uint64_t digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = uint64_t(c - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = uint64_t(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = uint64_t(c - 'A' + 10);
+        else
+            return std::nullopt;
+        const uint64_t base = hex ? 16 : 10;
+        if (digit > largest || value > (largest - digit) / base) return std::nullopt;
+        value = value * base + digit;
+    }
+    return value;
+}
+
+// "4.3", "2.1.0" or a number as the header stores it ("0x04300000").
+std::optional<uint32_t> ReadVersion(const std::string& text) {
+    if (text.find('.') == std::string::npos) {
+        const auto n = ReadNumber(text, UINT32_MAX);
+        return n ? std::optional<uint32_t>(uint32_t(*n)) : std::nullopt;
+    }
+    uint32_t parts[3] = {0, 0, 0};
+    size_t part = 0, start = 0;
+    while (start <= text.size()) {
+        const size_t dot = std::min(text.find('.', start), text.size());
+        if (part >= 3) return std::nullopt;
+        const auto n = ReadNumber(text.substr(start, dot - start), part == 0 ? 255 : 15);
+        if (!n) return std::nullopt;
+        parts[part++] = uint32_t(*n);
+        start = dot + 1;
+    }
+    return (parts[0] << 24) | (parts[1] << 20) | (parts[2] << 16);
+}
+
+struct HeaderField {
+    const char* name;
+    // Sets the field from the text; false when the text is not a value of the field.
+    bool (*set)(iccHeader& header, const std::string& text);
+};
+
+template <uint32_t iccHeader::*field>
+bool SetSignatureField(iccHeader& header, const std::string& text) {
+    const auto signature = ReadSignatureText(text);
+    if (!signature) return false;
+    header.*field = *signature;
+    return true;
+}
+
+template <uint32_t iccHeader::*field>
+bool SetNumberField(iccHeader& header, const std::string& text) {
+    const auto n = ReadNumber(text, UINT32_MAX);
+    if (!n) return false;
+    header.*field = uint32_t(*n);
+    return true;
+}
+
+// A manufacturer or a model is a signature; a number is taken as the signature's value.
+template <uint32_t iccHeader::*field>
+bool SetSignatureOrNumberField(iccHeader& header, const std::string& text) {
+    return SetNumberField<field>(header, text) || SetSignatureField<field>(header, text);
+}
+
+bool SetIntent(iccHeader& header, const std::string& text) {
+    static const char* const kIntents[] = {"perceptual", "relative", "saturation", "absolute"};
+    for (uint32_t i = 0; i < 4; ++i)
+        if (text == kIntents[i]) {
+            header.renderingIntent = i;
+            return true;
+        }
+    const auto n = ReadNumber(text, 3);
+    if (!n) return false;
+    header.renderingIntent = uint32_t(*n);
+    return true;
+}
+
+bool SetAttributes(iccHeader& header, const std::string& text) {
+    const auto n = ReadNumber(text, UINT64_MAX);
+    if (!n) return false;
+    header.attributes[0] = uint32_t(*n >> 32);
+    header.attributes[1] = uint32_t(*n);
+    return true;
+}
+
+bool SetVersion(iccHeader& header, const std::string& text) {
+    const auto version = ReadVersion(text);
+    if (!version) return false;
+    header.version = *version;
+    return true;
+}
+
+constexpr HeaderField kHeaderFields[] = {
+    {"class", SetSignatureField<&iccHeader::deviceClass>},
+    {"colour-space", SetSignatureField<&iccHeader::colorSpace>},
+    {"pcs", SetSignatureField<&iccHeader::pcs>},
+    {"intent", SetIntent},
+    {"flags", SetNumberField<&iccHeader::flags>},
+    {"manufacturer", SetSignatureOrNumberField<&iccHeader::manufacturer>},
+    {"model", SetSignatureOrNumberField<&iccHeader::model>},
+    {"attributes", SetAttributes},
+    {"creator", SetSignatureField<&iccHeader::creator>},
+    {"cmm", SetSignatureField<&iccHeader::cmmType>},
+    {"platform", SetSignatureField<&iccHeader::platform>},
+    {"version", SetVersion},
+};
+
+}  // namespace
+
+std::vector<std::string> HeaderFieldNames() {
+    std::vector<std::string> names;
+    for (const auto& field : kHeaderFields) names.push_back(field.name);
+    return names;
+}
+
+iccStatus EditSetHeaderField(iccProfileRW& profile, const std::string& field,
+                             const std::string& value) {
+    if (field == "date")
+        return kStatusNotSupported.Because(
+            "header: the date is the time of the save, which sets it");
+    for (const auto& known : kHeaderFields) {
+        if (field != known.name) continue;
+        iccHeader header = profile.header;
+        if (!known.set(header, value))
+            return kStatusInvalidData.Because("header: not a value of that field");
+        profile.header = header;
+        return kStatusOk;
+    }
+    return kStatusNotSupported.Because("header: no field of that name");
+}
+
 // ---- Undo ----
 
 iccEdit iccEdit::Recorded(std::string name, iccProfileState before, const iccProfileRW& after) {
@@ -971,4 +1120,9 @@ iccEdit RenameEdit(uint32_t from, uint32_t to) {
 iccEdit DuplicateEdit(uint32_t from, uint32_t to) {
     return iccEdit("Duplicate " + Quoted(from) + " as " + Quoted(to),
                    [=](iccProfileRW& p) { return EditDuplicate(p, from, to); });
+}
+
+iccEdit SetHeaderEdit(std::string field, std::string value) {
+    return iccEdit("Set Header " + field,
+                   [=](iccProfileRW& p) { return EditSetHeaderField(p, field, value); });
 }

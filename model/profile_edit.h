@@ -107,6 +107,17 @@ std::vector<uint32_t> SharingEntries(const iccProfileRW& profile, uint32_t signa
 // says it; nothing when the class does not need it.
 std::optional<std::string> RemovalWarning(const iccProfileRW& profile, uint32_t signature);
 
+// ---- Header ----
+
+// Sets one header field from its text, by the name the command line uses: class,
+// colour-space, pcs and the other signatures as up to four characters ("mntr", "RGB");
+// intent as 0 to 3 or perceptual, relative, saturation, absolute; flags, manufacturer, model
+// and attributes as numbers (0x for hexadecimal; manufacturer and model as signatures too);
+// version as "4.3", "2.1.0" or the stored number. The date is refused: a save sets it.
+iccStatus EditSetHeaderField(iccProfileRW& profile, const std::string& field,
+                             const std::string& value);
+std::vector<std::string> HeaderFieldNames();
+
 // ---- Undo ----
 
 // One edit as a step: a name for the menus ("Set Description") and the change it makes.
@@ -184,3 +195,4 @@ iccEdit ShareEdit(uint32_t signature, uint32_t with);
 iccEdit UnshareEdit(uint32_t signature);
 iccEdit RenameEdit(uint32_t from, uint32_t to);
 iccEdit DuplicateEdit(uint32_t from, uint32_t to);
+iccEdit SetHeaderEdit(std::string field, std::string value);
