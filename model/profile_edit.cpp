@@ -33,8 +33,9 @@ constexpr size_t kLongestEditedText = size_t(1) << 24;
 constexpr iccStatus kRefusedPresent =
     kStatusFailed.Because("tag table: the new signature is already present");
 constexpr iccStatus kRefusedAbsent = kStatusFailed.Because("tag table: no tag of that signature");
+static_assert(kMaxTags == 256, "the refusal names the size of the table");
 constexpr iccStatus kRefusedFull =
-    kStatusFailed.Because("tag table: no room for another entry (at most 50)");
+    kStatusFailed.Because("tag table: no room for another entry (at most 256)");
 constexpr iccStatus kRefusedType = kStatusNotSupported.Because(
     "tag type: not a type that signature may have in a profile of this version");
 constexpr iccStatus kRefusedShort =

@@ -609,7 +609,7 @@ TEST(ProfileEdit, RefusalsLeaveTheProfileAsItWasAndSayWhy) {
                      return kStatusOk;
              return EditAddTag(p, S("zzzz"), TextTag("t"));
          },
-         kStatusFailed, "tag table: no room for another entry (at most 50)"},
+         kStatusFailed, "tag table: no room for another entry (at most 256)"},
     };
     for (const Refusal& r : refusals) {
         iccProfileRW profile;
