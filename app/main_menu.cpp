@@ -21,6 +21,21 @@ const std::vector<MainMenuCommand>& MainMenuCommands() {
          &D::OnRemoveProfileFromImage, &D::CanSaveIntoImage},
         {"&File", 0, "", "", nullptr, nullptr},
         {"&File", kIdmQuit, "&Quit", "Ctrl+Q", &D::OnCancel, nullptr},
+        {"&Edit", kIdmUndo, "&Undo", "Ctrl+Z", &D::OnUndo, &D::CanUndo, &D::UndoText},
+        {"&Edit", kIdmRedo, "&Redo", "Ctrl+Shift+Z; Ctrl+Y", &D::OnRedo, &D::CanRedo, &D::RedoText},
+        {"&Edit", 0, "", "", nullptr, nullptr},
+        {"&Edit", kIdmAddTag, "&Add Tag...", "", &D::OnAddTag, &D::CanSaveAs},
+        {"&Edit", kIdmRemoveTag, "Re&move Tag", "", &D::OnRemoveTag, &D::CanSaveAs},
+        {"&Edit", kIdmRenameTag, "Re&name Tag...", "", &D::OnRenameTag, &D::CanSaveAs},
+        {"&Edit", kIdmShareData, "&Share Data With...", "", &D::OnShareData, &D::CanSaveAs},
+        {"&Edit", kIdmEditText, "Edit &Text...", "", &D::OnEditText, &D::CanSaveAs},
+        {"&Edit", 0, "", "", nullptr, nullptr},
+        {"&Edit", kIdmCopyTag, "&Copy Tag", "", &D::OnCopyTag, &D::CanSaveAs},
+        {"&Edit", kIdmPasteTag, "&Paste Tag...", "", &D::OnPasteTag, &D::CanSaveAs},
+        {"&Edit", 0, "", "", nullptr, nullptr},
+        {"&Edit", kIdmSetMetadata, "Set &Metadata...", "", &D::OnSetMetadata, &D::CanSaveAs},
+        {"&Edit", kIdmRemoveMetadata, "Remove Metadata...", "", &D::OnRemoveMetadata,
+         &D::CanSaveAs},
         {"&Tools", kIdmValidate, kValidateItem, "Ctrl+K", &D::OnValidate, &D::CanSaveAs},
         {"&Tools", kIdmRepair, kRepairItem, "", &D::OnRepair, &D::CanSaveAs},
         {"&Tools", 0, "", "", nullptr, nullptr},
@@ -47,7 +62,7 @@ MenuItem RecentFilesItem(const MainMenuCommand& row, const std::vector<std::stri
 MenuItem CommandItem(const CPrisoltDlg& window, const MainMenuCommand& row) {
     if (row.id == 0) return MenuSeparator();
     const bool enabled = !row.available || (window.*row.available)();
-    return MenuCommand(row.id, row.text, row.shortcut, enabled);
+    return MenuCommand(row.id, row.label ? (window.*row.label)() : row.text, row.shortcut, enabled);
 }
 
 }  // namespace

@@ -25,6 +25,17 @@ inline constexpr UINT kIdmHelp = 0xE143;
 inline constexpr UINT kIdmAbout = 0xE140;
 inline constexpr UINT kIdmValidate = 0xE150;
 inline constexpr UINT kIdmRepair = 0xE151;
+inline constexpr UINT kIdmUndo = 0xE160;
+inline constexpr UINT kIdmRedo = 0xE161;
+inline constexpr UINT kIdmAddTag = 0xE162;
+inline constexpr UINT kIdmRemoveTag = 0xE163;
+inline constexpr UINT kIdmRenameTag = 0xE164;
+inline constexpr UINT kIdmShareData = 0xE165;
+inline constexpr UINT kIdmEditText = 0xE166;
+inline constexpr UINT kIdmCopyTag = 0xE167;
+inline constexpr UINT kIdmPasteTag = 0xE168;
+inline constexpr UINT kIdmSetMetadata = 0xE169;
+inline constexpr UINT kIdmRemoveMetadata = 0xE16A;
 
 struct MainMenuCommand {
     const char* menu;  // the menu of the bar the command is in, with its mnemonic
@@ -34,6 +45,8 @@ struct MainMenuCommand {
     void (CPrisoltDlg::*handler)();
     // Null: always available.
     bool (CPrisoltDlg::*available)() const;
+    // Null: the text above; else the item's text for the window's state.
+    std::string (CPrisoltDlg::*label)() const = nullptr;
 };
 
 // The table, in the order the items appear.

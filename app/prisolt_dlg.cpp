@@ -187,6 +187,8 @@ void CPrisoltDlg::OpenProfile(const std::string& path) {
     }
     SetWindowText(ImageCaption(baseCaption_, path, imageFormat_));
     profileLoaded_ = true;
+    history_.Clear();
+    RefreshMenuBar();
     loadedFingerprint_ = FingerprintOf(profile);
     if (modify) modify->ShowWindow(SW_SHOW);
     // The settings file is written (and synced to the disk) only when the list changes.
@@ -363,11 +365,15 @@ void CPrisoltDlg::OnNumberFormat() {
 }
 
 void CPrisoltDlg::OnModify() {
+    const iccProfileState before = CaptureState(profile);
     CEditHeaderDlg editor(&profile.header, this);
     if (editor.DoModal() != IDOK) return;
     if (!profile.header.IsVersion4()) std::memset(profile.header.profileID, 0, 16);
     // A header the editor cannot show is reported to the user by ShowHeader itself.
     static_cast<void>(ShowHeader());
+    if (SameState(before, CaptureState(profile))) return;
+    history_.Push(iccEdit::Recorded("Edit Header", before, profile));
+    RefreshMenuBar();
 }
 
 void CPrisoltDlg::OnSaveAs() {
@@ -562,7 +568,12 @@ iccStatus CPrisoltDlg::ShowTag(int32_t row) {
                 ShowHexDump(shown.data(), int32_t(shown.size()), title);
             });
         }
+        // A viewer that edits changes the profile itself; the change becomes a step.
+        const uint32_t signature = entry->signature;
+        const iccProfileState before = CaptureState(profile);
+        const std::vector<uint32_t> sharers = SharingEntries(profile, signature);
         status = RunLauncher(choice.launcher, row, choice.caption.c_str());
+        RecordWindowEdit("Edit '" + SignatureToText(signature) + "'", before, signature, sharers);
     } catch (const std::bad_alloc&) {
         status = kStatusNoMemory;
     }

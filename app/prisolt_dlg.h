@@ -11,6 +11,7 @@
 #include "app/tag_dispatch.h"
 #include "images/image_profile.h"
 #include "model/profile.h"
+#include "model/profile_edit.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "resources/ids_main_window.h"
@@ -103,6 +104,24 @@ public:
     void OnRecentFile(const NotifyInfo& info);
     // Whether Save As can write: a profile was read.
     bool CanSaveAs() const;
+    // The Edit menu.
+    void OnUndo();
+    void OnRedo();
+    void OnAddTag();
+    void OnRemoveTag();
+    void OnRenameTag();
+    void OnShareData();
+    void OnEditText();
+    void OnCopyTag();
+    void OnPasteTag();
+    void OnSetMetadata();
+    void OnRemoveMetadata();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The Undo and Redo items' texts, named after the step they take back or make again.
+    std::string UndoText() const;
+    std::string RedoText() const;
+    const iccEditHistory& History() const;
     // Whether Save into Image applies: the profile was read from an image.
     bool CanSaveIntoImage() const;
     // The format of the image the profile was read from; Unknown for a profile file.
@@ -143,11 +162,28 @@ private:
     // Reads the profile from the file at path, or from the image it is; false with the cause
     // for the user when it failed.
     bool LoadProfile(const std::string& path, std::string& cause);
+    // The selected row of the tag table; -1, after telling the user, when none is.
+    int32_t SelectedTag();
+    // The signature of the selected row, 0 when none is selected.
+    uint32_t SelectedSignature() const;
+    // Applies the edit as a step and shows the profile again, the tag selected selected;
+    // a refused edit is shown with its reason.
+    bool ApplyEdit(iccEdit edit, uint32_t selected);
+    // Asks whether an edit of a tag whose data others share changes all of them, then applies
+    // the edit made for the answer.
+    void EditSharedTag(uint32_t signature, const std::function<iccEdit(iccSharedEdit)>& makeEdit);
+    // A window changed the profile itself (from before): the change becomes a step, after
+    // asking, when the tag's data was shared, whether it changes all the entries sharing it.
+    void RecordWindowEdit(const std::string& name, const iccProfileState& before,
+                          uint32_t signature, const std::vector<uint32_t>& sharers);
+    void ShowEditedProfile(uint32_t selected);
 
     // Whether the last OpenProfile read its file, and the digest of what it read.
     bool profileLoaded_ = false;
     ProfileFingerprint loadedFingerprint_{};
     std::vector<std::string> recentFiles_;
+    // The edits of the profile shown, for undo and redo.
+    iccEditHistory history_;
     ImageFormat imageFormat_ = ImageFormat::Unknown;
     // The caption of the template, before an image's name is added.
     std::string baseCaption_;

@@ -795,8 +795,8 @@ void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, CWnd* owner, QObj
         QAction* action = menu->addAction(ToQt(item.text));
         action->setEnabled(item.enabled);
         if (!item.shortcut.empty()) {
-            action->setShortcut(
-                QKeySequence::fromString(ToQt(item.shortcut), QKeySequence::PortableText));
+            action->setShortcuts(
+                QKeySequence::listFromString(ToQt(item.shortcut), QKeySequence::PortableText));
         }
         const int id = int(item.id);
         QObject::connect(action, &QAction::triggered, context, [owner, id] {

@@ -13,7 +13,8 @@ struct MenuItem {
     UINT id = 0;
     // The text, & before the mnemonic letter; empty (with id 0 and no submenu) for a separator.
     std::string text;
-    // A key sequence in its portable form ("Ctrl+O", "F1"); empty for none.
+    // A key sequence in its portable form ("Ctrl+O", "F1"), or several separated by "; "
+    // ("Ctrl+Shift+Z; Ctrl+Y"); empty for none.
     std::string shortcut;
     // The items of a submenu (or of a menu of the bar).
     std::vector<MenuItem> submenu;

@@ -14,6 +14,7 @@ std::vector<DialogTemplate> LaterViewerTemplates();  // curve, XYZ, named colour
 std::vector<DialogTemplate> EvaluationTemplates();   // gamut view, colour calculator
 std::vector<DialogTemplate> FindingsTemplates();     // the check's findings
 std::vector<DialogTemplate> RepairTemplates();       // the repair of the findings
+std::vector<DialogTemplate> EditTemplates();         // the tag editor of the Edit menu
 IconImage DrawProgramIcon();
 
 // Shorthands for the template tables.

@@ -3,7 +3,8 @@
 std::vector<DialogTemplate> BuildDialogTemplates() {
     std::vector<DialogTemplate> all;
     for (auto family : {MainWindowTemplates, TextViewerTemplates, LaterViewerTemplates,
-                        EvaluationTemplates, FindingsTemplates, RepairTemplates}) {
+                        EvaluationTemplates, FindingsTemplates, RepairTemplates,
+                        EditTemplates}) {
         for (DialogTemplate& t : family()) all.push_back(std::move(t));
     }
     return all;

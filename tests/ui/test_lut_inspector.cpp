@@ -4,6 +4,7 @@
 #include <QImage>
 #include <filesystem>
 
+#include "app/edit_texts.h"
 #include "lut/clut_browse.h"
 #include "lut/dump_clut_dlg.h"
 #include "lut/lut_inspectors.h"
@@ -312,6 +313,9 @@ TEST_F(LutInspectorTest, AcceptedNodeValuesReachTheProfileOnOkOnly) {
                         ASSERT_TRUE(DriveClick(LutSheet(s).page3, kIdcAcceptChange));
                     }
                     EXPECT_EQ(LutSheet(s).modified, c.accept ? 1 : 0);
+                    // lab.icc's B2A0 shares A2B0's bytes: a written change asks whether it
+                    // changes both.
+                    if (c.written) driver->AnswerMessageBox(IDYES);
                     if (c.ok) DriveClick(s, IDOK);
                 },
                 false);
@@ -327,7 +331,11 @@ TEST_F(LutInspectorTest, AcceptedNodeValuesReachTheProfileOnOkOnly) {
         EXPECT_EQ(after, expected) << c.accept << c.ok;
         EXPECT_EQ(unsaved, c.written);
         // Closing the main window asks before it drops the change.
-        EXPECT_EQ(BoxTexts().size(), c.written ? 1u : 0u);
+        EXPECT_EQ(BoxTexts().size(), c.written ? 2u : 0u);
+        if (c.written) {
+            EXPECT_EQ(BoxTexts()[0], "Prisolt|" + SharedEditQuestion(MakeSignature("A2B0"),
+                                                                     {MakeSignature("B2A0")}));
+        }
         driver->ClearLog();
     }
 }
@@ -440,6 +448,7 @@ TEST_F(LutInspectorTest, ExportAndImportThroughTheFolderDialog) {
                 ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutImport));
                 EXPECT_EQ(LutSheet(s).modified, 1);
                 EXPECT_EQ(LutSheet(s).page1.GetDlgItemText(LutMatrixControlId(0, 0)), "0.500000");
+                driver->AnswerMessageBox(IDYES);
             },
             true);
         after = TagBytesOf(w.profile, "A2B0");
@@ -451,6 +460,7 @@ TEST_F(LutInspectorTest, ExportAndImportThroughTheFolderDialog) {
                   "Prisolt|Error: Tag signatures are mismatched or the tag sizes are different.\n",
                   "Prisolt|Successfully export a Lut8/Lut16 tag to folder:" + lut8Folder + "\n",
                   "Prisolt|Successfully import a Lut8 tag from folder:" + lut8Folder + "\n",
+                  "Prisolt|" + SharedEditQuestion(MakeSignature("A2B0"), {MakeSignature("B2A0")}),
                   std::string("Prisolt|") + kDiscardChangesText}));
     ASSERT_EQ(after.size(), original.size());
     std::vector<uint8_t> expected = original;
