@@ -84,13 +84,16 @@ bool CPrisoltDlg::ApplyEdit(iccEdit edit, uint32_t selected) {
         static_cast<void>(ShowError(status, kErrorCaption, kRefusedEditText));
         return false;
     }
+    ++editsApplied_;
     ShowEditedProfile(selected);
     return true;
 }
 
 void CPrisoltDlg::RecordWindowEdit(const std::string& name, const iccProfileState& before,
-                                   uint32_t signature, const std::vector<uint32_t>& sharers) {
-    if (SameState(before, CaptureState(profile))) return;
+                                   uint32_t signature, const std::vector<uint32_t>& sharers,
+                                   uint64_t editsBefore) {
+    // Edits the viewer asked for through the history are steps already.
+    if (editsApplied_ != editsBefore || SameState(before, CaptureState(profile))) return;
     const int32_t index = profile.FindTag(signature);
     if (index >= 0 && !sharers.empty()) {
         const int answer =
@@ -231,6 +234,22 @@ void CPrisoltDlg::EditSharedTag(uint32_t signature,
         if (answer == IDNO) shared = iccSharedEdit::OnlyThis;
     }
     ApplyEdit(makeEdit(shared), signature);
+}
+
+void CPrisoltDlg::EditLocalizedRecord(int32_t index, const NameRecord& record,
+                                      const std::string& text) {
+    const uint32_t signature = profile.tags[size_t(index)].signature;
+    TagEditRequest request;
+    request.caption = "Edit Text";
+    request.prompt = "The text of " + Quoted(signature) + " in " + LocaleText(record) + ".";
+    request.asksText = true;
+    request.text = text;
+    CTagEditDlg dialog(std::move(request), this);
+    if (dialog.DoModal() != IDOK) return;
+    EditSharedTag(signature, [&](iccSharedEdit shared) {
+        return SetLocalizedEdit(signature, record.language, record.country, dialog.request.text,
+                                shared);
+    });
 }
 
 void CPrisoltDlg::OnCopyTag() {

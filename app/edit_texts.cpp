@@ -42,6 +42,18 @@ std::string SharedEditQuestion(uint32_t signature, const std::vector<uint32_t>& 
            "', which then gets a copy of its own.)";
 }
 
+std::string LocaleText(const NameRecord& record) {
+    std::string text;
+    for (uint16_t code : {record.language, record.country}) {
+        if (!text.empty()) text += '_';
+        for (int shift : {8, 0}) {
+            const char c = char(code >> shift);
+            text += c >= 0x20 && c < 0x7F ? c : '?';
+        }
+    }
+    return text;
+}
+
 std::vector<std::string> NewTagTypeNames() {
     std::vector<std::string> names;
     for (uint32_t type : NewTagTypes()) {

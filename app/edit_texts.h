@@ -28,6 +28,10 @@ std::string RedoItemText(const std::string& step);
 // The question asked when an edit changed data other entries share.
 std::string SharedEditQuestion(uint32_t signature, const std::vector<uint32_t>& others);
 
+// "en_US" for a record's language and country codes.
+struct NameRecord;
+std::string LocaleText(const NameRecord& record);
+
 // The type names the Add Tag window offers, in the order of NewTagTypes().
 std::vector<std::string> NewTagTypeNames();
 

@@ -10,6 +10,7 @@
 #include "lut/mpet_clut_browse.h"
 #include "lut/mpet_clut_dlg.h"
 #include "model/crd_info_type.h"
+#include "model/description_text.h"
 #include "model/dict_type.h"
 #include "model/mpet_type.h"
 #include "model/multi_localized_type.h"
@@ -226,7 +227,12 @@ iccStatus CPrisoltDlg::ShowMultiLocalizedTag(int32_t index, const char* caption)
         return kStatusOk;
     }
     CulmcDlg viewer(&tag, caption);
-    viewer.DoModal();
+    viewer.editable = profile.IsVersion4();
+    if (viewer.DoModal() != kIdcRecordEdit || viewer.editRecord < 0 ||
+        size_t(viewer.editRecord) >= std::min(tag.records.size(), tag.strings.size()))
+        return kStatusOk;
+    EditLocalizedRecord(index, tag.records[size_t(viewer.editRecord)],
+                        Utf16ToUtf8(tag.strings[size_t(viewer.editRecord)]));
     return kStatusOk;
 }
 

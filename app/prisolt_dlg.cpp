@@ -572,8 +572,10 @@ iccStatus CPrisoltDlg::ShowTag(int32_t row) {
         const uint32_t signature = entry->signature;
         const iccProfileState before = CaptureState(profile);
         const std::vector<uint32_t> sharers = SharingEntries(profile, signature);
+        const uint64_t editsBefore = editsApplied_;
         status = RunLauncher(choice.launcher, row, choice.caption.c_str());
-        RecordWindowEdit("Edit '" + SignatureToText(signature) + "'", before, signature, sharers);
+        RecordWindowEdit("Edit '" + SignatureToText(signature) + "'", before, signature, sharers,
+                         editsBefore);
     } catch (const std::bad_alloc&) {
         status = kStatusNoMemory;
     }

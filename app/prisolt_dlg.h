@@ -10,6 +10,7 @@
 #include "app/profile_fingerprint.h"
 #include "app/tag_dispatch.h"
 #include "images/image_profile.h"
+#include "model/multi_localized_type.h"
 #include "model/profile.h"
 #include "model/profile_edit.h"
 #include "platform/controls.h"
@@ -175,8 +176,13 @@ private:
     // A window changed the profile itself (from before): the change becomes a step, after
     // asking, when the tag's data was shared, whether it changes all the entries sharing it.
     void RecordWindowEdit(const std::string& name, const iccProfileState& before,
-                          uint32_t signature, const std::vector<uint32_t>& sharers);
+                          uint32_t signature, const std::vector<uint32_t>& sharers,
+                          uint64_t editsBefore);
     void ShowEditedProfile(uint32_t selected);
+    // Asks for the new text of one record of the multi-localized tag at index.
+    void EditLocalizedRecord(int32_t index, const NameRecord& record, const std::string& text);
+    // Counts the edits applied, so that a viewer's own edit is not recorded a second time.
+    uint64_t editsApplied_ = 0;
 
     // Whether the last OpenProfile read its file, and the digest of what it read.
     bool profileLoaded_ = false;

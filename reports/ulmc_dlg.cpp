@@ -12,7 +12,8 @@ CulmcDlg::CulmcDlg(const iccMultiLocalizedUnicodeType* object, const char* capti
       object_(object) {}
 
 const MessageMap& CulmcDlg::GetMessageMap() const {
-    static const MessageMap map = {MapHScroll(&CulmcDlg::OnRecordScroll, kIdcRecordScroll)};
+    static const MessageMap map = {MapHScroll(&CulmcDlg::OnRecordScroll, kIdcRecordScroll),
+                                   MapClicked(kIdcRecordEdit, &CulmcDlg::OnEdit)};
     return map;
 }
 
@@ -31,6 +32,7 @@ bool CulmcDlg::OnInitDialog() {
         list->SetFont(&fixed);
     }
     SetWindowText(caption_);
+    if (CWnd* edit = GetDlgItem(kIdcRecordEdit)) edit->ShowWindow(editable ? SW_SHOW : SW_HIDE);
     SetDlgItemText(kIdcRecordCount, FormatText("%u", object_ ? object_->recordCount : 0u));
     const int count = RecordCount();
     if (count > 0) {
@@ -56,6 +58,12 @@ void CulmcDlg::OnRecordScroll(UINT code, UINT position, CScrollBar*) {
     CWnd::OnHScroll(code, position, bar);
     ShowRecord(record);
     ListRecordString(record);
+}
+
+void CulmcDlg::OnEdit() {
+    const CScrollBar* bar = GetScrollBar(kIdcRecordScroll);
+    editRecord = bar && RecordCount() > 0 ? bar->GetScrollPos() : -1;
+    EndDialog(kIdcRecordEdit);
 }
 
 void CulmcDlg::ShowRecord(int n) {

@@ -17,8 +17,14 @@ public:
     bool OnInitDialog() override;
     const MessageMap& GetMessageMap() const override;
 
+    // Set before DoModal: the Edit button shows, and closes the viewer with kIdcRecordEdit
+    // and the record then shown in editRecord.
+    bool editable = false;
+    int editRecord = -1;
+
 private:
     void OnRecordScroll(UINT code, UINT position, CScrollBar* bar);
+    void OnEdit();
     void ShowRecord(int n);
     void ListRecordString(int n);
     // The records the viewer may show: the count, never more than were decoded.

@@ -54,3 +54,5 @@ inline constexpr int kIdcRecordGroup = 1185;
 inline constexpr int kIdcLastRecord = 1186;
 inline constexpr int kIdcRecordShown = 1187;
 inline constexpr int kIdcRecordText = 1179;  // the record's string as text
+// Shown when the viewer may edit: closes it to edit the record shown.
+inline constexpr int kIdcRecordEdit = 1457;

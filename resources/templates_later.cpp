@@ -59,6 +59,7 @@ DialogTemplate MultiLocalized() {
     auto& c = t.controls;
     c.push_back(Button(IDOK, "OK", 251, 7, 50, 14, kCtlDefault));
     c.push_back(Button(IDCANCEL, "Cancel", 251, 24, 50, 14, kCtlHidden));
+    c.push_back(Button(kIdcRecordEdit, "&Edit...", 251, 41, 50, 14, kCtlHidden));
     c.push_back(Label("Number of Names:", 7, 7, 87, 8));
     c.push_back(Field(kIdcRecordCount, 104, 7, 86, 8));
     c.push_back(Label("Name Record Size:", 7, 19, 87, 8));

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_command.h"
+#include "cli/profile_file.h"
 #include "images/image_profile.h"
 #include "model/profile.h"
 #include "tests/cli/cli_run.h"
@@ -131,9 +132,10 @@ TEST_F(CliEdit, AppliesTagOperationsInOrder) {
     const CliRun reversed = RunCli({"edit", source, "-o", Path("no.icc"), "--rename", "zzzz=zyyy",
                                     "--add-tag", "zzzz=" + bin});
     EXPECT_EQ(reversed.exitCode, kExitTrouble);
-    EXPECT_NE(reversed.err.find("--rename zzzz=zyyy: status -1 (the operation failed): tag table: "
-                                "no tag of that signature"),
-              std::string::npos)
+    EXPECT_NE(
+        reversed.err.find("--rename zzzz=zyyy: " +
+                          StatusText(kStatusFailed.Because("tag table: no tag of that signature"))),
+        std::string::npos)
         << reversed.err;
     EXPECT_FALSE(std::filesystem::exists(Path("no.icc")));
 }
@@ -219,17 +221,18 @@ TEST_F(CliEdit, RefusesWithTheReason) {
     struct Refusal {
         std::vector<std::string> args;
         int exitCode;
-        const char* message;
+        std::string message;
     };
     const std::vector<Refusal> refusals = {
         {{"--set-mluc", "desc:fr_FR=x"},
          kExitTrouble,
-         "--set-mluc desc:fr_FR=x: status -11 (content not supported): multiLocalizedUnicode: "
-         "not a type of version 2 profiles"},
+         "--set-mluc desc:fr_FR=x: " +
+             StatusText(kStatusNotSupported.Because(
+                 "multiLocalizedUnicode: not a type of version 2 profiles"))},
         {{"--rename", "rTRC=gTRC"},
          kExitTrouble,
-         "--rename rTRC=gTRC: status -1 (the operation failed): tag table: the new signature is "
-         "already present"},
+         "--rename rTRC=gTRC: " +
+             StatusText(kStatusFailed.Because("tag table: the new signature is already present"))},
         {{"--set-meta", "k=v"}, kExitTrouble, "meta: not a tag of version 2 profiles"},
         {{"--set-header", "date=2020-01-01"},
          kExitTrouble,

@@ -6,9 +6,12 @@
 
 #include "app/edit_texts.h"
 #include "app/main_menu.h"
+#include "model/description_text.h"
+#include "model/multi_localized_type.h"
 #include "model/profile_edit.h"
 #include "platform/test_keys.h"
 #include "resources/edit_ids.h"
+#include "resources/ids_viewers.h"
 #include "tests/common/corpus.h"
 #include "tests/ui/app_fixture.h"
 
@@ -287,4 +290,42 @@ TEST_F(AppTest, MetadataEntriesAreSetAndRemovedFromTheEditMenu) {
     EXPECT_EQ(std::wstring(e->Name), L"OTHER");
     EXPECT_EQ(std::wstring(e->Value), L"second");
     EXPECT_EQ(cmsDictNextEntry(e), nullptr);
+}
+
+// The multi-localized viewer's Edit button edits the record it shows, as one undo step.
+TEST_F(AppTest, TheMultiLocalizedViewerEditsTheRecordShown) {
+    iccProfileRW built;
+    const std::vector<uint8_t> start = BuildProfile(
+        {{"desc", TextTag("x")}, {"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}}, 0x04300000);
+    ASSERT_EQ(built.LoadFromMemory(start.data(), start.size()), kStatusOk);
+    ASSERT_EQ(EditSetText(built, S("desc"), "English"), kStatusOk);
+    ASSERT_EQ(EditSetLocalized(built, S("desc"), 0x6465, 0x4445, "Deutsch"), kStatusOk);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(built.SaveToMemory(bytes), kStatusOk);
+    const std::string path = WriteProfile("mluc.icc", bytes);
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        const iccProfileState read = CaptureState(w.profile);
+        driver->AnswerDialog(IDD_MULTI_LOCALIZED)
+            .Scroll(kIdcRecordScroll, SB_LINERIGHT)
+            .Grab(Screenshot("multi_localized_editable_" + ScaleName()))
+            .Click(kIdcRecordEdit);
+        driver->AnswerDialog(IDD_TAG_EDIT)
+            .Run([&](CWnd& window) {
+                EXPECT_EQ(window.GetDlgItemText(kIdcTagEditText), "Deutsch");
+                EXPECT_EQ(window.GetDlgItemText(kIdcTagEditPrompt), "The text of 'desc' in de_DE.");
+            })
+            .SetText(kIdcTagEditText, "Deutsch, neu")
+            .Ok();
+        ASSERT_TRUE(DriveDoubleClickRow(w, kIdcTagList, w.profile.FindTag(S("desc"))));
+        iccMultiLocalizedUnicodeType tag;
+        ASSERT_EQ(tag.LoadFromProfileBySignature(S("desc"), w.profile), kStatusOk);
+        ASSERT_EQ(tag.strings.size(), 2u);
+        EXPECT_EQ(Utf16ToUtf8(tag.strings[0]), "English");
+        EXPECT_EQ(Utf16ToUtf8(tag.strings[1]), "Deutsch, neu");
+        EXPECT_EQ(MenuTexts(w, {"&Edit"})[0], "&Undo Set Description");
+        ASSERT_TRUE(DriveKeys(w, "Ctrl+Z"));
+        EXPECT_TRUE(SameState(read, CaptureState(w.profile)));
+        EXPECT_FALSE(w.History().CanUndo());
+    });
+    EXPECT_TRUE(driver->Problems().empty()) << driver->Problems().front();
 }
