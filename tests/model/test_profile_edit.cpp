@@ -690,4 +690,53 @@ TEST(ProfileEdit, ParsesLocalesAndUtf8) {
         EXPECT_FALSE(Utf8ToUtf16(bad)) << bad;
 }
 
+TEST(ProfileEdit, HeaderFieldsAreSetByName) {
+    struct Case {
+        const char* field;
+        const char* value;
+        std::function<uint32_t(const iccHeader&)> read;
+        uint32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"class", "prtr", [](const iccHeader& h) { return h.deviceClass; }, S("prtr")},
+        {"colour-space", "GRAY", [](const iccHeader& h) { return h.colorSpace; }, S("GRAY")},
+        {"pcs", "Lab", [](const iccHeader& h) { return h.pcs; }, S("Lab ")},
+        {"intent", "absolute", [](const iccHeader& h) { return h.renderingIntent; }, 3},
+        {"intent", "1", [](const iccHeader& h) { return h.renderingIntent; }, 1},
+        {"flags", "0x3", [](const iccHeader& h) { return h.flags; }, 3},
+        {"manufacturer", "APPL", [](const iccHeader& h) { return h.manufacturer; }, S("APPL")},
+        {"model", "1234", [](const iccHeader& h) { return h.model; }, 1234},
+        {"attributes", "0x100000002", [](const iccHeader& h) { return h.attributes[0]; }, 1},
+        {"attributes", "0x100000002", [](const iccHeader& h) { return h.attributes[1]; }, 2},
+        {"creator", "test", [](const iccHeader& h) { return h.creator; }, S("test")},
+        {"cmm", "lcms", [](const iccHeader& h) { return h.cmmType; }, S("lcms")},
+        {"platform", "*nix", [](const iccHeader& h) { return h.platform; }, S("*nix")},
+        {"version", "4.3", [](const iccHeader& h) { return h.version; }, 0x04300000},
+        {"version", "2.1.0", [](const iccHeader& h) { return h.version; }, 0x02100000},
+        {"version", "0x04400000", [](const iccHeader& h) { return h.version; }, 0x04400000},
+    };
+    for (const Case& c : cases) {
+        iccProfileRW profile;
+        Load(profile, SharedTrcProfile());
+        ASSERT_EQ(EditSetHeaderField(profile, c.field, c.value), kStatusOk) << c.field;
+        EXPECT_EQ(c.read(profile.header), c.expected) << c.field << "=" << c.value;
+    }
+    for (const auto& [field, value] :
+         std::vector<std::pair<std::string, std::string>>{{"intent", "4"},
+                                                          {"intent", "-1"},
+                                                          {"flags", "0x1FFFFFFFF"},
+                                                          {"version", "4.16"},
+                                                          {"version", "256.0"},
+                                                          {"version", "4.x"},
+                                                          {"class", "toolong"},
+                                                          {"model", ""}}) {
+        iccProfileRW profile;
+        Load(profile, SharedTrcProfile());
+        const iccProfileState before = CaptureState(profile);
+        const iccStatus status = EditSetHeaderField(profile, field, value);
+        EXPECT_EQ(status.code(), kStatusInvalidData.code()) << field << "=" << value;
+        EXPECT_TRUE(SameState(before, CaptureState(profile))) << field << "=" << value;
+    }
+}
+
 }  // namespace
