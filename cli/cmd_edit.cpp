@@ -13,6 +13,7 @@
 #include "cli/profile_diff.h"
 #include "cli/profile_file.h"
 #include "images/image_file.h"
+#include "model/file_replace.h"
 #include "model/profile_edit.h"
 
 namespace {
@@ -52,7 +53,7 @@ constexpr EditOption kEditOptions[] = {
     {"--set-header", "FIELD=VALUE",
      "Set a header field (class, colour-space, pcs, intent, "
      "flags, manufacturer, model, attributes, creator, cmm, "
-     "platform, version)"},
+     "platform, version, date as YYYY-MM-DD HH:MM:SS)"},
 };
 
 // A command line that names no valid edit: exit 64 with its line on stderr.
@@ -198,8 +199,12 @@ int RunEdit(const EditOptions& options) {
         edits.push_back(name);
     }
 
+    // A date set on the command line stays; otherwise the save dates the profile.
+    iccWriteOptions write;
+    for (const auto& [option, value] : options.operations)
+        if (option == "--set-header" && value.rfind("date=", 0) == 0) write.stampDate = false;
     std::vector<uint8_t> bytes;
-    const iccStatus saved = profile.SaveToMemory(bytes);
+    const iccStatus saved = profile.SaveToMemory(bytes, write);
     if (saved != kStatusOk) {
         PrintFailure(options.file, "cannot lay out the edited profile: " + StatusText(saved));
         return kExitTrouble;
@@ -231,7 +236,7 @@ int RunEdit(const EditOptions& options) {
             return kExitTrouble;
         }
     } else {
-        const iccStatus written = profile.SaveToFile(output);
+        const iccStatus written = ReplaceFile(output, bytes);
         if (written != kStatusOk) {
             PrintFailure(output, "cannot write the profile: " + StatusText(written));
             return kExitTrouble;

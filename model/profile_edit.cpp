@@ -907,6 +907,30 @@ bool SetAttributes(iccHeader& header, const std::string& text) {
     return true;
 }
 
+// "2027-01-04 21:30:00" (UTC), each number in its range.
+bool SetDate(iccHeader& header, const std::string& text) {
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' ||
+        text[13] != ':' || text[16] != ':')
+        return false;
+    struct Part {
+        size_t at, digits;
+        uint64_t largest;
+        uint16_t iccDateTime::*field;
+    };
+    constexpr Part kParts[] = {
+        {0, 4, 9999, &iccDateTime::year},   {5, 2, 12, &iccDateTime::month},
+        {8, 2, 31, &iccDateTime::day},      {11, 2, 23, &iccDateTime::hours},
+        {14, 2, 59, &iccDateTime::minutes}, {17, 2, 59, &iccDateTime::seconds}};
+    iccDateTime date;
+    for (const Part& part : kParts) {
+        const auto n = ReadNumber(text.substr(part.at, part.digits), part.largest);
+        if (!n || (part.largest <= 31 && part.at < 10 && *n == 0)) return false;
+        date.*part.field = uint16_t(*n);
+    }
+    header.dateTime = date;
+    return true;
+}
+
 bool SetVersion(iccHeader& header, const std::string& text) {
     const auto version = ReadVersion(text);
     if (!version) return false;
@@ -927,6 +951,7 @@ constexpr HeaderField kHeaderFields[] = {
     {"cmm", SetSignatureField<&iccHeader::cmmType>},
     {"platform", SetSignatureField<&iccHeader::platform>},
     {"version", SetVersion},
+    {"date", SetDate},
 };
 
 }  // namespace
@@ -939,9 +964,6 @@ std::vector<std::string> HeaderFieldNames() {
 
 iccStatus EditSetHeaderField(iccProfileRW& profile, const std::string& field,
                              const std::string& value) {
-    if (field == "date")
-        return kStatusNotSupported.Because(
-            "header: the date is the time of the save, which sets it");
     for (const auto& known : kHeaderFields) {
         if (field != known.name) continue;
         iccHeader header = profile.header;

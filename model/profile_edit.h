@@ -113,7 +113,8 @@ std::optional<std::string> RemovalWarning(const iccProfileRW& profile, uint32_t 
 // colour-space, pcs and the other signatures as up to four characters ("mntr", "RGB");
 // intent as 0 to 3 or perceptual, relative, saturation, absolute; flags, manufacturer, model
 // and attributes as numbers (0x for hexadecimal; manufacturer and model as signatures too);
-// version as "4.3", "2.1.0" or the stored number. The date is refused: a save sets it.
+// version as "4.3", "2.1.0" or the stored number; date as "2027-01-04 21:30:00" (a save
+// stamps the time of the save unless told to keep the date).
 iccStatus EditSetHeaderField(iccProfileRW& profile, const std::string& field,
                              const std::string& value);
 std::vector<std::string> HeaderFieldNames();

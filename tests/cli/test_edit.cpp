@@ -110,7 +110,8 @@ TEST_F(CliEdit, AppliesTagOperationsInOrder) {
                                "--set-mluc",   "dmnd:fr_FR=Fabricant",
                                "--set-text",   "targ=reference",
                                "--set-header", "manufacturer=TEST",
-                               "--set-header", "intent=saturation"});
+                               "--set-header", "intent=saturation",
+                               "--set-header", "date=2026-12-31 23:59:58"});
     ASSERT_EQ(run.exitCode, kExitOk) << run.err;
     LcmsProfile edited(out), original(source);
     ASSERT_NE(edited.handle, nullptr);
@@ -120,6 +121,13 @@ TEST_F(CliEdit, AppliesTagOperationsInOrder) {
     EXPECT_EQ(LcmsText(edited.handle, S("dmnd"), "fr", "FR"), "Fabricant");
     EXPECT_EQ(cmsGetHeaderManufacturer(edited.handle), S("TEST"));
     EXPECT_EQ(cmsGetHeaderRenderingIntent(edited.handle), 2u);
+    struct tm date = {};
+    ASSERT_TRUE(cmsGetHeaderCreationDateTime(edited.handle, &date));
+    EXPECT_EQ(date.tm_year + 1900, 2026);
+    EXPECT_EQ(date.tm_mon + 1, 12);
+    EXPECT_EQ(date.tm_mday, 31);
+    EXPECT_EQ(date.tm_hour, 23);
+    EXPECT_EQ(date.tm_sec, 58);
     auto* dict = static_cast<cmsHANDLE>(cmsReadTag(edited.handle, cmsSigMetaTag));
     ASSERT_NE(dict, nullptr);
     bool found = false;
@@ -234,9 +242,10 @@ TEST_F(CliEdit, RefusesWithTheReason) {
          "--rename rTRC=gTRC: " +
              StatusText(kStatusFailed.Because("tag table: the new signature is already present"))},
         {{"--set-meta", "k=v"}, kExitTrouble, "meta: not a tag of version 2 profiles"},
-        {{"--set-header", "date=2020-01-01"},
+        {{"--set-header", "date=2020-01-01"}, kExitTrouble, "header: not a value of that field"},
+        {{"--set-header", "date=2020-13-01 00:00:00"},
          kExitTrouble,
-         "header: the date is the time of the save, which sets it"},
+         "header: not a value of that field"},
         {{"--set-header", "colour=RGB"}, kExitTrouble, "header: no field of that name"},
         {{"--set-header", "intent=7"}, kExitTrouble, "header: not a value of that field"},
         {{"--set-text", "rTRC"}, kExitUsage, "--set-text rTRC: expected = in the value"},

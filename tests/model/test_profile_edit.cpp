@@ -714,6 +714,8 @@ TEST(ProfileEdit, HeaderFieldsAreSetByName) {
         {"version", "4.3", [](const iccHeader& h) { return h.version; }, 0x04300000},
         {"version", "2.1.0", [](const iccHeader& h) { return h.version; }, 0x02100000},
         {"version", "0x04400000", [](const iccHeader& h) { return h.version; }, 0x04400000},
+        {"date", "2026-12-31 23:59:58", [](const iccHeader& h) { return h.dateTime.year; }, 2026},
+        {"date", "2026-12-31 23:59:58", [](const iccHeader& h) { return h.dateTime.seconds; }, 58},
     };
     for (const Case& c : cases) {
         iccProfileRW profile;
@@ -729,7 +731,10 @@ TEST(ProfileEdit, HeaderFieldsAreSetByName) {
                                                           {"version", "256.0"},
                                                           {"version", "4.x"},
                                                           {"class", "toolong"},
-                                                          {"model", ""}}) {
+                                                          {"model", ""},
+                                                          {"date", "2026-02-00 00:00:00"},
+                                                          {"date", "2026-1-01 00:00:00"},
+                                                          {"date", "2026-01-01 24:00:00"}}) {
         iccProfileRW profile;
         Load(profile, SharedTrcProfile());
         const iccProfileState before = CaptureState(profile);
