@@ -7,10 +7,12 @@
 #include "app/header_text.h"
 #include "app/prisolt_dlg.h"
 #include "app/tag_edit_dlg.h"
+#include "model/description_text.h"
 #include "model/multi_localized_type.h"
 #include "model/text_type.h"
 #include "platform/clipboard.h"
 #include "platform/message_box.h"
+#include "resources/ids_text_windows.h"
 
 namespace {
 
@@ -307,6 +309,34 @@ void CPrisoltDlg::OnSetMetadata() {
     constexpr uint32_t kMeta = MakeSignature("meta");
     EditSharedTag(
         kMeta, [&](iccSharedEdit shared) { return SetMetaEdit(entry->key, entry->value, shared); });
+}
+
+bool CPrisoltDlg::EditMetadataEntry(int closedBy, const iccDictType& dict, int row) {
+    if (closedBy == kIdcDictAdd) {
+        const uint64_t before = editsApplied_;
+        OnSetMetadata();
+        return editsApplied_ != before;
+    }
+    if (row < 0 || size_t(row) >= dict.entries.size()) return false;
+    const DictEntry& entry = dict.entries[size_t(row)];
+    const std::string key = Utf16ToUtf8(entry.name.data(), entry.name.size());
+    constexpr uint32_t kMeta = MakeSignature("meta");
+    const uint64_t before = editsApplied_;
+    if (closedBy == kIdcDictRemove) {
+        EditSharedTag(kMeta, [&](iccSharedEdit shared) { return RemoveMetaEdit(key, shared); });
+        return editsApplied_ != before;
+    }
+    if (closedBy != kIdcDictEdit) return false;
+    TagEditRequest request;
+    request.caption = "Edit Metadata";
+    request.prompt = "The new value of " + key + ".";
+    request.asksText = true;
+    request.text = Utf16ToUtf8(entry.value.data(), entry.value.size());
+    CTagEditDlg dialog(std::move(request), this);
+    if (dialog.DoModal() != IDOK) return false;
+    EditSharedTag(
+        kMeta, [&](iccSharedEdit shared) { return SetMetaEdit(key, dialog.request.text, shared); });
+    return editsApplied_ != before;
 }
 
 void CPrisoltDlg::OnRemoveMetadata() {

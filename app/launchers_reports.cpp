@@ -343,8 +343,12 @@ iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
         iccDictType dict;
         if (dict.SetRawData(tag.bytes.data(), uint32_t(tag.bytes.size())) == kStatusOk) {
             CDictDlg table(DictTableRows(dict), title, showValues, showBytes);
-            table.DoModal();
-            return kStatusOk;
+            table.editable = entry->signature == MakeSignature("meta") && profile.IsVersion4();
+            const int closedBy = table.DoModal();
+            if (!table.editable || !EditMetadataEntry(closedBy, dict, table.editRow))
+                return kStatusOk;
+            // The window shows the entries again as they are now.
+            return ShowTypeReportTag(index, caption);
         }
     }
     const std::vector<iccCurve> curves =

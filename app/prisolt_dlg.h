@@ -10,6 +10,7 @@
 #include "app/profile_fingerprint.h"
 #include "app/tag_dispatch.h"
 #include "images/image_profile.h"
+#include "model/dict_type.h"
 #include "model/multi_localized_type.h"
 #include "model/profile.h"
 #include "model/profile_edit.h"
@@ -181,6 +182,9 @@ private:
     void ShowEditedProfile(uint32_t selected);
     // Asks for the new text of one record of the multi-localized tag at index.
     void EditLocalizedRecord(int32_t index, const NameRecord& record, const std::string& text);
+    // Adds an entry to the metadata, or edits or removes entry row of dict, as the metadata
+    // window's button closedBy asks; true when an edit was made.
+    bool EditMetadataEntry(int closedBy, const iccDictType& dict, int row);
     // Counts the edits applied, so that a viewer's own edit is not recorded a second time.
     uint64_t editsApplied_ = 0;
 

@@ -25,6 +25,9 @@ const MessageMap& CDictDlg::GetMessageMap() const {
     static const MessageMap map = {
         MapClicked(kIdcDictValues, &CDictDlg::OnValues),
         MapClicked(kIdcDictBytes, &CDictDlg::OnBytes),
+        MapClicked(kIdcDictAdd, &CDictDlg::OnEditCommand),
+        MapClicked(kIdcDictEdit, &CDictDlg::OnEditCommand),
+        MapClicked(kIdcDictRemove, &CDictDlg::OnEditCommand),
     };
     return map;
 }
@@ -32,6 +35,8 @@ const MessageMap& CDictDlg::GetMessageMap() const {
 bool CDictDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(caption_);
+    for (int id : {kIdcDictAdd, kIdcDictEdit, kIdcDictRemove})
+        if (CWnd* button = GetDlgItem(id)) button->ShowWindow(editable ? SW_SHOW : SW_HIDE);
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     int column = 0;
     for (const char* heading : kDictColumns)
@@ -47,6 +52,13 @@ bool CDictDlg::OnInitDialog() {
 
 void CDictDlg::OnValues() {
     if (showValues_) showValues_();
+}
+
+void CDictDlg::OnEditCommand(const NotifyInfo& info) {
+    editRow = list.GetNextItem(-1, LVNI_SELECTED);
+    // Edit and Remove concern the entry selected.
+    if (info.id != kIdcDictAdd && editRow < 0) return;
+    EndDialog(info.id);
 }
 
 void CDictDlg::OnBytes() {

@@ -19,10 +19,15 @@ public:
     const MessageMap& GetMessageMap() const override;
 
     CListCtrl list;
+    // Set before DoModal when the window edits the entries: Add, Edit and Remove show, and each
+    // closes the window with its id and the row then selected in editRow (-1 for none).
+    bool editable = false;
+    int editRow = -1;
 
 private:
     void OnValues();
     void OnBytes();
+    void OnEditCommand(const NotifyInfo& info);
 
     std::vector<DictRow> rows_;
     std::string caption_;

@@ -20,6 +20,11 @@ inline constexpr int IDD_DICT = 137;
 inline constexpr int kIdcDictList = 1263;
 inline constexpr int kIdcDictValues = 1264;
 inline constexpr int kIdcDictBytes = 1265;
+// Shown when the window edits the profile's metadata: each closes it to add an entry, or to edit
+// or remove the one selected.
+inline constexpr int kIdcDictAdd = 1470;
+inline constexpr int kIdcDictEdit = 1471;
+inline constexpr int kIdcDictRemove = 1472;
 
 // Header editor (IDD_EDIT_HEADER); its value fields are the main window's kIdcSize,
 // kIdcDeviceClass, kIdcColorSpace, kIdcPcs, kIdcMagic, kIdcIlluminant and kIdcProfileId.

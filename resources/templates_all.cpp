@@ -3,8 +3,7 @@
 std::vector<DialogTemplate> BuildDialogTemplates() {
     std::vector<DialogTemplate> all;
     for (auto family : {MainWindowTemplates, TextViewerTemplates, LaterViewerTemplates,
-                        EvaluationTemplates, FindingsTemplates, RepairTemplates,
-                        EditTemplates}) {
+                        EvaluationTemplates, FindingsTemplates, RepairTemplates, EditTemplates}) {
         for (DialogTemplate& t : family()) all.push_back(std::move(t));
     }
     return all;

@@ -38,7 +38,10 @@ DialogTemplate DictWindow() {
         Control(kIdcDictList, ControlKind::ListView, "", 7, 7, 346, 166,
                 kCtlReport | kCtlBorder | kCtlTabStop),
         Button(kIdcDictValues, "&Values...", 7, 179, 50, 14, kCtlTabStop),
+        Button(kIdcDictAdd, "&Add...", 61, 179, 42, 14, kCtlHidden),
+        Button(kIdcDictEdit, "&Edit...", 107, 179, 42, 14, kCtlHidden),
         Button(IDOK, "OK", 155, 179, 50, 14, kCtlDefault),
+        Button(kIdcDictRemove, "&Remove", 211, 179, 42, 14, kCtlHidden),
         Button(kIdcDictBytes, "&Bytes...", 303, 179, 50, 14, kCtlTabStop),
     };
     return t;

@@ -10,7 +10,9 @@
 #include "model/multi_localized_type.h"
 #include "model/profile_edit.h"
 #include "platform/test_keys.h"
+#include "reports/dict_dlg.h"
 #include "resources/edit_ids.h"
+#include "resources/ids_text_windows.h"
 #include "resources/ids_viewers.h"
 #include "tests/common/corpus.h"
 #include "tests/ui/app_fixture.h"
@@ -324,6 +326,53 @@ TEST_F(AppTest, TheMultiLocalizedViewerEditsTheRecordShown) {
         EXPECT_EQ(Utf16ToUtf8(tag.strings[1]), "Deutsch, neu");
         EXPECT_EQ(MenuTexts(w, {"&Edit"})[0], "&Undo Set Description");
         ASSERT_TRUE(DriveKeys(w, "Ctrl+Z"));
+        EXPECT_TRUE(SameState(read, CaptureState(w.profile)));
+        EXPECT_FALSE(w.History().CanUndo());
+    });
+    EXPECT_TRUE(driver->Problems().empty()) << driver->Problems().front();
+}
+
+// The metadata window of a version 4 profile adds, edits and removes entries, showing them
+// again after each edit.
+TEST_F(AppTest, TheMetadataWindowAddsEditsAndRemovesEntries) {
+    iccProfileRW built;
+    const std::vector<uint8_t> start = BuildProfile(
+        {{"desc", TextTag("x")}, {"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}}, 0x04300000);
+    ASSERT_EQ(built.LoadFromMemory(start.data(), start.size()), kStatusOk);
+    ASSERT_EQ(EditSetText(built, S("desc"), "Metadata"), kStatusOk);
+    ASSERT_EQ(EditSetMeta(built, "FIRST", "one"), kStatusOk);
+    ASSERT_EQ(EditSetMeta(built, "SECOND", "two"), kStatusOk);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(built.SaveToMemory(bytes), kStatusOk);
+    const std::string path = WriteProfile("meta.icc", bytes);
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        const iccProfileState read = CaptureState(w.profile);
+        driver->AnswerDialog(IDD_DICT)
+            .Grab(Screenshot("metadata_window_" + ScaleName()))
+            .SelectRow(kIdcDictList, 1)
+            .Click(kIdcDictEdit);
+        driver->AnswerDialog(IDD_TAG_EDIT)
+            .Run([&](CWnd& window) { EXPECT_EQ(window.GetDlgItemText(kIdcTagEditText), "two"); })
+            .SetText(kIdcTagEditText, "zwei")
+            .Ok();
+        driver->AnswerDialog(IDD_DICT).SelectRow(kIdcDictList, 0).Click(kIdcDictRemove);
+        driver->AnswerDialog(IDD_DICT).Click(kIdcDictAdd);
+        driver->AnswerDialog(IDD_TAG_EDIT).SetText(kIdcTagEditText, "THIRD=drei").Ok();
+        driver->AnswerDialog(IDD_DICT)
+            .Run([&](CWnd& window) {
+                auto& list = static_cast<CDictDlg&>(window).list;
+                ASSERT_EQ(list.GetItemCount(), 2);
+            })
+            .Ok();
+        ASSERT_TRUE(DriveDoubleClickRow(w, kIdcTagList, w.profile.FindTag(S("meta"))));
+        const auto entries = MetaEntries(w.profile);
+        ASSERT_TRUE(entries);
+        ASSERT_EQ(entries->size(), 2u);
+        EXPECT_EQ((*entries)[0].key, "SECOND");
+        EXPECT_EQ((*entries)[0].value, "zwei");
+        EXPECT_EQ((*entries)[1].key, "THIRD");
+        EXPECT_EQ((*entries)[1].value, "drei");
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(DriveKeys(w, "Ctrl+Z"));
         EXPECT_TRUE(SameState(read, CaptureState(w.profile)));
         EXPECT_FALSE(w.History().CanUndo());
     });
