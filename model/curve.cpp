@@ -37,12 +37,13 @@ uint64_t CurveImageSize(const uint8_t* image, uint32_t available, bool hostOrder
 }
 
 iccStatus CurveImageToHostOrder(uint8_t* bytes, uint32_t available) {
-    if (!bytes || available < 4) return kStatusInvalidData;
+    if (!bytes || available < 4) return Corrupt("curve: fewer than 4 bytes");
     const uint32_t signature = LoadBE32(bytes);
     if (signature != kCurveSignature && signature != kParametricCurveSignature)
-        return kStatusWrongImageType;
+        return kStatusWrongImageType.Because("curve: type signature is neither 'curv' nor 'para'");
     const uint64_t imageSize = CurveImageSize(bytes, available, false);
-    if (imageSize == 0 || imageSize > available) return kStatusInvalidData;
+    if (imageSize == 0 || imageSize > available)
+        return Corrupt("curve: entries or parameters past the end of the tag");
     SwapUInt32(bytes);
     if (signature == kCurveSignature) {
         const uint32_t count = LoadBE32(bytes + 8);
@@ -106,11 +107,11 @@ iccStatus iccCurve::LoadFromProfileBySignature(uint32_t tagSignature, iccProfile
 }
 
 iccStatus iccCurve::SetFromImage(const uint8_t* image, uint32_t available) {
-    if (!image || available < 4) return kStatusNotSupported;
+    if (!image || available < 4) return kStatusNotSupported.Because("curve: fewer than 4 bytes");
     uint32_t signature;
     std::memcpy(&signature, image, 4);
     if (signature != kCurveSignature && signature != kParametricCurveSignature)
-        return kStatusNotSupported;
+        return kStatusNotSupported.Because("curve: type signature is neither 'curv' nor 'para'");
     iccStatus status = CreateFor(signature);
     if (status != kStatusOk) return status;
     const uint64_t imageSize = CurveImageSize(image, available, true);

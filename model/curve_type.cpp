@@ -63,7 +63,8 @@ iccStatus iccCurveType::Decode() {
         entries.clear();
     } else {
         std::vector<uint16_t> table(count);
-        if (!reader.u16s(table.data(), table.size())) return kStatusInvalidData;
+        if (!reader.u16s(table.data(), table.size()))
+            return Corrupt("curve: entries past the end of the tag");
         entries = std::move(table);
     }
     entryCount = count;
@@ -71,12 +72,14 @@ iccStatus iccCurveType::Decode() {
 }
 
 iccStatus iccCurveType::ToBigEndian() {
-    if (!raw || size < kCurveHeaderSize) return kStatusWrongImageType;
+    if (!raw || size < kCurveHeaderSize)
+        return kStatusWrongImageType.Because("curve: tag ends before its entry count");
     const iccStatus status = CheckImageType(kCurveSignature);
     if (status != kStatusOk) return status;
     uint8_t* image = raw.get();
     const uint32_t count = LoadHost32(image + 8);
-    if (uint64_t(kCurveHeaderSize) + 2 * uint64_t(count) > size) return kStatusInvalidData;
+    if (uint64_t(kCurveHeaderSize) + 2 * uint64_t(count) > size)
+        return Corrupt("curve: entries past the end of the tag");
     SwapUInt32(image + 8);
     for (uint32_t i = 0; i < count; ++i) SwapUInt16(image + kCurveHeaderSize + 2 * size_t(i));
     return kStatusOk;
@@ -84,7 +87,7 @@ iccStatus iccCurveType::ToBigEndian() {
 
 iccStatus iccCurveType::SetTable(uint32_t count, const uint16_t* codes) {
     const uint64_t imageSize = kCurveHeaderSize + 2 * uint64_t(count);
-    if (count > kMaxCurveEntries) return kStatusInvalidData;
+    if (count > kMaxCurveEntries) return Corrupt("curve: more entries than a curve holds");
     try {
         std::vector<uint8_t> image(imageSize);
         StoreHost32(image.data(), kCurveSignature);
@@ -99,10 +102,10 @@ iccStatus iccCurveType::SetTable(uint32_t count, const uint16_t* codes) {
 
 iccStatus iccCurveType::SetFromImage(const uint8_t* image, uint32_t available) {
     if (!image || available < 4 || LoadHost32(image) != kCurveSignature)
-        return kStatusWrongImageType;
-    if (available < kCurveHeaderSize) return kStatusInvalidData;
+        return kStatusWrongImageType.Because("curve: type signature is not 'curv'");
+    if (available < kCurveHeaderSize) return Corrupt("curve: tag ends before its entry count");
     const uint64_t imageSize = kCurveHeaderSize + 2 * uint64_t(LoadHost32(image + 8));
-    if (imageSize > available) return kStatusInvalidData;
+    if (imageSize > available) return Corrupt("curve: entries past the end of the tag");
     size = uint32_t(imageSize);
     return SetData(image, size, true);
 }
@@ -117,7 +120,7 @@ iccStatus iccCurveType::SetEntries(uint32_t count, const double* values) {
         const uint16_t code = uint16_t(DoubleToU8Fixed8(values[0]) & 0xFFFF);
         return SetTable(1, &code);
     }
-    if (count > kMaxCurveEntries) return kStatusInvalidData;
+    if (count > kMaxCurveEntries) return Corrupt("curve: more entries than a curve holds");
     try {
         std::vector<uint16_t> codes(count);
         for (uint32_t i = 0; i < count; ++i) codes[i] = ValueToCode(values[i]);

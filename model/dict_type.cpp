@@ -90,7 +90,7 @@ iccStatus iccDictType::DecodeLocalized(DictLocalized& localized) const {
 }
 
 iccStatus iccDictType::Decode() {
-    if (CheckTypeSignature(kTypeDict) != kStatusOk) return kStatusWrongImageType;
+    if (CheckTypeSignature(kTypeDict) != kStatusOk) return kWrongTypeSignature;
     ByteReader in = Reader();
     uint32_t n = 0, width = 0;
     if (!in.seek(kTagPrefixSize) || !in.u32(n) || !in.u32(width))

@@ -23,7 +23,7 @@ void iccHeader::SwapHeader() {
 }
 
 iccStatus iccHeader::Validate(std::optional<uint32_t> expectedSize) const {
-    if (magic != kMagicAcsp) return kStatusInvalidData;
+    if (magic != kMagicAcsp) return Corrupt("header: magic field is not 'acsp'");
     if (expectedSize && size != *expectedSize) return kStatusWarnHeader;
     if (std::fabs(S15Fixed16ToDouble(illuminant[0]) - kD50X) > kD50Tolerance ||
         std::fabs(S15Fixed16ToDouble(illuminant[1]) - kD50Y) > kD50Tolerance ||

@@ -95,7 +95,7 @@ iccStatus iccLutType<Entry>::Decode() {
         // Sizes were checked against the bytes above; each table is read in one run.
         if (!in.u16s(input.data(), input.size()) || !in.u16s(grid.data(), grid.size()) ||
             !in.u16s(output.data(), output.size()))
-            return kStatusInvalidData;
+            return Corrupt("lut16: tables past the end of the tag");
     }
 
     inputChannels = i;
@@ -237,7 +237,7 @@ template <typename Entry>
 iccStatus iccLutType<Entry>::ToBigEndian() {
     const iccStatus status = CheckImageType(kSignature);
     if (status != kStatusOk) return status;
-    if (size < kFixedSize) return kStatusInvalidData;
+    if (size < kFixedSize) return Corrupt("lut: tag ends before its tables");
     uint8_t* p = raw.get();
     for (uint32_t k = 0; k < kLutMatrixSize; ++k) SwapUInt32(p + kLutMatrixOffset + 4 * k);
     if constexpr (!kIsLut8) {
@@ -248,9 +248,10 @@ iccStatus iccLutType<Entry>::ToBigEndian() {
         SwapUInt16(p + kLut16EntriesOffset + 2);
         const uint32_t i = p[kCountsOffset], o = p[kCountsOffset + 1], g = p[kCountsOffset + 2];
         uint64_t nodes = 0;
-        if (!LutGridNodes(g, i, size, nodes)) return kStatusInvalidData;
+        if (!LutGridNodes(g, i, size, nodes)) return Corrupt("lut: CLUT grid larger than the tag");
         const uint64_t entries = uint64_t(i) * n + nodes * o + uint64_t(o) * m;
-        if (entries > (size - kFixedSize) / 2) return kStatusInvalidData;
+        if (entries > (size - kFixedSize) / 2)
+            return Corrupt("lut: tables past the end of the tag");
         for (uint64_t k = 0; k < entries; ++k) SwapUInt16(p + kFixedSize + 2 * k);
     }
     return kStatusOk;
@@ -261,7 +262,7 @@ iccStatus iccLutType<Entry>::BuildEmpty(uint32_t i, uint32_t n, uint32_t o, uint
                                         uint32_t g) {
     if (i > kMaxChannels || o > kMaxChannels || g > kMaxChannels || n > kMaxTableEntries ||
         m > kMaxTableEntries)
-        return kStatusNotSupported;
+        return kStatusNotSupported.Because("lut: more channels or table entries than supported");
     const uint64_t bytes = LutTagBytes(kIsLut8, i, n, o, m, g);
     // A tag size is a 32-bit number: a larger image cannot be held.
     if (bytes > UINT32_MAX) return kStatusNoMemory;

@@ -201,7 +201,8 @@ iccStatus ComputeMD5(uint8_t digest[16], const uint8_t* bytes, size_t count) {
 }
 
 iccStatus ComputeProfileDigest(uint8_t digest[16], const uint8_t* block, size_t count) {
-    if (!block || count < kHeaderSize) return kStatusInvalidData;
+    if (!block || count < kHeaderSize)
+        return Corrupt("header: the profile ends inside the 128 bytes");
     // The fields the identifier leaves out, in file order.
     static constexpr struct {
         size_t offset, size;

@@ -156,7 +156,7 @@ uint32_t iccMultiProcessElementsType::GetRequiredSize() {
 }
 
 iccStatus iccMultiProcessElementsType::Decode() {
-    if (CheckTypeSignature(kTypeMultiProcessElements) != kStatusOk) return kStatusWrongImageType;
+    if (CheckTypeSignature(kTypeMultiProcessElements) != kStatusOk) return kWrongTypeSignature;
     ByteReader in = Reader();
     uint16_t inputs = 0, outputs = 0;
     uint32_t n = 0;

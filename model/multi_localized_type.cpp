@@ -108,7 +108,8 @@ iccStatus iccMultiLocalizedUnicodeType::Decode() {
     uint32_t type = 0, count = 0, width = 0;
     if (!in.u32(type) || !in.skip(4) || !in.u32(count) || !in.u32(width))
         return Corrupt("multiLocalizedUnicode: tag ends before its record count and size");
-    if (type != kTypeMultiLocalizedUnicode) return kStatusWrongImageType;
+    if (type != kTypeMultiLocalizedUnicode)
+        return kStatusWrongImageType.Because("multiLocalizedUnicode: type signature is not 'mluc'");
     if (width != kNameRecordSize) return Corrupt("multiLocalizedUnicode: record size not 12");
     // The whole record table must be present before anything is allocated for it.
     if (!in.fits(kMlucRecordsOffset, count, kNameRecordSize))
@@ -140,7 +141,7 @@ iccStatus iccMultiLocalizedUnicodeType::Decode() {
         in.seek(record.offset);
         for (auto& unit : strings[i]) in.u16(unit);
     }
-    if (total > INT32_MAX) return kStatusInvalidData;
+    if (total > INT32_MAX) return Corrupt("multiLocalizedUnicode: strings larger than 2 GiB");
     size = uint32_t(total);
     // Records that share string bytes need more than the tag holds; raw is grown so that it
     // always holds at least size bytes.
@@ -195,11 +196,14 @@ iccStatus iccMultiLocalizedUnicodeType::Encode() {
 iccStatus iccMultiLocalizedUnicodeType::ToBigEndian() {
     const iccStatus status = CheckImageType(kTypeMultiLocalizedUnicode);
     if (status != kStatusOk) return status;
-    if (size < kMlucRecordsOffset) return kStatusInvalidData;
+    if (size < kMlucRecordsOffset)
+        return Corrupt("multiLocalizedUnicode: tag ends before its record count and size");
     uint8_t* p = raw.get();
     const uint32_t count = LoadHost32(p + kCountOffset);
-    if (LoadHost32(p + kRecordSizeOffset) != kNameRecordSize) return kStatusInvalidData;
-    if (TableEnd(count) > size) return kStatusInvalidData;
+    if (LoadHost32(p + kRecordSizeOffset) != kNameRecordSize)
+        return Corrupt("multiLocalizedUnicode: record size not 12");
+    if (TableEnd(count) > size)
+        return Corrupt("multiLocalizedUnicode: records past the end of the tag");
     try {
         // Records may share string bytes; each unit is turned once.
         std::vector<bool> turned(size, false);
@@ -207,7 +211,8 @@ iccStatus iccMultiLocalizedUnicodeType::ToBigEndian() {
             uint8_t* entry = p + TableEnd(i);
             const uint32_t length = LoadHost32(entry + 4);
             const uint32_t offset = LoadHost32(entry + 8);
-            if (uint64_t(offset) + length > size) return kStatusInvalidData;
+            if (uint64_t(offset) + length > size)
+                return Corrupt("multiLocalizedUnicode: string past the end of the tag");
             for (uint32_t j = 0; j + 1 < length; j += 2) {
                 if (turned[offset + j]) continue;
                 turned[offset + j] = true;
@@ -239,7 +244,8 @@ uint64_t iccMultiLocalizedUnicodeType::ImageSize(const uint8_t* image, uint32_t 
 
 iccStatus iccMultiLocalizedUnicodeType::SetFromImage(const uint8_t* image, uint32_t available) {
     const uint64_t n = ImageSize(image, available);
-    if (n < kMlucRecordsOffset || n > available) return kStatusInvalidData;
+    if (n < kMlucRecordsOffset || n > available)
+        return Corrupt("multiLocalizedUnicode: tag larger than the bytes that hold it");
     size = uint32_t(n);
     return SetData(image, size, true);
 }

@@ -30,7 +30,7 @@ uint32_t iccNumberArrayType::GetRequiredSize() {
 
 iccStatus iccNumberArrayType::Decode() {
     const uint32_t w = NumberWidth(typeSignature);
-    if (w == 0) return kStatusWrongImageType;
+    if (w == 0) return kWrongTypeSignature;
     ByteReader in = Reader();
     if (!in.seek(kTagPrefixSize)) return Corrupt("array: tag ends before its numbers");
     std::vector<uint64_t> read(in.remaining() / w);

@@ -70,12 +70,14 @@ iccStatus iccParametricCurveType::Decode() {
 }
 
 iccStatus iccParametricCurveType::ToBigEndian() {
-    if (!raw || size < kParametricHeaderSize) return kStatusWrongImageType;
+    if (!raw || size < kParametricHeaderSize)
+        return kStatusWrongImageType.Because("parametricCurve: tag ends before its function type");
     const iccStatus status = CheckImageType(kParametricCurveSignature);
     if (status != kStatusOk) return status;
     uint8_t* image = raw.get();
     const uint32_t count = CountForImage(LoadHost16(image + 8));
-    if (kParametricHeaderSize + 4 * count > size) return kStatusInvalidData;
+    if (kParametricHeaderSize + 4 * count > size)
+        return Corrupt("parametricCurve: parameters past the end of the tag");
     SwapUInt16(image + 8);
     for (uint32_t i = 0; i < count; ++i) SwapUInt32(image + kParametricHeaderSize + 4 * i);
     return kStatusOk;
@@ -84,7 +86,8 @@ iccStatus iccParametricCurveType::ToBigEndian() {
 iccStatus iccParametricCurveType::SetParameters(uint32_t type, int32_t count,
                                                 const double* values) {
     // An unknown type has no parameter layout, so it cannot be written.
-    if (count < 0 || count != ParameterCount(type)) return kStatusNotSupported;
+    if (count < 0 || count != ParameterCount(type))
+        return kStatusNotSupported.Because("parametricCurve: function type not 0 to 4");
     try {
         const uint32_t imageSize = kParametricHeaderSize + 4 * uint32_t(count);
         std::vector<uint8_t> image(imageSize, 0);
@@ -107,10 +110,12 @@ iccStatus iccParametricCurveType::SetParameters(uint32_t type, int32_t count,
 
 iccStatus iccParametricCurveType::SetFromImage(const uint8_t* image, uint32_t available) {
     if (!image || available < 4 || LoadHost32(image) != kParametricCurveSignature)
-        return kStatusWrongImageType;
-    if (available < kParametricHeaderSize) return kStatusInvalidData;
+        return kStatusWrongImageType.Because("parametricCurve: type signature is not 'para'");
+    if (available < kParametricHeaderSize)
+        return Corrupt("parametricCurve: tag ends before its function type");
     const uint32_t imageSize = kParametricHeaderSize + 4 * CountForImage(LoadHost16(image + 8));
-    if (imageSize > available) return kStatusInvalidData;
+    if (imageSize > available)
+        return Corrupt("parametricCurve: parameters past the end of the tag");
     size = imageSize;
     return SetData(image, size, true);
 }

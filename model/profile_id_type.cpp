@@ -15,7 +15,7 @@ uint32_t iccProfileSequenceIdType::GetRequiredSize() {
 }
 
 iccStatus iccProfileSequenceIdType::Decode() {
-    if (CheckTypeSignature(kTypeProfileSequenceId) != kStatusOk) return kStatusWrongImageType;
+    if (CheckTypeSignature(kTypeProfileSequenceId) != kStatusOk) return kWrongTypeSignature;
     ByteReader in = Reader();
     uint32_t n = 0;
     if (!in.seek(kTagPrefixSize) || !in.u32(n)) return Corrupt("psid: tag ends before its count");

@@ -20,13 +20,16 @@ iccStatus EmbeddedText(const ByteReader& bytes, uint64_t at, uint32_t& type, uin
     if (type == kTypeTextDescription) {
         uint32_t ascii = 0, unicode = 0;
         if (!in.skip(4) || !in.u32(ascii) || !in.skip(ascii) || !in.skip(4) || !in.u32(unicode))
-            return kStatusInvalidData;
+            return Corrupt("profileSequenceDesc: description text past the end of the tag");
         n = uint64_t(ascii) + 2 * uint64_t(unicode) + kTextDescriptionFixedBytes;
     } else if (type == kTypeMultiLocalizedUnicode) {
         uint32_t count = 0, width = 0;
-        if (!in.skip(4) || !in.u32(count) || !in.u32(width)) return kStatusInvalidData;
-        if (width != kNameRecordSize) return kStatusWrongImageType;
-        if (!in.fits(in.position(), count, kNameRecordSize)) return kStatusInvalidData;
+        if (!in.skip(4) || !in.u32(count) || !in.u32(width))
+            return Corrupt("profileSequenceDesc: description text past the end of the tag");
+        if (width != kNameRecordSize)
+            return kStatusWrongImageType.Because("profileSequenceDesc: record size not 12");
+        if (!in.fits(in.position(), count, kNameRecordSize))
+            return Corrupt("profileSequenceDesc: description records past the end of the tag");
         n = kMlucRecordsOffset + uint64_t(count) * kNameRecordSize;
         for (uint32_t i = 0; i < count; ++i) {
             uint32_t length = 0;
@@ -36,7 +39,7 @@ iccStatus EmbeddedText(const ByteReader& bytes, uint64_t at, uint32_t& type, uin
             n += length;
         }
     } else {
-        return kStatusWrongImageType;
+        return kStatusWrongImageType.Because("profileSequenceDesc: description of another type");
     }
     return at + n > bytes.size()
                ? Corrupt("profileSequenceDesc: device text past the end of the tag")
@@ -71,7 +74,8 @@ uint64_t SkipPadding(const ByteReader& bytes, uint64_t at, uint64_t textDistance
 template <class TextType>
 iccStatus TurnEmbeddedText(uint8_t* p, uint64_t available, uint64_t& n) {
     n = TextType::ImageSize(p, uint32_t(std::min<uint64_t>(available, UINT32_MAX)));
-    if (n < kTagPrefixSize || n > available) return kStatusInvalidData;
+    if (n < kTagPrefixSize || n > available)
+        return Corrupt("profileSequenceDesc: description text past the end of the tag");
     TextType text;
     if (text.AllocateRaw(uint32_t(n)) != kStatusOk) return kStatusNoMemory;
     std::memcpy(text.raw.get(), p, n);
@@ -137,7 +141,8 @@ iccStatus iccProfileSequenceDescType::DecodeEntry(ByteReader& in, iccProfileSequ
     const uint64_t modelAt = SkipPadding(in, makerAt + makerSize, 0);
     status = EmbeddedText(in, modelAt, modelType, modelSize);
     if (status != kStatusOk) return status;
-    if (modelType != makerType) return kStatusWrongImageType;
+    if (modelType != makerType)
+        return kStatusWrongImageType.Because("profileSequenceDesc: descriptions of two types");
 
     entry.version = makerType == kTypeTextDescription ? kVersion2Texts : kVersion4Texts;
     entry.deviceManufacturer = numbers[0];
@@ -198,21 +203,25 @@ iccStatus iccProfileSequenceDescType::Encode() {
 iccStatus iccProfileSequenceDescType::ToBigEndian() {
     iccStatus status = CheckImageType(kTypeProfileSequenceDesc);
     if (status != kStatusOk) return status;
-    if (size < kFirstEntry) return kStatusInvalidData;
+    if (size < kFirstEntry) return Corrupt("profileSequenceDesc: tag ends before its count");
     uint8_t* p = raw.get();
     const uint32_t count = LoadHost32(p + kCountOffset);
     SwapUInt32(p + kCountOffset);
     uint64_t at = kFirstEntry;
     for (uint32_t i = 0; i < count; ++i) {
-        if (at + kSequenceEntryNumbersSize > size) return kStatusInvalidData;
+        if (at + kSequenceEntryNumbersSize > size)
+            return Corrupt("profileSequenceDesc: description past the end of the tag");
         for (uint32_t k = 0; k < kSequenceEntryNumbersSize; k += 4) SwapUInt32(p + at + k);
         at += kSequenceEntryNumbersSize;
         uint32_t makerType = 0;
         for (int text = 0; text < 2; ++text) {
-            if (at + 4 > size) return kStatusInvalidData;
+            if (at + 4 > size)
+                return Corrupt("profileSequenceDesc: description past the end of the tag");
             const uint32_t type = LoadHost32(p + at);
             if (text == 0) makerType = type;
-            if (type != makerType) return kStatusWrongImageType;
+            if (type != makerType)
+                return kStatusWrongImageType.Because(
+                    "profileSequenceDesc: descriptions of two types");
             uint64_t n = 0;
             if (type == kTypeTextDescription) {
                 status = TurnEmbeddedText<iccTextDescriptionType>(p + at, size - at, n);

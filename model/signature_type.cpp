@@ -72,7 +72,7 @@ void iccSignatureType::Clear() {
 }
 
 iccStatus iccSignatureType::Decode() {
-    if (CheckTypeSignature(kTypeSignature) != kStatusOk) return kStatusWrongImageType;
+    if (CheckTypeSignature(kTypeSignature) != kStatusOk) return kWrongTypeSignature;
     ByteReader in = Reader();
     if (!in.seek(kTagPrefixSize) || !in.u32(signature))
         return Corrupt("sig: tag ends before its signature");

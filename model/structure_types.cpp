@@ -68,7 +68,7 @@ void iccGamutBoundaryType::Clear() {
 }
 
 iccStatus iccGamutBoundaryType::Decode() {
-    if (CheckTypeSignature(kTypeGamutBoundary) != kStatusOk) return kStatusWrongImageType;
+    if (CheckTypeSignature(kTypeGamutBoundary) != kStatusOk) return kWrongTypeSignature;
     ByteReader in = Reader();
     if (!in.seek(kTagPrefixSize) || !in.u16(pcsChannels) || !in.u16(deviceChannels) ||
         !in.u32(vertexCount) || !in.u32(triangleCount) ||

@@ -32,7 +32,7 @@ iccStatus iccTagData::AllocateRaw(uint32_t n) {
 }
 
 iccStatus iccTagData::CopyRaw(const uint8_t* bytes, uint32_t n) {
-    if (!bytes && n) return kStatusInvalidData;
+    if (!bytes && n) return Corrupt("tag: no bytes");
     const iccStatus status = AllocateRaw(n);
     if (status != kStatusOk) return status;
     if (n) std::memcpy(raw.get(), bytes, n);
@@ -45,14 +45,14 @@ iccStatus iccTagData::SetRawData(const uint8_t* bytes, uint32_t n) {
 
 iccStatus iccTagData::LoadFromProfile(int32_t index, iccProfileBase& profile) {
     const uint8_t* bytes = profile.GetTagData(index);
-    if (!bytes) return kStatusInvalidData;
+    if (!bytes) return Corrupt("tag table: no bytes for the entry");
     return SetRawData(bytes, profile.GetTagDataSize(index));
 }
 
 iccStatus iccTagData::LoadFromProfileBySignature(uint32_t signature, iccProfileBase& profile) {
     uint32_t n = 0;
     const uint8_t* bytes = profile.GetTagDataBySignature(signature, n);
-    if (!bytes) return kStatusInvalidData;
+    if (!bytes) return Corrupt("tag table: no entry of that signature");
     return SetRawData(bytes, n);
 }
 
@@ -119,10 +119,10 @@ void iccTagType::SetTypeSignature(uint32_t signature) {
 }
 
 iccStatus iccTagType::CheckImageType(uint32_t expected) {
-    if (Reader().size() < 4) return kStatusWrongImageType;
+    if (Reader().size() < 4) return kStatusWrongImageType.Because("tag: fewer than 4 bytes");
     uint32_t word;
     std::memcpy(&word, raw.get(), 4);
-    if (word != expected) return kStatusWrongImageType;
+    if (word != expected) return kWrongTypeSignature;
     SwapUInt32(raw.get());
     return kStatusOk;
 }

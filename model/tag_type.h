@@ -74,6 +74,9 @@ public:
 
     void ReadTypeSignature();
     iccStatus SetData(const uint8_t* bytes, uint32_t n, bool hostOrder);
+    // The refusal of bytes whose type signature is not that of the class reading them.
+    static constexpr iccStatus kWrongTypeSignature =
+        kStatusWrongImageType.Because("tag: type signature is not that of the type read");
     iccStatus CheckTypeSignature(uint32_t expected) const {
         return typeSignature == expected ? kStatusOk : kStatusInvalidData;
     }

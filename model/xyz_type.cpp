@@ -12,11 +12,12 @@ constexpr uint32_t kFirstNumber = 8;
 // ---- iccXYZType ----
 
 iccStatus iccXYZType::Decode() {
-    if (CheckTypeSignature(kTypeXYZ) != kStatusOk) return kStatusInvalidData;
+    if (CheckTypeSignature(kTypeXYZ) != kStatusOk)
+        return Corrupt("XYZ: type signature is not 'XYZ '");
     ByteReader in = Reader();
     int32_t x, y, z;
     if (!in.seek(kFirstNumber) || !in.s15Fixed16(x) || !in.s15Fixed16(y) || !in.s15Fixed16(z))
-        return kStatusInvalidData;
+        return Corrupt("XYZ: tag ends before its first value");
     X = S15Fixed16ToDouble(x);
     Y = S15Fixed16ToDouble(y);
     Z = S15Fixed16ToDouble(z);
@@ -26,7 +27,7 @@ iccStatus iccXYZType::Decode() {
 iccStatus iccXYZType::ToBigEndian() {
     const iccStatus status = CheckImageType(kTypeXYZ);
     if (status != kStatusOk) return status;
-    if (size < kXYZTagSize) return kStatusInvalidData;
+    if (size < kXYZTagSize) return Corrupt("XYZ: tag ends before its first value");
     for (uint32_t at = kFirstNumber; at < kXYZTagSize; at += 4) SwapUInt32(raw.get() + at);
     return kStatusOk;
 }
@@ -64,9 +65,10 @@ uint32_t iccS15Fixed16ArrayType::GetRequiredSize() {
 }
 
 iccStatus iccS15Fixed16ArrayType::Decode() {
-    if (CheckTypeSignature(kTypeS15Fixed16Array) != kStatusOk) return kStatusInvalidData;
+    if (CheckTypeSignature(kTypeS15Fixed16Array) != kStatusOk)
+        return Corrupt("s15Fixed16Array: type signature is not 'sf32'");
     ByteReader in = Reader();
-    if (!in.seek(kFirstNumber)) return kStatusInvalidData;
+    if (!in.seek(kFirstNumber)) return Corrupt("s15Fixed16Array: tag ends before its values");
     const uint32_t count = ValueCountFromSize();
     try {
         values.assign(count, 0);

@@ -11,6 +11,7 @@
 #include "model/multi_localized_type.h"
 #include "model/parametric_curve_type.h"
 #include "model/profile_sequence_type.h"
+#include "model/xyz_type.h"
 #include "tests/common/tag_fixtures.h"
 
 namespace {
@@ -74,6 +75,28 @@ TEST(Refusals, NameTheStructureAndTheField) {
          [&] { return Refusal<iccProfileSequenceDescType>(manyDescriptions); }, kStatusInvalidData,
          "profileSequenceDesc: more descriptions than the tag can hold"},
     };
+    const std::vector<uint8_t> xyz = XyzTag(1, 2, 3);
+    const std::vector<uint8_t> cutXyz(xyz.begin(), xyz.begin() + 14);
+    const std::vector<uint8_t> prefixOnly(xyz.begin(), xyz.begin() + 6);
+    const std::vector<uint8_t> curveAsXyz = CurvTag({1, 2, 3, 4, 5, 6, 7, 8});
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>* bytes;
+        iccStatus status;
+        const char* reason;
+    } xyzCases[] = {
+        {"XYZ cut in its value", &cutXyz, kStatusInvalidData,
+         "tag: fewer bytes than its type's fixed fields"},
+        {"XYZ under its prefix", &prefixOnly, kStatusInvalidData,
+         "tag: fewer than the 8 bytes of its type signature and reserved bytes"},
+        {"curve bytes read as XYZ", &curveAsXyz, kStatusInvalidData,
+         "XYZ: type signature is not 'XYZ '"},
+    };
+    for (const auto& c : xyzCases) {
+        const iccStatus status = Refusal<iccXYZType>(*c.bytes);
+        EXPECT_EQ(status, c.status) << c.name;
+        EXPECT_STREQ(status.reason(), c.reason) << c.name;
+    }
     for (const Case& c : cases) {
         const iccStatus status = c.load();
         EXPECT_EQ(status, c.status) << c.name;
