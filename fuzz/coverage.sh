@@ -25,7 +25,7 @@ cmake --build "$build" --target fuzzers >/dev/null
 scopes_of() {
     case "$1" in
         profile_tags | tag_type) echo "model reports viewers lut app" ;;
-        profile_round_trip) echo "model/profile.cpp model/profile_write.cpp model/file_order_tag.cpp" ;;
+        profile_round_trip) echo "model/profile.cpp model/profile_write.cpp" ;;
         image_profiles) echo "images" ;;
         header_edit) echo "app/header_edit.cpp" ;;
         curve_text) echo "model/curve_text_file.cpp model/curve.cpp model/text_line_reader.cpp" ;;
