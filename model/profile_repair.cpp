@@ -138,6 +138,10 @@ Mend MendFor(iccProfileRW& profile, const iccFinding& f, const iccRepairOptions&
     if (c == "required-tag-missing" && CopyrightMissing(profile)) {
         if (!options.copyright)
             return Person("the copyright text is the owner's to give; none is invented");
+        std::vector<uint8_t> bytes;
+        const iccStatus status =
+            TextTagFor(kSignatureCprt, profile.IsVersion4(), *options.copyright, bytes);
+        if (status != kStatusOk) return Person("the copyright text given: " + StatusWords(status));
         return {K::Edit, "add 'cprt' holding \"" + *options.copyright + "\""};
     }
     if (c == "required-tag-missing")

@@ -6,6 +6,7 @@
 
 #include "model/encoding.h"
 #include "model/multi_localized_type.h"
+#include "model/profile_edit.h"
 #include "model/text_type.h"
 
 namespace {
@@ -227,12 +228,20 @@ iccStatus TerminateText(std::span<const uint8_t> tag, std::vector<uint8_t>& out)
 
 iccStatus TextTagFor(uint32_t signature, bool version4, const std::string& text,
                      std::vector<uint8_t>& out) {
-    if (!IsAscii(text) || text.find('\0') != std::string::npos)
-        return kStatusNotSupported.Because("text: characters outside ASCII");
+    if (text.find('\0') != std::string::npos)
+        return kStatusNotSupported.Because("text: a NUL inside the text");
     try {
-        if (version4)
-            out = EncodeMluc({{kLanguageEnglish, kCountryUS, Widened(text)}});
-        else if (signature == MakeSignature("cprt"))
+        if (version4) {
+            const std::optional<std::vector<uint16_t>> units = Utf8ToUtf16(text);
+            if (!units) return kStatusNotSupported.Because("text: not well-formed UTF-8");
+            out = EncodeMluc(
+                {{kLanguageEnglish, kCountryUS, std::u16string(units->begin(), units->end())}});
+            return kStatusOk;
+        }
+        if (!IsAscii(text))
+            return kStatusNotSupported.Because(
+                "text: characters outside ASCII, which a version 2 text cannot hold");
+        if (signature == MakeSignature("cprt"))
             out = EncodeText(text);
         else
             out = EncodeTextDescription(text);

@@ -31,6 +31,7 @@ iccStatus MlucToText(std::span<const uint8_t> tag, std::vector<uint8_t>& out,
 iccStatus TerminateText(std::span<const uint8_t> tag, std::vector<uint8_t>& out);
 
 // The tag bytes of the text in the type a tag of the version's texts has: 'mluc' in English
-// (US) for version 4, 'text' (copyright) or 'desc' (descriptions) for version 2. ASCII only.
+// (US) for version 4 (any UTF-8), 'text' (copyright) or 'desc' (descriptions) for version 2
+// (ASCII only).
 iccStatus TextTagFor(uint32_t signature, bool version4, const std::string& text,
                      std::vector<uint8_t>& out);

@@ -267,4 +267,35 @@ TEST(Repair, EachMendIsOneUndoStep) {
                 Codes(Findings(stepped)).count("header-reserved-nonzero") == 0);
 }
 
+TEST(Repair, ACopyrightOutsideAsciiGoesIntoVersion4Only) {
+    iccRepairOptions options;
+    options.copyright = "\xC2\xA9 2027 Fran\xC3\xA7oise";
+    for (const std::string* base : {&kVersion2, &kVersion4}) {
+        SCOPED_TRACE(*base);
+        FileBytes faulty = ReadFileBytes(*base);
+        fault::RemoveEntry(faulty, uint32_t(fault::Find(faulty, "cprt")));
+        fault::SetSizeField(faulty);
+        fault::StoreId(faulty);
+        iccProfileRW profile;
+        ASSERT_EQ(profile.LoadFromMemory(faulty.data(), faulty.size()), kStatusOk);
+        const std::vector<iccRepair> plan = PlanRepairs(profile, faulty, options);
+        const auto it = std::find_if(plan.begin(), plan.end(), [](const iccRepair& r) {
+            return r.finding.code == "required-tag-missing";
+        });
+        ASSERT_NE(it, plan.end());
+        if (base == &kVersion2) {
+            EXPECT_FALSE(it->Mendable());
+            EXPECT_NE(it->text.find("outside ASCII"), std::string::npos) << it->text;
+            continue;
+        }
+        ASSERT_TRUE(it->Mendable()) << it->text;
+        const FileBytes out = Repaired(faulty, "required-tag-missing", options);
+        LcmsProfile lcms(out);
+        ASSERT_NE(lcms.handle, nullptr);
+        wchar_t text[64] = {};
+        cmsGetProfileInfo(lcms.handle, cmsInfoCopyright, "en", "US", text, sizeof text);
+        EXPECT_EQ(std::wstring(text), L"\u00a9 2027 Fran\u00e7oise");
+    }
+}
+
 }  // namespace
