@@ -10,18 +10,11 @@
 #include "fuzz/drivers.h"
 #include "images/image_profile.h"
 
-// The work one input may cost, scaled to its size as every fuzz target's allocations are:
-// decoded coefficients, inflated profiles and library blocks stay within a small multiple of
-// the input.
-inline ImageLimits FuzzImageLimits(size_t inputSize) {
-    const uint64_t bound = 16 * uint64_t(inputSize) + (uint64_t(1) << 20);
-    ImageLimits limits;
-    limits.maxProfileBytes = bound;
-    // Four components of 2-byte coefficients per pixel.
-    limits.maxPixels = bound / 8;
-    limits.maxMemoryBytes = 4 * bound;
-    limits.maxPages = 64;
-    return limits;
+// The program's own limits: every input is met as a user's file would be, so what the program
+// accepts (a TIFF of 4,096 pages, a profile of 64 MiB) is reachable and what it refuses is
+// refused for the same reason.
+inline ImageLimits FuzzImageLimits(size_t) {
+    return ImageLimits{};
 }
 
 // A minimal RGB display profile: a header and an empty tag table.
@@ -38,6 +31,33 @@ inline std::vector<uint8_t> FuzzReplacementProfile() {
     put(20, "XYZ ");
     put(36, "acsp");
     return profile;
+}
+
+// The promises of a copy the program wrote: it reads back the profile written, it can be
+// written again, and its profile can be taken out again.
+inline void CheckWrittenCopy(const std::vector<uint8_t>& copy,
+                             const std::vector<uint8_t>& replacement, const ImageLimits& limits,
+                             DriverReport& report) {
+    std::vector<uint8_t> back;
+    if (!ExtractProfile(copy, back, limits).ok() || back != replacement) {
+        report.faults.push_back("a written copy does not read back the profile written");
+    }
+    std::vector<uint8_t> again;
+    ImageOutcome rewritten = EmbedProfile(copy, replacement, again, limits);
+    if (!rewritten.ok()) {
+        report.faults.push_back("a written copy cannot be written again: " +
+                                ImageOutcomeText(rewritten));
+    } else if (again != copy) {
+        report.faults.push_back("writing the same profile into a written copy changed it");
+    }
+    std::vector<uint8_t> bare;
+    ImageOutcome removed = RemoveProfile(copy, bare, limits);
+    if (!removed.ok()) {
+        report.faults.push_back("the profile of a written copy cannot be removed: " +
+                                ImageOutcomeText(removed));
+    } else if (ExtractProfile(bare, back, limits).status != kStatusImageNoProfile) {
+        report.faults.push_back("a copy without its profile still reads one");
+    }
 }
 
 inline DriverReport ImageProfileDriver(const uint8_t* data, size_t size) {
@@ -57,7 +77,15 @@ inline DriverReport ImageProfileDriver(const uint8_t* data, size_t size) {
         report.faults.push_back("a write gave status " + std::to_string(int(written.status)) +
                                 " with " + std::to_string(copy.size()) + " bytes");
     }
-    if (ImageOutcomeText(read).empty() || ImageOutcomeText(written).empty()) {
+    if (written.ok()) CheckWrittenCopy(copy, replacement, limits, report);
+    std::vector<uint8_t> bare;
+    ImageOutcome removed = RemoveProfile(image, bare, limits);
+    if (removed.ok() == bare.empty()) {
+        report.faults.push_back("a removal gave status " + std::to_string(int(removed.status)) +
+                                " with " + std::to_string(bare.size()) + " bytes");
+    }
+    if (ImageOutcomeText(read).empty() || ImageOutcomeText(written).empty() ||
+        ImageOutcomeText(removed).empty()) {
         report.faults.push_back("an outcome without a text");
     }
     report.status = read.status;
