@@ -804,8 +804,7 @@ public:
         std::vector<IfdEntry> entries;
         WorkBudget budget{4 * uint64_t(image_.size()) + kWorkSlack};
         const TiffLayout& layout = file_.layout;
-        PutUint(out_, layout.firstIfdField, layout.offsetBytes, IfdPosition(file_.firstIfd),
-                layout.little);
+        Put(layout.firstIfdField, layout.offsetBytes, IfdPosition(file_.firstIfd));
         for (size_t i = 0; i < file_.pages.size(); ++i) {
             const Page& page = file_.pages[i];
             Ifd ifd;
@@ -819,10 +818,21 @@ public:
             if (!read.ok()) return read;
             if (!PatchIfd(ifd, entries, SIZE_MAX, newProfile, budget)) return TooMuchWork();
         }
+        if (outside_) return Damaged("its directories overlap the data they point at");
         return Outcome(ImageFormat::Tiff, kStatusOk);
     }
 
 private:
+    // A field of the copy; one that would lie outside it (a hostile file whose arrays run
+    // across a directory that moved) is not written and the copy refused.
+    void Put(uint64_t at, uint64_t width, uint64_t value) {
+        if (at > out_.size() || width > out_.size() - at) {
+            outside_ = true;
+            return;
+        }
+        PutUint(out_, at, width, value, file_.layout.little);
+    }
+
     // The source with every edit applied; rewritten directories get their entries here and
     // their values when patched.
     void Splice() {
@@ -857,11 +867,11 @@ private:
         Ifd ifd;
         ReadIfd(image_, layout, page.ifd.offset, edit.page, ifd, &entries);
         uint64_t count = plan_.strip ? ifd.entryCount - 1 : ifd.entryCount + 1;
-        PutUint(out_, start, layout.countBytes, count, layout.little);
+        Put(start, layout.countBytes, count);
         size_t at = start + size_t(layout.countBytes);
         bool added = false;
         auto addProfileEntry = [&] {
-            PutUint(out_, at, 2, kTagIccProfile, layout.little);
+            Put(at, 2, kTagIccProfile);
             at += size_t(layout.entryBytes);
             added = true;
         };
@@ -904,11 +914,10 @@ private:
         size_t slot = 0;
         bool profileDone = false;
         auto patchProfile = [&](uint64_t record, uint16_t type) {
-            PutUint(out_, record, 2, kTagIccProfile, layout.little);
-            PutUint(out_, record + 2, 2, type, layout.little);
-            PutUint(out_, record + 4, layout.entryCountBytes(), profile_.size(), layout.little);
-            PutUint(out_, record + layout.valueField(), layout.offsetBytes, newProfile,
-                    layout.little);
+            Put(record, 2, kTagIccProfile);
+            Put(record + 2, 2, type);
+            Put(record + 4, layout.entryCountBytes(), profile_.size());
+            Put(record + layout.valueField(), layout.offsetBytes, newProfile);
             profileDone = true;
         };
         for (const IfdEntry& entry : entries) {
@@ -931,8 +940,7 @@ private:
             patchProfile(table + slot * layout.entryBytes, kTypeUndefined);
             ++slot;
         }
-        PutUint(out_, table + slot * layout.entryBytes, layout.offsetBytes, IfdPosition(ifd.next),
-                layout.little);
+        Put(table + slot * layout.entryBytes, layout.offsetBytes, IfdPosition(ifd.next));
         return true;
     }
 
@@ -942,8 +950,7 @@ private:
         const bool outside =
             entry.dataOffset > image_.size() || entry.dataBytes > image_.size() - entry.dataOffset;
         if (!entry.inlined && !outside) {
-            PutUint(out_, record + layout.valueField(), layout.offsetBytes,
-                    plan_.Map(entry.dataOffset), layout.little);
+            Put(record + layout.valueField(), layout.offsetBytes, plan_.Map(entry.dataOffset));
         }
         if (!HoldsOffsets(entry.tag, entry.type) || outside || TypeBytes(entry.type) < 4) {
             return true;
@@ -959,8 +966,7 @@ private:
             uint64_t value = 0;
             reader.uintAt(entry.dataOffset + i * width, width, value);
             if (value == 0 || value > image_.size()) continue;
-            PutUint(out_, target + i * width, width, ifds ? IfdPosition(value) : plan_.Map(value),
-                    layout.little);
+            Put(target + i * width, width, ifds ? IfdPosition(value) : plan_.Map(value));
         }
         return true;
     }
@@ -972,6 +978,7 @@ private:
     std::vector<uint8_t>& out_;
     std::unordered_set<uint64_t> patchedArrays_;
     std::unordered_map<uint64_t, size_t> pageAt_;
+    bool outside_ = false;
 };
 
 // ---- libtiff as the judge of a copy ----

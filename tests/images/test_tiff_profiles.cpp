@@ -17,6 +17,7 @@ constexpr uint16_t kIccTag = 34675;
 constexpr uint16_t kStripOffsetsTag = 273;
 constexpr uint16_t kCompressionTag = 259;
 constexpr uint16_t kSoftwareTag = 305;
+constexpr uint16_t kExifTag = 34665;
 
 // Valid profiles of the corpus by data colour space, smallest first, each content once.
 std::vector<ByteVector> ProfilesOf(const std::string& space) {
@@ -83,7 +84,9 @@ std::vector<std::vector<TiffEntryBytes>> OtherEntries(ByteSpan tiff) {
     for (const auto& directory : TiffDirectories(tiff)) {
         std::vector<TiffEntryBytes> entries;
         for (const auto& entry : directory.entries) {
-            if (entry.tag != kIccTag && entry.tag != kStripOffsetsTag) entries.push_back(entry);
+            if (entry.tag != kIccTag && entry.tag != kStripOffsetsTag && entry.tag != kExifTag) {
+                entries.push_back(entry);
+            }
         }
         pages.push_back(std::move(entries));
     }
@@ -411,6 +414,103 @@ TEST_F(TiffProfiles, BrokenDirectoriesAreRefusedWithTheirPlace) {
         EXPECT_EQ(outcome.status, kStatusImageDamaged);
         EXPECT_NE(outcome.detail.find(where), std::string::npos) << outcome.detail;
         EXPECT_TRUE(out.empty());
+    }
+}
+
+// The entries of the directory at offset of a little-endian classic TIFF, values resolved.
+std::vector<TiffEntryBytes> DirectoryAt(ByteSpan tiff, uint64_t offset) {
+    auto read = [&](uint64_t at, uint64_t width) {
+        uint64_t value = 0;
+        for (uint64_t i = 0; i < width && at + i < tiff.size(); ++i) {
+            value |= uint64_t(tiff[at + i]) << (8 * i);
+        }
+        return value;
+    };
+    std::vector<TiffEntryBytes> entries;
+    const uint64_t count = read(offset, 2);
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint64_t record = offset + 2 + 12 * i;
+        TiffEntryBytes entry;
+        entry.tag = uint16_t(read(record, 2));
+        entry.type = uint16_t(read(record + 2, 2));
+        entry.count = read(record + 4, 4);
+        entry.valueField = record + 8;
+        const uint64_t bytes = entry.count * (entry.type == 5 ? 8 : 1);
+        const uint64_t at = bytes <= 4 ? entry.valueField : read(entry.valueField, 4);
+        entry.value.assign(tiff.begin() + ptrdiff_t(at), tiff.begin() + ptrdiff_t(at + bytes));
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// A one-page TIFF made by libtiff with an Exif directory added after everything else: an
+// exposure time and a user comment, both stored outside the directory.
+ByteVector WithExifDirectory(ByteVector tiff) {
+    auto put = [&](uint64_t value, int width) {
+        for (int i = 0; i < width; ++i) tiff.push_back(uint8_t(value >> (8 * i)));
+    };
+    if (tiff.size() & 1) tiff.push_back(0);
+    const std::string comment = "ASCII\0\0\0made by the image tests";
+    const uint64_t exif = tiff.size();
+    const uint64_t exifData = exif + 2 + 2 * 12 + 4;
+    put(2, 2);
+    put(33434, 2), put(5, 2), put(1, 4), put(exifData, 4);                   // ExposureTime 1/250
+    put(37510, 2), put(7, 2), put(comment.size(), 4), put(exifData + 8, 4);  // UserComment
+    put(0, 4);
+    put(1, 4), put(250, 4);
+    tiff.insert(tiff.end(), comment.begin(), comment.end());
+    if (tiff.size() & 1) tiff.push_back(0);
+    // The first directory again, with the Exif pointer in tag order.
+    const auto first = TiffDirectories(tiff)[0];
+    const uint64_t directory = tiff.size();
+    put(first.entries.size() + 1, 2);
+    bool added = false;
+    for (const auto& entry : first.entries) {
+        if (!added && entry.tag > kExifTag) {
+            put(kExifTag, 2), put(4, 2), put(1, 4), put(exif, 4);
+            added = true;
+        }
+        const uint64_t record = entry.valueField - 8;
+        for (uint64_t i = 0; i < 12; ++i) tiff.push_back(tiff[record + i]);
+    }
+    if (!added) put(kExifTag, 2), put(4, 2), put(1, 4), put(exif, 4);
+    put(0, 4);
+    PutUint(tiff, 4, 4, directory, true);
+    return tiff;
+}
+
+uint64_t ExifOffset(ByteSpan tiff) {
+    const auto directories = TiffDirectories(tiff);
+    if (directories.empty()) return 0;
+    for (const auto& entry : directories[0].entries) {
+        if (entry.tag == kExifTag) {
+            return uint64_t(entry.value[0]) | uint64_t(entry.value[1]) << 8 |
+                   uint64_t(entry.value[2]) << 16 | uint64_t(entry.value[3]) << 24;
+        }
+    }
+    return 0;
+}
+
+TEST_F(TiffProfiles, AnExifDirectoryAfterTheProfileMovesWithItsData) {
+    TiffOptions options;
+    options.deflate = false;
+    const ByteVector source =
+        WithExifDirectory(MakeTiff({TestPixels(600, 400, 3)}, {corpus.medium}, options));
+    ASSERT_NE(ExifOffset(source), 0u);
+    for (const ByteVector* profile : {&corpus.large, &corpus.small}) {
+        SCOPED_TRACE(profile->size());
+        ByteVector copy = Embedded(source, *profile);
+        ASSERT_FALSE(copy.empty());
+        ExpectSameImage(source, copy, {*profile});
+        EXPECT_FALSE(Contains(copy, corpus.medium)) << "the old profile is left in the file";
+        // The Exif directory moved by the change in the profile's size, its values with it.
+        ASSERT_NE(ExifOffset(copy), ExifOffset(source));
+        EXPECT_EQ(int64_t(ExifOffset(copy)) - int64_t(ExifOffset(source)),
+                  int64_t(profile->size()) - int64_t(corpus.medium.size()));
+        const auto before = DirectoryAt(source, ExifOffset(source));
+        const auto after = DirectoryAt(copy, ExifOffset(copy));
+        ASSERT_EQ(before.size(), 2u);
+        EXPECT_TRUE(after == before);
     }
 }
 
