@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <algorithm>
@@ -173,12 +174,6 @@ QRect FollowedPlace(const QRect& base, const WindowFollow& follow, int dx, int d
     return r;
 }
 
-namespace {
-
-constexpr const char* kWindowSizeSection = "Window Sizes";
-
-}  // namespace
-
 void CDialog::SetGrowingArea(const CRect& pixels) {
     if (!controls_) return;
     controls_->growingArea =
@@ -227,8 +222,15 @@ void RestoreRememberedSize(QWidget* window, const std::string& kind) {
     const int width = app->GetProfileInt(kWindowSizeSection, kind + ".width", 0);
     const int height = app->GetProfileInt(kWindowSizeSection, kind + ".height", 0);
     if (width <= 0 || height <= 0) return;
-    const QSize least = window->minimumSize();
-    window->resize(std::max(width, least.width()), std::max(height, least.height()));
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize(width, height);
+    window->resize(SizeOnScreen(QSize(width, height), window->minimumSize(), available));
+}
+
+QSize SizeOnScreen(QSize wanted, QSize least, QSize available) {
+    const int width = std::min(wanted.width(), available.width() - kFrameRoomWidth);
+    const int height = std::min(wanted.height(), available.height() - kFrameRoomHeight);
+    return {std::max(width, least.width()), std::max(height, least.height())};
 }
 
 void RememberSize(QWidget* window, const std::string& kind) {

@@ -44,7 +44,17 @@ private:
     std::function<void()> onResize_;
 };
 
+// Where the settings keep the sizes windows were left at.
+inline constexpr const char* kWindowSizeSection = "Window Sizes";
 // Each kind of resizable window opens at the size the user left it at (never below its least
 // size); kind names the window in the settings.
+// The size is kept within the screen the window opens on, in device-independent pixels, so a
+// size left on a larger screen or at a smaller scale never puts a button off the screen.
 void RestoreRememberedSize(QWidget* window, const std::string& kind);
+// The room the window manager's frame takes around a window: its title bar and borders.
+inline constexpr int kFrameRoomWidth = 16;
+inline constexpr int kFrameRoomHeight = 40;
+// A wanted size within the available part of a screen (the frame's room kept), never below the
+// window's least size.
+QSize SizeOnScreen(QSize wanted, QSize least, QSize available);
 void RememberSize(QWidget* window, const std::string& kind);

@@ -2,6 +2,7 @@
 // take the new room, the buttons beside or below them keep to their edge, and each kind of
 // window opens again at the size it was left at.
 #include <QCoreApplication>
+#include <QScreen>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 using namespace std::string_literals;
 
 #include "lut/mpet_clut_dlg.h"
+#include "platform/window_follow.h"
 #include "reports/hex_dlg.h"
 #include "reports/large_text_dlg.h"
 #include "tests/common/mpet_fixtures.h"
@@ -197,4 +199,39 @@ TEST_F(AppTest, WindowSizesAreRememberedPerKind) {
         EXPECT_EQ(v.GetWidget()->size(), v.GetWidget()->minimumSize());
     });
     text.DoModal();
+}
+
+// A size remembered on a larger screen, or at a smaller scale, opens within the screen the
+// window opens on: Close stays on the screen.
+TEST_F(AppTest, RememberedSizesOpenWithinTheScreen) {
+    const std::vector<uint8_t> bytes(100, 'b');
+    const std::string kind = std::to_string(IDD_HEX);
+    app.WriteProfileInts(kWindowSizeSection, {{kind + ".width", 4000}, {kind + ".height", 3000}});
+    CHexDlg dump(bytes.data(), int32_t(bytes.size()));
+    driver->AnswerDialog(IDD_HEX).Run([&](CWnd& v) {
+        QWidget* window = v.GetWidget();
+        const QRect screen = window->screen()->availableGeometry();
+        // Never below the least size its controls need, even on a screen smaller than that.
+        EXPECT_EQ(window->width(),
+                  std::max(screen.width() - kFrameRoomWidth, window->minimumWidth()));
+        EXPECT_EQ(window->height(),
+                  std::max(screen.height() - kFrameRoomHeight, window->minimumHeight()));
+        const QWidget* close = v.GetDlgItem(IDOK)->GetWidget();
+        EXPECT_TRUE(window->rect().contains(close->geometry())) << close->geometry().x();
+    });
+    dump.DoModal();
+}
+
+TEST(SizeOnScreen, KeepsWithinTheScreenAndAboveTheLeastSize) {
+    const struct {
+        QSize wanted, least, available, result;
+    } cases[] = {
+        {{600, 400}, {300, 200}, {1920, 1080}, {600, 400}},
+        {{1800, 1000}, {300, 200}, {960, 540}, {960 - kFrameRoomWidth, 540 - kFrameRoomHeight}},
+        {{1800, 300}, {300, 200}, {960, 540}, {960 - kFrameRoomWidth, 300}},
+        // A window whose controls need more than the screen keeps its least size.
+        {{1800, 1000}, {1000, 600}, {960, 540}, {1000, 600}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SizeOnScreen(c.wanted, c.least, c.available), c.result) << c.wanted.width();
 }
