@@ -46,7 +46,10 @@ QModelIndex LineModel::index(int row, int column, const QModelIndex& parent) con
 }
 
 QVariant LineModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Count()) return {};
+    // A line wider than its list shows whole in its tooltip.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() ||
+        index.row() >= Count())
+        return {};
     return ToQt(Line(index.row()));
 }
 

@@ -283,6 +283,15 @@ bool CDC::Rectangle(int left, int top, int right, int bottom) {
     return true;
 }
 
+void CDC::IntersectClipRect(int left, int top, int right, int bottom) {
+    if (painter_)
+        painter_->setClipRect(QRect(left, top, right - left, bottom - top), Qt::IntersectClip);
+}
+
+void CDC::SelectClipRgn(std::nullptr_t) {
+    if (painter_) painter_->setClipping(false);
+}
+
 void CDC::FillSolidRect(const CRect& rect, COLORREF colour) {
     if (painter_)
         painter_->fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()),

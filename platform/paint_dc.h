@@ -2,6 +2,7 @@
 // pens, brushes and fonts selected into it the way GDI does.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,10 @@ public:
     bool SetPixel(int x, int y, COLORREF colour);
     bool DrawIcon(int x, int y, HICON icon);
     CSize GetTextExtent(const std::string& text) const;
+    // Limits what is drawn from now on to the part of the rectangle inside the present limit.
+    void IntersectClipRect(int left, int top, int right, int bottom);
+    // Draws everywhere again.
+    void SelectClipRgn(std::nullptr_t);
 
     COLORREF SetTextColor(COLORREF colour);
     COLORREF SetBkColor(COLORREF colour);

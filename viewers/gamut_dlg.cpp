@@ -173,75 +173,149 @@ void CGamutDlg::OnSize(int cx, int cy) {
     InvalidateRect(nullptr, true);
 }
 
+std::vector<GamutLegendEntry> CGamutDlg::Legend() const {
+    const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    std::vector<GamutLegendEntry> entries;
+    entries.push_back(
+        {name_,
+         {uint8_t(GetRValue(text)), uint8_t(GetGValue(text)), uint8_t(GetBValue(text))},
+         PS_SOLID,
+         2});
+    for (size_t i = 0; i < kReferenceSpaces.size(); ++i)
+        entries.push_back(
+            {ReferenceSpaceName(kReferenceSpaces[i]), ReferenceOutlineColour(i), PS_DASH, 1});
+    if (!secondName.empty())
+        entries.push_back(
+            {secondName, ReferenceOutlineColour(kReferenceSpaces.size()), PS_SOLID, 1});
+    return entries;
+}
+
 void CGamutDlg::OnPaint() {
     CPaintDC dc(this);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    const std::vector<GamutLegendEntry> legend = Legend();
+    const int32_t legendTop = PaintLegend(dc, legend);
+    // The plot and its numbers take what the legend leaves.
+    const int32_t height = std::max<int32_t>(legendTop - kPlotBottomRoom, 1);
     if (plotKind == kPlotKindAbSlice)
-        PaintSlice(dc);
+        PaintSlice(dc, height, legend);
     else
-        PaintChromaticity(dc);
+        PaintChromaticity(dc, height, legend);
     CDialog::OnPaint();
 }
 
-void CGamutDlg::PaintChromaticity(CDC& dc) {
+int32_t CGamutDlg::PaintLegend(CDC& dc, const std::vector<GamutLegendEntry>& legend) {
+    const int32_t width = plotWidth + kXyzPlotLeft;
+    const int32_t room = std::max<int32_t>(width - kLegendSampleWidth - 4, 1);
+    std::vector<std::string> texts;
+    std::vector<int32_t> widths;
+    for (const GamutLegendEntry& entry : legend) {
+        texts.push_back(ElidedToWidth(dc, entry.name, room));
+        widths.push_back(dc.GetTextExtent(texts.back()).cx);
+    }
+    const std::vector<LegendPlace> places = LayoutLegend(widths, width);
+    const int32_t rowHeight = dc.GetTextExtent("Ag").cy + 2;
+    const int32_t top = plotHeight + kPlotBottomRoom - LegendRows(places) * rowHeight;
+    for (size_t i = 0; i < legend.size(); ++i) {
+        const int32_t y = top + places[i].row * rowHeight;
+        CPen pen(legend[i].style, legend[i].width, ToColorRef(legend[i].colour));
+        CPen* old = dc.SelectObject(&pen);
+        dc.MoveTo(places[i].x, y + rowHeight / 2);
+        dc.LineTo(places[i].x + kLegendSampleWidth, y + rowHeight / 2);
+        dc.SelectObject(old);
+        dc.TextOut(places[i].x + kLegendSampleWidth + 4, y, texts[i]);
+    }
+    return top;
+}
+
+std::string CGamutDlg::ElidedToWidth(CDC& dc, const std::string& text, int32_t width) {
+    if (dc.GetTextExtent(text).cx <= width) return text;
+    // Both ends stay: a file name's start and its extension tell it apart.
+    std::string head = text.substr(0, text.size() / 2), tail = text.substr(text.size() / 2);
+    std::string shown;
+    do {
+        if (head.size() >= tail.size() && !head.empty())
+            head.pop_back();
+        else if (!tail.empty())
+            tail.erase(0, 1);
+        shown = head + "..." + tail;
+    } while ((!head.empty() || !tail.empty()) && dc.GetTextExtent(shown).cx > width);
+    return shown;
+}
+
+void CGamutDlg::PaintChromaticity(CDC& dc, int32_t height,
+                                  const std::vector<GamutLegendEntry>& legend) {
     CPen gridPen(PS_SOLID, 1, ToColorRef({160, 160, 160}));
     CPen* oldPen = dc.SelectObject(&gridPen);
-    const XyzGridLayout grid = LayoutXyzGrid(plotWidth, plotHeight);
+    const XyzGridLayout grid = LayoutXyzGrid(plotWidth, height);
     DrawSegments(dc, grid.verticalLines);
     DrawSegments(dc, grid.horizontalLines);
     for (const PlotText& label : grid.xLabels) dc.TextOut(label.x, label.y, label.text);
     for (const PlotText& label : grid.yLabels) dc.TextOut(label.x, label.y, label.text);
 
+    // Outlines that reach past the diagram (a Lab identity holds every colour) stop at its
+    // edges instead of running across the controls.
+    dc.IntersectClipRect(kXyzPlotLeft, 0, kXyzPlotLeft + plotWidth + 1, height + 1);
     std::vector<PlotPosition> locus;
     for (const LocusRow& row : LocusOutline())
-        locus.push_back(ChromaticityToPlot(row.point, plotWidth, plotHeight));
+        locus.push_back(ChromaticityToPlot(row.point, plotWidth, height));
     DrawPolyline(dc, locus);
 
-    for (size_t i = 0; i < references.size(); ++i) {
-        CPen pen(PS_DASH, 1, ToColorRef(ReferenceOutlineColour(i)));
+    std::vector<const std::vector<XyPoint>*> outlines = {&profileGamut.xyOutline};
+    for (const GamutResult& reference : references) outlines.push_back(&reference.xyOutline);
+    if (!secondName.empty()) outlines.push_back(&secondGamut.xyOutline);
+    // The profile's outline last, over the others.
+    for (size_t k = outlines.size(); k-- > 0;) {
+        CPen pen(legend[k].style, legend[k].width, ToColorRef(legend[k].colour));
         dc.SelectObject(&pen);
-        DrawPolyline(dc, OutlineToPlot(references[i].xyOutline, plotWidth, plotHeight));
+        DrawPolyline(dc, OutlineToPlot(*outlines[k], plotWidth, height));
         dc.SelectObject(&gridPen);
     }
-    if (!secondName.empty()) {
-        CPen pen(PS_SOLID, 1, ToColorRef(ReferenceOutlineColour(references.size())));
-        dc.SelectObject(&pen);
-        DrawPolyline(dc, OutlineToPlot(secondGamut.xyOutline, plotWidth, plotHeight));
-        dc.SelectObject(&gridPen);
-    }
-    CPen profilePen(PS_SOLID, 2, ToColorRef(kProfileOutlineColour));
-    dc.SelectObject(&profilePen);
-    DrawPolyline(dc, OutlineToPlot(profileGamut.xyOutline, plotWidth, plotHeight));
+    dc.SelectClipRgn(nullptr);
     dc.SelectObject(oldPen);
 }
 
-void CGamutDlg::PaintSlice(CDC& dc) {
-    const int32_t side = std::min(plotWidth, plotHeight);
+void CGamutDlg::PaintSlice(CDC& dc, int32_t height, const std::vector<GamutLegendEntry>& legend) {
+    const int32_t side = std::min(plotWidth, height);
+    std::vector<const GamutSlices*> gamuts = {&profileGamut.slices};
+    for (const GamutResult& reference : references) gamuts.push_back(&reference.slices);
+    if (!secondName.empty()) gamuts.push_back(&secondGamut.slices);
+    abLimit = AbPlotLimit(gamuts);
+
     CPen axisPen(PS_SOLID, 1, ToColorRef({160, 160, 160}));
     CPen* oldPen = dc.SelectObject(&axisPen);
-    const PlotPosition left = AbToPlot(-kAbPlotLimit, 0, side),
-                       right = AbToPlot(kAbPlotLimit, 0, side);
-    const PlotPosition bottom = AbToPlot(0, -kAbPlotLimit, side),
-                       top = AbToPlot(0, kAbPlotLimit, side);
+    const PlotPosition left = AbToPlot(-abLimit, 0, side, abLimit),
+                       right = AbToPlot(abLimit, 0, side, abLimit);
+    const PlotPosition bottom = AbToPlot(0, -abLimit, side, abLimit),
+                       top = AbToPlot(0, abLimit, side, abLimit);
     dc.MoveTo(int(left.x), int(left.y));
     dc.LineTo(int(right.x), int(right.y));
     dc.MoveTo(int(bottom.x), int(bottom.y));
     dc.LineTo(int(top.x), int(top.y));
-    dc.TextOut(int(right.x) - 20, int(right.y) + 2, "a*");
-    dc.TextOut(int(top.x) + 4, int(top.y), "b*");
-    for (size_t i = 0; i < references.size(); ++i) {
-        CPen pen(PS_DASH, 1, ToColorRef(ReferenceOutlineColour(i)));
+    const AbAxisNumbers numbers = LayoutAbAxisNumbers(side, abLimit);
+    for (const AbAxisNumber& n : numbers.a) {
+        dc.MoveTo(n.x, n.y - kAbTickHalf);
+        dc.LineTo(n.x, n.y + kAbTickHalf + 1);
+        dc.TextOut(n.x - dc.GetTextExtent(n.text).cx / 2, n.y + kAbTickHalf + 1, n.text);
+    }
+    for (const AbAxisNumber& n : numbers.b) {
+        const CSize extent = dc.GetTextExtent(n.text);
+        dc.MoveTo(n.x - kAbTickHalf, n.y);
+        dc.LineTo(n.x + kAbTickHalf + 1, n.y);
+        dc.TextOut(n.x + kAbTickHalf + 3, n.y - extent.cy / 2, n.text);
+    }
+    const CSize aExtent = dc.GetTextExtent("a*");
+    dc.TextOut(int(right.x) - aExtent.cx - 2, int(right.y) - aExtent.cy - 2, "a*");
+    dc.TextOut(int(top.x) + kAbTickHalf + 3, int(top.y), "b*");
+
+    dc.IntersectClipRect(0, 0, side + 1, side + 1);
+    for (size_t k = gamuts.size(); k-- > 0;) {
+        CPen pen(legend[k].style, legend[k].width, ToColorRef(legend[k].colour));
         dc.SelectObject(&pen);
-        DrawSegments(dc, SliceToPlot(SliceAt(references[i].slices, lightness), side));
+        DrawSegments(dc, SliceToPlot(SliceAt(*gamuts[k], lightness), side, abLimit));
         dc.SelectObject(&axisPen);
     }
-    if (!secondName.empty()) {
-        CPen pen(PS_SOLID, 1, ToColorRef(ReferenceOutlineColour(references.size())));
-        dc.SelectObject(&pen);
-        DrawSegments(dc, SliceToPlot(SliceAt(secondGamut.slices, lightness), side));
-        dc.SelectObject(&axisPen);
-    }
-    CPen profilePen(PS_SOLID, 2, ToColorRef(kProfileOutlineColour));
-    dc.SelectObject(&profilePen);
-    DrawSegments(dc, SliceToPlot(SliceAt(profileGamut.slices, lightness), side));
+    dc.SelectClipRgn(nullptr);
     dc.SelectObject(oldPen);
 }

@@ -10,6 +10,15 @@
 #include "platform/dialog.h"
 #include "platform/paint_dc.h"
 #include "resources/evaluation_ids.h"
+#include "viewers/curve_plot.h"
+
+// An outline as the legend and the plot draw it.
+struct GamutLegendEntry {
+    std::string name;
+    PlotColour colour;
+    int style = 0;  // PS_SOLID or PS_DASH
+    int width = 1;
+};
 
 class CGamutDlg : public CDialog {
 public:
@@ -20,6 +29,8 @@ public:
     void OnSize(int cx, int cy) override;
     const MessageMap& GetMessageMap() const override;
 
+    // Each outline's name and line as the legend and the plot draw them, the profile's first.
+    std::vector<GamutLegendEntry> Legend() const;
     // Opens a second profile to compare with; false (with a box) when it cannot be evaluated.
     bool SetSecondProfile(const std::string& path);
 
@@ -31,7 +42,10 @@ public:
     GamutResult secondGamut;
     std::string secondName;
     std::vector<std::string> figureLines;
+    // The plot area, its numbers and its legend included.
     int32_t plotWidth = 0, plotHeight = 0;
+    // The half range of the a*b* plot last painted.
+    double abLimit = 0;
 
 private:
     void OnIntent();
@@ -40,8 +54,11 @@ private:
     void OnSecondProfile();
     void Compute();
     void ShowFigures();
-    void PaintChromaticity(CDC& dc);
-    void PaintSlice(CDC& dc);
+    // Paints the legend at the foot of the plot area; returns where its first row stands.
+    int32_t PaintLegend(CDC& dc, const std::vector<GamutLegendEntry>& legend);
+    static std::string ElidedToWidth(CDC& dc, const std::string& text, int32_t width);
+    void PaintChromaticity(CDC& dc, int32_t height, const std::vector<GamutLegendEntry>& legend);
+    void PaintSlice(CDC& dc, int32_t height, const std::vector<GamutLegendEntry>& legend);
 
     // The room right of the plot, kept as the window grows.
     int32_t rightRoom_ = 0;

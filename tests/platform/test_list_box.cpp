@@ -42,6 +42,24 @@ TEST_F(ListBoxTest, LinesFromASourceEqualTheStoredLines) {
     EXPECT_EQ(stored.back(), DumpLine(bytes, count - 1));
 }
 
+// Every line, stored or formatted, shows whole in its tooltip, however narrow the list.
+TEST_F(ListBoxTest, EachLineIsItsOwnTooltip) {
+    const std::vector<uint8_t> bytes = PatternBytes(16 * 3);
+    CDialog dialog(130);
+    driver.AnswerDialog(IDD_HEX).Run([&](CWnd& w) {
+        CListBox* list = static_cast<CDialog&>(w).GetListBox(kIdcHexList);
+        auto* view = static_cast<QListView*>(list->GetWidget());
+        const std::string wide = "Rec. 2020: " + std::string(400, 'x') + " covers 44.9% of it";
+        list->AddString(wide);
+        EXPECT_EQ(view->model()->index(0, 0).data(Qt::ToolTipRole).toString().toStdString(), wide);
+        list->SetLineSource(3, [&](int64_t i) { return DumpLine(bytes, i); });
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(view->model()->index(i, 0).data(Qt::ToolTipRole).toString().toStdString(),
+                      DumpLine(bytes, i));
+    });
+    dialog.DoModal();
+}
+
 TEST_F(ListBoxTest, ManyMegabytesOpenWithoutFormattingEveryLine) {
     std::vector<uint8_t> bytes = PatternBytes(8 << 20);
     int64_t count = int64_t(bytes.size() / 16);

@@ -4,11 +4,16 @@
 #include <QColor>
 #include <QImage>
 #include <QPalette>
+#include <QWidget>
 
+#include "colour/lcms_handles.h"
 #include "model/curve.h"
+#include "resources/evaluation_ids.h"
 #include "tests/common/tag_fixtures.h"
 #include "tests/ui/app_fixture.h"
 #include "viewers/curve_dlg.h"
+#include "viewers/gamut_dlg.h"
+#include "viewers/gamut_plot.h"
 #include "viewers/plot_colours.h"
 #include "viewers/xyz_dlg.h"
 
@@ -104,4 +109,41 @@ TEST_F(DarkPaletteTest, CurveDialogKeepsAReadableCurveAndGrid) {
                   ToQColor(ReadableOn(plot.gridColour, FaceColour())));
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// The gamut view on a dark desktop: the profile's outline takes the palette's text colour, and
+// no outline runs past the plot into the controls' column, not even a Lab identity's, which
+// holds every colour, in either plot.
+TEST_F(DarkPaletteTest, GamutViewOutlinesAreReadableAndStayInThePlot) {
+    const LcmsProfileHandle lab(cmsCreateLab4Profile(nullptr));
+    CGamutDlg gamut(LcmsSaved(lab.get()), "lab-identity.icc");
+    const auto expectNothingBesideThePlot = [&](CWnd& window, const std::string& shot) {
+        const QImage image = GrabImage(window, Screenshot(shot));
+        const double scale = double(image.width()) / window.GetWidget()->width();
+        const int plotRight = kXyzPlotLeft + gamut.plotWidth + 2;
+        const int controls = window.GetDlgItem(kIdcGamutFigures)->GetWidget()->x() - 2;
+        ASSERT_LT(plotRight, controls);
+        int stray = 0;
+        for (int y = 0; y < window.GetWidget()->height(); ++y)
+            for (int x = plotRight; x < controls; ++x)
+                if (image.pixelColor(int(x * scale), int(y * scale)) != kDarkFace) ++stray;
+        EXPECT_EQ(stray, 0) << shot;
+    };
+    driver->AnswerDialog(IDD_GAMUT_VIEW)
+        .Run([&](CWnd& window) {
+            ASSERT_TRUE(gamut.profileGamut.ok) << gamut.profileGamut.reason;
+            const std::vector<GamutLegendEntry> legend = gamut.Legend();
+            ASSERT_EQ(legend.size(), 5u);
+            EXPECT_EQ(ToQColor(legend[0].colour), QColor(Qt::white));
+            EXPECT_EQ(legend[0].name, "lab-identity.icc");
+            expectNothingBesideThePlot(window, "gamut_view_dark_xy");
+        })
+        .SelectCombo(kIdcGamutPlotKind, kPlotKindAbSlice)
+        .SetText(kIdcGamutLightness, "80")
+        .Run([&](CWnd& window) {
+            expectNothingBesideThePlot(window, "gamut_view_dark_ab");
+            EXPECT_GT(gamut.abLimit, kAbPlotLimit);
+        })
+        .Ok();
+    gamut.DoModal();
 }

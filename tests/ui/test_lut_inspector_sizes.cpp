@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,14 @@
 namespace {
 
 constexpr QSize kGrowth(260, 150);
+
+// The sheets grown here are wider than the offscreen platform's own 800 by 600 screen, and a
+// window opens no larger than its screen: they run on a screen of a desktop's size.
+const bool kDesktopScreen = [] {
+    const std::string platform =
+        std::string("offscreen:configfile=") + PRISOLT_TEST_DATA_DIR + "/desktop_screen.json";
+    return setenv("QT_QPA_PLATFORM", platform.c_str(), 1) == 0;
+}();
 
 std::string CorpusPath(const std::string& name) {
     for (const std::string& path : CorpusProfiles())
