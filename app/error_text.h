@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/profile.h"
 #include "model/status.h"
 
 // Why the profile at path did not open: a file that cannot be read (it does not exist, is a
@@ -14,3 +15,11 @@ std::string OpenFailureCause(const std::string& path, iccStatus status, int syst
 // Why a new profile was not written: what refused it or the status's meaning, followed by
 // the system's error text when the system refused (systemError is an errno, 0: none).
 std::string SaveFailureCause(iccStatus status, int systemError);
+
+// What a user is told on opening a damaged profile of tagCount kept entries: it is shown as far
+// as it reads, how many tags have no bytes, and that it can be checked but not saved.
+std::string DamagedProfileText(const iccSalvage& salvage, int32_t tagCount);
+// What the tag table adds to the signature of an entry without bytes ("" for an intact one).
+std::string EntryStateMark(iccEntryState state);
+// What opening such an entry says.
+std::string MissingTagText(iccEntryState state);

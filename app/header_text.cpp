@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "model/md5.h"
+#include "model/signature_names.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::string SizeText(uint32_t size) {
 }
 
 std::string VersionText(uint32_t version) {
-    return Format("0x%x", version);
+    return VersionName(version) + Format(" (0x%08x)", version);
 }
 
 std::string DeviceClassText(uint32_t deviceClass) {
@@ -56,8 +57,8 @@ std::string DeviceClassText(uint32_t deviceClass) {
 }
 
 std::string DateTimeText(const iccDateTime& d) {
-    return Format("%u/%u/%u, %u:%u:%u", unsigned(d.year), unsigned(d.month), unsigned(d.day),
-                  unsigned(d.hours), unsigned(d.minutes), unsigned(d.seconds));
+    return Format("%04u-%02u-%02u %02u:%02u:%02u", unsigned(d.year), unsigned(d.month),
+                  unsigned(d.day), unsigned(d.hours), unsigned(d.minutes), unsigned(d.seconds));
 }
 
 std::string FlagsText(uint32_t flags) {

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <optional>
 
@@ -18,6 +20,7 @@
 #include "app/prisolt_app.h"
 #include "app/recent_files.h"
 #include "images/image_file.h"
+#include "model/validate.h"
 #include "platform/bytes_key.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
@@ -43,6 +46,12 @@ constexpr int kSizeColumn = 3;
 
 constexpr const char* kSaveFilter = "ICC Files (*.icc;*.icm)|*.icc;*.icm|All Files (*.*)|*.*||";
 constexpr const char* kTagTableTitle = "Tag Table:";
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
 constexpr const char* kWriteFailedText = "Error in writing a new profile.";
 
 using Launcher = iccStatus (CPrisoltDlg::*)(int32_t, const char*);
@@ -164,10 +173,13 @@ void CPrisoltDlg::ClearHeaderPanel() {
 }
 
 void CPrisoltDlg::OpenProfile(const std::string& path) {
+    // A file that does not open leaves the profile shown before, read again from its file.
+    const std::string previous = profileLoaded_ ? filePath : std::string();
     tagList.DeleteAllItems();
     filePath = path;
     SetDlgItemText(kIdcFilePath, path);
     profileLoaded_ = false;
+    damaged_ = false;
     // The blocks of the previous profile are let go, so that the read can use their memory.
     loadedFingerprint_ = {};
     CWnd* modify = GetDlgItem(kIdcModify);
@@ -183,8 +195,12 @@ void CPrisoltDlg::OpenProfile(const std::string& path) {
                        cause);
         imageFormat_ = ImageFormat::Unknown;
         SetWindowText(baseCaption_);
+        if (!previous.empty() && previous != path) ReopenPrevious(previous);
         return;
     }
+    if (damaged_)
+        ShowMessageBox(nullptr, DamagedProfileText(salvage_, profile.tagCount), nullptr,
+                       MB_OK | MB_ICONEXCLAMATION, cause);
     SetWindowText(ImageCaption(baseCaption_, path, imageFormat_));
     profileLoaded_ = true;
     history_.Clear();
@@ -198,15 +214,38 @@ void CPrisoltDlg::OpenProfile(const std::string& path) {
     StoreRecentFiles();
 }
 
+void CPrisoltDlg::ReopenPrevious(const std::string& path) {
+    std::string cause;
+    if (!LoadProfile(path, cause) || ShowHeader() != 0 || FillTagList() != 0) {
+        ClearHeaderPanel();
+        tagList.DeleteAllItems();
+        return;
+    }
+    filePath = path;
+    SetDlgItemText(kIdcFilePath, path);
+    SetWindowText(ImageCaption(baseCaption_, path, imageFormat_));
+    profileLoaded_ = true;
+    loadedFingerprint_ = FingerprintOf(profile);
+    if (CWnd* modify = GetDlgItem(kIdcModify)) modify->ShowWindow(SW_SHOW);
+}
+
 bool CPrisoltDlg::LoadProfile(const std::string& path, std::string& cause) {
     imageFormat_ = ImageFileFormat(path);
+    salvage_ = {};
     if (imageFormat_ == ImageFormat::Unknown) {
         errno = 0;
         const iccStatus loaded = profile.LoadFromFile(path);
         const int systemError = errno;
         if (loaded >= 0) return true;
         cause = OpenFailureCause(path, loaded, systemError);
-        return false;
+        // A file that calls itself a profile but is cut short or broken is shown as far as it
+        // reads; anything else is refused.
+        if (loaded != kStatusInvalidData || systemError != 0) return false;
+        if (profile.SalvageFromFile(path, salvage_) < 0 || !salvage_.Damaged() ||
+            profile.header.magic != kMagicAcsp)
+            return false;
+        damaged_ = true;
+        return true;
     }
     std::vector<uint8_t> embedded;
     ImageOutcome outcome = ExtractProfileFromFile(path, embedded);
@@ -222,7 +261,8 @@ bool CPrisoltDlg::LoadProfile(const std::string& path, std::string& cause) {
 }
 
 iccStatus CPrisoltDlg::ShowHeader() {
-    const iccStatus status = profile.header.Validate();
+    // A damaged profile's header is shown as it stands; its faults are told once, above.
+    const iccStatus status = damaged_ ? kStatusOk : profile.header.Validate();
     if (status < 0) return ShowError(status, kErrorCaption, "Error in icc header.");
     if (status == kStatusWarnHeader)
         AfxMessageBox("Warning: improper format in ICC Header.", MB_ICONEXCLAMATION);
@@ -238,7 +278,11 @@ iccStatus CPrisoltDlg::FillTagList() {
     tagList.SetExtendedStyle(tagList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     for (int32_t i = 0; i < profile.tagCount; ++i) {
         tagList.InsertItem(i, std::to_string(i));
-        tagList.SetItemText(i, 1, SignatureToText(profile.tags[size_t(i)].signature));
+        const size_t entry = size_t(i);
+        std::string signature = SignatureToText(profile.tags[entry].signature);
+        if (damaged_ && entry < salvage_.entries.size())
+            signature += EntryStateMark(salvage_.entries[entry]);
+        tagList.SetItemText(i, 1, signature);
     }
     UpdateTagNumbers();
     return kStatusOk;
@@ -262,6 +306,11 @@ void CPrisoltDlg::UpdateSaveAsButton() {
 }
 
 bool CPrisoltDlg::CanSaveAs() const {
+    // A damaged profile is shown, never written: a save would drop what the file lost.
+    return CanValidate() && !damaged_;
+}
+
+bool CPrisoltDlg::CanValidate() const {
     return !filePath.empty() && profileLoaded_;
 }
 
@@ -529,9 +578,12 @@ void CPrisoltDlg::OnRoundTrip() {
 }
 
 void CPrisoltDlg::OnValidate() {
-    if (!CanSaveAs()) return;
+    if (!CanValidate()) return;
     const bool unsaved = HasUnsavedChanges();
-    const std::vector<iccFinding> findings = CheckProfileInMemory(profile, filePath, unsaved);
+    // A damaged file is checked from its bytes, which say what the profile in memory lacks.
+    const std::vector<iccFinding> findings = damaged_
+                                                 ? ValidateBytes(ReadFileBytes(filePath))
+                                                 : CheckProfileInMemory(profile, filePath, unsaved);
     CFindingsDlg window(*this, FindingRows(findings), FindingsSummary(findings, unsaved));
     window.DoModal();
 }
@@ -553,6 +605,11 @@ iccStatus CPrisoltDlg::ShowTag(int32_t row) {
     const iccTagEntry* entry =
         row < 0 || row >= profile.tagCount ? nullptr : profile.GetTagEntry(row);
     if (!entry) return kStatusOk;
+    if (damaged_ && size_t(row) < salvage_.entries.size() &&
+        salvage_.entries[size_t(row)] != iccEntryState::Intact) {
+        AfxMessageBox(MissingTagText(salvage_.entries[size_t(row)]), MB_OK | MB_ICONEXCLAMATION);
+        return kStatusOk;
+    }
     const TagViewerChoice choice =
         ChooseTagViewer(entry->signature, profile.header.version, profile.GetTagTypeSignature(row));
     iccStatus status;

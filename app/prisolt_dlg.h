@@ -124,6 +124,10 @@ public:
     std::string UndoText() const;
     std::string RedoText() const;
     const iccEditHistory& History() const;
+    // Whether a profile is open, damaged or not: it can be checked.
+    bool CanValidate() const;
+    // Whether the profile open was read as far as a damaged file allows.
+    bool IsDamaged() const { return damaged_; }
     // Whether Save into Image applies: the profile was read from an image.
     bool CanSaveIntoImage() const;
     // The format of the image the profile was read from; Unknown for a profile file.
@@ -187,9 +191,15 @@ private:
     bool EditMetadataEntry(int closedBy, const iccDictType& dict, int row);
     // Counts the edits applied, so that a viewer's own edit is not recorded a second time.
     uint64_t editsApplied_ = 0;
+    // Shows again the profile of path after another file failed to open.
+    void ReopenPrevious(const std::string& path);
 
     // Whether the last OpenProfile read its file, and the digest of what it read.
     bool profileLoaded_ = false;
+    // The file did not read as a whole profile; what could be read is shown, and what was
+    // kept of its tag table is in salvage_.
+    bool damaged_ = false;
+    iccSalvage salvage_;
     ProfileFingerprint loadedFingerprint_{};
     std::vector<std::string> recentFiles_;
     // The edits of the profile shown, for undo and redo.

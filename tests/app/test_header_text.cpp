@@ -55,7 +55,9 @@ TEST(HeaderText, ModelVersionIntentSize) {
                             {0x41424344, "0x41424344 / ABCD"},
                             {0x41000000, "0x41000000 / A"},
                             {0x00414243, "0x414243"}});
-    ExpectTexts(VersionText, {{0x02100000, "0x2100000"}, {0x04300000, "0x4300000"}, {0, "0x0"}});
+    ExpectTexts(VersionText, {{0x02100000, "2.1.0 (0x02100000)"},
+                              {0x04300000, "4.3.0 (0x04300000)"},
+                              {0, "0.0.0 (0x00000000)"}});
     ExpectTexts(IntentText, {{0, "Perceptual"},
                              {1, "Relative Colorimetric"},
                              {2, "Saturation"},
@@ -66,8 +68,9 @@ TEST(HeaderText, ModelVersionIntentSize) {
 }
 
 TEST(HeaderText, DateAndIlluminant) {
-    EXPECT_EQ(DateTimeText({2009, 3, 27, 21, 36, 31}), "2009/3/27, 21:36:31");
-    EXPECT_EQ(DateTimeText({0, 0, 0, 0, 0, 0}), "0/0/0, 0:0:0");
+    EXPECT_EQ(DateTimeText({2009, 3, 27, 21, 36, 31}), "2009-03-27 21:36:31");
+    EXPECT_EQ(DateTimeText({2027, 1, 4, 14, 47, 1}), "2027-01-04 14:47:01");
+    EXPECT_EQ(DateTimeText({0, 0, 0, 0, 0, 0}), "0000-00-00 00:00:00");
 
     struct IlluminantCase {
         int32_t xyz[3];
@@ -125,11 +128,11 @@ TEST(HeaderText, FieldsOfABuiltHeaderInPanelOrder) {
     const std::vector<HeaderFieldText> expected = {
         {kIdcSize, std::to_string(bytes.size()) + " bytes"},
         {kIdcCmmType, "lcms"},
-        {kIdcVersion, "0x4200000"},
+        {kIdcVersion, "4.2.0 (0x04200000)"},
         {kIdcDeviceClass, "output"},
         {kIdcColorSpace, "CMYK"},
         {kIdcPcs, "Lab "},
-        {kIdcDate, "2024/2/29, 23:59:58"},
+        {kIdcDate, "2024-02-29 23:59:58"},
         {kIdcMagic, "acsp"},
         {kIdcPlatform, "APPL"},
         {kIdcFlags, "embedded, independently"},

@@ -55,13 +55,17 @@ TEST_F(AppTest, DropKeepsUnsavedChangesWhenTheUserSaysNo) {
               (std::vector<std::string>{std::string("Prisolt|") + kDiscardChangesText}));
 }
 
-TEST_F(AppTest, DroppedFileThatIsNoProfileGivesTheReadErrorAndAnEmptyWindow) {
+TEST_F(AppTest, DroppedFileThatIsNoProfileGivesTheReadErrorAndKeepsTheProfileShown) {
     const std::string text = folder + "/notes.txt";
     WriteFileBytes(text, {'h', 'e', 'l', 'l', 'o'});
-    RunMainWindow("/usr/share/color/icc/colord/sRGB.icc", [&](CPrisoltDlg& w) {
+    const std::string srgb = "/usr/share/color/icc/colord/sRGB.icc";
+    RunMainWindow(srgb, [&](CPrisoltDlg& w) {
+        const int rows = w.tagList.GetItemCount();
+        ASSERT_GT(rows, 0);
         ASSERT_TRUE(DriveDropFiles(w, {text}));
-        EXPECT_EQ(w.tagList.GetItemCount(), 0);
-        EXPECT_FALSE(w.CanSaveAs());
+        EXPECT_EQ(w.tagList.GetItemCount(), rows);
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), srgb);
+        EXPECT_TRUE(w.CanSaveAs());
     });
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{"Prisolt|Error in reading ICC profile: " + text + ".\n"}));

@@ -44,11 +44,12 @@ TEST_F(ImageWindowTest, ImagesOpenFromTheCommandLineAndByDrop) {
         EXPECT_EQ(w.GetWindowText(), base + " - web.png (profile embedded in a PNG image)");
         EXPECT_EQ(w.ImageSource(), ImageFormat::Png);
 
+        // An image without a profile leaves the image shown before.
         ASSERT_TRUE(DriveDropFiles(w, {bare}));
-        EXPECT_EQ(w.tagList.GetItemCount(), 0);
-        EXPECT_FALSE(w.CanSaveAs());
-        EXPECT_FALSE(w.CanSaveIntoImage());
-        EXPECT_EQ(w.GetWindowText(), base);
+        EXPECT_EQ(w.tagList.GetItemCount(), TagCountOf(rgb_));
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), png);
+        EXPECT_TRUE(w.CanSaveIntoImage());
+        EXPECT_EQ(w.GetWindowText(), base + " - web.png (profile embedded in a PNG image)");
 
         // A profile file again: the caption is the program's alone.
         ASSERT_TRUE(DriveDropFiles(w, {CorpusProfileOf("RGB ")}));

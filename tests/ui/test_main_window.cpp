@@ -80,11 +80,14 @@ std::vector<std::string> ExpectedHeaderTexts(const std::string& path) {
     return {
         Printf("%u bytes", Word(b, 0)),
         Sig(Word(b, 4)),
-        Printf("0x%x", Word(b, 8)),
+        // Little CMS reads the version as a number: 4.3 for 0x04300000.
+        Printf("%d.%d.%d (0x%08x)", int(cmsGetEncodedICCversion(h) >> 24),
+               int((cmsGetEncodedICCversion(h) >> 20) & 0xF),
+               int((cmsGetEncodedICCversion(h) >> 16) & 0xF), Word(b, 8)),
         DeviceClassName(cmsGetDeviceClass(h)),
         Sig(cmsGetColorSpace(h)),
         Sig(cmsGetPCS(h)),
-        Printf("%d/%d/%d, %d:%d:%d", date.tm_year + 1900, date.tm_mon + 1, date.tm_mday,
+        Printf("%04d-%02d-%02d %02d:%02d:%02d", date.tm_year + 1900, date.tm_mon + 1, date.tm_mday,
                date.tm_hour, date.tm_min, date.tm_sec),
         Sig(Word(b, 36)),
         Sig(Word(b, 40)),

@@ -166,11 +166,14 @@ TEST_F(AppTest, BrowseOpensAnotherProfile) {
         EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), second);
         LcmsProfile lcms(second);
         EXPECT_EQ(w.tagList.GetItemCount(), int(cmsGetTagCount(lcms.handle)));
-        // A failed open empties the window rather than leaving the last profile beside it.
+        // A failed open leaves the last profile shown, with its own path beside it.
+        const std::string size = w.GetDlgItemText(kIdcSize);
         DriveClick(w, kIdcBrowse);
-        EXPECT_EQ(w.GetDlgItemText(kIdcSize), "");
-        EXPECT_EQ(w.tagList.GetItemCount(), 0);
-        EXPECT_FALSE(w.GetDlgItem(kIdcModify)->IsWindowVisible());
+        EXPECT_EQ(w.GetDlgItemText(kIdcFilePath), second);
+        EXPECT_EQ(w.GetDlgItemText(kIdcSize), size);
+        EXPECT_EQ(w.tagList.GetItemCount(), int(cmsGetTagCount(lcms.handle)));
+        EXPECT_TRUE(w.GetDlgItem(kIdcModify)->IsWindowVisible());
+        EXPECT_TRUE(w.CanSaveAs());
     });
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Prisolt|Error in reading ICC profile: " +
                                                     folder + "/missing.icc.\n"}));
