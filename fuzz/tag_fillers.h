@@ -118,10 +118,11 @@ inline uint64_t InspectFilled(iccMlutType& tag) {
     return sum;
 }
 
-// The channel curves sampled as the curve plot draws them.
+// The channel curves sampled as the curve plot draws them: the plot and the video card take at
+// most a video card's channels.
 inline uint64_t InspectFilled(iccVcgtType& tag) {
     uint64_t sum = 0;
-    for (uint32_t c = 0; c < tag.CurveCount(); ++c)
+    for (uint32_t c = 0; c < std::min(tag.CurveCount(), kVcgtMostChannels); ++c)
         for (uint32_t n : kFuzzSampleCounts) sum += tag.Sample(c, n).size();
     return sum;
 }
