@@ -113,12 +113,16 @@ bool PayloadStartsWith(Bytes image, const Segment& segment, const char* signatur
 }
 
 // Moves reader to the next marker's 0xFF, past stray bytes (which libjpeg skips with a
-// warning) and fill bytes. False at the end of the file.
+// warning, a stray 0xFF 0x00 among them) and fill bytes. False at the end of the file.
 bool NextMarker(ByteReader& reader, Bytes image, uint8_t& marker, uint64_t& start) {
     uint64_t at = reader.position();
-    while (at < image.size() && image[at] != kMarkerPrefix) ++at;
-    while (at + 1 < image.size() && image[at + 1] == kMarkerPrefix) ++at;
-    if (at + 1 >= image.size()) return false;
+    for (;;) {
+        while (at < image.size() && image[at] != kMarkerPrefix) ++at;
+        while (at + 1 < image.size() && image[at + 1] == kMarkerPrefix) ++at;
+        if (at + 1 >= image.size()) return false;
+        if (image[at + 1] != kStuffedZero) break;
+        at += kMarkerBytes;
+    }
     start = at;
     marker = image[at + 1];
     return reader.seek(at + kMarkerBytes);

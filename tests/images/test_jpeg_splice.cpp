@@ -434,8 +434,8 @@ TEST_F(JpegSplice, OddButReadableFilesAreWrittenAsTheyAre) {
     const std::vector<SegmentAt> segments = HeaderSegments(plain);
     // Stray bytes before a marker: libjpeg warns and reads on.
     ByteVector stray = plain;
-    const uint8_t junk[] = {0x00, 0x12, 0x34};
-    stray.insert(stray.begin() + ptrdiff_t(segments.back().end), junk, junk + 3);
+    const uint8_t junk[] = {0x00, 0x12, 0xFF, 0x00, 0x34};
+    stray.insert(stray.begin() + ptrdiff_t(segments.back().end), junk, junk + sizeof junk);
     // A frame header declaring 16384 x 16384 pixels in a file of a few kilobytes.
     ByteVector huge = MakeJpegWith(TestPixels(16, 16, 3), rgb, {});
     for (const SegmentAt& segment : HeaderSegments(huge)) {
