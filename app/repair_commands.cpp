@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kRepairFailedText = "A mend could not be applied.";
 constexpr const char* kConvertFailedText = "The converted profile could not be written.";
 constexpr const char* kVersionSaveFilter =
     "ICC Files (*.icc;*.icm)|*.icc;*.icm|All Files (*.*)|*.*||";
@@ -27,17 +26,9 @@ void CPrisoltDlg::OnRepair() {
         HasUnsavedChanges() ? std::vector<uint8_t>{} : ProfileBytesAsRead(filePath);
     CRepairDlg window(*this, bytes);
     if (window.DoModal() != IDOK || window.mends.empty()) return;
-    // One step per mend, so that each can be undone on its own once the window keeps a history.
-    for (iccEdit& step : RepairSteps(window.mends, window.options)) {
-        const iccStatus status = step.Apply(profile);
-        if (status != kStatusOk) {
-            static_cast<void>(ShowError(status, kErrorCaption, kRepairFailedText));
-            break;
-        }
-    }
-    static_cast<void>(ShowHeader());
-    static_cast<void>(FillTagList());
-    UpdateSaveAsButton();
+    // One step per mend: each is undone on its own.
+    for (iccEdit& step : RepairSteps(window.mends, window.options))
+        if (!ApplyEdit(std::move(step), 0)) break;
 }
 
 void CPrisoltDlg::OnSaveAsVersion2() {

@@ -89,6 +89,13 @@ TEST_F(AppTest, RepairListsTheMendsPreviewsThemAndAppliesTheChosenOnes) {
         const std::set<std::string> left = Codes(w.profile);
         EXPECT_EQ(left.count("text-unterminated"), 0u);
         EXPECT_EQ(left.count("header-reserved-nonzero"), 1u);
+        // The mend is one step of the Edit menu's history.
+        EXPECT_EQ(MenuTexts(w, {"&Edit"}).front(), "&Undo Mend text-unterminated");
+        ASSERT_TRUE(DriveKeys(w, "Ctrl+Z"));
+        EXPECT_FALSE(w.HasUnsavedChanges());
+        EXPECT_EQ(Codes(w.profile).count("text-unterminated"), 1u);
+        ASSERT_TRUE(DriveKeys(w, "Ctrl+Y"));
+        EXPECT_EQ(Codes(w.profile).count("text-unterminated"), 0u);
     });
 }
 
