@@ -165,10 +165,9 @@ int RunEdit(const EditOptions& options) {
         return kExitTrouble;
     }
     iccProfileRW& profile = *file.profile;
-    std::vector<uint8_t> before;
-    if (options.dryRun && profile.SaveToMemory(before) != kStatusOk) before.clear();
-    // The reference of the diff is the profile read, not its save.
-    ProfileFile original = ReadProfileFile(options.file);
+    // The reference of the diff is the profile as read, not as a save would write it.
+    ProfileFile original;
+    if (options.dryRun) original = ReadProfileFile(options.file);
 
     iccEditHistory history;
     std::unique_ptr<iccProfileRW> other;
