@@ -42,6 +42,7 @@ private:
     bool CheckLut(int32_t index, uint32_t type, std::span<const uint8_t> bytes);
     bool CheckMlut(int32_t index, std::span<const uint8_t> bytes);
     bool CheckChromaticity(int32_t index, std::span<const uint8_t> bytes);
+    bool CheckFixedSize(int32_t index, uint32_t type, std::span<const uint8_t> bytes);
     void CheckDecode(int32_t index, uint32_t type, std::span<const uint8_t> bytes);
     void CheckColourSense();
     void CheckColorants();

@@ -122,6 +122,8 @@ constexpr iccFindingKind kKinds[] = {
      "the tag's %u bytes are not 8 plus a multiple of 12"},
     {"sf32-size", S::Error, "ICC.1:2010 10 s15Fixed16ArrayType",
      "the tag's %u bytes are not 8 plus a multiple of 4"},
+    {"tag-shorter-than-layout", S::Error, "ICC.1:2010 10",
+     "a %s tag of %u bytes is shorter than its layout's %u bytes"},
     {"chrm-value-out-of-range", S::Error, "ICC.1:2010 10 chromaticityType",
      "channel %u's chromaticity x %.4f, y %.4f lies outside 0 to 1"},
     {"chad-size", S::Error, "ICC.1:2010 9.2 chromaticAdaptationTag",

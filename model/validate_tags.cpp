@@ -102,7 +102,7 @@ bool iccValidationChecker::CheckStructure(int32_t index, uint32_t type,
         case kTypeChromaticity:
             return CheckChromaticity(index, bytes);
         default:
-            return false;
+            return CheckFixedSize(index, type, bytes);
     }
 }
 
@@ -368,6 +368,26 @@ bool iccValidationChecker::CheckChromaticity(int32_t index, std::span<const uint
         if (x <= kFixedOne && y <= kFixedOne) continue;
         Report("chrm-value-out-of-range", index, c, U16Fixed16ToDouble(x), U16Fixed16ToDouble(y));
         break;
+    }
+    return false;
+}
+
+bool iccValidationChecker::CheckFixedSize(int32_t index, uint32_t type,
+                                          std::span<const uint8_t> bytes) {
+    // Types of one fixed layout that no model class reads yet.
+    static constexpr struct {
+        uint32_t type;
+        const char* name;
+        uint32_t size;
+    } kFixedLayouts[] = {
+        {MakeSignature("dtim"), "dateTimeType", 20},
+        {MakeSignature("meas"), "measurementType", 36},
+        {MakeSignature("view"), "viewingConditionsType", 36},
+    };
+    for (const auto& layout : kFixedLayouts) {
+        if (layout.type != type || bytes.size() >= layout.size) continue;
+        Report("tag-shorter-than-layout", index, layout.name, unsigned(bytes.size()), layout.size);
+        return true;
     }
     return false;
 }

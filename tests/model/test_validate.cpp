@@ -119,6 +119,13 @@ const FaultCase kFaults[] = {
          tags.back().bytes[9] = 100;
      },
      nullptr, "tag-decode-refused", iccSeverity::Error, "chrm"},
+    {"MeasurementOfTwentyBytes", kDisplayV2,
+     [](auto& tags) {
+         std::vector<uint8_t> meas = TagStart("meas");
+         meas.resize(20, 0);
+         tags.push_back({"meas", meas});
+     },
+     nullptr, "tag-shorter-than-layout", iccSeverity::Error, "meas"},
     {"DisplayV4WhiteOfD65", kDisplayV4,
      [](auto& tags) { tags[IndexOf(tags, "wtpt")].bytes = XyzTag(0xF354, 0x10000, 0x116C8); },
      nullptr, "display-white-not-d50", iccSeverity::Error, "wtpt"},
