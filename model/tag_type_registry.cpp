@@ -9,6 +9,7 @@
 #include "model/curve_type.h"
 #include "model/dict_type.h"
 #include "model/display_types.h"
+#include "model/fixed_types.h"
 #include "model/lut_type.h"
 #include "model/mlut_type.h"
 #include "model/mpet_type.h"
@@ -58,8 +59,8 @@ const TagTypeRow kRows[] = {
     Model<iccColorantTableType>(kTypeColorantTable, "colorantTableType", kV2V4),
     Model<iccCrdInfoType>(kTypeCrdInfo, "crdInfoType", kV2),
     Model<iccCurveType>(kCurveSignature, "curveType", kV2V4),
-    Report(kTypeData, "dataType", kV2V4),
-    Report(kTypeDateTime, "dateTimeType", kV2V4),
+    Model<iccDataType>(kTypeData, "dataType", kV2V4),
+    Model<iccDateTimeType>(kTypeDateTime, "dateTimeType", kV2V4),
     Report(kTypeDeviceSettings, "deviceSettingsType", kV2),
     Model<iccDictType>(kTypeDict, "dictType", kV4),
     Model<iccSpectralViewingConditionsType>(kTypeSpectralViewingConditions,
@@ -70,7 +71,7 @@ const TagTypeRow kRows[] = {
     Model<iccMlutType>(kLutAToBSignature, "lutAToBType", kV4),
     Model<iccMlutType>(kLutBToASignature, "lutBToAType", kV4),
     Model<iccMakeAndModelType>(kTypeMakeAndModel, "makeAndModelType", kVendor),
-    Report(kTypeMeasurement, "measurementType", kV2V4),
+    Model<iccMeasurementType>(kTypeMeasurement, "measurementType", kV2V4),
     Model<iccMultiLocalizedUnicodeType>(kTypeMultiLocalizedUnicode, "multiLocalizedUnicodeType",
                                         kV4),
     Model<iccMultiProcessElementsType>(kTypeMultiProcessElements, "multiProcessElementsType", kV4),
@@ -93,7 +94,7 @@ const TagTypeRow kRows[] = {
     Model<iccNumberArrayType>(kTypeUInt64Array, "uInt64ArrayType", kV2V4),
     Model<iccNumberArrayType>(kTypeUInt8Array, "uInt8ArrayType", kV2V4),
     Model<iccVcgtType>(kTypeVcgt, "videoCardGammaType", kVendor),
-    Report(kTypeViewingConditions, "viewingConditionsType", kV2V4),
+    Model<iccViewingConditionsType>(kTypeViewingConditions, "viewingConditionsType", kV2V4),
     Model<iccXYZType>(kTypeXYZ, "XYZType", kV2V4),
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/byte_reader.h"
+#include "model/fixed_types.h"
 #include "model/signature_type.h"
 #include "reports/report_flood.h"
 #include "reports/report_format.h"
@@ -119,35 +120,36 @@ const char* TechnologyName(uint32_t technology) {
 
 iccStatus MeasurementReport(const uint8_t* bytes, uint32_t size, std::string& text) {
     ByteReader in(bytes, size);
-    const iccStatus status = OpenTag(in, kMeasurementTagSize, kTypeMeasurement);
+    iccStatus status = OpenTag(in, kMeasurementTagSize, kTypeMeasurement);
     if (status != kStatusOk) return status;
-    // observer, backing X, Y, Z, geometry, flare, illuminant
-    uint32_t w[7];
-    if (!ReadWords(in, w)) return kStatusInvalidData;
-    text = ByCode(kObservers, w[0]);
-    text += FormatText("Measurement Backing: X = %f, Y = %f, Z = %f\n", S15(w[1]), S15(w[2]),
-                       S15(w[3]));
-    text += ByCode(kGeometries, w[4]);
-    const float flare = float(int32_t(w[5])) / 65536.0f;
+    iccMeasurementType tag;
+    if ((status = tag.SetRawData(bytes, size)) != kStatusOk) return status;
+    const auto s15 = [](int32_t v) { return S15Fixed16ToDouble(v); };
+    text = ByCode(kObservers, tag.observer);
+    text += FormatText("Measurement Backing: X = %f, Y = %f, Z = %f\n", s15(tag.backing[0]),
+                       s15(tag.backing[1]), s15(tag.backing[2]));
+    text += ByCode(kGeometries, tag.geometry);
+    const float flare = float(int32_t(tag.flare)) / 65536.0f;
     text += FormatText("Measurement Flare: %f\n", double(flare));
-    text += ByCode(kMeasurementIlluminants, w[6]);
+    text += ByCode(kMeasurementIlluminants, tag.illuminant);
     return kStatusOk;
 }
 
 iccStatus ViewingConditionsReport(const uint8_t* bytes, uint32_t size, std::string& text) {
     ByteReader in(bytes, size);
-    const iccStatus status = OpenTag(in, kViewingConditionsTagSize, kTypeViewingConditions);
+    iccStatus status = OpenTag(in, kViewingConditionsTagSize, kTypeViewingConditions);
     if (status != kStatusOk) return status;
-    // illuminant X, Y, Z, surround X, Y, Z, illuminant type
-    uint32_t w[7];
-    if (!ReadWords(in, w)) return kStatusInvalidData;
+    iccViewingConditionsType tag;
+    if ((status = tag.SetRawData(bytes, size)) != kStatusOk) return status;
+    const auto xyz = [](const std::array<int32_t, 3>& v) {
+        return FormatText("\tX = %f\n\tY = %f\n\tZ = %f\n", S15Fixed16ToDouble(v[0]),
+                          S15Fixed16ToDouble(v[1]), S15Fixed16ToDouble(v[2]));
+    };
     text = "Viewing Conditions Information\n";
-    text += "\nCIE XYZ value for illuminant in cd/m^2:\n";
-    text += FormatText("\tX = %f\n\tY = %f\n\tZ = %f\n", S15(w[0]), S15(w[1]), S15(w[2]));
-    text += "\nCIE XYZ value for surround in cd/m^2:\n";
-    text += FormatText("\tX = %f\n\tY = %f\n\tZ = %f\n", S15(w[3]), S15(w[4]), S15(w[5]));
+    text += "\nCIE XYZ value for illuminant in cd/m^2:\n" + xyz(tag.illuminant);
+    text += "\nCIE XYZ value for surround in cd/m^2:\n" + xyz(tag.surround);
     text += "\nIlluminant Type: ";
-    text += ByCode(kViewingIlluminants, w[6]);
+    text += ByCode(kViewingIlluminants, tag.illuminantType);
     return kStatusOk;
 }
 

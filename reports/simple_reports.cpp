@@ -3,20 +3,27 @@
 #include <vector>
 
 #include "model/byte_reader.h"
+#include "model/fixed_types.h"
 #include "reports/report_format.h"
 
-iccStatus DateTimeReport(const uint8_t* bytes, uint32_t size, std::string& text) {
+namespace {
+
+// A tag too short to hold its type signature counts as one of another type.
+bool HoldsType(const uint8_t* bytes, uint32_t size, uint32_t type) {
     ByteReader in(bytes, size);
-    uint32_t type = 0;
-    if (!in.u32(type) || type != kTypeDateTime) return kStatusWrongImageType;
-    uint16_t n[6] = {};
-    if (!in.skip(4)) return kStatusInvalidData;
-    for (uint16_t& value : n)
-        if (!in.u16(value)) return kStatusInvalidData;
-    const uint16_t year = n[0], month = n[1], day = n[2], hours = n[3], minutes = n[4],
-                   seconds = n[5];
-    text = FormatText("Date and time (UTC): %04u-%02u-%02u %02u:%02u:%02u\n", year, month, day,
-                      hours, minutes, seconds);
+    uint32_t held = 0;
+    return in.u32(held) && held == type;
+}
+
+}  // namespace
+
+iccStatus DateTimeReport(const uint8_t* bytes, uint32_t size, std::string& text) {
+    if (!HoldsType(bytes, size, kTypeDateTime)) return kStatusWrongImageType;
+    iccDateTimeType tag;
+    const iccStatus status = tag.SetRawData(bytes, size);
+    if (status != kStatusOk) return status;
+    text = FormatText("Date and time (UTC): %04u-%02u-%02u %02u:%02u:%02u\n", tag.year, tag.month,
+                      tag.day, tag.hours, tag.minutes, tag.seconds);
     return kStatusOk;
 }
 
@@ -34,18 +41,16 @@ iccStatus ChromaticAdaptationReport(const iccS15Fixed16ArrayType& matrix, std::s
 }
 
 iccStatus DataReport(const uint8_t* bytes, uint32_t size, std::string& text) {
-    ByteReader in(bytes, size);
-    uint32_t type = 0;
-    if (!in.u32(type) || type != kTypeData) return kStatusWrongImageType;
-    uint32_t flags = 0;
-    if (!in.skip(4) || !in.u32(flags)) return kStatusInvalidData;
-    if (flags != 0) {
-        text = FormatText("Binary data\nSize = %d bytes", int32_t(size - kDataTagHeaderSize));
+    if (!HoldsType(bytes, size, kTypeData)) return kStatusWrongImageType;
+    iccDataType tag;
+    const iccStatus status = tag.SetRawData(bytes, size);
+    if (status != kStatusOk) return status;
+    if (tag.flag != 0) {
+        text = FormatText("Binary data\nSize = %zu bytes", tag.data.size());
         return kStatusOk;
     }
-    const std::span<const uint8_t> ascii = in.rest();
     text.clear();
-    for (uint8_t c : ascii) {
+    for (uint8_t c : tag.data) {
         if (c == 0) break;
         text += char(c);
     }

@@ -1,0 +1,116 @@
+#include "model/fixed_types.h"
+
+namespace {
+
+bool ReadXyz(ByteReader& in, std::array<int32_t, 3>& xyz) {
+    for (int32_t& v : xyz)
+        if (!in.s15Fixed16(v)) return false;
+    return true;
+}
+
+void WriteXyz(ByteWriter& out, const std::array<int32_t, 3>& xyz) {
+    for (int32_t v : xyz) out.u32(uint32_t(v));
+}
+
+}  // namespace
+
+void iccDateTimeType::Clear() {
+    year = month = day = hours = minutes = seconds = 0;
+    iccTagType::Clear();
+}
+
+iccStatus iccDateTimeType::Decode() {
+    if (CheckTypeSignature(kTypeDateTime) != kStatusOk) return kStatusWrongImageType;
+    ByteReader in = Reader();
+    if (!in.seek(DateTimeLayout::kFields)) return Corrupt("dtim: tag ends before its date");
+    for (uint16_t* field : {&year, &month, &day, &hours, &minutes, &seconds})
+        if (!in.u16(*field)) return Corrupt("dtim: tag ends inside its date and time");
+    return kStatusOk;
+}
+
+iccStatus iccDateTimeType::Write(ByteWriter& out) const {
+    WritePrefix(out);
+    for (uint16_t field : {year, month, day, hours, minutes, seconds}) out.u16(field);
+    return kStatusOk;
+}
+
+void iccMeasurementType::Clear() {
+    observer = geometry = flare = illuminant = 0;
+    backing = {};
+    iccTagType::Clear();
+}
+
+iccStatus iccMeasurementType::Decode() {
+    if (CheckTypeSignature(kTypeMeasurement) != kStatusOk) return kStatusWrongImageType;
+    ByteReader in = Reader();
+    if (!in.seek(MeasurementLayout::kObserver) || !in.u32(observer))
+        return Corrupt("meas: tag ends before its observer");
+    if (!in.seek(MeasurementLayout::kBacking) || !ReadXyz(in, backing))
+        return Corrupt("meas: tag ends inside its backing XYZ");
+    if (!in.seek(MeasurementLayout::kGeometry) || !in.u32(geometry))
+        return Corrupt("meas: tag ends before its geometry");
+    if (!in.seek(MeasurementLayout::kFlare) || !in.u32(flare))
+        return Corrupt("meas: tag ends before its flare");
+    if (!in.seek(MeasurementLayout::kIlluminant) || !in.u32(illuminant))
+        return Corrupt("meas: tag ends before its illuminant");
+    return kStatusOk;
+}
+
+iccStatus iccMeasurementType::Write(ByteWriter& out) const {
+    WritePrefix(out);
+    out.u32(observer);
+    WriteXyz(out, backing);
+    out.u32(geometry);
+    out.u32(flare);
+    out.u32(illuminant);
+    return kStatusOk;
+}
+
+void iccViewingConditionsType::Clear() {
+    illuminant = surround = {};
+    illuminantType = 0;
+    iccTagType::Clear();
+}
+
+iccStatus iccViewingConditionsType::Decode() {
+    if (CheckTypeSignature(kTypeViewingConditions) != kStatusOk) return kStatusWrongImageType;
+    ByteReader in = Reader();
+    if (!in.seek(ViewingConditionsLayout::kIlluminant) || !ReadXyz(in, illuminant))
+        return Corrupt("view: tag ends inside its illuminant XYZ");
+    if (!in.seek(ViewingConditionsLayout::kSurround) || !ReadXyz(in, surround))
+        return Corrupt("view: tag ends inside its surround XYZ");
+    if (!in.seek(ViewingConditionsLayout::kIlluminantType) || !in.u32(illuminantType))
+        return Corrupt("view: tag ends before its illuminant type");
+    return kStatusOk;
+}
+
+iccStatus iccViewingConditionsType::Write(ByteWriter& out) const {
+    WritePrefix(out);
+    WriteXyz(out, illuminant);
+    WriteXyz(out, surround);
+    out.u32(illuminantType);
+    return kStatusOk;
+}
+
+void iccDataType::Clear() {
+    flag = 0;
+    data.clear();
+    iccTagType::Clear();
+}
+
+iccStatus iccDataType::Decode() {
+    if (CheckTypeSignature(kTypeData) != kStatusOk) return kStatusWrongImageType;
+    ByteReader in = Reader();
+    if (!in.seek(DataLayout::kFlag) || !in.u32(flag))
+        return Corrupt("data: tag ends before its flag");
+    const std::span<const uint8_t> rest = in.rest();
+    data.assign(rest.begin(), rest.end());
+    return kStatusOk;
+}
+
+iccStatus iccDataType::Write(ByteWriter& out) const {
+    WritePrefix(out);
+    out.u32(flag);
+    out.bytes(data);
+    return kStatusOk;
+}
