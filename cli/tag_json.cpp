@@ -13,6 +13,7 @@
 #include "model/curve_type.h"
 #include "model/description_text.h"
 #include "model/dict_type.h"
+#include "model/fixed_types.h"
 #include "model/lut_type.h"
 #include "model/mlut_type.h"
 #include "model/multi_localized_type.h"
@@ -314,6 +315,28 @@ Json Data(iccProfileRW& profile, int32_t index) {
     return {{"binary", false}, {"text", text}};
 }
 
+Json XyzOf(const std::array<int32_t, 3>& v) {
+    return {S15Fixed16ToDouble(v[0]), S15Fixed16ToDouble(v[1]), S15Fixed16ToDouble(v[2])};
+}
+
+Json Measurement(iccProfileRW& profile, int32_t index) {
+    iccMeasurementType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    return {{"observer", tag.observer},
+            {"backing", XyzOf(tag.backing)},
+            {"geometry", tag.geometry},
+            {"flare", U16Fixed16ToDouble(tag.flare)},
+            {"illuminant", tag.illuminant}};
+}
+
+Json ViewingConditions(iccProfileRW& profile, int32_t index) {
+    iccViewingConditionsType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    return {{"illuminant", XyzOf(tag.illuminant)},
+            {"surround", XyzOf(tag.surround)},
+            {"illuminantType", tag.illuminantType}};
+}
+
 using ValueBuilder = Json (*)(iccProfileRW&, int32_t);
 
 struct TypeValue {
@@ -347,6 +370,8 @@ const TypeValue kTypeValues[] = {
     {kTypeDateTime, DateTime},
     {kTypeDict, Dict},
     {kTypeData, Data},
+    {kTypeMeasurement, Measurement},
+    {kTypeViewingConditions, ViewingConditions},
 };
 
 const TypeValue* FindTypeValue(uint32_t type) {
