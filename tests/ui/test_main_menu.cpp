@@ -2,9 +2,11 @@
 
 #include "app/evaluation_commands.h"
 #include "app/findings_text.h"
+#include "app/help_text.h"
 #include "app/main_menu.h"
 #include "app/recent_files.h"
 #include "app/repair_text.h"
+#include "platform/bytes_key.h"
 #include "platform/test_keys.h"
 #include "tests/common/corpus.h"
 #include "tests/ui/app_fixture.h"
@@ -172,4 +174,27 @@ TEST_F(AppTest, RecentFilesSurviveARestartAndOpenFromTheMenu) {
     EXPECT_EQ(
         BoxTexts(),
         (std::vector<std::string>{"Prisolt|Error in reading ICC profile: " + second + ".\n"}));
+}
+
+// Help names every command of the menu bar with its key, and the keys that work in every
+// window.
+TEST(HelpText, NamesEveryMenuCommandAndKey) {
+    const std::string help = kHelpText;
+    for (const MainMenuCommand& c : MainMenuCommands()) {
+        if (c.id == 0) continue;
+        std::string text;
+        for (const char* p = c.text; *p; ++p)
+            if (*p != '&') text += *p;
+        EXPECT_NE(help.find(text), std::string::npos) << text;
+        std::string keys = c.shortcut;
+        for (size_t at = 0; !keys.empty();) {
+            const size_t end = keys.find("; ", at);
+            const std::string key = keys.substr(at, end == std::string::npos ? end : end - at);
+            EXPECT_NE(help.find(key), std::string::npos) << key << " of " << text;
+            if (end == std::string::npos) break;
+            at = end + 2;
+        }
+    }
+    for (const char* key : {kBytesKey, "Ctrl+Tab", "Enter", "Escape"})
+        EXPECT_NE(help.find(key), std::string::npos) << key;
 }
