@@ -1,11 +1,12 @@
 // prisolt-cli check: the validator's findings for each profile, and for every profile below
 // each folder named.
-#include <cstdio>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/cli_io.h"
 #include "cli/profile_check.h"
 
 namespace {
@@ -17,16 +18,18 @@ struct CheckOptions {
     unsigned threads = 0;
 };
 
-void Print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
 int RunCheck(const CheckOptions& options) {
-    const std::vector<FileCheck> checks =
-        CheckFiles(ProfileFilesIn(options.names), options.threads);
+    const ProfileFileList list = FindProfileFiles(options.names);
+    for (const std::string& problem : list.problems) ReportError(problem);
+    for (const std::string& folder : list.emptyFolders)
+        ReportError(folder + ": no .icc or .icm file in the folder");
+    ReportProgress("checking " + std::to_string(list.files.size()) + " files");
+    const std::vector<FileCheck> checks = CheckFiles(list.files, options.threads);
     for (const FileCheck& check : checks)
-        Print(options.json ? JsonText(CheckJson(check)) + "\n" : CheckText(check));
-    return CheckExitCode(checks, options.strict);
+        PrintOut(options.json ? JsonText(CheckJson(check)) + "\n" : CheckText(check));
+    const int exitCode = CheckExitCode(checks, options.strict);
+    // A folder that could not be walked is a file that could not be read.
+    return list.problems.empty() ? exitCode : std::max(exitCode, kExitTrouble);
 }
 
 void SetUpCheck(CLI::App& sub, int& exitCode) {
@@ -39,7 +42,8 @@ void SetUpCheck(CLI::App& sub, int& exitCode) {
     sub.add_option("--threads", options->threads, "Files checked at once (default: one per core)");
     sub.footer(
         "Exit codes: 0 no errors (and with --strict no warnings); 1 warnings only, with "
-        "--strict; 2 errors, or a file that cannot be read; 64 wrong command line.");
+        "--strict; 2 errors, a file or folder that cannot be read, or output that cannot be "
+        "written; 64 wrong command line.");
     sub.callback([options, &exitCode] { exitCode = RunCheck(*options); });
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/cli_command.h"
+#include "cli/cli_io.h"
 #include "cli/profile_diff.h"
 #include "cli/profile_file.h"
 
@@ -16,21 +17,24 @@ struct DiffOptions {
 };
 
 int RunDiff(const DiffOptions& options) {
+    if (options.a == kStandardStream && options.b == kStandardStream) {
+        ReportError("standard input can be only one of the two profiles");
+        return kExitUsage;
+    }
     const ProfileFile a = ReadProfileFile(options.a);
     const ProfileFile b = ReadProfileFile(options.b);
     bool readable = true;
     for (const ProfileFile* file : {&a, &b}) {
         if (file->status >= 0) continue;
-        std::fprintf(stderr, "prisolt-cli: %s\n", ReadFailureText(*file).c_str());
+        ReportError(ReadFailureText(*file));
         readable = false;
     }
     if (!readable) return kExitTrouble;
     const ProfileDiff diff = DiffProfiles(*a.profile, *b.profile);
     // JSON always gives its object, with "same" telling identical profiles apart.
     if (diff.Empty() && !options.json) return kExitOk;
-    const std::string text = options.json ? JsonText(DiffJson(diff, options.a, options.b)) + "\n"
-                                          : DiffText(diff, options.a, options.b);
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    PrintOut(options.json ? JsonText(DiffJson(diff, options.a, options.b)) + "\n"
+                          : DiffText(diff, options.a, options.b));
     return diff.Empty() ? kExitOk : kExitDiffer;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/cli_io.h"
 #include "cli/profile_dump.h"
 #include "cli/profile_file.h"
 
@@ -20,19 +21,16 @@ int RunDump(const DumpOptions& options) {
     // In JSON every file named has its object, an unreadable one an error object.
     const auto failed = [&](const ProfileFile& file) {
         if (!options.json) return;
-        std::printf("%s\n",
-                    JsonText(DumpErrorJson(file.path, file.status, ReadFailureText(file))).c_str());
+        PrintOut(JsonText(DumpErrorJson(file.path, file.status, ReadFailureText(file))) + "\n");
     };
     const bool allRead = ForEachProfileFile(
         options.files,
         [&](const std::string& path, ProfileFile& file) {
             if (options.json) {
-                std::printf("%s\n",
-                            JsonText(DumpJson(*file.profile, path, file.fileLength)).c_str());
+                PrintOut(JsonText(DumpJson(*file.profile, path, file.fileLength)) + "\n");
             } else {
-                if (!first) std::printf("\n");
-                const std::string text = DumpText(*file.profile, path, file.fileLength);
-                std::fwrite(text.data(), 1, text.size(), stdout);
+                if (!first) PrintOut("\n");
+                PrintOut(DumpText(*file.profile, path, file.fileLength));
             }
             first = false;
         },
@@ -42,7 +40,9 @@ int RunDump(const DumpOptions& options) {
 
 void SetUpDump(CLI::App& sub, int& exitCode) {
     auto options = std::make_shared<DumpOptions>();
-    sub.add_option("FILE", options->files, "Profiles to dump")->required();
+    sub.add_option("FILE", options->files,
+                   "Profiles, or images carrying one (- for standard input)")
+        ->required();
     sub.add_flag("--json", options->json, "One JSON object per file, one per line");
     sub.callback([options, &exitCode] { exitCode = RunDump(*options); });
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/cli_io.h"
 #include "cli/evaluation_json.h"
 #include "cli/profile_file.h"
 
@@ -24,15 +25,14 @@ int RunRoundTrip(const RoundTripOptions& options) {
             ColourEvaluator evaluator(EvaluationBytes(*file.profile));
             const RoundTripReport report = EvaluateRoundTrips(evaluator);
             if (!report.ok) {
-                std::fprintf(stderr, "prisolt-cli: %s: %s\n", path.c_str(), report.reason.c_str());
+                ReportError(path + ": " + report.reason);
                 allEvaluated = false;
             }
             if (options.json) {
-                std::printf("%s\n", JsonText(RoundTripJson(report, path)).c_str());
+                PrintOut(JsonText(RoundTripJson(report, path)) + "\n");
             } else if (report.ok) {
-                if (!first) std::printf("\n");
-                const std::string text = path + "\n" + RoundTripText(report);
-                std::fwrite(text.data(), 1, text.size(), stdout);
+                if (!first) PrintOut("\n");
+                PrintOut(path + "\n" + RoundTripText(report));
                 first = false;
             }
         });
@@ -41,7 +41,8 @@ int RunRoundTrip(const RoundTripOptions& options) {
 
 void SetUpRoundTrip(CLI::App& sub, int& exitCode) {
     auto options = std::make_shared<RoundTripOptions>();
-    sub.add_option("FILE", options->files, "Profiles to evaluate")->required();
+    sub.add_option("FILE", options->files, "Profiles to evaluate (- for standard input)")
+        ->required();
     sub.add_flag("--json", options->json, "One JSON object per file, one per line");
     sub.callback([options, &exitCode] { exitCode = RunRoundTrip(*options); });
 }

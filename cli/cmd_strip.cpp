@@ -1,6 +1,7 @@
 // prisolt-cli strip: a copy of an image without its ICC profile, every other byte kept.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/cli_command.h"
 #include "cli/image_json.h"
@@ -15,7 +16,15 @@ struct StripOptions {
 };
 
 int RunStrip(const StripOptions& options) {
-    const ImageOutcome outcome = RemoveProfileFromFile(options.image, options.output);
+    std::vector<uint8_t> image;
+    ImageOutcome outcome = ReadImageInput(options.image, image);
+    std::vector<uint8_t> copy;
+    if (outcome.ok()) outcome = RemoveProfile(image, copy);
+    if (!outcome.ok() && outcome.file.empty()) outcome.file = options.image;
+    if (outcome.ok()) {
+        const ImageOutcome written = WriteImageCommandOutput(options.output, copy, outcome.format);
+        if (!written.ok()) outcome = written;
+    }
     return ReportImageOutcome(options.image, options.output, outcome, 0, options.json)
                ? kExitOk
                : kExitTrouble;
@@ -23,8 +32,10 @@ int RunStrip(const StripOptions& options) {
 
 void SetUpStrip(CLI::App& sub, int& exitCode) {
     auto options = std::make_shared<StripOptions>();
-    sub.add_option("IMAGE", options->image, "JPEG, PNG, TIFF or WebP image")->required();
-    sub.add_option("-o,--output", options->output, "Image file to write")->required();
+    sub.add_option("IMAGE", options->image, "JPEG, PNG, TIFF or WebP image (- for standard input)")
+        ->required();
+    sub.add_option("-o,--output", options->output, "Image file to write (- for standard output)")
+        ->required();
     sub.add_flag("--json", options->json, "What was written, as one JSON object");
     sub.callback([options, &exitCode] { exitCode = RunStrip(*options); });
 }

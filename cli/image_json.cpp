@@ -1,6 +1,32 @@
 #include "cli/image_json.h"
 
+#include <cerrno>
 #include <cstdio>
+
+#include "cli/cli_io.h"
+#include "images/image_file.h"
+
+ImageOutcome ReadImageInput(const std::string& path, std::vector<uint8_t>& bytes) {
+    StreamBytes input = ReadStream(path, kMaxImageFileBytes);
+    if (!input.ok()) {
+        ImageOutcome outcome{input.error == EFBIG ? kStatusImageTooLarge : kStatusFileError,
+                             ImageFormat::Unknown, SystemErrorText(input.error)};
+        outcome.file = path;
+        return outcome;
+    }
+    bytes = std::move(input.bytes);
+    return ImageOutcome{kStatusOk, DetectImageFormat(bytes)};
+}
+
+ImageOutcome WriteImageCommandOutput(const std::string& path, const std::vector<uint8_t>& bytes,
+                                     ImageFormat format) {
+    if (path != kStandardStream) return WriteImageOutput(path, bytes, format);
+    std::string failure;
+    if (WriteOutput(path, bytes, failure)) return ImageOutcome{kStatusOk, format};
+    ImageOutcome outcome{kStatusFileError, format, failure};
+    outcome.writing = true;
+    return outcome;
+}
 
 Json ImageCommandJson(const std::string& image, const std::string& output,
                       const ImageOutcome& outcome, size_t profileBytes) {
@@ -19,17 +45,19 @@ Json ImageCommandJson(const std::string& image, const std::string& output,
 
 bool ReportImageOutcome(const std::string& image, const std::string& output,
                         const ImageOutcome& outcome, size_t profileBytes, bool json) {
-    if (json)
-        std::printf("%s\n",
-                    JsonText(ImageCommandJson(image, output, outcome, profileBytes)).c_str());
+    if (json) PrintOut(JsonText(ImageCommandJson(image, output, outcome, profileBytes)) + "\n");
     if (outcome.ok()) {
-        // What the write did beside the profile, for the user to know.
+        // What the write did beside the profile, for the user to know; on standard error, since
+        // standard output may be the image itself.
         if (!json && !outcome.note.empty())
-            std::printf("prisolt-cli: %s: %s.\n", output.c_str(), outcome.note.c_str());
+            ReportError((output == kStandardStream ? std::string("standard output") : output) +
+                        ": " + outcome.note + ".");
+        ReportProgress(image + ": wrote " +
+                       (output == kStandardStream ? "standard output" : output));
         return true;
     }
     // A failure names the file it concerns: the copy that could not be written, else the image.
     const std::string& file = outcome.file.empty() ? image : outcome.file;
-    std::fprintf(stderr, "prisolt-cli: %s: %s\n", file.c_str(), ImageOutcomeText(outcome).c_str());
+    ReportError(file + ": " + ImageOutcomeText(outcome));
     return false;
 }

@@ -1,7 +1,9 @@
 // The JSON object prisolt-cli's image commands print with --json.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cli/profile_dump.h"
 #include "images/image_profile.h"
@@ -10,6 +12,14 @@
 // success, profileBytes 0 on failure.
 Json ImageCommandJson(const std::string& image, const std::string& output,
                       const ImageOutcome& outcome, size_t profileBytes);
+
+// The bytes of an image named on the command line: a file, a stream, or "-" for standard input,
+// read once. A failure names the path and the system's cause.
+ImageOutcome ReadImageInput(const std::string& path, std::vector<uint8_t>& bytes);
+
+// Writes an image command's result to path, or to standard output for "-".
+ImageOutcome WriteImageCommandOutput(const std::string& path, const std::vector<uint8_t>& bytes,
+                                     ImageFormat format);
 
 // What an image command prints of its outcome: the JSON object on stdout when json is set, the
 // failure line on stderr when it failed, naming the file the failure concerns (outcome.file,

@@ -4,13 +4,12 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <set>
 #include <thread>
 
 #include "cli/cli_exit_codes.h"
+#include "cli/cli_io.h"
 #include "cli/profile_file.h"
 #include "images/image_profile.h"
 #include "reports/report_format.h"
@@ -26,8 +25,10 @@ bool HasProfileExtension(const fs::path& path) {
     return ext == ".icc" || ext == ".icm";
 }
 
-FileCheck Unreadable(const std::string& path, iccStatus status) {
-    return {path, {UnreadableFinding(status)}};
+FileCheck Unreadable(const std::string& path, iccStatus status, const std::string& why = {}) {
+    iccFinding finding = UnreadableFinding(status);
+    if (!why.empty()) finding.message += ": " + why;
+    return {path, {finding}};
 }
 
 std::string TagLabel(const iccFinding& f) {
@@ -38,11 +39,12 @@ std::string TagLabel(const iccFinding& f) {
 
 FileCheck CheckProfileFile(const std::string& path) {
     try {
-        std::error_code error;
-        if (!fs::is_regular_file(path, error)) return Unreadable(path, kStatusFileError);
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return Unreadable(path, kStatusFileError);
-        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        const InputProbe probe = ProbeInput(path);
+        if (probe.kind == InputKind::Missing || probe.kind == InputKind::Folder)
+            return Unreadable(path, kStatusFileError, SystemErrorText(probe.error));
+        StreamBytes input = ReadStream(path);
+        if (!input.ok()) return Unreadable(path, kStatusFileError, SystemErrorText(input.error));
+        std::vector<uint8_t> bytes = std::move(input.bytes);
         // An image is checked by the profile embedded in it.
         if (DetectImageFormat(bytes) != ImageFormat::Unknown) {
             std::vector<uint8_t> embedded;
@@ -56,25 +58,56 @@ FileCheck CheckProfileFile(const std::string& path) {
     }
 }
 
-std::vector<std::string> ProfileFilesIn(const std::vector<std::string>& names) {
-    std::vector<std::string> files;
+namespace {
+
+// The profile files below folder, into found; every folder that cannot be listed is named in
+// problems. Links to folders are not followed, so a loop of links cannot hold the walk.
+void WalkFolder(const fs::path& top, std::set<std::string>& found,
+                std::vector<std::string>& problems) {
+    std::vector<fs::path> pending{top};
+    while (!pending.empty()) {
+        const fs::path folder = std::move(pending.back());
+        pending.pop_back();
+        std::error_code error;
+        fs::directory_iterator it(folder, error);
+        for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+            std::error_code typeError;
+            if (it->is_symlink(typeError)) {
+                if (it->is_regular_file(typeError) && HasProfileExtension(it->path()))
+                    found.insert(it->path().string());
+                continue;
+            }
+            if (it->is_directory(typeError))
+                pending.push_back(it->path());
+            else if (it->is_regular_file(typeError) && HasProfileExtension(it->path()))
+                found.insert(it->path().string());
+        }
+        if (error)
+            problems.push_back(folder.string() + ": cannot enter the folder: " + error.message());
+    }
+}
+
+}  // namespace
+
+ProfileFileList FindProfileFiles(const std::vector<std::string>& names) {
+    ProfileFileList list;
     for (const std::string& name : names) {
         std::error_code error;
-        if (!fs::is_directory(name, error)) {
-            files.push_back(name);
+        if (name == kStandardStream || !fs::is_directory(name, error)) {
+            list.files.push_back(name);
             continue;
         }
         std::set<std::string> found;
-        for (auto it = fs::recursive_directory_iterator(
-                 name, fs::directory_options::skip_permission_denied, error);
-             !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-            std::error_code typeError;
-            if (it->is_regular_file(typeError) && HasProfileExtension(it->path()))
-                found.insert(it->path().string());
-        }
-        files.insert(files.end(), found.begin(), found.end());
+        WalkFolder(name, found, list.problems);
+        if (found.empty()) list.emptyFolders.push_back(name);
+        list.files.insert(list.files.end(), found.begin(), found.end());
     }
-    return files;
+    std::sort(list.problems.begin(), list.problems.end());
+    return list;
+}
+
+std::vector<std::string> ProfileFilesIn(const std::vector<std::string>& names) {
+    return FindProfileFiles(names).files;
 }
 
 std::vector<FileCheck> CheckFiles(const std::vector<std::string>& files, unsigned threads) {

@@ -13,12 +13,21 @@ struct FileCheck {
     std::vector<iccFinding> findings;
 };
 
-// Reads the file and validates its bytes (a damaged profile as far as they allow); a file
-// that cannot be read yields one error finding.
+// Reads the file ("-" is standard input, a pipe or FIFO is read once) and validates its bytes
+// (a damaged profile as far as they allow); a file that cannot be read yields one error
+// finding, with the system's reason.
 FileCheck CheckProfileFile(const std::string& path);
 
 // The files named, and the .icc and .icm files below each folder named (sorted, each once).
 // A name that is neither a file nor a folder stays in the list, to be reported unreadable.
+struct ProfileFileList {
+    std::vector<std::string> files;
+    // "FOLDER: cannot enter the folder: Permission denied", one per folder not walked.
+    std::vector<std::string> problems;
+    // The folders named that held no .icc or .icm file.
+    std::vector<std::string> emptyFolders;
+};
+ProfileFileList FindProfileFiles(const std::vector<std::string>& names);
 std::vector<std::string> ProfileFilesIn(const std::vector<std::string>& names);
 
 // Checks every file on up to threads threads (0: one per core); results in the files' order.

@@ -235,6 +235,125 @@ Json DumpErrorJson(const std::string& path, iccStatus status, const std::string&
     return {{"schema", kDumpSchema}, {"file", path}, {"error", std::move(error)}};
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at text[i], 0 when the byte there starts none.
+size_t Utf8SequenceAt(const std::string& text, size_t i) {
+    const auto byte = [&](size_t k) { return k < text.size() ? uint8_t(text[k]) : uint8_t(0); };
+    const uint8_t lead = byte(i);
+    const auto tail = [&](size_t k, uint8_t low = 0x80, uint8_t high = 0xBF) {
+        return byte(k) >= low && byte(k) <= high;
+    };
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return tail(i + 1) ? 2 : 0;
+    if (lead == 0xE0) return tail(i + 1, 0xA0) && tail(i + 2) ? 3 : 0;
+    // ED A0..BF would be a UTF-16 surrogate.
+    if (lead == 0xED) return tail(i + 1, 0x80, 0x9F) && tail(i + 2) ? 3 : 0;
+    if (lead >= 0xE1 && lead <= 0xEF) return tail(i + 1) && tail(i + 2) ? 3 : 0;
+    if (lead == 0xF0) return tail(i + 1, 0x90) && tail(i + 2) && tail(i + 3) ? 4 : 0;
+    if (lead == 0xF4) return tail(i + 1, 0x80, 0x8F) && tail(i + 2) && tail(i + 3) ? 4 : 0;
+    if (lead >= 0xF1 && lead <= 0xF3) return tail(i + 1) && tail(i + 2) && tail(i + 3) ? 4 : 0;
+    return 0;
+}
+
+void AppendJsonString(std::string& out, const std::string& text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = Utf8SequenceAt(text, i);
+        const auto c = uint8_t(text[i]);
+        if (length == 0) {
+            // A byte of no UTF-8 sequence stands as the lone surrogate U+DC80..U+DCFF of its
+            // value, so the bytes can be recovered exactly (Python's "surrogateescape").
+            out += "\\udc";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+            ++i;
+            continue;
+        }
+        if (length > 1) {
+            out.append(text, i, length);
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c == '\b') {
+            out += "\\b";
+        } else if (c == '\f') {
+            out += "\\f";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20) {
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else {
+            out += char(c);
+        }
+        i += length;
+    }
+    out += '"';
+}
+
+// The JSON text of a value holding strings that are not all UTF-8, laid out as dump() lays
+// out the rest.
+void AppendJson(std::string& out, const Json& value, int indent, int depth) {
+    const auto newline = [&](int level) {
+        if (indent < 0) return;
+        out += '\n';
+        out.append(size_t(indent) * size_t(level), ' ');
+    };
+    if (value.is_string()) {
+        AppendJsonString(out, value.get_ref<const std::string&>());
+    } else if (value.is_object()) {
+        if (value.empty()) {
+            out += "{}";
+            return;
+        }
+        out += '{';
+        bool first = true;
+        for (const auto& [key, member] : value.items()) {
+            if (!first) out += ',';
+            first = false;
+            newline(depth + 1);
+            AppendJsonString(out, key);
+            out += indent < 0 ? ":" : ": ";
+            AppendJson(out, member, indent, depth + 1);
+        }
+        newline(depth);
+        out += '}';
+    } else if (value.is_array()) {
+        if (value.empty()) {
+            out += "[]";
+            return;
+        }
+        out += '[';
+        bool first = true;
+        for (const Json& element : value) {
+            if (!first) out += ',';
+            first = false;
+            newline(depth + 1);
+            AppendJson(out, element, indent, depth + 1);
+        }
+        newline(depth);
+        out += ']';
+    } else {
+        out += value.dump();
+    }
+}
+
+}  // namespace
+
 std::string JsonText(const Json& value, int indent) {
-    return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+    try {
+        return value.dump(indent, ' ', false, Json::error_handler_t::strict);
+    } catch (const Json::type_error&) {
+        // Some string (a file name) is not UTF-8.
+        std::string text;
+        AppendJson(text, value, indent, 0);
+        return text;
+    }
 }

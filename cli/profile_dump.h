@@ -42,5 +42,8 @@ Json DumpJson(iccProfileRW& profile, const std::string& path, uint64_t fileLengt
 // The object of a file the dump cannot read: its path and why.
 Json DumpErrorJson(const std::string& path, iccStatus status, const std::string& message);
 
-// One line of JSON; bytes of a text that are not UTF-8 become U+FFFD instead of failing.
+// One line of JSON (or indented by indent). A string that is not UTF-8 (a file name, a tag's
+// text) keeps its bytes: each byte that starts no UTF-8 sequence is written as the escape of
+// the lone surrogate U+DC00 plus its value ("\udcff" for 0xFF), as Python's surrogateescape
+// reads it back.
 std::string JsonText(const Json& value, int indent = -1);

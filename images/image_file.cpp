@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <new>
 
 #include "images/image_formats.h"
@@ -125,10 +124,15 @@ ImageOutcome WriteCopyOf(const std::string& imagePath, const std::span<const uin
 }  // namespace
 
 ImageFormat ImageFileFormat(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    // Only a regular file is looked into, and without waiting: opening a FIFO would hold the
+    // caller until a writer came, and reading it would take bytes no later reader sees.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (file.fd < 0) return ImageFormat::Unknown;
+    struct stat status {};
+    if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return ImageFormat::Unknown;
     uint8_t start[kSignatureBytes] = {};
-    in.read(reinterpret_cast<char*>(start), sizeof start);
-    return DetectImageFormat(std::span<const uint8_t>(start, size_t(in.gcount())));
+    const ssize_t got = ::pread(file.fd, start, sizeof start, 0);
+    return DetectImageFormat(std::span<const uint8_t>(start, got > 0 ? size_t(got) : 0));
 }
 
 ImageOutcome ExtractProfileFromFile(const std::string& path, std::vector<uint8_t>& profile,

@@ -165,7 +165,8 @@ iccStatus iccProfileBase::OpenFileSource(const std::string& path) {
     Reset();
     // The file is read whole into a store that its tags then view, and closed at once: its
     // bytes are held once, never also as copies of the tags.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO (refused below) would otherwise hold the caller until a writer came.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return kStatusFileError.Because("file: cannot be opened");
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {

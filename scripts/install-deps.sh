@@ -45,6 +45,10 @@ test_packages=(
     lintian
     libimage-exiftool-perl
     exiv2
+    man-db
+    bsdextrautils
+    zsh
+    fish
 )
 
 case "${1:-test}" in

@@ -22,12 +22,14 @@ std::string ReadWhole(const std::string& path) {
 
 }  // namespace
 
-CliRun RunCli(const std::vector<std::string>& arguments) {
+namespace {
+
+CliRun Spawn(const char* program, const std::vector<std::string>& arguments) {
     const std::string dir = MakeTempDir("prisolt-cli-run");
     const std::string outPath = dir + "/out";
     const std::string errPath = dir + "/err";
 
-    std::vector<std::string> argv = {PRISOLT_CLI_PATH};
+    std::vector<std::string> argv = {program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
     for (std::string& a : argv) pointers.push_back(a.data());
@@ -41,7 +43,7 @@ CliRun RunCli(const std::vector<std::string>& arguments) {
                                      0600);
     CliRun run;
     pid_t pid = 0;
-    if (posix_spawn(&pid, PRISOLT_CLI_PATH, &actions, nullptr, pointers.data(), environ) == 0) {
+    if (posix_spawnp(&pid, program, &actions, nullptr, pointers.data(), environ) == 0) {
         int status = 0;
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
             run.exitCode = WEXITSTATUS(status);
@@ -51,4 +53,18 @@ CliRun RunCli(const std::vector<std::string>& arguments) {
     run.err = ReadWhole(errPath);
     std::filesystem::remove_all(dir);
     return run;
+}
+
+}  // namespace
+
+CliRun RunCli(const std::vector<std::string>& arguments) {
+    return Spawn(PRISOLT_CLI_PATH, arguments);
+}
+
+CliRun RunShell(const std::string& script) {
+    const std::string asUser =
+        geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups" : "";
+    const std::string prelude =
+        "CLI='" + std::string(PRISOLT_CLI_PATH) + "'; AS_USER='" + asUser + "'; ";
+    return Spawn("bash", {"-c", prelude + script});
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -307,3 +309,21 @@ TEST(ProfileRead, LargeFilesReadWhole) {
         EXPECT_EQ(p.GetTagTypeSignature(p.FindTag(MakeSignature("wtpt"))), MakeSignature("XYZ "));
     }
 }
+
+namespace {
+
+// A FIFO that no program writes is refused at once: a reading that opened it blocking would
+// wait for a writer for ever, and the desktop program would show no window. The alarm turns
+// such a wait into a failed test.
+TEST(ProfileRead, FifoWithoutWriterIsRefusedWithoutWaiting) {
+    const std::string dir = MakeTempDir("prisolt-fifo");
+    const std::string fifo = dir + "/profile.icc";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::alarm(60);
+    iccProfileRW profile;
+    EXPECT_EQ(profile.LoadFromFile(fifo), kStatusFileError);
+    ::alarm(0);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
