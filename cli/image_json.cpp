@@ -5,12 +5,33 @@
 
 #include "cli/cli_io.h"
 #include "images/image_file.h"
+#include "model/file_replace.h"
+
+namespace {
+
+// The words of a failed read, as the image files' own reads give them.
+std::string ReadFailureWords(int error) {
+    if (error == ENOENT) return "the file does not exist";
+    if (error == EISDIR) return "it is a folder";
+    const iccStatus status = FileErrorFor(error);
+    return status.reason() ? status.reason() : SystemErrorText(error);
+}
+
+}  // namespace
 
 ImageOutcome ReadImageInput(const std::string& path, std::vector<uint8_t>& bytes) {
-    StreamBytes input = ReadStream(path, kMaxImageFileBytes);
+    const InputProbe probe = ProbeInput(path);
+    StreamBytes input;
+    if (probe.kind == InputKind::Missing || probe.kind == InputKind::Folder)
+        input.error = probe.error;
+    else
+        input = ReadStream(path, kMaxImageFileBytes);
     if (!input.ok()) {
-        ImageOutcome outcome{input.error == EFBIG ? kStatusImageTooLarge : kStatusFileError,
-                             ImageFormat::Unknown, SystemErrorText(input.error)};
+        const bool tooLarge = input.error == EFBIG;
+        ImageOutcome outcome{
+            tooLarge ? kStatusImageTooLarge : kStatusFileError, ImageFormat::Unknown,
+            tooLarge ? "it is larger than " + std::to_string(kMaxImageFileBytes >> 30) + " GiB"
+                     : ReadFailureWords(input.error)};
         outcome.file = path;
         return outcome;
     }
