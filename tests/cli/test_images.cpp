@@ -88,13 +88,16 @@ TEST_F(CliImages, EmbedSaysWhichColourChunksItDropped) {
         "colours";
     const CliRun run = RunCli({"embed", rgbPath_, image, "-o", out});
     EXPECT_EQ(run.exitCode, kExitOk) << run.err;
-    EXPECT_EQ(run.out, "prisolt-cli: " + out + ": " + note + ".\n");
+    // A message, so on standard error: standard output may be the image itself (-o -).
+    EXPECT_EQ(run.err, "prisolt-cli: " + out + ": " + note + ".\n");
+    EXPECT_EQ(run.out, "");
     const CliRun json = RunCli({"embed", "--json", rgbPath_, image, "-o", out});
     EXPECT_EQ(json.exitCode, kExitOk) << json.err;
     EXPECT_NE(json.out.find("\"note\":\"" + note + "\""), std::string::npos) << json.out;
     const CliRun quiet = RunCli({"embed", rgbPath_, out, "-o", out});
     EXPECT_EQ(quiet.exitCode, kExitOk) << quiet.err;
     EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err, "");
 }
 
 TEST_F(CliImages, JsonSaysWhatWasWrittenOrWhy) {
