@@ -18,7 +18,7 @@ Json FiguresJson(const RoundTripFigures& figures) {
 
 Json RoundTripJson(const RoundTripReport& report, const std::string& path) {
     Json j;
-    j["file"] = path;
+    SetPathJson(j, "file", path);
     j["evaluated"] = report.ok;
     if (!report.ok) {
         j["reason"] = report.reason;

@@ -146,7 +146,7 @@ Json FindingJson(const iccFinding& f) {
 
 Json CheckJson(const FileCheck& check) {
     Json result;
-    result["file"] = check.path;
+    SetPathJson(result, "file", check.path);
     size_t counts[3] = {0, 0, 0};
     Json findings = Json::array();
     for (const iccFinding& f : check.findings) {

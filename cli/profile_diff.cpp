@@ -381,8 +381,8 @@ std::string DiffText(const ProfileDiff& diff, const std::string& pathA, const st
 Json DiffJson(const ProfileDiff& diff, const std::string& pathA, const std::string& pathB) {
     Json out;
     out["schema"] = kDiffSchema;
-    out["a"] = pathA;
-    out["b"] = pathB;
+    SetPathJson(out, "a", pathA);
+    SetPathJson(out, "b", pathB);
     out["same"] = diff.Empty();
     Json header = Json::array();
     for (const FieldDifference& f : diff.header)

@@ -197,7 +197,7 @@ std::string DumpText(iccProfileRW& profile, const std::string& path, uint64_t fi
 Json DumpJson(iccProfileRW& profile, const std::string& path, uint64_t fileLength) {
     Json dump;
     dump["schema"] = kDumpSchema;
-    dump["file"] = path;
+    SetPathJson(dump, "file", path);
     dump["fileLength"] = fileLength;
     dump["header"] = HeaderJson(profile.header);
     Json tags = Json::array();
@@ -232,7 +232,10 @@ Json DumpErrorJson(const std::string& path, iccStatus status, const std::string&
     Json error = {{"status", status.code()}, {"meaning", StatusMeaning(status)}};
     error["reason"] = status.reason() ? Json(status.reason()) : Json(nullptr);
     error["message"] = message;
-    return {{"schema", kDumpSchema}, {"file", path}, {"error", std::move(error)}};
+    Json object = {{"schema", kDumpSchema}};
+    SetPathJson(object, "file", path);
+    object["error"] = std::move(error);
+    return object;
 }
 
 namespace {
@@ -256,104 +259,38 @@ size_t Utf8SequenceAt(const std::string& text, size_t i) {
     return 0;
 }
 
-void AppendJsonString(std::string& out, const std::string& text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (size_t i = 0; i < text.size();) {
-        const size_t length = Utf8SequenceAt(text, i);
-        const auto c = uint8_t(text[i]);
-        if (length == 0) {
-            // A byte of no UTF-8 sequence stands as the lone surrogate U+DC80..U+DCFF of its
-            // value, so the bytes can be recovered exactly (Python's "surrogateescape").
-            out += "\\udc";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-            ++i;
-            continue;
-        }
-        if (length > 1) {
-            out.append(text, i, length);
-        } else if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c == '\b') {
-            out += "\\b";
-        } else if (c == '\f') {
-            out += "\\f";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c < 0x20) {
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        } else {
-            out += char(c);
-        }
-        i += length;
-    }
-    out += '"';
-}
-
-// The JSON text of a value holding strings that are not all UTF-8, laid out as dump() lays
-// out the rest.
-void AppendJson(std::string& out, const Json& value, int indent, int depth) {
-    const auto newline = [&](int level) {
-        if (indent < 0) return;
-        out += '\n';
-        out.append(size_t(indent) * size_t(level), ' ');
-    };
-    if (value.is_string()) {
-        AppendJsonString(out, value.get_ref<const std::string&>());
-    } else if (value.is_object()) {
-        if (value.empty()) {
-            out += "{}";
-            return;
-        }
-        out += '{';
-        bool first = true;
-        for (const auto& [key, member] : value.items()) {
-            if (!first) out += ',';
-            first = false;
-            newline(depth + 1);
-            AppendJsonString(out, key);
-            out += indent < 0 ? ":" : ": ";
-            AppendJson(out, member, indent, depth + 1);
-        }
-        newline(depth);
-        out += '}';
-    } else if (value.is_array()) {
-        if (value.empty()) {
-            out += "[]";
-            return;
-        }
-        out += '[';
-        bool first = true;
-        for (const Json& element : value) {
-            if (!first) out += ',';
-            first = false;
-            newline(depth + 1);
-            AppendJson(out, element, indent, depth + 1);
-        }
-        newline(depth);
-        out += ']';
-    } else {
-        out += value.dump();
-    }
-}
-
 }  // namespace
 
 std::string JsonText(const Json& value, int indent) {
-    try {
-        return value.dump(indent, ' ', false, Json::error_handler_t::strict);
-    } catch (const Json::type_error&) {
-        // Some string (a file name) is not UTF-8.
-        std::string text;
-        AppendJson(text, value, indent, 0);
-        return text;
+    return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+bool IsUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = Utf8SequenceAt(text, i);
+        if (length == 0) return false;
+        i += length;
     }
+    return true;
+}
+
+std::string PercentEncodedBytes(const std::string& bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : bytes) {
+        const auto byte = uint8_t(c);
+        if (byte < 0x20 || byte >= 0x7F || byte == '%') {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void SetPathJson(Json& object, const std::string& key, const std::string& path) {
+    object[key] = path;
+    if (!IsUtf8(path)) object[key + "Bytes"] = PercentEncodedBytes(path);
 }

@@ -42,8 +42,14 @@ Json DumpJson(iccProfileRW& profile, const std::string& path, uint64_t fileLengt
 // The object of a file the dump cannot read: its path and why.
 Json DumpErrorJson(const std::string& path, iccStatus status, const std::string& message);
 
-// One line of JSON (or indented by indent). A string that is not UTF-8 (a file name, a tag's
-// text) keeps its bytes: each byte that starts no UTF-8 sequence is written as the escape of
-// the lone surrogate U+DC00 plus its value ("\udcff" for 0xFF), as Python's surrogateescape
-// reads it back.
+// One line of JSON; bytes of a text that are not UTF-8 become U+FFFD instead of failing.
 std::string JsonText(const Json& value, int indent = -1);
+
+bool IsUtf8(const std::string& text);
+// The bytes with every control byte, every byte past ASCII and '%' written as %XX.
+std::string PercentEncodedBytes(const std::string& bytes);
+// Sets object[key] to a file name as JSON shows it: the name itself when it is UTF-8. A name
+// that is not keeps its exact bytes in object[key + "Bytes"], percent-encoded ("caf%E9.icc"),
+// while object[key] shows each byte that is not UTF-8 as U+FFFD: every reader can parse both,
+// and two names that differ only in such bytes stay apart.
+void SetPathJson(Json& object, const std::string& key, const std::string& path);

@@ -109,8 +109,8 @@ std::string FixText(const std::string& path, const std::vector<FixLine>& lines,
 Json FixJson(const std::string& path, const std::string& output, bool written,
              const std::vector<FixLine>& lines, const std::vector<iccFinding>& remaining) {
     Json result;
-    result["file"] = path;
-    result["output"] = output;
+    SetPathJson(result, "file", path);
+    SetPathJson(result, "output", output);
     result["written"] = written;
     Json findings = Json::array();
     for (const FixLine& l : lines) {
@@ -137,8 +137,8 @@ std::string ConversionText(const std::string& path, const iccConversion& convers
 Json ConversionJson(const std::string& path, const std::string& output, bool written,
                     const iccConversion& conversion) {
     Json result;
-    result["file"] = path;
-    result["output"] = output;
+    SetPathJson(result, "file", path);
+    SetPathJson(result, "output", output);
     result["toVersion"] = conversion.targetVersion;
     result["written"] = written;
     result["changes"] = conversion.Refused() ? Json::array() : Json(conversion.changes);

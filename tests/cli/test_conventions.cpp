@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "cli/cli_command.h"
 #include "images/image_profile.h"
 #include "tests/cli/cli_run.h"
+#include "tests/cli/json_schema_check.h"
 #include "tests/common/corpus.h"
 #include "tests/images/corpus_profile.h"
 #include "tests/images/image_samples.h"
@@ -236,15 +238,15 @@ TEST_F(CliConventions, CheckReportsFoldersItCannotEnterAndFoldersWithNothing) {
     EXPECT_EQ(empty.err, "prisolt-cli: " + dir_ + "/empty: no .icc or .icm file in the folder\n");
 }
 
-// Undoes the escape of names that are not UTF-8: "\udcXX" is the byte XX.
-std::string WithEscapedBytes(const std::string& json) {
+// The bytes of a percent-encoded name: "%XX" is the byte XX.
+std::string PercentDecoded(const std::string& text) {
     std::string out;
-    for (size_t i = 0; i < json.size(); ++i) {
-        if (json.compare(i, 4, "\\udc") == 0 && i + 6 <= json.size()) {
-            out += char(std::stoi(json.substr(i + 4, 2), nullptr, 16));
-            i += 5;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
         } else {
-            out += json[i];
+            out += text[i];
         }
     }
     return out;
@@ -252,7 +254,10 @@ std::string WithEscapedBytes(const std::string& json) {
 
 TEST_F(CliConventions, FileNamesThatAreNotUtf8AreKeptExactlyInJson) {
     const std::vector<std::string> names = {dir_ + "/caf\xE9.icc", dir_ + "/caf\xE8.icc",
-                                            dir_ + "/caf\xC3\xA9.icc", dir_ + "/\xED\xA0\x80.icc"};
+                                            dir_ + "/caf\xC3\xA9 100%.icc",
+                                            dir_ + "/\xED\xA0\x80%41.icc"};
+    const bool utf8[] = {false, false, true, false};
+    const JsonSchemaCheck dumpSchema(LoadJsonSchema("prisolt-dump-1.json"));
     for (const std::string& name : names) WriteFileBytes(name, profile_);
     for (const char* command : {"dump", "check"}) {
         SCOPED_TRACE(command);
@@ -263,15 +268,25 @@ TEST_F(CliConventions, FileNamesThatAreNotUtf8AreKeptExactlyInJson) {
         const std::vector<std::string> lines = Lines(run.out);
         ASSERT_EQ(lines.size(), names.size());
         for (size_t k = 0; k < names.size(); ++k) {
-            EXPECT_NE(WithEscapedBytes(lines[k]).find("\"file\":\"" + names[k] + "\""),
-                      std::string::npos)
-                << lines[k];
+            SCOPED_TRACE(k);
+            // Every line parses as strict JSON.
+            const nlohmann::json object = nlohmann::json::parse(lines[k]);
+            if (utf8[k]) {
+                EXPECT_EQ(object["file"], names[k]);
+                EXPECT_FALSE(object.contains("fileBytes"));
+            } else {
+                ASSERT_TRUE(object.contains("fileBytes")) << lines[k];
+                EXPECT_EQ(PercentDecoded(object["fileBytes"]), names[k]);
+                EXPECT_NE(object["file"], names[k]);
+            }
+            if (std::string(command) == "dump") {
+                EXPECT_EQ(dumpSchema.Problems(object), std::vector<std::string>{});
+            }
         }
-        EXPECT_NE(lines[0].find("caf\\udce9.icc"), std::string::npos) << lines[0];
-        // Valid UTF-8 stays as it is, and the bytes of an encoded surrogate are escaped one
-        // by one.
-        EXPECT_NE(lines[2].find("caf\xC3\xA9.icc"), std::string::npos) << lines[2];
-        EXPECT_NE(lines[3].find("/\\udced\\udca0\\udc80.icc"), std::string::npos) << lines[3];
+        EXPECT_NE(nlohmann::json::parse(lines[0])["fileBytes"],
+                  nlohmann::json::parse(lines[1])["fileBytes"]);
+        EXPECT_NE(lines[0].find("\"fileBytes\":\"" + dir_ + "/caf%E9.icc\""), std::string::npos);
+        EXPECT_NE(lines[3].find("/%ED%A0%80%2541.icc\""), std::string::npos) << lines[3];
     }
 }
 
