@@ -290,6 +290,11 @@ TEST(ProfileRead, TruncatedAtEveryLength) {
 // whatever the size and however it divides into pieces.
 TEST(ProfileRead, LargeFilesReadWhole) {
     const std::string dir = MakeTempDir("prisolt-read-large");
+    // 18 MiB a run: removed however the test ends.
+    struct Removal {
+        std::string dir;
+        ~Removal() { std::filesystem::remove_all(dir); }
+    } removal{dir};
     std::mt19937 random(7);
     for (size_t payload : {size_t(1) << 20, (size_t(4) << 20) - 52, (size_t(6) << 20) + 12,
                            (size_t(17) << 20) + 4}) {
