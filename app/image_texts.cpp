@@ -53,9 +53,9 @@ const char* ImageDefaultExtension(ImageFormat format) {
 }
 
 std::string ImageCaption(const std::string& base, const std::string& path, ImageFormat format) {
-    if (format == ImageFormat::Unknown) return base;
-    return base + " - " + std::filesystem::path(path).filename().string() +
-           " (profile embedded in a " + ImageFormatName(format) + " image)";
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (format == ImageFormat::Unknown) return base + " - " + name;
+    return base + " - " + name + " (profile embedded in a " + ImageFormatName(format) + " image)";
 }
 
 std::string ImageCopyName(const std::string& path) {

@@ -18,7 +18,7 @@ std::string ImageSaveFilter(ImageFormat format);
 // The extension a copy of that format gets when the user types none.
 const char* ImageDefaultExtension(ImageFormat format);
 
-// The window's caption: base alone for a profile file, else base, the image's file name and
+// The window's caption: base and the file's name, "Prisolt - sRGB.icc"; for an image also
 // where the profile came from: "Prisolt - photo.jpg (profile embedded in a JPEG image)".
 std::string ImageCaption(const std::string& base, const std::string& path, ImageFormat format);
 

@@ -5,7 +5,9 @@
 #include "app/prisolt_dlg.h"
 #include "reports/large_text_dlg.h"
 
-CPrisoltApp::CPrisoltApp() : CWinApp("Prisolt") {}
+CPrisoltApp::CPrisoltApp() : CWinApp("Prisolt") {
+    m_pszDesktopFileName = PRISOLT_APP_ID;
+}
 
 bool CPrisoltApp::InitInstance() {
     // Qt has taken its own options out by now; main has handled --help, --version and errors.

@@ -182,6 +182,8 @@ int AfxWinMain(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
     if (!app) return 1;
     QApplication::setApplicationName(ToQt(app->m_pszAppName));
+    if (!app->m_pszDesktopFileName.empty())
+        QGuiApplication::setDesktopFileName(ToQt(app->m_pszDesktopFileName));
     app->SetCommandLine(ArgumentsLeftByQt(qtArgc, argv));
     if (HICON icon = app->LoadIcon(IDR_MAINFRAME)) QApplication::setWindowIcon(icon->icon);
     app->InitInstance();

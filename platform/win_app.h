@@ -51,6 +51,9 @@ public:
     CWnd* m_pMainWnd = nullptr;
     std::string m_pszAppName;
     std::string m_pszRegistryKey;
+    // The name of the program's desktop entry without ".desktop" (the Wayland app id), by
+    // which the desktop matches the windows to the menu entry and its icon; empty for none.
+    std::string m_pszDesktopFileName;
 
 private:
     std::vector<std::string> arguments_;

@@ -24,11 +24,19 @@ expected=(
     usr/share/metainfo/$app.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/$app.svg
     usr/share/man/man1/prisolt.1.gz
+    usr/share/doc/prisolt/copyright
+    usr/share/doc/prisolt/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=(usr/share/icons/hicolor/${size}x${size}/apps/$app.png)
 done
-[ -x "$build/cli/prisolt-cli" ] && expected+=(usr/bin/prisolt-cli)
+expected+=(
+    usr/bin/prisolt-cli
+    usr/share/man/man1/prisolt-cli.1.gz
+    usr/share/bash-completion/completions/prisolt-cli
+    usr/share/zsh/vendor-completions/_prisolt-cli
+    usr/share/fish/vendor_completions.d/prisolt-cli.fish
+)
 actual=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
 [ "$actual" = "$wanted" ] || fail "file list differs:
@@ -48,6 +56,10 @@ done
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture"
 
 "$root/usr/bin/prisolt" --version | grep -q '^prisolt ' || fail "the unpacked program does not start"
+"$root/usr/bin/prisolt-cli" --version | grep -q '^prisolt-cli ' || fail "the unpacked prisolt-cli does not start"
 desktop-file-validate "$root/usr/share/applications/$app.desktop"
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/$app.metainfo.xml" >/dev/null
+# Debian's own judge of a package: no error and no warning (licence, changelog, manual pages,
+# hardening, description).
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian: see above"
 echo "package check: $(basename "$deb") ok ($(wc -l <<<"$actual") files)"

@@ -63,3 +63,18 @@ TEST(Startup, QtOptionsAreTakenOutBeforeTheProgramSeesItsArguments) {
 }
 
 }  // namespace
+
+// The desktop matches windows to their menu entry (and Wayland names the program) by the
+// desktop file name the application object gives.
+TEST(Startup, TheDesktopFileNameReachesQt) {
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("PROBE_DESKTOP_FILE_NAME", "1");
+    probe.setProcessEnvironment(environment);
+    probe.start(PRISOLT_STARTUP_PROBE, {});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toStdString(),
+              "org.example.Probe");
+}

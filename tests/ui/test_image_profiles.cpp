@@ -51,9 +51,11 @@ TEST_F(ImageWindowTest, ImagesOpenFromTheCommandLineAndByDrop) {
         EXPECT_TRUE(w.CanSaveIntoImage());
         EXPECT_EQ(w.GetWindowText(), base + " - web.png (profile embedded in a PNG image)");
 
-        // A profile file again: the caption is the program's alone.
-        ASSERT_TRUE(DriveDropFiles(w, {CorpusProfileOf("RGB ")}));
-        EXPECT_EQ(w.GetWindowText(), base);
+        // A profile file again: the caption names the file alone.
+        const std::string profile = CorpusProfileOf("RGB ");
+        ASSERT_TRUE(DriveDropFiles(w, {profile}));
+        EXPECT_EQ(w.GetWindowText(),
+                  base + " - " + std::filesystem::path(profile).filename().string());
         EXPECT_FALSE(w.CanSaveIntoImage());
 
         // The Browse dialog opens images as well.
