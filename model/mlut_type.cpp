@@ -124,7 +124,7 @@ iccStatus DecodeCurveSet(ByteReader tag, uint32_t offset, std::vector<iccCurve>&
     uint64_t pos = offset;
     std::vector<uint8_t> image;
     for (auto& curve : curves) {
-        if (!tag.seek(pos)) return kStatusInvalidData;
+        if (!tag.seek(pos)) return Corrupt("lutAToB/lutBToA: curve past the end of the tag");
         const CurveAt at = CurveImageAt(tag);
         const uint32_t imageSize = uint32_t(at.imageSize);
         image.assign(at.rest.begin(), at.rest.begin() + imageSize);
@@ -181,13 +181,15 @@ iccStatus iccMlutClut::SetLayout(uint32_t inputs, uint32_t outputs, uint8_t prec
 
 iccStatus iccMlutClut::SetFromBytes(const uint8_t* bytes, uint32_t available, uint32_t inputs,
                                     uint32_t outputs) {
-    if (!bytes || available < kClutHeaderSize) return kStatusInvalidData;
-    if (inputs > kMaxClutInputs) return kStatusNotSupported;
+    if (!bytes || available < kClutHeaderSize)
+        return Corrupt("lutAToB/lutBToA: CLUT header past the end of the tag");
+    if (inputs > kMaxClutInputs)
+        return kStatusNotSupported.Because("lutAToB/lutBToA: more than 16 CLUT inputs");
     const iccStatus status = SetLayout(inputs, outputs, bytes[kClutPrecisionByte], bytes);
     if (status != kStatusOk) return status;
     if (byteSize > available) {
         Release();
-        return kStatusInvalidData;
+        return Corrupt("lutAToB/lutBToA: CLUT grid larger than the tag");
     }
     // The whole table as stored, the reserved bytes of its fixed part included.
     std::memcpy(data.data(), bytes, byteSize);
@@ -297,7 +299,8 @@ iccStatus iccMlutType::CheckOffsets() const {
     const MlutRefusals& refuse = RefusalsOf(typeSignature);
     for (uint32_t offset : {offsetB, offsetMatrix, offsetM, offsetClut, offsetA})
         if (offset % 4 != 0) return Corrupt(refuse.alignment);
-    if (!IsMlutSignature(typeSignature)) return kStatusInvalidData;
+    if (!IsMlutSignature(typeSignature))
+        return Corrupt("lutAToB/lutBToA: type signature is neither 'mAB ' nor 'mBA '");
     const bool b = offsetB, mat = offsetMatrix, m = offsetM, c = offsetClut, a = offsetA;
     const bool bOnly = b && !mat && !m && !c && !a;
     const bool matrixPath = b && mat && m && !c && !a;
@@ -350,7 +353,9 @@ iccStatus iccMlutType::Decode() {
     const ByteReader tag = Reader();
     MlutFixedPart f;
     if (!ReadFixedPart(tag, f)) return Corrupt(RefusalsOf(f.signature).fixedPart);
-    if (!IsMlutSignature(f.signature)) return kStatusWrongImageType;
+    if (!IsMlutSignature(f.signature))
+        return kStatusWrongImageType.Because(
+            "lutAToB/lutBToA: type signature is neither 'mAB ' nor 'mBA '");
     iccStatus status = CheckElements(tag, f);
     if (status != kStatusOk) return status;
 

@@ -68,10 +68,10 @@ iccStatus iccTextType::SetText(const char* text) {
 }
 
 iccStatus iccTextType::SetFromImage(const uint8_t* image, uint32_t available) {
-    if (!image || available <= kTextOffset) return kStatusInvalidData;
+    if (!image || available <= kTextOffset) return Corrupt("text: tag ends before its text");
     const auto* begin = image + kTextOffset;
     const auto* nul = std::find(begin, image + available, uint8_t(0));
-    if (nul == image + available) return kStatusInvalidData;
+    if (nul == image + available) return Corrupt("text: the text does not end with a NUL");
     size = kTextOffset + 1 + uint32_t(nul - begin);
     return SetData(image, size, true);
 }
@@ -171,12 +171,13 @@ iccStatus iccTextDescriptionType::Encode() {
 iccStatus iccTextDescriptionType::ToBigEndian() {
     const iccStatus status = CheckImageType(kTypeTextDescription);
     if (status != kStatusOk) return status;
-    if (size < kAsciiOffset) return kStatusInvalidData;
+    if (size < kAsciiOffset) return Corrupt("textDescription: tag ends before its ASCII count");
     const uint32_t ascii = LoadHost32(raw.get() + kTextOffset);
     const uint64_t unicodeAt = uint64_t(kAsciiOffset) + ascii + 4;
-    if (unicodeAt + 4 > size) return kStatusInvalidData;
+    if (unicodeAt + 4 > size) return Corrupt("textDescription: ASCII text past the end of the tag");
     const uint32_t unicode = LoadHost32(raw.get() + unicodeAt);
-    if (TextDescriptionSize(ascii, unicode) > size) return kStatusInvalidData;
+    if (TextDescriptionSize(ascii, unicode) > size)
+        return Corrupt("textDescription: Unicode text past the end of the tag");
     uint8_t* p = raw.get();
     SwapUInt32(p + kTextOffset);
     SwapUInt32(p + unicodeAt - 4);
@@ -197,7 +198,8 @@ uint64_t iccTextDescriptionType::ImageSize(const uint8_t* image, uint32_t availa
 
 iccStatus iccTextDescriptionType::SetFromImage(const uint8_t* image, uint32_t available) {
     const uint64_t n = ImageSize(image, available);
-    if (n == 0 || n > available) return kStatusInvalidData;
+    if (n == 0 || n > available)
+        return Corrupt("textDescription: texts past the end of the bytes that hold them");
     size = uint32_t(n);
     return SetData(image, size, true);
 }

@@ -390,7 +390,8 @@ TEST(MlutType, RefusesBrokenTags) {
         "lutAToB: B curve neither 'curv' nor 'para'");
     std::vector<uint8_t> otherType = full;
     std::memcpy(otherType.data(), "mft2", 4);
-    add("another type", otherType, kStatusWrongImageType, "");
+    add("another type", otherType, kStatusWrongImageType,
+        "lutAToB/lutBToA: type signature is neither 'mAB ' nor 'mBA '");
 
     for (const auto& c : cases) {
         iccMlutType lut;
