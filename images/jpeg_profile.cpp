@@ -75,6 +75,9 @@ struct IccPiece {
     Segment segment;
     uint8_t sequence = 0;
     uint8_t count = 0;
+    // Fill bytes (0xFF) before the marker belong to it and go with it: left behind, they would
+    // run into whatever follows and make another marker of it.
+    uint64_t fillStart = 0;
 };
 
 // The segments before the first scan, as far as the profile needs them.
@@ -114,10 +117,12 @@ bool PayloadStartsWith(Bytes image, const Segment& segment, const char* signatur
 
 // Moves reader to the next marker's 0xFF, past stray bytes (which libjpeg skips with a
 // warning, a stray 0xFF 0x00 among them) and fill bytes. False at the end of the file.
-bool NextMarker(ByteReader& reader, Bytes image, uint8_t& marker, uint64_t& start) {
+bool NextMarker(ByteReader& reader, Bytes image, uint8_t& marker, uint64_t& start,
+                uint64_t* fillStart = nullptr) {
     uint64_t at = reader.position();
     for (;;) {
         while (at < image.size() && image[at] != kMarkerPrefix) ++at;
+        if (fillStart) *fillStart = at;
         while (at + 1 < image.size() && image[at + 1] == kMarkerPrefix) ++at;
         if (at + 1 >= image.size()) return false;
         if (image[at + 1] != kStuffedZero) break;
@@ -138,8 +143,8 @@ bool ReadSegment(ByteReader& reader, uint64_t start, Segment& segment) {
     return true;
 }
 
-void NoteSegment(Bytes image, uint8_t marker, const Segment& segment, JpegHeader& header,
-                 bool& leading) {
+void NoteSegment(Bytes image, uint8_t marker, const Segment& segment, uint64_t fillStart,
+                 JpegHeader& header, bool& leading) {
     const bool app01 = marker == kApp0 || marker == kApp1;
     if (leading && app01) header.afterLeadingApps = segment.end;
     if (!app01) leading = false;
@@ -153,7 +158,7 @@ void NoteSegment(Bytes image, uint8_t marker, const Segment& segment, JpegHeader
     if (PayloadStartsWith(image, segment, kIccSignature, kIccSignatureBytes) &&
         segment.end - segment.payload() >= kIccOverhead) {
         header.icc.push_back({segment, image[segment.payload() + kIccSequenceField],
-                              image[segment.payload() + kIccCountField]});
+                              image[segment.payload() + kIccCountField], fillStart});
     } else if (!header.hasMpf &&
                PayloadStartsWith(image, segment, kMpfSignature, kMpfSignatureBytes)) {
         header.hasMpf = true;
@@ -171,7 +176,8 @@ ImageOutcome ReadHeader(Bytes image, JpegHeader& header) {
     }
     bool leading = true;
     for (;;) {
-        if (!NextMarker(reader, image, marker, start)) {
+        uint64_t fillStart = 0;
+        if (!NextMarker(reader, image, marker, start, &fillStart)) {
             return Damaged("the file ends before the first scan");
         }
         if (IsStandalone(marker)) continue;
@@ -187,7 +193,7 @@ ImageOutcome ReadHeader(Bytes image, JpegHeader& header) {
             header.firstScan = start;
             return Outcome(ImageFormat::Jpeg, kStatusOk);
         }
-        NoteSegment(image, marker, segment, header, leading);
+        NoteSegment(image, marker, segment, fillStart, header, leading);
     }
 }
 
@@ -326,11 +332,10 @@ bool ShiftMpfOffsets(std::vector<uint8_t>& out, uint64_t mpfPayload, uint64_t mp
 // The copy: the old ICC segments left out, the new ones (none for an empty profile) where the
 // first old one was or after the leading APP0/APP1 segments, every other byte as it was.
 std::vector<uint8_t> Splice(Bytes image, const JpegHeader& header, Bytes profile) {
-    const uint64_t insertAt =
-        header.icc.empty() ? header.afterLeadingApps : header.icc.front().segment.start;
+    const uint64_t insertAt = header.afterLeadingApps;
     const uint64_t oldBytes = [&] {
         uint64_t sum = 0;
-        for (const IccPiece& piece : header.icc) sum += piece.segment.end - piece.segment.start;
+        for (const IccPiece& piece : header.icc) sum += piece.segment.end - piece.fillStart;
         return sum;
     }();
     std::vector<uint8_t> out;
@@ -355,9 +360,9 @@ std::vector<uint8_t> Splice(Bytes image, const JpegHeader& header, Bytes profile
         if (mpfSeen) mpfShift += int64_t(out.size() - before);
     };
     for (const IccPiece& piece : header.icc) {
-        copyUpTo(piece.segment.start);
+        copyUpTo(piece.fillStart);
         if (!inserted) insertProfile();
-        if (mpfSeen) mpfShift -= int64_t(piece.segment.end - piece.segment.start);
+        if (mpfSeen) mpfShift -= int64_t(piece.segment.end - piece.fillStart);
         copied = piece.segment.end;
     }
     if (!inserted) {
