@@ -13,12 +13,15 @@
 #include "model/curve_type.h"
 #include "model/description_text.h"
 #include "model/dict_type.h"
+#include "model/display_types.h"
 #include "model/fixed_types.h"
 #include "model/lut_type.h"
+#include "model/md5.h"
 #include "model/mlut_type.h"
 #include "model/multi_localized_type.h"
 #include "model/number_array_types.h"
 #include "model/parametric_curve_type.h"
+#include "model/profile_id_type.h"
 #include "model/signature_type.h"
 #include "model/tag_type_registry.h"
 #include "model/text_type.h"
@@ -337,6 +340,40 @@ Json ViewingConditions(iccProfileRW& profile, int32_t index) {
             {"illuminantType", tag.illuminantType}};
 }
 
+Json MakeAndModel(iccProfileRW& profile, int32_t index) {
+    iccMakeAndModelType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    return {{"manufacturer", tag.manufacturer},
+            {"manufacturerText", EdidManufacturerText(tag.manufacturer)},
+            {"model", tag.model},
+            {"serialNumber", tag.serialNumber},
+            {"manufactureDate", tag.manufactureDate}};
+}
+
+Json NativeDisplayInfo(iccProfileRW& profile, int32_t index) {
+    iccNativeDisplayInfoType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    Json points = Json::array();
+    for (const NativeDisplayPoint& p : tag.points)
+        points.push_back({S15Fixed16ToDouble(p.x), S15Fixed16ToDouble(p.y)});
+    return {{"points", std::move(points)},          {"gammas", XyzOf(tag.gammas)},
+            {"gammaChannels", tag.gammaChannels},   {"gammaEntryCount", tag.gammaEntryCount},
+            {"gammaEntrySize", tag.gammaEntrySize}, {"gammaTable", Capped(tag.gammaTable)}};
+}
+
+Json ProfileSequenceId(iccProfileRW& profile, int32_t index) {
+    iccProfileSequenceIdType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    Json profiles = Json::array();
+    for (size_t k = 0; k < tag.entries.size() && k < kMostValueItems; ++k) {
+        const ProfileIdEntry& e = tag.entries[k];
+        profiles.push_back(
+            {{"profileId", ProfileIDToText(e.id.data())},
+             {"description", e.description ? RecordsJson(*e.description) : Json(nullptr)}});
+    }
+    return {{"count", tag.count}, {"profiles", std::move(profiles)}};
+}
+
 using ValueBuilder = Json (*)(iccProfileRW&, int32_t);
 
 struct TypeValue {
@@ -372,6 +409,9 @@ const TypeValue kTypeValues[] = {
     {kTypeData, Data},
     {kTypeMeasurement, Measurement},
     {kTypeViewingConditions, ViewingConditions},
+    {kTypeMakeAndModel, MakeAndModel},
+    {kTypeNativeDisplayInfo, NativeDisplayInfo},
+    {kTypeProfileSequenceId, ProfileSequenceId},
 };
 
 const TypeValue* FindTypeValue(uint32_t type) {

@@ -82,6 +82,8 @@ TEST_F(JsonSchemaTest, ValuesOfBuiltTagsAreNumbersTextsAndRecords) {
     for (uint16_t v : {2004, 3, 7, 9, 5, 0}) AppendBE16(calt, v);
     std::vector<uint8_t> ui16 = TagStart("ui16");
     for (uint16_t v : {1, 2, 65535}) AppendBE16(ui16, v);
+    std::vector<uint8_t> mmod = TagStart("mmod");
+    for (uint32_t v : {0x10AC, 0xA0B1, 12345, 0x1A07}) AppendBE32(mmod, v);
     std::vector<uint8_t> tech = TagStart("sig ");
     AppendText(tech, "dcpj");
     const std::string path =
@@ -97,6 +99,7 @@ TEST_F(JsonSchemaTest, ValuesOfBuiltTagsAreNumbersTextsAndRecords) {
                             {"cicp", CicpTag(1, 13, 0, 1)},
                             {"vcgt", VcgtTableTag(3, 2, 2, {0, 65535, 0, 65535, 0, 65535})},
                             {"meta", DictTag({{u"model", u"X1", MlucTag({{"en", "US", u"M"}})}})},
+                            {"mmod", mmod},
                             {"priv", UndecodedTag("bytes")}},
                            0x04400000));
     const CliRun run = RunCli({"dump", "--json", path});
@@ -126,6 +129,10 @@ TEST_F(JsonSchemaTest, ValuesOfBuiltTagsAreNumbersTextsAndRecords) {
     EXPECT_EQ(value["vcgt"]["channels"], json::parse("[[0, 65535], [0, 65535], [0, 65535]]"));
     EXPECT_EQ(value["meta"]["entries"][0]["name"], "model");
     EXPECT_EQ(value["meta"]["entries"][0]["displayName"][0]["text"], "M");
+    EXPECT_EQ(value["mmod"]["manufacturer"], 0x10AC);
+    EXPECT_EQ(value["mmod"]["model"], 0xA0B1);
+    EXPECT_EQ(value["mmod"]["serialNumber"], 12345);
+    EXPECT_TRUE(value["mmod"]["manufacturerText"].is_string());
     EXPECT_TRUE(value["priv"].is_null());
 }
 
