@@ -370,6 +370,10 @@ void CPrisoltDlg::OnBrowse() {
         CFileDialog dialog(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                            OpenFileFilter().c_str(), this);
         dialog.GetOFN().lpstrTitle = "Open an ICC Profile";
+        // It starts in the folder of the file opened last, in this session or an earlier one.
+        if (!recentFiles_.empty())
+            dialog.GetOFN().lpstrInitialDir =
+                std::filesystem::path(recentFiles_.front()).parent_path().string();
         if (dialog.DoModal() == IDOK) OpenProfile(dialog.GetPathName());
     }
     UpdateSaveAsButton();

@@ -119,3 +119,21 @@ TEST_F(AppTest, CommandLineOpensTheFirstFilePastQtsOptions) {
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(app.commandLineFile, first);
 }
+
+// The Open dialog starts in the folder of the file opened last, in a later session too.
+TEST_F(AppTest, OpenDialogStartsInTheFolderOfTheLastFile) {
+    std::filesystem::create_directories(folder + "/profiles");
+    const std::string path = folder + "/profiles/last.icc";
+    WriteFileBytes(path, SmallProfile({"wtpt"}, 0x02100000));
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->CancelFileDialog();
+        ASSERT_TRUE(DriveClick(w, kIdcBrowse));
+    });
+    RunMainWindow("", [&](CPrisoltDlg& w) {
+        driver->CancelFileDialog();
+        ASSERT_TRUE(DriveClick(w, kIdcBrowse));
+    });
+    ASSERT_EQ(driver->FileDialogs().size(), 2u);
+    for (const FileDialogRecord& dialog : driver->FileDialogs())
+        EXPECT_EQ(dialog.initialDir, folder + "/profiles");
+}
