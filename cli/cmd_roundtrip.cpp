@@ -15,14 +15,16 @@ namespace {
 struct RoundTripOptions {
     std::vector<std::string> files;
     bool json = false;
+    bool blackPointCompensation = false;
 };
 
 int RunRoundTrip(const RoundTripOptions& options) {
     bool allEvaluated = true;
     bool first = true;
+    const bool bpc = options.blackPointCompensation;
     const bool allRead =
         ForEachProfileFile(options.files, [&](const std::string& path, ProfileFile& file) {
-            ColourEvaluator evaluator(EvaluationBytes(*file.profile));
+            ColourEvaluator evaluator(EvaluationBytes(*file.profile), bpc);
             const RoundTripReport report = EvaluateRoundTrips(evaluator);
             if (!report.ok) {
                 ReportError(path + ": " + report.reason);
@@ -44,6 +46,9 @@ void SetUpRoundTrip(CLI::App& sub, int& exitCode) {
     sub.add_option("FILE", options->files, "Profiles to evaluate (- for standard input)")
         ->required();
     sub.add_flag("--json", options->json, "One JSON object per file, one per line");
+    sub.add_flag("--bpc", options->blackPointCompensation,
+                 "Black point compensation between the profile and the PCS (off: the profile's "
+                 "own tables)");
     sub.callback([options, &exitCode] { exitCode = RunRoundTrip(*options); });
 }
 

@@ -45,7 +45,13 @@ std::vector<uint8_t> EvaluationBytes(iccProfileRW& profile) {
     }
 }
 
-ColourEvaluator::ColourEvaluator(const std::vector<uint8_t>& bytes) {
+// The PCS side is an identity profile of version 2: Little CMS forces black point compensation
+// on the perceptual and saturation intents whenever a profile of version 4 takes part, which
+// would replace a version 2 profile's own black with L* 0 and hide what its tables hold.
+constexpr double kPcsProfileVersion = 2.1;
+
+ColourEvaluator::ColourEvaluator(const std::vector<uint8_t>& bytes, bool blackPointCompensation)
+    : blackPointCompensation_(blackPointCompensation) {
     if (bytes.empty()) {
         reason_ = "The profile could not be serialised.";
         return;
@@ -70,8 +76,9 @@ ColourEvaluator::ColourEvaluator(const std::vector<uint8_t>& bytes) {
         channels_ = 0;
         return;
     }
-    labProfile_.reset(cmsCreateLab4Profile(nullptr));
+    labProfile_.reset(cmsCreateLab2Profile(nullptr));
     xyzProfile_.reset(cmsCreateXYZProfile());
+    if (xyzProfile_) cmsSetProfileVersion(xyzProfile_.get(), kPcsProfileVersion);
 }
 
 bool ColourEvaluator::SupportsToPcs(int intent) const {
@@ -93,7 +100,8 @@ cmsHTRANSFORM ColourEvaluator::Transform(int intent, bool toPcs, bool lab) {
     const cmsUInt32Number deviceFormat = DeviceFormat(channels_, deviceIsLab_, deviceIsXyz_);
     const cmsUInt32Number pcsFormat = lab ? TYPE_Lab_DBL : TYPE_XYZ_DBL;
     // No cache: the same transform may serve several threads.
-    const cmsUInt32Number flags = cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE;
+    cmsUInt32Number flags = cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE;
+    if (blackPointCompensation_) flags |= cmsFLAGS_BLACKPOINTCOMPENSATION;
     if (toPcs)
         slot.reset(cmsCreateTransform(profile_.get(), deviceFormat, pcs, pcsFormat,
                                       cmsUInt32Number(intent), flags));

@@ -21,7 +21,9 @@ std::vector<uint8_t> EvaluationBytes(iccProfileRW& profile);
 class ColourEvaluator {
 public:
     // Opens bytes with Little CMS; usable() is false when it refuses them, with the reason.
-    explicit ColourEvaluator(const std::vector<uint8_t>& bytes);
+    // Colours go through the profile's own tables unless black point compensation is asked for.
+    explicit ColourEvaluator(const std::vector<uint8_t>& bytes,
+                             bool blackPointCompensation = false);
 
     bool usable() const { return profile_ != nullptr && channels_ > 0; }
     const std::string& reason() const { return reason_; }
@@ -30,6 +32,7 @@ public:
     // Whether the device side is a PCS space itself (abstract profiles on Lab or XYZ).
     bool deviceIsLab() const { return deviceIsLab_; }
     bool deviceIsXyz() const { return deviceIsXyz_; }
+    bool blackPointCompensation() const { return blackPointCompensation_; }
     // Whether the intent has a transform in that direction.
     bool SupportsToPcs(int intent) const;
     bool SupportsFromPcs(int intent) const;
@@ -68,5 +71,6 @@ private:
     int channels_ = 0;
     bool deviceIsLab_ = false;
     bool deviceIsXyz_ = false;
+    bool blackPointCompensation_ = false;
     std::string reason_;
 };

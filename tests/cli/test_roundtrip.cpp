@@ -3,7 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/evaluation_json.h"
+#include "cli/profile_dump.h"
 #include "colour/round_trip.h"
+#include "model/profile.h"
 #include "tests/cli/cli_run.h"
 #include "tests/colour/colour_fixtures.h"
 #include "tests/common/corpus.h"
@@ -62,4 +65,26 @@ TEST_F(RoundTripCliTest, UnreadableAndUnevaluableFilesFailWithTheirReason) {
     EXPECT_EQ(linkRun.exitCode, 2);
     EXPECT_NE(linkRun.err.find("Device links"), std::string::npos);
     EXPECT_FALSE(nlohmann::json::parse(linkRun.out)["evaluated"].get<bool>());
+}
+
+TEST(RoundTripCli, BpcTurnsOnBlackPointCompensation) {
+    // Perceptual black at L* 15.16, which compensation takes to L* 0.
+    const std::string dir = MakeTempDir("prisolt-cli-roundtrip-bpc");
+    const std::string path = dir + "/raised-black.icc";
+    WriteFileBytes(path, LutProfileWithRaisedBlack());
+    iccProfileRW profile;
+    ASSERT_EQ(profile.LoadFromFile(path), kStatusOk);
+    const std::vector<uint8_t> bytes = EvaluationBytes(profile);
+    ColourEvaluator plain(bytes), compensated(bytes, true);
+    const std::string plainJson = JsonText(RoundTripJson(EvaluateRoundTrips(plain), path));
+    const std::string compensatedJson =
+        JsonText(RoundTripJson(EvaluateRoundTrips(compensated), path));
+    ASSERT_NE(plainJson, compensatedJson);
+    const CliRun off = RunCli({"roundtrip", "--json", path});
+    const CliRun on = RunCli({"roundtrip", "--json", "--bpc", path});
+    ASSERT_EQ(off.exitCode, 0) << off.err;
+    ASSERT_EQ(on.exitCode, 0) << on.err;
+    EXPECT_EQ(off.out, plainJson + "\n");
+    EXPECT_EQ(on.out, compensatedJson + "\n");
+    std::filesystem::remove_all(dir);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "colour/evaluation_profile.h"
 #include "model/profile.h"
@@ -60,7 +61,10 @@ TEST(Evaluation, CalculatorEqualsLittleCmsOnEveryKindOfCorpusProfile) {
         ColourEvaluator evaluator(EvaluationBytes(profile));
         LcmsProfileHandle direct(cmsOpenProfileFromFile(path.c_str(), "r"));
         if (!direct || !evaluator.usable()) continue;
-        LcmsProfileHandle lab(cmsCreateLab4Profile(nullptr));
+        // The calculator's PCS side: an identity Lab profile that does not call for black point
+        // compensation. For the colorimetric intents a version 4 one gives the same numbers.
+        LcmsProfileHandle lab(cmsCreateLab2Profile(nullptr));
+        LcmsProfileHandle lab4(cmsCreateLab4Profile(nullptr));
         const int channels = evaluator.channels();
         const cmsUInt32Number format =
             evaluator.deviceIsLab() ? TYPE_Lab_DBL
@@ -79,6 +83,17 @@ TEST(Evaluation, CalculatorEqualsLittleCmsOnEveryKindOfCorpusProfile) {
             ASSERT_TRUE(evaluator.DeviceToLab(intent, device, ours));
             cmsDoTransform(forward.get(), device.data(), theirs.data(), 1);
             for (int c = 0; c < 3; ++c) EXPECT_NEAR(ours[size_t(c)], theirs[size_t(c)], 1e-6);
+            const bool colorimetric =
+                intent == INTENT_RELATIVE_COLORIMETRIC || intent == INTENT_ABSOLUTE_COLORIMETRIC;
+            if (colorimetric) {
+                LcmsTransformHandle forward4(cmsCreateTransform(
+                    direct.get(), format, lab4.get(), TYPE_Lab_DBL, cmsUInt32Number(intent),
+                    cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE));
+                ASSERT_TRUE(forward4);
+                std::vector<double> theirs4(3);
+                cmsDoTransform(forward4.get(), device.data(), theirs4.data(), 1);
+                for (int c = 0; c < 3; ++c) EXPECT_NEAR(ours[size_t(c)], theirs4[size_t(c)], 1e-6);
+            }
             ++compared;
             if (!evaluator.SupportsFromPcs(intent)) continue;
             LcmsTransformHandle backward(cmsCreateTransform(
@@ -90,6 +105,14 @@ TEST(Evaluation, CalculatorEqualsLittleCmsOnEveryKindOfCorpusProfile) {
             std::vector<double> theirsBack(static_cast<size_t>(channels), 0.0);
             ASSERT_TRUE(evaluator.LabToDevice(intent, pcs, back));
             cmsDoTransform(backward.get(), pcs.data(), theirsBack.data(), 1);
+            for (int c = 0; c < channels; ++c)
+                EXPECT_NEAR(back[size_t(c)], theirsBack[size_t(c)], 1e-6);
+            if (!colorimetric) continue;
+            LcmsTransformHandle backward4(cmsCreateTransform(
+                lab4.get(), TYPE_Lab_DBL, direct.get(), format, cmsUInt32Number(intent),
+                cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE));
+            ASSERT_TRUE(backward4);
+            cmsDoTransform(backward4.get(), pcs.data(), theirsBack.data(), 1);
             for (int c = 0; c < channels; ++c)
                 EXPECT_NEAR(back[size_t(c)], theirsBack[size_t(c)], 1e-6);
         }
@@ -108,4 +131,79 @@ TEST(Evaluation, DeviceLinksAreRefusedWithAReason) {
     EXPECT_FALSE(evaluator.usable());
     EXPECT_NE(evaluator.reason().find("Device links"), std::string::npos);
     EXPECT_FALSE(ColourEvaluator({}).usable());
+}
+
+TEST(Evaluation, PerceptualOfAVersion2ProfileIsItsOwnA2B0WithoutBlackPointCompensation) {
+    const std::vector<uint8_t> bytes = LutProfileWithRaisedBlack();
+    LcmsProfileHandle direct(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size())));
+    ASSERT_TRUE(direct);
+    ColourEvaluator evaluator(bytes);
+    ASSERT_TRUE(evaluator.usable()) << evaluator.reason();
+    EXPECT_FALSE(evaluator.blackPointCompensation());
+    const struct {
+        int intent;
+        cmsTagSignature tag;
+    } cases[] = {{INTENT_PERCEPTUAL, cmsSigAToB0Tag},
+                 {INTENT_RELATIVE_COLORIMETRIC, cmsSigAToB1Tag},
+                 {INTENT_SATURATION, cmsSigAToB2Tag}};
+    const std::vector<std::vector<double>> devices = {
+        {0, 0, 0}, {1, 1, 1}, {0.25, 0.5, 0.75}, {1, 0, 0}, {0.1, 0.05, 0}};
+    for (const auto& c : cases) {
+        const auto* table = static_cast<const cmsPipeline*>(cmsReadTag(direct.get(), c.tag));
+        ASSERT_NE(table, nullptr);
+        for (const std::vector<double>& device : devices) {
+            SCOPED_TRACE(std::to_string(c.intent) + " at " + std::to_string(device[0]) + " " +
+                         std::to_string(device[1]) + " " + std::to_string(device[2]));
+            const float in[3] = {float(device[0]), float(device[1]), float(device[2])};
+            float out[3] = {};
+            cmsPipelineEvalFloat(in, out, table);
+            const cmsCIELab own = DecodeV2Lab(out);
+            std::vector<double> lab, xyz;
+            ASSERT_TRUE(evaluator.DeviceToLab(c.intent, device, lab));
+            ASSERT_TRUE(evaluator.DeviceToXyz(c.intent, device, xyz));
+            const cmsCIELab ours{lab[0], lab[1], lab[2]};
+            EXPECT_LT(cmsCIE2000DeltaE(&own, &ours, 1, 1, 1), 0.01)
+                << ours.L << " " << ours.a << " " << ours.b << " against " << own.L << " " << own.a
+                << " " << own.b;
+            cmsCIEXYZ ownXyz;
+            cmsLab2XYZ(cmsD50_XYZ(), &ownXyz, &own);
+            EXPECT_NEAR(xyz[0], ownXyz.X, 1e-4);
+            EXPECT_NEAR(xyz[1], ownXyz.Y, 1e-4);
+            EXPECT_NEAR(xyz[2], ownXyz.Z, 1e-4);
+        }
+    }
+    // The tables' own blacks, worked out from how the profile was built.
+    std::vector<double> black;
+    ASSERT_TRUE(evaluator.DeviceToLab(INTENT_PERCEPTUAL, {0, 0, 0}, black));
+    EXPECT_NEAR(black[0], 15.16, 0.01);
+    ASSERT_TRUE(evaluator.DeviceToLab(INTENT_RELATIVE_COLORIMETRIC, {0, 0, 0}, black));
+    EXPECT_NEAR(black[0], 2.0, 0.01);
+}
+
+TEST(Evaluation, BlackPointCompensationWhenAskedIsLittleCmsOwn) {
+    const std::vector<uint8_t> bytes = LutProfileWithRaisedBlack();
+    LcmsProfileHandle direct(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size())));
+    LcmsProfileHandle lab(cmsCreateLab4Profile(nullptr));
+    ASSERT_TRUE(direct && lab);
+    ColourEvaluator evaluator(bytes, true);
+    ASSERT_TRUE(evaluator.usable());
+    EXPECT_TRUE(evaluator.blackPointCompensation());
+    for (const int intent : {INTENT_PERCEPTUAL, INTENT_RELATIVE_COLORIMETRIC, INTENT_SATURATION}) {
+        SCOPED_TRACE(intent);
+        LcmsTransformHandle reference(cmsCreateTransform(
+            direct.get(), TYPE_RGB_DBL, lab.get(), TYPE_Lab_DBL, cmsUInt32Number(intent),
+            cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE | cmsFLAGS_BLACKPOINTCOMPENSATION));
+        ASSERT_TRUE(reference);
+        for (const std::vector<double>& device :
+             std::vector<std::vector<double>>{{0, 0, 0}, {0.3, 0.6, 0.2}, {1, 1, 1}}) {
+            std::vector<double> ours, theirs(3);
+            ASSERT_TRUE(evaluator.DeviceToLab(intent, device, ours));
+            cmsDoTransform(reference.get(), device.data(), theirs.data(), 1);
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(ours[size_t(c)], theirs[size_t(c)], 1e-6);
+        }
+        // Compensation takes the profile's black to the PCS black.
+        std::vector<double> black;
+        ASSERT_TRUE(evaluator.DeviceToLab(intent, {0, 0, 0}, black));
+        EXPECT_NEAR(black[0], 0.0, 0.05);
+    }
 }
