@@ -17,6 +17,7 @@ struct CalcOptions {
     std::string from = "device";
     std::string intent;
     bool json = false;
+    bool blackPointCompensation = false;
 };
 
 void Report(const CalcOptions& options, const std::string& problem) {
@@ -56,7 +57,7 @@ bool ReadInputs(const CalcOptions& options, const ColourEvaluator& evaluator, Co
 // Answers the colours in one profile and prints them; the exit code.
 int CalcProfile(const CalcOptions& options, ColourSource source, int asked, const std::string& path,
                 ProfileFile& file) {
-    ColourEvaluator evaluator(EvaluationBytes(*file.profile));
+    ColourEvaluator evaluator(EvaluationBytes(*file.profile), options.blackPointCompensation);
     if (!evaluator.usable()) {
         Report(options, "Little CMS cannot use the profile: " + evaluator.reason());
         return kExitTrouble;
@@ -129,6 +130,9 @@ void SetUpCalc(CLI::App& sub, int& exitCode) {
                    "One intent (perceptual, relative, saturation, absolute or 0-3); all the "
                    "profile holds when left out");
     sub.add_flag("--json", options->json, "One JSON object per file");
+    sub.add_flag("--bpc", options->blackPointCompensation,
+                 "Black point compensation between the profile and the PCS (off: the profile's "
+                 "own tables)");
     sub.callback([options, &exitCode] { exitCode = RunCalc(*options); });
 }
 

@@ -139,3 +139,30 @@ TEST_F(CalcCliTest, RefusalsSayWhatIsWrong) {
         JsonSchemaCheck(LoadJsonSchema("prisolt-calc-1.json")).Problems(missingError).empty());
     EXPECT_EQ(missingError["file"], missing);
 }
+
+TEST_F(CalcCliTest, BpcTakesAVersion2ProfilesRaisedBlackToTheLittleCmsCompensatedBlack) {
+    const std::string path = dir_ + "/raised-black.icc";
+    const std::vector<uint8_t> bytes = LutProfileWithRaisedBlack();
+    WriteFileBytes(path, bytes);
+    LcmsProfileHandle device(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size())));
+    LcmsProfileHandle pcs(cmsCreateLab4Profile(nullptr));
+    LcmsTransformHandle compensated(
+        cmsCreateTransform(device.get(), TYPE_RGB_DBL, pcs.get(), TYPE_Lab_DBL, INTENT_PERCEPTUAL,
+                           cmsFLAGS_NOCACHE | cmsFLAGS_BLACKPOINTCOMPENSATION));
+    ASSERT_TRUE(compensated);
+    const std::vector<double> in = {0.1, 0.05, 0.0};
+    std::vector<double> expected(3);
+    cmsDoTransform(compensated.get(), in.data(), expected.data(), 1);
+
+    const CliRun own = RunCli({"calc", "--json", "--intent", "perceptual", path, "0,0,0"});
+    const CliRun on =
+        RunCli({"calc", "--json", "--bpc", "--intent", "perceptual", path, "0,0,0", "0.1,0.05,0"});
+    ASSERT_EQ(own.exitCode, 0) << own.err;
+    ASSERT_EQ(on.exitCode, 0) << on.err;
+    // Without compensation the table's own black, L* 15.16 as the profile was built.
+    const nlohmann::json ownBlack = nlohmann::json::parse(own.out)["colours"][0]["answers"][0];
+    EXPECT_NEAR(ownBlack["lab"][0].get<double>(), 15.16, 0.01);
+    const nlohmann::json onJson = nlohmann::json::parse(on.out);
+    EXPECT_NEAR(onJson["colours"][0]["answers"][0]["lab"][0].get<double>(), 0.0, 0.05);
+    ExpectNear(onJson["colours"][1]["answers"][0]["lab"], expected, 0.01);
+}
