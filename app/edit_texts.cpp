@@ -63,15 +63,6 @@ std::vector<std::string> NewTagTypeNames() {
     return names;
 }
 
-std::optional<uint32_t> SignatureFromText(const std::string& text) {
-    if (text.empty() || text.size() > 4) return std::nullopt;
-    for (char c : text)
-        if (uint8_t(c) < 0x20 || uint8_t(c) > 0x7E) return std::nullopt;
-    std::string four = text;
-    four.resize(4, ' ');
-    return TextToSignature(four.c_str());
-}
-
 std::string TagTextForEdit(iccProfileRW& profile, int32_t index) {
     const uint32_t type = profile.GetTagTypeSignature(index);
     if (type == kTypeText) {

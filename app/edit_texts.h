@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/encoding.h"
 #include "model/profile_edit.h"
 
 // The clipboard format of a copied tag: its signature, then its bytes.
@@ -34,9 +35,6 @@ std::string LocaleText(const NameRecord& record);
 
 // The type names the Add Tag window offers, in the order of NewTagTypes().
 std::vector<std::string> NewTagTypeNames();
-
-// A signature typed by the user: 1 to 4 printable ASCII characters, padded with spaces.
-std::optional<uint32_t> SignatureFromText(const std::string& text);
 
 // The text a text tag holds, as the Edit Text window starts from: a 'text' tag's text, a
 // textDescription's Unicode part (its ASCII part when it has none), a multiLocalizedUnicode's

@@ -89,6 +89,15 @@ uint32_t TextToSignature(const char* text) {
     return s;
 }
 
+std::optional<uint32_t> SignatureFromText(const std::string& text) {
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    for (char c : text)
+        if (uint8_t(c) < 0x20 || uint8_t(c) > 0x7E) return std::nullopt;
+    std::string four = text;
+    four.resize(4, ' ');
+    return TextToSignature(four.c_str());
+}
+
 void GetCurrentDateTime(iccDateTime& out) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 struct iccDateTime {
@@ -30,6 +31,9 @@ std::string SignatureToText(uint32_t s);
 // it is, a backslash doubled, every other byte (NUL, control, above 0x7E) as \xNN.
 std::string SignatureToEscapedText(uint32_t s);
 uint32_t TextToSignature(const char* text);
+// A signature as a user types it: 1 to 4 printable ASCII characters, padded with spaces;
+// nothing for any other text.
+std::optional<uint32_t> SignatureFromText(const std::string& text);
 constexpr uint32_t MakeSignature(const char (&t)[5]) {
     return (uint32_t(uint8_t(t[0])) << 24) | (uint32_t(uint8_t(t[1])) << 16) |
            (uint32_t(uint8_t(t[2])) << 8) | uint32_t(uint8_t(t[3]));

@@ -808,15 +808,6 @@ std::optional<std::string> RemovalWarning(const iccProfileRW& profile, uint32_t 
 
 namespace {
 
-std::optional<uint32_t> ReadSignatureText(const std::string& text) {
-    if (text.empty() || text.size() > 4) return std::nullopt;
-    for (char c : text)
-        if (uint8_t(c) < 0x20 || uint8_t(c) > 0x7E) return std::nullopt;
-    std::string four = text;
-    four.resize(4, ' ');
-    return TextToSignature(four.c_str());
-}
-
 std::optional<uint64_t> ReadNumber(const std::string& text, uint64_t largest) {
     if (text.empty()) return std::nullopt;
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
@@ -866,7 +857,7 @@ struct HeaderField {
 
 template <uint32_t iccHeader::*field>
 bool SetSignatureField(iccHeader& header, const std::string& text) {
-    const auto signature = ReadSignatureText(text);
+    const auto signature = SignatureFromText(text);
     if (!signature) return false;
     header.*field = *signature;
     return true;
