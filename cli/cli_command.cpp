@@ -144,9 +144,9 @@ std::string BashCompletion(const CLI::App& program) {
     return script;
 }
 
-// One _arguments spec of an option: "(-o --output)"{-o,--output}"[Image file to
+// The _arguments words of one option: "(-o --output)"{-o,--output}"[Image file to
 // write]:file:_files".
-std::string ZshOptionSpec(const CLI::Option& option) {
+std::string ZshOptionArguments(const CLI::Option& option) {
     std::vector<std::string> spellings;
     for (const std::string& s : option.get_snames()) spellings.push_back("-" + s);
     for (const std::string& l : option.get_lnames()) spellings.push_back("--" + l);
@@ -159,9 +159,9 @@ std::string ZshOptionSpec(const CLI::Option& option) {
                              (TakesPath(option)    ? ":file:_files"
                               : TakesValue(option) ? ":value: "
                                                    : "");
-    std::string spec;
-    for (const std::string& s : spellings) spec += " '" + s + tail + "'";
-    return spec;
+    std::string words;
+    for (const std::string& s : spellings) words += " '" + s + tail + "'";
+    return words;
 }
 
 std::string ZshCompletion(const CLI::App& program) {
@@ -184,7 +184,7 @@ std::string ZshCompletion(const CLI::App& program) {
     script += "    case ${words[2]} in\n";
     for (const CLI::App* sub : program.get_subcommands({})) {
         script += "        " + sub->get_name() + ")\n            _arguments -s";
-        for (const CLI::Option* option : NamedOptions(*sub)) script += ZshOptionSpec(*option);
+        for (const CLI::Option* option : NamedOptions(*sub)) script += ZshOptionArguments(*option);
         script += " '*:file:_files'\n            ;;\n";
     }
     script += "    esac\n";
