@@ -60,6 +60,10 @@ Pixels TestPixels(uint32_t width, uint32_t height, uint32_t channels, uint32_t s
 // ---- JPEG ----
 
 ByteVector MakeJpeg(const Pixels& pixels, ByteSpan profile, bool progressive) {
+    return MakeJpeg(pixels, profile, JpegCoding{progressive});
+}
+
+ByteVector MakeJpeg(const Pixels& pixels, ByteSpan profile, const JpegCoding& coding) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -72,8 +76,9 @@ ByteVector MakeJpeg(const Pixels& pixels, ByteSpan profile, bool progressive) {
     info.input_components = int(pixels.channels);
     info.in_color_space = JpegSpace(pixels.channels);
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 85, TRUE);
-    if (progressive) jpeg_simple_progression(&info);
+    jpeg_set_quality(&info, coding.quality, TRUE);
+    info.arith_code = coding.arithmetic ? TRUE : FALSE;
+    if (coding.progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(kExifPayload),
                       sizeof kExifPayload - 1);

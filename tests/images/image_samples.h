@@ -26,6 +26,13 @@ Pixels TestPixels(uint32_t width, uint32_t height, uint32_t channels, uint32_t s
 
 // A comment and an Exif-like APP1 marker ride along with every JPEG.
 inline const std::string kJpegComment = "made by the image tests";
+// How a test JPEG is coded.
+struct JpegCoding {
+    bool progressive = false;
+    bool arithmetic = false;
+    int quality = 85;
+};
+ByteVector MakeJpeg(const Pixels& pixels, ByteSpan profile, const JpegCoding& coding);
 ByteVector MakeJpeg(const Pixels& pixels, ByteSpan profile, bool progressive = false);
 Pixels DecodeJpeg(ByteSpan jpeg);
 // Every DCT coefficient of every component, in block order.

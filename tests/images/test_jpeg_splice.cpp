@@ -47,40 +47,8 @@ Pixels NoisyPixels(uint32_t width, uint32_t height, uint32_t channels, uint32_t 
 }
 
 ByteVector MakeJpegWith(const Pixels& pixels, ByteSpan profile, const JpegMaking& making) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = pixels.width;
-    info.image_height = pixels.height;
-    info.input_components = int(pixels.channels);
-    info.in_color_space = pixels.channels == 4   ? JCS_CMYK
-                          : pixels.channels == 1 ? JCS_GRAYSCALE
-                                                 : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, making.quality, TRUE);
-    info.arith_code = making.arithmetic ? TRUE : FALSE;
-    if (making.progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    const char exif[] = "Exif\0\0MM\0*\0\0\0\x08\0\0";
-    jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif), sizeof exif - 1);
-    if (!profile.empty()) jpeg_write_icc_profile(&info, profile.data(), unsigned(profile.size()));
-    const std::string comment = "after the profile";
-    jpeg_write_marker(&info, JPEG_COM, reinterpret_cast<const JOCTET*>(comment.data()),
-                      unsigned(comment.size()));
-    const size_t stride = size_t(pixels.width) * pixels.channels;
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(pixels.samples.data() + info.next_scanline * stride);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    ByteVector out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    return MakeJpeg(pixels, profile,
+                    JpegCoding{making.progressive, making.arithmetic, making.quality});
 }
 
 // What libjpeg makes of a file: its pixels, its profile, how many warnings it gave and the
