@@ -28,16 +28,11 @@ void Print(const std::string& text) {
 }
 
 int RunConvert(const ConvertOptions& options) {
-    if (options.output.empty() && !options.dryRun) {
-        std::fprintf(stderr, "prisolt-cli: convert: -o OUT is needed unless --dry-run is given\n");
-        return kExitUsage;
-    }
     RewriteSource source;
-    std::string error;
-    if (!ReadRewriteSource(options.input, source, error)) {
-        std::fprintf(stderr, "prisolt-cli: %s\n", error.c_str());
-        return kExitTrouble;
-    }
+    if (const int exitCode =
+            StartRewrite("convert", options.input, options.output, options.dryRun, source);
+        exitCode != kExitOk)
+        return exitCode;
     iccProfileRW profile;
     iccStatus status = profile.LoadFromMemory(source.bytes.data(), source.bytes.size());
     if (status < 0) {
@@ -60,6 +55,7 @@ int RunConvert(const ConvertOptions& options) {
     }
     bool written = false;
     if (!conversion.Refused() && !options.dryRun) {
+        std::string error;
         if (!WriteRewritten(source, converted, options.output, error)) {
             std::fprintf(stderr, "prisolt-cli: %s\n", error.c_str());
             return kExitTrouble;

@@ -50,16 +50,11 @@ int RunFix(const FixOptions& options) {
         std::fprintf(stderr, "prisolt-cli: fix: --only names no finding code '%s'\n", code.c_str());
         return kExitUsage;
     }
-    if (options.output.empty() && !options.dryRun) {
-        std::fprintf(stderr, "prisolt-cli: fix: -o OUT is needed unless --dry-run is given\n");
-        return kExitUsage;
-    }
     RewriteSource source;
-    std::string error;
-    if (!ReadRewriteSource(options.input, source, error)) {
-        std::fprintf(stderr, "prisolt-cli: %s\n", error.c_str());
-        return kExitTrouble;
-    }
+    if (const int exitCode =
+            StartRewrite("fix", options.input, options.output, options.dryRun, source);
+        exitCode != kExitOk)
+        return exitCode;
     iccStatus status = kStatusOk;
     const std::unique_ptr<iccProfileRW> profile = Loaded(source.bytes, status);
     if (status < 0) {
@@ -88,6 +83,7 @@ int RunFix(const FixOptions& options) {
     const std::vector<iccFinding> remaining = Validate(*result, repaired);
     bool written = false;
     if (!options.dryRun) {
+        std::string error;
         if (!WriteRewritten(source, repaired, options.output, error)) {
             std::fprintf(stderr, "prisolt-cli: %s\n", error.c_str());
             return kExitTrouble;

@@ -1,9 +1,11 @@
 #include "cli/profile_rewrite.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
+#include "cli/cli_exit_codes.h"
 #include "cli/profile_check.h"
 #include "cli/profile_diff.h"
 #include "cli/profile_file.h"
@@ -61,6 +63,21 @@ bool ReadRewriteSource(const std::string& path, RewriteSource& source, std::stri
         return false;
     }
     return true;
+}
+
+int StartRewrite(const char* command, const std::string& input, const std::string& output,
+                 bool dryRun, RewriteSource& source) {
+    if (output.empty() && !dryRun) {
+        std::fprintf(stderr, "prisolt-cli: %s: -o OUT is needed unless --dry-run is given\n",
+                     command);
+        return kExitUsage;
+    }
+    std::string error;
+    if (!ReadRewriteSource(input, source, error)) {
+        std::fprintf(stderr, "prisolt-cli: %s\n", error.c_str());
+        return kExitTrouble;
+    }
+    return kExitOk;
 }
 
 bool WriteRewritten(const RewriteSource& source, const std::vector<uint8_t>& profile,

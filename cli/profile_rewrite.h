@@ -25,6 +25,11 @@ struct RewriteSource {
 // when there is none to read.
 bool ReadRewriteSource(const std::string& path, RewriteSource& source, std::string& error);
 
+// What fix and convert begin with: an output unless it is a dry run, then the source read.
+// kExitOk, or the exit code once the reason is on standard error.
+int StartRewrite(const char* command, const std::string& input, const std::string& output,
+                 bool dryRun, RewriteSource& source);
+
 // Writes the profile to outPath: as a profile file, or for an image as a copy of the image
 // carrying it. False, with why in error, when nothing was written.
 bool WriteRewritten(const RewriteSource& source, const std::vector<uint8_t>& profile,
