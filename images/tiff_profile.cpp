@@ -531,6 +531,11 @@ struct WritePlan {
     // Where a rewritten page directory goes; pages not listed map as their bytes do.
     std::unordered_map<size_t, size_t> ifdEdit;
     size_t profileEdit = SIZE_MAX;
+    // A block that already holds the new profile's bytes: it stays where it is, untouched,
+    // and every retagged page points at it. Writing the same profile again then changes
+    // nothing, even where the block shares bytes with data something else points at.
+    bool keepsProfile = false;
+    Range keptProfile;
     // Prefix sums of (inserted - removed) over the edits.
     std::vector<int64_t> shiftAfter;
 
@@ -612,6 +617,12 @@ ImageOutcome ChoosePages(Bytes image, const TiffFile& file, Bytes profile, bool 
     }
     plan.retagged[0] = true;
     if (!first) return Outcome(ImageFormat::Tiff, kStatusOk);
+    const uint64_t firstBytes = first->icc.end - first->icc.start;
+    if (firstBytes == profile.size() &&
+        std::equal(profile.begin(), profile.end(), image.begin() + ptrdiff_t(first->icc.start))) {
+        plan.keepsProfile = true;
+        plan.keptProfile = first->icc;
+    }
     SameProfile same(image, first->icc, uint64_t(image.size()) + kWorkSlack);
     bool spent = false;
     for (size_t i = 0; i < file.pages.size(); ++i) {
@@ -624,13 +635,19 @@ ImageOutcome ChoosePages(Bytes image, const TiffFile& file, Bytes profile, bool 
 // The old profile blocks no page keeps and nothing else shares: their bytes may be reused.
 std::vector<Range> FreeBlocks(const TiffFile& file, const WritePlan& plan) {
     std::vector<Range> profiles;
+    auto kept = [&](Range range) {
+        return plan.keepsProfile && range.start == plan.keptProfile.start &&
+               range.end == plan.keptProfile.end;
+    };
     for (size_t i = 0; i < file.pages.size(); ++i) {
-        if (file.pages[i].hasIcc && plan.retagged[i]) profiles.push_back(file.pages[i].icc);
+        const Range& icc = file.pages[i].icc;
+        if (file.pages[i].hasIcc && plan.retagged[i] && !kept(icc)) profiles.push_back(icc);
     }
     std::sort(profiles.begin(), profiles.end(), RangeBefore);
-    // Every referenced range except the retagged pages' profiles.
+    // Every referenced range except the retagged pages' profiles; the kept profile stays.
     std::vector<Range> others;
-    others.reserve(file.referenced.size());
+    others.reserve(file.referenced.size() + 1);
+    if (plan.keepsProfile) others.push_back(plan.keptProfile);
     for (const Range& range : file.referenced) {
         if (!std::binary_search(profiles.begin(), profiles.end(), range, RangeBefore)) {
             others.push_back(range);
@@ -679,7 +696,7 @@ ImageOutcome PlanEdits(Bytes image, const TiffFile& file, uint64_t profileBytes,
     std::vector<Edit> tail;  // appended at the end of the file, in this order
     // The profile.
     size_t reused = SIZE_MAX;
-    if (!plan.strip) {
+    if (!plan.strip && !plan.keepsProfile) {
         for (size_t i = 0; i < free.size(); ++i) {
             uint64_t room = free[i].end - free[i].start;
             if (move || room >= profileBytes || free[i].end == end) {
@@ -743,7 +760,7 @@ ImageOutcome PlanEdits(Bytes image, const TiffFile& file, uint64_t profileBytes,
         }
     }
     const uint64_t padding = end & 1;
-    if (!plan.strip && reused == SIZE_MAX) {
+    if (!plan.strip && !plan.keepsProfile && reused == SIZE_MAX) {
         Edit appended;
         appended.at = end;
         appended.kind = Edit::Kind::Profile;
@@ -887,6 +904,7 @@ private:
     }
 
     uint64_t ProfilePosition() const {
+        if (plan_.keepsProfile) return plan_.Map(plan_.keptProfile.start);
         if (plan_.profileEdit == SIZE_MAX) return 0;
         const Edit& edit = plan_.edits[plan_.profileEdit];
         return edit.outAt + (edit.at == image_.size() ? (image_.size() & 1) : 0);

@@ -311,6 +311,80 @@ void PutUint(ByteVector& bytes, uint64_t at, uint64_t width, uint64_t value, boo
     }
 }
 
+constexpr uint16_t kDescriptionTag = 270;
+
+// The description of the last page made to claim more bytes than the file holds, so many that
+// a profile written at the end of the file falls inside them: the claim then looks like data
+// sharing the profile's bytes.
+ByteVector WithDescriptionPastTheEnd(ByteVector tiff, uint64_t reach) {
+    const auto directories = TiffDirectories(tiff);
+    for (const auto& entry : directories.back().entries) {
+        if (entry.tag != kDescriptionTag) continue;
+        const uint64_t at =
+            uint64_t(tiff[entry.valueField]) | uint64_t(tiff[entry.valueField + 1]) << 8 |
+            uint64_t(tiff[entry.valueField + 2]) << 16 | uint64_t(tiff[entry.valueField + 3]) << 24;
+        PutUint(tiff, entry.valueField - 4, 4, tiff.size() - at + reach, true);
+    }
+    return tiff;
+}
+
+TEST_F(TiffProfiles, WritingTheSameProfileAgainLeavesTheCopyAsItWas) {
+    const Pixels photo = TestPixels(1024, 720, 3), second = TestPixels(400, 300, 3, 1);
+    TiffOptions plain;
+    plain.deflate = false;
+    const ByteVector& profile = corpus.large;
+    // How far past the end the damaged description reaches: into the profile the first write
+    // puts at the end, not past the copy's end.
+    const uint64_t reach = profile.size() / 2;
+    const ByteVector twoPages = MakeTiff({photo, second}, {corpus.medium, corpus.medium});
+    const ByteVector untagged = MakeTiff({photo}, {{}}, plain);
+    const ByteVector tagged = MakeTiff({photo}, {corpus.small}, plain);
+    struct Case {
+        const char* name;
+        const ByteVector& clean;  // what libtiff reads the pixels and strips from
+        ByteVector source;
+        std::vector<ByteVector> after;
+    };
+    const Case cases[] = {
+        {"two pages of one profile", twoPages, twoPages, {profile, profile}},
+        {"untagged page, description past the end",
+         untagged,
+         WithDescriptionPastTheEnd(untagged, reach),
+         {profile}},
+        {"tagged page, description past the end",
+         tagged,
+         WithDescriptionPastTheEnd(tagged, profile.size() - corpus.small.size()),
+         {profile}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_GT(test.source.size(), size_t(2) << 20);
+        const ByteVector first = Embedded(test.source, profile);
+        ASSERT_FALSE(first.empty());
+        ByteVector image = first;
+        for (int round = 2; round <= 4; ++round) {
+            SCOPED_TRACE("write " + std::to_string(round));
+            image = Embedded(image, profile);
+            ASSERT_EQ(image.size(), first.size()) << "the copy grew by another profile";
+            EXPECT_TRUE(image == first) << "writing the same profile again changed the copy";
+        }
+        EXPECT_EQ(Occurrences(image, profile), 1u);
+        const std::vector<TiffPage> before = ReadTiff(test.clean), after = ReadTiff(image);
+        ASSERT_EQ(after.size(), test.after.size());
+        ASSERT_EQ(before.size(), after.size());
+        for (size_t page = 0; page < after.size(); ++page) {
+            EXPECT_EQ(after[page].profile, test.after[page]);
+            EXPECT_TRUE(after[page].strips == before[page].strips);
+            EXPECT_TRUE(after[page].pixels == before[page].pixels);
+            LcmsProfile lcms(after[page].profile);
+            EXPECT_NE(lcms.handle, nullptr);
+        }
+        ByteVector read;
+        EXPECT_TRUE(ExtractProfile(image, read).ok());
+        EXPECT_EQ(read, profile);
+    }
+}
+
 TEST_F(TiffProfiles, AChainOfPagesThatLoopsIsNotWritten) {
     for (bool bigTiff : {false, true}) {
         TiffOptions options;
