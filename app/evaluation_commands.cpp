@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "app/prisolt_dlg.h"
 #include "colour/round_trip.h"
@@ -82,26 +83,41 @@ std::string RoundTripReportText(const std::string& inMemory, const std::string& 
     return text;
 }
 
-void ShowRoundTripReport(CPrisoltDlg& window) {
-    const std::vector<uint8_t> bytes = ProfileInMemory(window);
-    if (bytes.empty()) return;
-    const std::vector<uint8_t> opened = FileAsOpened(window.filePath);
+namespace {
+
+// The report of the profile in memory (and of the file as opened, where it differs), with or
+// without black point compensation; nothing when the user stopped it.
+std::optional<std::string> RoundTripTexts(CWnd& window, const std::vector<uint8_t>& bytes,
+                                          const std::vector<uint8_t>& opened, bool bpc) {
     std::string inMemory, asOpened;
     const bool finished =
         RunWithProgress(&window, "Round-trip accuracy", [&](const WorkProgress& progress) {
-            ColourEvaluator evaluator(bytes);
+            ColourEvaluator evaluator(bytes, bpc);
             const RoundTripReport report = EvaluateRoundTrips(evaluator, [&](double share) {
                 return progress(opened.empty() ? share : share / 2);
             });
             if (report.cancelled) return;
             inMemory = RoundTripText(report);
             if (opened.empty()) return;
-            ColourEvaluator file(opened);
+            ColourEvaluator file(opened, bpc);
             const RoundTripReport original =
                 EvaluateRoundTrips(file, [&](double share) { return progress(0.5 + share / 2); });
             if (!original.cancelled) asOpened = RoundTripText(original);
         });
-    if (!finished || inMemory.empty()) return;
-    CLargeTextDlg report(RoundTripReportText(inMemory, asOpened), "Round-Trip Accuracy", &window);
+    if (!finished || inMemory.empty()) return std::nullopt;
+    return RoundTripReportText(inMemory, asOpened);
+}
+
+}  // namespace
+
+void ShowRoundTripReport(CPrisoltDlg& window) {
+    const std::vector<uint8_t> bytes = ProfileInMemory(window);
+    if (bytes.empty()) return;
+    const std::vector<uint8_t> opened = FileAsOpened(window.filePath);
+    std::optional<std::string> text = RoundTripTexts(window, bytes, opened, false);
+    if (!text) return;
+    CLargeTextDlg report(std::move(*text), "Round-Trip Accuracy", &window);
+    report.SetOption(kBlackPointItem, false,
+                     [&](bool bpc) { return RoundTripTexts(report, bytes, opened, bpc); });
     report.DoModal();
 }

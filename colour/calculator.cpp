@@ -28,7 +28,8 @@ std::string CalculatorInputLabel(const ColourEvaluator& evaluator, int direction
 
 std::vector<CalculatorRow> CalculateAllIntents(ColourEvaluator& evaluator, int direction,
                                                const std::string& input, std::string& problem,
-                                               const VideoCardCurves& videoCard) {
+                                               const VideoCardCurves& videoCard,
+                                               const DisplayColours* display) {
     std::vector<CalculatorRow> rows;
     const size_t count = direction == kDirectionLabToDevice ? 3 : size_t(evaluator.channels());
     std::vector<double> values;
@@ -57,7 +58,7 @@ std::vector<CalculatorRow> CalculateAllIntents(ColourEvaluator& evaluator, int d
                 lab = values;
             row.lab = lab;
         }
-        row.patch = LabToSrgbPatch(row.lab);
+        row.patch = display ? display->FromLab(row.lab) : LabToSrgbPatch(row.lab);
         row.painted = true;
         rows.push_back(std::move(row));
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "colour/display_colour.h"
 #include "colour/evaluation_profile.h"
 #include "colour/video_card.h"
 
@@ -27,9 +28,11 @@ struct CalculatorRow {
 // relative colorimetric, without black point compensation, clipped to the display's gamut.
 std::array<uint8_t, 3> LabToSrgbPatch(const std::vector<double>& lab);
 // The answers for the input in the direction given; a text for an input that cannot be read.
-// With video card curves, device values also show what the card outputs for them.
+// With video card curves, device values also show what the card outputs for them. The patches
+// are the display's colours of the answers (sRGB without display colours).
 std::vector<CalculatorRow> CalculateAllIntents(ColourEvaluator& evaluator, int direction,
                                                const std::string& input, std::string& problem,
-                                               const VideoCardCurves& videoCard = {});
+                                               const VideoCardCurves& videoCard = {},
+                                               const DisplayColours* display = nullptr);
 // The hint above the input field for the direction.
 std::string CalculatorInputLabel(const ColourEvaluator& evaluator, int direction);

@@ -4,6 +4,7 @@
 // the window's DoModal, so windows opened by an answer's steps take the following answers.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,6 +91,11 @@ public:
     void AnswerFileDialog(const std::string& path);
     void CancelFileDialog() { AnswerFileDialog({}); }
 
+    // The profile the display is taken to have while the driver is installed: none (sRGB)
+    // unless a test sets one, so that no test meets the machine's own display.
+    void SetDisplayProfile(std::vector<uint8_t> bytes) { displayProfile_ = std::move(bytes); }
+    const std::vector<uint8_t>& DisplayProfile() const { return displayProfile_; }
+
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
     const std::vector<FileDialogRecord>& FileDialogs() const { return files_; }
     const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
@@ -114,6 +120,7 @@ private:
     std::vector<FileDialogRecord> files_;
     std::vector<DialogRecord> dialogs_;
     std::vector<std::string> problems_;
+    std::vector<uint8_t> displayProfile_;
 };
 
 struct TestDriver::Answer {

@@ -11,6 +11,7 @@ const MessageMap& CLargeTextDlg::GetMessageMap() const {
     static const MessageMap map = {
         MapClicked(kIdcLargeTextBytes, &CLargeTextDlg::OnBytes),
         MapClicked(kIdcLargeTextClutNodes, &CLargeTextDlg::OnClutNodes),
+        MapClicked(kIdcLargeTextOption, &CLargeTextDlg::OnOption),
     };
     return map;
 }
@@ -19,6 +20,12 @@ void CLargeTextDlg::SetTagBytes(const uint8_t* bytes, int32_t count, std::string
     bytesTitle_ = std::move(bytesTitle);
     bytes_ = bytes;
     byteCount_ = bytes ? count : 0;
+}
+
+void CLargeTextDlg::SetOption(std::string text, bool checked, Retext retext) {
+    optionText_ = std::move(text);
+    optionChecked_ = checked;
+    retext_ = std::move(retext);
 }
 
 bool CLargeTextDlg::OnInitDialog() {
@@ -30,7 +37,26 @@ bool CLargeTextDlg::OnInitDialog() {
         if (CWnd* button = GetDlgItem(kIdcLargeTextBytes)) button->ShowWindow(SW_SHOW);
     if (showClutNodes_)
         if (CWnd* button = GetDlgItem(kIdcLargeTextClutNodes)) button->ShowWindow(SW_SHOW);
+    if (CButton* option = retext_ ? GetButton(kIdcLargeTextOption) : nullptr) {
+        option->SetWindowText(optionText_);
+        option->SetCheck(optionChecked_ ? BST_CHECKED : BST_UNCHECKED);
+        option->ShowWindow(SW_SHOW);
+    }
     return true;
+}
+
+void CLargeTextDlg::OnOption() {
+    CButton* option = GetButton(kIdcLargeTextOption);
+    if (!option || !retext_) return;
+    const bool checked = option->GetCheck() == BST_CHECKED;
+    std::optional<std::string> text = retext_(checked);
+    if (!text) {
+        option->SetCheck(optionChecked_ ? BST_CHECKED : BST_UNCHECKED);
+        return;
+    }
+    optionChecked_ = checked;
+    text_ = std::move(*text);
+    SetDlgItemText(kIdcLargeText, ToCrLfLineEndings(text_.c_str()));
 }
 
 void CLargeTextDlg::OnBytes() {

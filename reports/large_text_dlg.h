@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/dialog.h"
@@ -19,10 +20,17 @@ public:
     void SetTagBytes(const uint8_t* bytes, int32_t count, std::string bytesTitle = {});
     // Shows the CLUT nodes button, which runs show: for a tag with CLUTs, their node browser.
     void SetClutNodes(std::function<void()> show) { showClutNodes_ = std::move(show); }
+    // Shows a check box for an option of the report, checked or not; turning it makes the text
+    // again through retext, which gives nothing when the user stopped it (the box then turns
+    // back and the text stays).
+    using Retext = std::function<std::optional<std::string>(bool checked)>;
+    void SetOption(std::string text, bool checked, Retext retext);
+    bool optionChecked() const { return optionChecked_; }
 
 private:
     void OnBytes();
     void OnClutNodes();
+    void OnOption();
 
     std::string text_;
     std::string caption_;
@@ -30,4 +38,7 @@ private:
     int32_t byteCount_ = 0;
     std::string bytesTitle_;
     std::function<void()> showClutNodes_;
+    std::string optionText_;
+    bool optionChecked_ = false;
+    Retext retext_;
 };

@@ -8,6 +8,7 @@ inline constexpr int kIdcGamutPlotKind = 1401;
 inline constexpr int kIdcGamutLightness = 1402;
 inline constexpr int kIdcGamutFigures = 1403;
 inline constexpr int kIdcGamutSecondProfile = 1404;
+inline constexpr int kIdcGamutBlackPoint = 1405;
 
 inline constexpr int IDD_COLOUR_CALCULATOR = 161;
 inline constexpr int kIdcCalcDirection = 1411;
@@ -15,6 +16,13 @@ inline constexpr int kIdcCalcInputLabel = 1412;
 inline constexpr int kIdcCalcInput = 1413;
 inline constexpr int kIdcCalcCalculate = 1414;
 inline constexpr int kIdcCalcResults = 1415;
+inline constexpr int kIdcCalcBlackPoint = 1416;
+// What the patches are painted for: the display's profile or sRGB.
+inline constexpr int kIdcCalcPatchSpace = 1417;
+
+// The check box of every window that evaluates colour: black point compensation between the
+// profile and the PCS, off so that colours go through the profile's own tables.
+inline constexpr const char* kBlackPointItem = "&Black point compensation";
 
 // The items of the combo boxes, in their order.
 inline constexpr const char* kIntentItems[] = {"Perceptual", "Media-Relative Colorimetric",

@@ -14,6 +14,9 @@ inline constexpr int kIdcLargeTextBytes = 1262;
 // Shown when the window reports a multi-process tag with CLUT elements: opens their node
 // browser.
 inline constexpr int kIdcLargeTextClutNodes = 1443;
+// Shown when the window's text can be made again another way (a report with an option): the
+// check box of that option.
+inline constexpr int kIdcLargeTextOption = 1444;
 
 // Dictionary window (IDD_DICT): the entries of a 'dict' tag in a table.
 inline constexpr int IDD_DICT = 137;

@@ -25,7 +25,9 @@ DialogTemplate GamutView() {
     c.push_back(
         Control(kIdcGamutFigures, ControlKind::ListBox, "", 262, 73, 231, 120,
                 kCtlBorder | kCtlVScroll | kCtlHScroll | kCtlNoIntegralHeight | kCtlTabStop));
-    c.push_back(Button(kIdcGamutSecondProfile, "Second &Profile...", 262, 200, 75, 14));
+    c.push_back(Control(kIdcGamutBlackPoint, ControlKind::CheckBox, kBlackPointItem, 262, 198, 231,
+                        10, kCtlTabStop));
+    c.push_back(Button(kIdcGamutSecondProfile, "Second &Profile...", 262, 212, 75, 14));
     c.push_back(Button(1, "&Close", 443, 229, 50, 14, kCtlDefault));
     return t;
 }
@@ -45,6 +47,9 @@ DialogTemplate ColourCalculator() {
     c.push_back(
         Control(kIdcCalcResults, ControlKind::ListBox, "", 7, 68, 376, 95,
                 kCtlBorder | kCtlVScroll | kCtlHScroll | kCtlNoIntegralHeight | kCtlTabStop));
+    c.push_back(Control(kIdcCalcBlackPoint, ControlKind::CheckBox, kBlackPointItem, 7, 171, 150, 10,
+                        kCtlTabStop));
+    c.push_back(Control(kIdcCalcPatchSpace, ControlKind::Static, "", 160, 172, 220, 8));
     c.push_back(Button(2, "&Close", 383, 169, 50, 14));
     return t;
 }

@@ -27,6 +27,8 @@ DialogTemplate LargeText() {
         Button(IDCANCEL, "Cancel", 7, 161, 50, 14, kCtlHidden),
         Button(kIdcLargeTextBytes, "Bytes...", 232, 161, 50, 14, kCtlHidden | kCtlTabStop),
         Button(kIdcLargeTextClutNodes, "CLUT nodes...", 177, 161, 52, 14, kCtlHidden),
+        Control(kIdcLargeTextOption, ControlKind::CheckBox, "", 7, 163, 112, 10,
+                kCtlHidden | kCtlTabStop),
     };
     return t;
 }

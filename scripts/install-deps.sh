@@ -12,6 +12,7 @@ run_packages=(
     libcli11-dev
     nlohmann-json3-dev
     libgl-dev
+    libxcb1-dev
     fonts-dejavu-core
     icc-profiles-free
     colord-data

@@ -1,6 +1,7 @@
 #include "viewers/colour_calc_dlg.h"
 
 #include "colour/evaluation_texts.h"
+#include "platform/display_profile.h"
 #include "platform/message_box.h"
 #include "platform/paint_dc.h"
 
@@ -13,7 +14,8 @@ constexpr int kPatchSize = 14;
 CColourCalcDlg::CColourCalcDlg(std::vector<uint8_t> profileBytes, VideoCardCurves videoCard,
                                std::string caption, CWnd* parent)
     : CDialog(IDD_COLOUR_CALCULATOR, parent),
-      evaluator_(profileBytes),
+      bytes_(std::move(profileBytes)),
+      evaluator_(bytes_),
       videoCard_(std::move(videoCard)),
       caption_(std::move(caption)) {}
 
@@ -21,6 +23,7 @@ const MessageMap& CColourCalcDlg::GetMessageMap() const {
     static const MessageMap map = {
         MapSelChange(kIdcCalcDirection, &CColourCalcDlg::OnDirection),
         MapClicked(kIdcCalcCalculate, &CColourCalcDlg::OnCalculate),
+        MapClicked(kIdcCalcBlackPoint, &CColourCalcDlg::OnBlackPoint),
     };
     return map;
 }
@@ -28,11 +31,16 @@ const MessageMap& CColourCalcDlg::GetMessageMap() const {
 bool CColourCalcDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText("Colour Calculator - " + caption_);
+    display = DisplayColours(DisplayProfileBytes(this));
+    SetDlgItemText(kIdcCalcPatchSpace, display.usesDisplayProfile()
+                                           ? "Patches in the display's colours"
+                                           : "Patches in sRGB (the display has no profile)");
     if (CComboBox* box = GetComboBox(kIdcCalcDirection)) box->SetCurSel(direction);
     SetDlgItemText(kIdcCalcInputLabel, CalculatorInputLabel(evaluator_, direction));
     if (!evaluator_.usable()) {
         if (CListBox* list = GetListBox(kIdcCalcResults)) list->AddString(evaluator_.reason());
         if (CWnd* calculate = GetDlgItem(kIdcCalcCalculate)) calculate->EnableWindow(false);
+        if (CWnd* check = GetDlgItem(kIdcCalcBlackPoint)) check->EnableWindow(false);
         return true;
     }
     std::vector<double> middle(size_t(evaluator_.channels()), 0.5);
@@ -52,6 +60,15 @@ void CColourCalcDlg::OnDirection() {
     ClearAnswers();
 }
 
+void CColourCalcDlg::OnBlackPoint() {
+    const CButton* check = GetButton(kIdcCalcBlackPoint);
+    if (!check) return;
+    blackPointCompensation = check->GetCheck() == BST_CHECKED;
+    evaluator_ = ColourEvaluator(bytes_, blackPointCompensation);
+    // The answers shown were made the other way: the input is answered again.
+    if (!rows.empty()) OnCalculate();
+}
+
 void CColourCalcDlg::ClearAnswers() {
     rows.clear();
     if (CListBox* list = GetListBox(kIdcCalcResults)) list->ResetContent();
@@ -61,7 +78,7 @@ void CColourCalcDlg::ClearAnswers() {
 void CColourCalcDlg::OnCalculate() {
     std::string problem;
     std::vector<CalculatorRow> answers = CalculateAllIntents(
-        evaluator_, direction, GetDlgItemText(kIdcCalcInput), problem, videoCard_);
+        evaluator_, direction, GetDlgItemText(kIdcCalcInput), problem, videoCard_, &display);
     // Answers to an earlier input would stand under one that has none.
     ClearAnswers();
     if (!problem.empty()) {

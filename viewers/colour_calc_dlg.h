@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "colour/calculator.h"
+#include "colour/display_colour.h"
 #include "platform/dialog.h"
 #include "resources/evaluation_ids.h"
 
@@ -22,14 +23,19 @@ public:
     CRect PatchRect(size_t row) const;
 
     int direction = kDirectionDeviceToPcs;
+    bool blackPointCompensation = false;
     std::vector<CalculatorRow> rows;
+    // The colours the patches are painted in: the display's, or sRGB's when it has no profile.
+    DisplayColours display;
 
 private:
     void OnDirection();
     void OnCalculate();
+    void OnBlackPoint();
     // Drops the answers shown, their lines and their patches.
     void ClearAnswers();
 
+    std::vector<uint8_t> bytes_;
     ColourEvaluator evaluator_;
     VideoCardCurves videoCard_;
     std::string caption_;

@@ -57,6 +57,7 @@ const MessageMap& CGamutDlg::GetMessageMap() const {
         MapSelChange(kIdcGamutPlotKind, &CGamutDlg::OnPlotKind),
         MapEditChange(kIdcGamutLightness, &CGamutDlg::OnLightness),
         MapClicked(kIdcGamutSecondProfile, &CGamutDlg::OnSecondProfile),
+        MapClicked(kIdcGamutBlackPoint, &CGamutDlg::OnBlackPoint),
     };
     return map;
 }
@@ -80,14 +81,15 @@ bool CGamutDlg::OnInitDialog() {
     return true;
 }
 
-void CGamutDlg::Compute() {
+bool CGamutDlg::Compute() {
     GamutResult profile;
     std::array<GamutResult, kReferenceSpaces.size()> references;
     GamutResult second;
     const int chosen = intent;
+    const bool bpc = blackPointCompensation;
     const bool finished =
         RunWithProgress(this, "Computing gamuts", [&](const WorkProgress& progress) {
-            ColourEvaluator evaluator(bytes_);
+            ColourEvaluator evaluator(bytes_, bpc);
             profile = ComputeGamut(evaluator, chosen);
             for (size_t i = 0; i < kReferenceSpaces.size(); ++i) {
                 if (!progress(double(i + 1) / double(kReferenceSpaces.size() + 2))) return;
@@ -95,16 +97,17 @@ void CGamutDlg::Compute() {
                 references[i] = ComputeGamut(reference, INTENT_RELATIVE_COLORIMETRIC);
             }
             if (!secondBytes_.empty()) {
-                ColourEvaluator other(secondBytes_);
+                ColourEvaluator other(secondBytes_, bpc);
                 second = ComputeGamut(other, chosen);
             }
             progress(1.0);
         });
-    if (!finished) return;  // the figures of the last complete computation stay
+    if (!finished) return false;
     profileGamut = std::move(profile);
     this->references = std::move(references);
     secondGamut = std::move(second);
     ShowFigures();
+    return true;
 }
 
 void CGamutDlg::ShowFigures() {
@@ -142,6 +145,16 @@ void CGamutDlg::OnLightness() {
     if (value[0] < 0 || value[0] > 100) return;
     lightness = value[0];
     InvalidateRect(nullptr, true);
+}
+
+void CGamutDlg::OnBlackPoint() {
+    const CButton* check = GetButton(kIdcGamutBlackPoint);
+    if (!started_ || !check) return;
+    blackPointCompensation = check->GetCheck() == BST_CHECKED;
+    if (Compute()) return;
+    // Stopped: the figures shown are still those of the other setting.
+    blackPointCompensation = !blackPointCompensation;
+    GetButton(kIdcGamutBlackPoint)->SetCheck(blackPointCompensation ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CGamutDlg::OnSecondProfile() {

@@ -36,6 +36,8 @@ public:
 
     int intent = 1;
     int plotKind = kPlotKindChromaticity;
+    // Applied to the profile and the second profile; the references are drawn as they are.
+    bool blackPointCompensation = false;
     double lightness = 50;
     GamutResult profileGamut;
     std::array<GamutResult, kReferenceSpaces.size()> references;
@@ -52,7 +54,9 @@ private:
     void OnPlotKind();
     void OnLightness();
     void OnSecondProfile();
-    void Compute();
+    void OnBlackPoint();
+    // False when the user stopped it: the last complete figures stay.
+    bool Compute();
     void ShowFigures();
     // Paints the legend at the foot of the plot area; returns where its first row stands.
     int32_t PaintLegend(CDC& dc, const std::vector<GamutLegendEntry>& legend);

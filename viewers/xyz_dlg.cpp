@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/display_profile.h"
 #include "platform/paint_dc.h"
 #include "viewers/curve_dlg.h"
 #include "viewers/data_folder_path.h"
@@ -55,6 +56,7 @@ void CcieXYZDlg::DoDataExchange(CDataExchange* dx) {
 
 bool CcieXYZDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    display = DisplayColours(DisplayProfileBytes(this));
     started_ = true;
     SetWindowText(caption);
     CRect client;
@@ -122,6 +124,10 @@ void CcieXYZDlg::ShowChromaticity() {
     InvalidateRect(nullptr, true);
 }
 
+std::array<uint8_t, 3> CcieXYZDlg::PointFill() const {
+    return display.FromXyz(working.X, working.Y, working.Z);
+}
+
 void CcieXYZDlg::OnPaint() {
     CPaintDC dc(this);
     CPen gridPen(PS_SOLID, 1, ToColorRef(gridColour));
@@ -161,8 +167,8 @@ void CcieXYZDlg::OnPaint() {
 
     CPen outline(PS_SOLID, 2, ToColorRef(PlotColour{0, 0, 0}));
     dc.SelectObject(&outline);
-    const PlotColour point = XyzDisplayColour(working);
-    CBrush fill(RGB(point.red, point.green, point.blue));
+    const auto [red, green, blue] = PointFill();
+    CBrush fill(RGB(red, green, blue));
     CBrush* oldBrush = dc.SelectObject(&fill);
     dc.SelectStockObject(NULL_BRUSH);
     for (const Chromaticity& c : profileChromaticities) {

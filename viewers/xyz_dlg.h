@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "colour/display_colour.h"
 #include "platform/dialog.h"
 #include "resources/ids_viewers.h"
 #include "viewers/xyz_plot.h"
@@ -33,6 +34,9 @@ public:
     PlotColour gridColour{128, 128, 128};
     // The chromaticities of the profile's 'chrm' tag, drawn as square marks; none without one.
     std::vector<Chromaticity> profileChromaticities;
+    // The colour the value's point is filled with, as Little CMS shows it on the display.
+    DisplayColours display;
+    std::array<uint8_t, 3> PointFill() const;
 
 private:
     void OnEditX();

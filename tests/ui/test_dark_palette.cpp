@@ -81,8 +81,8 @@ TEST_F(DarkPaletteTest, XyzDialogOutlinesThePointLightAndKeepsItsNumbersOffWhite
         EXPECT_GE(ContrastRatio(outline, FaceColour()), kMinimumPlotContrast);
         EXPECT_EQ(image.pixelColor(box.left, cy), ToQColor(outline));
         // The point itself keeps its exact colour.
-        EXPECT_EQ(image.pixelColor((box.left + box.right) / 2, cy),
-                  ToQColor(XyzDisplayColour(dialog.working)));
+        const auto [red, green, blue] = dialog.PointFill();
+        EXPECT_EQ(image.pixelColor((box.left + box.right) / 2, cy), QColor(red, green, blue));
         // The axis numbers: light strokes on the dark face, not a light cell with dark text.
         const XyzGridLayout grid = LayoutXyzGrid(dialog.plotWidth, dialog.plotHeight);
         const PlotText& label = grid.xLabels[5];

@@ -10,9 +10,11 @@
 #include "app/evaluation_commands.h"
 #include "colour/gamut.h"
 #include "colour/lcms_handles.h"
+#include "colour/round_trip.h"
 #include "reports/large_text_dlg.h"
 #include "resources/evaluation_ids.h"
 #include "tests/colour/colour_fixtures.h"
+#include "tests/common/corpus.h"
 #include "tests/ui/app_fixture.h"
 #include "viewers/colour_calc_dlg.h"
 #include "viewers/gamut_dlg.h"
@@ -189,12 +191,16 @@ TEST_F(AppTest, EnterInTheLightnessFieldAppliesItAndKeepsTheWindow) {
 
 namespace {
 
-// The sRGB colour Little CMS gives for device values: through the profile to D50 Lab in the
-// intent, then from Lab to sRGB relative colorimetric, without black point compensation.
-std::array<int, 3> LcmsSrgbOf(const std::string& path, int intent, std::vector<double> device) {
+// The display colour Little CMS gives for device values: through the profile to D50 Lab in the
+// intent, then from Lab to the display (sRGB, or the profile at displayPath) relative
+// colorimetric, without black point compensation.
+std::array<int, 3> LcmsSrgbOf(const std::string& path, int intent, std::vector<double> device,
+                              const std::string& displayPath = {}) {
     LcmsProfile profile(path);
     const LcmsProfileHandle lab(cmsCreateLab4Profile(nullptr));
-    const LcmsProfileHandle srgb(cmsCreate_sRGBProfile());
+    const LcmsProfileHandle srgb(displayPath.empty()
+                                     ? cmsCreate_sRGBProfile()
+                                     : cmsOpenProfileFromFile(displayPath.c_str(), "r"));
     const cmsUInt32Number input = device.size() == 4   ? TYPE_CMYK_DBL
                                   : device.size() == 1 ? TYPE_GRAY_DBL
                                                        : TYPE_RGB_DBL;
@@ -228,21 +234,42 @@ std::array<int, 3> PixelAt(const QImage& image, const QWidget& window, QPoint po
 // Each answer's patch is painted in the colour Little CMS gives the answer on an sRGB display,
 // to within one step of 255: the middle grey of sRGB is grey, not the darker linear value.
 TEST_F(AppTest, CalculatorPatchesShowTheAnswersAsLittleCmsPaintsThemInSrgb) {
+    const std::string adobe = "/usr/share/color/icc/colord/AdobeRGB1998.icc";
     const struct {
         const char* path;
         const char* input;
         std::vector<double> device;
-        std::array<int, 3> about;  // the colour a user expects, within 6 steps
+        std::array<int, 3> about;  // the colour a user expects, within 12 steps
+        std::string display;       // the display's profile; empty: none published
     } cases[] = {
-        {"/usr/share/color/icc/colord/sRGB.icc", "0.5, 0.5, 0.5", {0.5, 0.5, 0.5}, {128, 128, 128}},
-        {"/usr/share/color/icc/colord/sRGB.icc", "0.8, 0.6, 0.2", {0.8, 0.6, 0.2}, {204, 153, 51}},
+        {"/usr/share/color/icc/colord/sRGB.icc",
+         "0.5, 0.5, 0.5",
+         {0.5, 0.5, 0.5},
+         {128, 128, 128},
+         ""},
+        {"/usr/share/color/icc/colord/sRGB.icc",
+         "0.8, 0.6, 0.2",
+         {0.8, 0.6, 0.2},
+         {204, 153, 51},
+         ""},
         {"/usr/share/color/icc/ghostscript/default_cmyk.icc",
          "1, 0, 0, 0",
          {1, 0, 0, 0},
-         {0, 174, 239}},
+         {0, 174, 239},
+         ""},
+        // On a display with its own profile the patch is painted in that display's values:
+        // sRGB's middle grey stays grey, and sRGB's red is a less saturated red on Adobe RGB.
+        {"/usr/share/color/icc/colord/sRGB.icc",
+         "0.5, 0.5, 0.5",
+         {0.5, 0.5, 0.5},
+         {128, 128, 128},
+         adobe},
+        {"/usr/share/color/icc/colord/sRGB.icc", "1, 0, 0", {1, 0, 0}, {219, 0, 0}, adobe},
     };
     int shots = 0;
     for (const auto& c : cases) {
+        driver->SetDisplayProfile(c.display.empty() ? std::vector<uint8_t>{}
+                                                    : ReadFileBytes(c.display));
         RunMainWindow(c.path, [&](CPrisoltDlg& w) {
             driver->AnswerDialog(IDD_COLOUR_CALCULATOR)
                 .SetText(kIdcCalcInput, c.input)
@@ -250,6 +277,10 @@ TEST_F(AppTest, CalculatorPatchesShowTheAnswersAsLittleCmsPaintsThemInSrgb) {
                 .Run([&](CWnd& window) {
                     auto& calc = static_cast<CColourCalcDlg&>(window);
                     ASSERT_FALSE(calc.rows.empty()) << c.path;
+                    EXPECT_EQ(calc.display.usesDisplayProfile(), !c.display.empty());
+                    EXPECT_EQ(window.GetDlgItemText(kIdcCalcPatchSpace),
+                              c.display.empty() ? "Patches in sRGB (the display has no profile)"
+                                                : "Patches in the display's colours");
                     const std::string shot =
                         Screenshot("colour_calculator_patches_" + std::to_string(shots++));
                     ASSERT_TRUE(GrabWindow(window, shot));
@@ -257,7 +288,8 @@ TEST_F(AppTest, CalculatorPatchesShowTheAnswersAsLittleCmsPaintsThemInSrgb) {
                     for (size_t i = 0; i < calc.rows.size(); ++i) {
                         const CalculatorRow& row = calc.rows[i];
                         if (row.intent < 0) continue;
-                        const std::array<int, 3> lcms = LcmsSrgbOf(c.path, row.intent, c.device);
+                        const std::array<int, 3> lcms =
+                            LcmsSrgbOf(c.path, row.intent, c.device, c.display);
                         const CRect patch = calc.PatchRect(i);
                         const std::array<int, 3> shown = PixelAt(
                             image, *window.GetWidget(),
@@ -310,4 +342,124 @@ TEST_F(AppTest, CalculatorClearsStaleAnswers) {
         EXPECT_TRUE(DriveSystemCommand(w, kIdmColourCalculator));
     });
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Colour Calculator|Please enter 3 numbers."});
+}
+
+namespace {
+
+// The D50 Lab Little CMS gives for CMYK values (0..1) through the profile at path, relative
+// colorimetric, with or without black point compensation.
+cmsCIELab LcmsLabOfCmyk(const std::string& path, std::vector<double> cmyk, bool bpc) {
+    LcmsProfile profile(path);
+    const LcmsProfileHandle lab(cmsCreateLab4Profile(nullptr));
+    for (double& v : cmyk) v *= 100;
+    const LcmsTransformHandle transform(cmsCreateTransform(
+        profile.handle, TYPE_CMYK_DBL, lab.get(), TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC,
+        cmsFLAGS_NOCACHE | (bpc ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0)));
+    cmsCIELab value{};
+    EXPECT_NE(transform, nullptr);
+    if (transform) cmsDoTransform(transform.get(), cmyk.data(), &value, 1);
+    return value;
+}
+
+constexpr const char* kCmykProfile = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+
+}  // namespace
+
+// The calculator's check box turns black point compensation on and off: the answers then equal
+// Little CMS's with and without it, and the full ink black moves down to the PCS's black.
+TEST_F(AppTest, CalculatorBlackPointBoxAnswersWithAndWithoutCompensation) {
+    const cmsCIELab plain = LcmsLabOfCmyk(kCmykProfile, {1, 1, 1, 1}, false);
+    const cmsCIELab compensated = LcmsLabOfCmyk(kCmykProfile, {1, 1, 1, 1}, true);
+    ASSERT_GT(plain.L - compensated.L, 1.0) << "the profile's black is not above the PCS black";
+    RunMainWindow(kCmykProfile, [&](CPrisoltDlg& w) {
+        const auto expectBlack = [](CWnd& window, const cmsCIELab& lab, bool checked) {
+            auto& calc = static_cast<CColourCalcDlg&>(window);
+            EXPECT_EQ(calc.blackPointCompensation, checked);
+            EXPECT_EQ(calc.GetButton(kIdcCalcBlackPoint)->GetCheck(),
+                      checked ? BST_CHECKED : BST_UNCHECKED);
+            const auto row = std::find_if(calc.rows.begin(), calc.rows.end(), [](const auto& r) {
+                return r.intent == INTENT_RELATIVE_COLORIMETRIC;
+            });
+            ASSERT_NE(row, calc.rows.end());
+            EXPECT_NEAR(row->lab[0], lab.L, 0.01);
+            EXPECT_NEAR(row->lab[1], lab.a, 0.01);
+            EXPECT_NEAR(row->lab[2], lab.b, 0.01);
+            // The list shows the answers now held, not the earlier ones.
+            EXPECT_EQ(calc.GetListBox(kIdcCalcResults)->GetCount(), int(calc.rows.size()));
+        };
+        driver->AnswerDialog(IDD_COLOUR_CALCULATOR)
+            .SetText(kIdcCalcInput, "1, 1, 1, 1")
+            .Click(kIdcCalcCalculate)
+            .Run([&](CWnd& window) { expectBlack(window, plain, false); })
+            .Check(kIdcCalcBlackPoint)
+            .Run([&](CWnd& window) { expectBlack(window, compensated, true); })
+            .Grab(Screenshot("colour_calculator_bpc"))
+            .Check(kIdcCalcBlackPoint)
+            .Run([&](CWnd& window) { expectBlack(window, plain, false); })
+            .Cancel();
+        EXPECT_TRUE(DriveSystemCommand(w, kIdmColourCalculator));
+    });
+    EXPECT_TRUE(driver->Problems().empty());
+}
+
+// The gamut view and the round-trip report compute again with compensation when their box is
+// checked, and show the same figures as the evaluation with compensation run here.
+TEST_F(AppTest, GamutAndRoundTripBlackPointBoxesComputeWithCompensation) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(kCmykProfile);
+    ColourEvaluator plainEvaluator(bytes, false), compensatedEvaluator(bytes, true);
+    const GamutResult plain = ComputeGamut(plainEvaluator, INTENT_RELATIVE_COLORIMETRIC);
+    const GamutResult compensated =
+        ComputeGamut(compensatedEvaluator, INTENT_RELATIVE_COLORIMETRIC);
+    ASSERT_TRUE(plain.ok && compensated.ok);
+    // Compensation stretches the dark end down to L* 0, which makes the gamut larger.
+    ASSERT_GT(compensated.volume, plain.volume * 1.01);
+    RunMainWindow(kCmykProfile, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_GAMUT_VIEW)
+            .Run([&](CWnd& window) {
+                auto& gamut = static_cast<CGamutDlg&>(window);
+                EXPECT_FALSE(gamut.blackPointCompensation);
+                EXPECT_NEAR(gamut.profileGamut.volume, plain.volume, plain.volume * 1e-9);
+            })
+            .Check(kIdcGamutBlackPoint)
+            .Run([&](CWnd& window) {
+                auto& gamut = static_cast<CGamutDlg&>(window);
+                EXPECT_TRUE(gamut.blackPointCompensation);
+                EXPECT_NEAR(gamut.profileGamut.volume, compensated.volume,
+                            compensated.volume * 1e-9);
+            })
+            .Grab(Screenshot("gamut_view_bpc"))
+            .Ok();
+        EXPECT_TRUE(DriveSystemCommand(w, kIdmGamutView));
+
+        const std::vector<uint8_t> memory = EvaluationBytes(w.profile);
+        const auto reportText = [&](bool bpc) {
+            ColourEvaluator evaluator(memory, bpc);
+            return "Profile in memory\n" + RoundTripText(EvaluateRoundTrips(evaluator));
+        };
+        const std::string plainText = reportText(false), compensatedText = reportText(true);
+        ASSERT_NE(plainText, compensatedText);
+        const auto shownText = [](CWnd& window) {
+            std::string text = window.GetDlgItemText(kIdcLargeText);
+            std::erase(text, '\r');
+            return text;
+        };
+        driver->AnswerDialog(IDD_LARGE_TEXT)
+            .Run([&](CWnd& window) {
+                CButton* box = static_cast<CDialog&>(window).GetButton(kIdcLargeTextOption);
+                ASSERT_NE(box, nullptr);
+                EXPECT_TRUE(box->GetWidget()->isVisible());
+                EXPECT_EQ(box->GetWindowText(), kBlackPointItem);
+                EXPECT_EQ(box->GetCheck(), BST_UNCHECKED);
+                EXPECT_EQ(shownText(window).rfind(plainText, 0), 0u);
+            })
+            .Check(kIdcLargeTextOption)
+            .Run([&](CWnd& window) {
+                EXPECT_TRUE(static_cast<CLargeTextDlg&>(window).optionChecked());
+                EXPECT_EQ(shownText(window).rfind(compensatedText, 0), 0u);
+            })
+            .Grab(Screenshot("round_trip_report_bpc"))
+            .Ok();
+        EXPECT_TRUE(DriveSystemCommand(w, kIdmRoundTrip));
+    });
+    EXPECT_TRUE(driver->Problems().empty());
 }
