@@ -82,7 +82,7 @@ bool CPrisoltDlg::ApplyEdit(iccEdit edit, uint32_t selected) {
         status = kStatusNoMemory;
     }
     if (status == kStatusNoMemory) AfxThrowMemoryException();
-    if (status != kStatusOk) {
+    if (status.failed()) {
         static_cast<void>(ShowError(status, kErrorCaption, kRefusedEditText));
         return false;
     }

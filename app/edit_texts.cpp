@@ -67,12 +67,12 @@ std::string TagTextForEdit(iccProfileRW& profile, int32_t index) {
     const uint32_t type = profile.GetTagTypeSignature(index);
     if (type == kTypeText) {
         iccTextType tag;
-        if (tag.LoadFromProfile(index, profile) != kStatusOk || !tag.GetText()) return {};
+        if (tag.LoadFromProfile(index, profile).failed() || !tag.GetText()) return {};
         return tag.GetText();
     }
     if (type == kTypeTextDescription) {
         iccTextDescriptionType tag;
-        if (tag.LoadFromProfile(index, profile) != kStatusOk) return {};
+        if (tag.LoadFromProfile(index, profile).failed()) return {};
         if (tag.unicodeCount > 0 && !tag.unicodeText.empty()) {
             const std::string unicode = Utf16ToUtf8(tag.unicodeText);
             if (!unicode.empty()) return unicode;
@@ -80,7 +80,7 @@ std::string TagTextForEdit(iccProfileRW& profile, int32_t index) {
         return tag.AsciiText();
     }
     iccMultiLocalizedUnicodeType tag;
-    if (tag.LoadFromProfile(index, profile) != kStatusOk || tag.strings.empty()) return {};
+    if (tag.LoadFromProfile(index, profile).failed() || tag.strings.empty()) return {};
     for (size_t i = 0; i < tag.records.size() && i < tag.strings.size(); ++i)
         if (tag.records[i].language == kLanguageEnglish && tag.records[i].country == kCountryUS)
             return Utf16ToUtf8(tag.strings[i]);

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr uint32_t kFirstVersion4 = kLastVersion2 + 1;
-
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
     char text[64];

@@ -26,7 +26,7 @@ template <class Lut>
 iccStatus RunLoadedLut(iccProfileRW& profile, int32_t index, uint32_t tagSignature,
                        const char* caption) {
     auto lut = std::make_unique<Lut>();
-    if (const iccStatus status = lut->LoadFromProfile(index, profile); status != kStatusOk)
+    if (const iccStatus status = lut->LoadFromProfile(index, profile); status.failed())
         return status;
     iccLut8Type* lut8 = nullptr;
     iccLut16Type* lut16 = nullptr;
@@ -49,7 +49,7 @@ iccStatus CPrisoltDlg::ShowLutTag(int32_t index, const char* caption) {
     const uint32_t type = profile.GetTagTypeSignature(index);
     if (type == kLutAToBSignature || type == kLutBToASignature) {
         iccMlutType mlut;
-        if (const iccStatus status = mlut.LoadFromProfile(index, profile); status != kStatusOk)
+        if (const iccStatus status = mlut.LoadFromProfile(index, profile); status.failed())
             return status;
         ShowMlutSheet(profile, mlut, tagSignature, caption ? caption : "Version-4 LUT Tag");
         return kStatusOk;

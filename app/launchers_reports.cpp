@@ -68,10 +68,10 @@ TagCopy CopyTag(iccProfileRW& profile, int32_t index) {
 
 iccStatus CPrisoltDlg::ShowDateTimeTag(int32_t index, const char* caption) {
     const TagCopy tag = CopyTag(profile, index);
-    if (tag.status != kStatusOk) return tag.status;
+    if (tag.status.failed()) return tag.status;
     std::string text;
     const iccStatus status = DateTimeReport(tag.bytes.data(), uint32_t(tag.bytes.size()), text);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     MessageBox(text, CaptionOr(caption, "DateTimeType Tag"), MB_OK);
     return kStatusOk;
 }
@@ -79,7 +79,7 @@ iccStatus CPrisoltDlg::ShowDateTimeTag(int32_t index, const char* caption) {
 iccStatus CPrisoltDlg::ShowTextTag(int32_t index, const char* caption) {
     iccTextType tag;
     const iccStatus status = tag.LoadFromProfile(index, profile);
-    if (status < 0) return status;
+    if (status.failed()) return status;
     const char* held = tag.GetText();
     const std::string text = held ? held : "";
     const char* title = CaptionOr(caption, "TextType Tag");
@@ -95,7 +95,7 @@ iccStatus CPrisoltDlg::ShowTextTag(int32_t index, const char* caption) {
 iccStatus CPrisoltDlg::ShowTextDescriptionTag(int32_t index, const char* caption) {
     iccTextDescriptionType tag;
     const iccStatus status = tag.LoadFromProfile(index, profile);
-    if (status < 0) return ShowError(status, kErrorCaption, kInvalidFormatText);
+    if (status.failed()) return ShowError(status, kErrorCaption, kInvalidFormatText);
     MessageBox(tag.AsciiText(), CaptionOr(caption, "Text Description Tag"), MB_OK);
     return kStatusOk;
 }
@@ -105,7 +105,7 @@ iccStatus CPrisoltDlg::ShowLuminanceTag(int32_t index, const char* caption) {
     if (!data) return kStatusInvalidData;
     iccXYZType tag;
     const iccStatus status = tag.SetRawData(data, profile.GetTagDataSize(index));
-    if (status < 0) return status;
+    if (status.failed()) return status;
     MessageBox(LuminanceReport(tag), CaptionOr(caption, "Luminance Tag"), MB_OK);
     return kStatusOk;
 }
@@ -113,21 +113,21 @@ iccStatus CPrisoltDlg::ShowLuminanceTag(int32_t index, const char* caption) {
 iccStatus CPrisoltDlg::ShowChromaticAdaptationTag(int32_t index, const char* caption) {
     iccS15Fixed16ArrayType tag;
     iccStatus status = tag.LoadFromProfile(index, profile);
-    if (status < 0) return status;
+    if (status.failed()) return status;
     std::string text;
     status = ChromaticAdaptationReport(tag, text);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     MessageBox(text, CaptionOr(caption, "Chromatic Adaptation Tag"), MB_OK);
     return kStatusOk;
 }
 
 iccStatus CPrisoltDlg::ShowDataTag(int32_t index, const char* caption) {
     const TagCopy tag = CopyTag(profile, index);
-    if (tag.status != kStatusOk) return tag.status;
+    if (tag.status.failed()) return tag.status;
     std::string text;
     const iccStatus status = DataReport(tag.bytes.data(), uint32_t(tag.bytes.size()), text);
     if (status == kStatusWrongImageType) AfxMessageBox(kIncorrectSignatureText, MB_ICONERROR);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     MessageBox(text, CaptionOr(caption, "DataType Tag"), MB_OK);
     return kStatusOk;
 }
@@ -142,7 +142,7 @@ enum class TooSmall { MessageBox, ErrorBox };
 iccStatus ShowOneBoxReport(CWnd& owner, iccProfileRW& profile, int32_t index, const char* title,
                            ReportBuilder build, TooSmall tooSmall) {
     const TagCopy tag = CopyTag(profile, index);
-    if (tag.status != kStatusOk) return tag.status;
+    if (tag.status.failed()) return tag.status;
     std::string text;
     const iccStatus status = build(tag.bytes.data(), uint32_t(tag.bytes.size()), text);
     if (status == kStatusInvalidData) {
@@ -152,7 +152,7 @@ iccStatus ShowOneBoxReport(CWnd& owner, iccProfileRW& profile, int32_t index, co
         }
         return ShowError(status, kErrorCaption, kTagTooSmallErrorText);
     }
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     owner.MessageBox(text, title, MB_OK);
     return kStatusOk;
 }
@@ -169,10 +169,10 @@ iccStatus ShowBoxesReport(CWnd& owner, iccProfileRW& profile, int32_t index, con
                           ReportsBuilder build, BoxesOf boxes) {
     try {
         const TagCopy tag = CopyTag(profile, index);
-        if (tag.status != kStatusOk) return tag.status;
+        if (tag.status.failed()) return tag.status;
         std::vector<std::string> texts;
         const iccStatus status = build(tag.bytes.data(), uint32_t(tag.bytes.size()), texts);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         if (IsReportFlood(texts.size())) {
             const size_t count = texts.size() - std::min(texts.size(), boxes.leadingBoxes);
             CLargeTextDlg window(FloodText(count, boxes.what, texts), title);
@@ -221,7 +221,7 @@ iccStatus CPrisoltDlg::ShowResponseCurveTag(int32_t index, const char* caption) 
 iccStatus CPrisoltDlg::ShowMultiLocalizedTag(int32_t index, const char* caption) {
     iccMultiLocalizedUnicodeType tag;
     const iccStatus status = tag.LoadFromProfile(index, profile);
-    if (status < 0) return ShowError(status, kErrorCaption, kMultiLocalizedLoadFailedText);
+    if (status.failed()) return ShowError(status, kErrorCaption, kMultiLocalizedLoadFailedText);
     if (tag.recordCount == 0) {
         MessageBox(kNoStringsText, caption, MB_OK);
         return kStatusOk;
@@ -242,7 +242,7 @@ iccStatus ShowSequence(CWnd& owner, iccProfileRW& profile, int32_t index, const 
                        bool version4) {
     iccProfileSequenceDescType sequence;
     const iccStatus status = sequence.LoadFromProfile(index, profile);
-    if (status < 0) return ShowError(status, kErrorCaption, kSequenceLoadFailedText);
+    if (status.failed()) return ShowError(status, kErrorCaption, kSequenceLoadFailedText);
     const size_t boxesPerEntry = version4 ? 3 : 1;
     if (IsReportFlood(1 + boxesPerEntry * sequence.entries.size())) {
         CLargeTextDlg window(SequenceFloodText(sequence), caption);
@@ -291,12 +291,12 @@ std::vector<iccCurve> PlottedCurves(uint32_t type, const std::vector<uint8_t>& b
     std::vector<iccCurve> curves;
     if (type == kTypeVcgt) {
         iccVcgtType vcgt;
-        if (vcgt.SetRawData(bytes.data(), uint32_t(bytes.size())) != kStatusOk ||
-            VcgtPlotCurves(vcgt, curves) != kStatusOk)
+        if (vcgt.SetRawData(bytes.data(), uint32_t(bytes.size())).failed() ||
+            VcgtPlotCurves(vcgt, curves).failed())
             curves.clear();
     } else if (mpet) {
         const MpetElement* set = FirstCurveSet(*mpet);
-        if (!set || CurveSetPlotCurves(*set, curves) != kStatusOk) curves.clear();
+        if (!set || CurveSetPlotCurves(*set, curves).failed()) curves.clear();
     }
     return curves;
 }
@@ -305,7 +305,7 @@ std::vector<iccCurve> PlottedCurves(uint32_t type, const std::vector<uint8_t>& b
 
 iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
     const TagCopy tag = CopyTag(profile, index);
-    if (tag.status != kStatusOk) return tag.status;
+    if (tag.status.failed()) return tag.status;
     const iccTagEntry* entry = profile.GetTagEntry(index);
     if (!entry) return kStatusInvalidData;
     const TypeReportContext context{entry->signature, profile.header.pcs};
@@ -313,7 +313,7 @@ iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
     std::string text;
     const iccStatus status =
         BuildTypeReport(type, context, tag.bytes.data(), uint32_t(tag.bytes.size()), text);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     const std::string title = CaptionOr(caption, kPrivateTagCaption);
     const std::string bytesTitle = TagBytesTitle(entry->signature);
     const auto showBytes = [&] {
@@ -322,9 +322,8 @@ iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
     // A multi-process tag is decoded once for its CLUT browser and its curve plot; its CLUTs
     // are browsed node by node from whichever window shows it.
     iccMultiProcessElementsType mpet;
-    const bool mpetDecoded =
-        type == kTypeMultiProcessElements &&
-        mpet.SetRawData(tag.bytes.data(), uint32_t(tag.bytes.size())) == kStatusOk;
+    const bool mpetDecoded = type == kTypeMultiProcessElements &&
+                             mpet.SetRawData(tag.bytes.data(), uint32_t(tag.bytes.size())).ok();
     std::function<void()> showClutNodes;
     if (mpetDecoded && !MpetClutElements(mpet).empty())
         showClutNodes = [&] {
@@ -341,7 +340,7 @@ iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
     // other type shows its report.
     if (type == kTypeDict) {
         iccDictType dict;
-        if (dict.SetRawData(tag.bytes.data(), uint32_t(tag.bytes.size())) == kStatusOk) {
+        if (dict.SetRawData(tag.bytes.data(), uint32_t(tag.bytes.size())).ok()) {
             CDictDlg table(DictTableRows(dict), title, showValues, showBytes);
             table.editable = entry->signature == MakeSignature("meta") && profile.IsVersion4();
             const int closedBy = table.DoModal();
@@ -356,7 +355,7 @@ iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
     if (!curves.empty()) {
         CCurveSetDlg plot(curves, title, showValues, showBytes);
         plot.SetClutNodes(showClutNodes);
-        if (plot.Prepare() == kStatusOk) {
+        if (plot.Prepare().ok()) {
             plot.DoModal();
             return kStatusOk;
         }
@@ -368,7 +367,7 @@ iccStatus CPrisoltDlg::ShowTypeReportTag(int32_t index, const char* caption) {
 iccStatus CPrisoltDlg::ShowCrdInfoTag(int32_t index, const char*) {
     // A tag that holds CRD info shows its names; any other shows the fixed message.
     if (profile.GetTagTypeSignature(index) == kTypeCrdInfo &&
-        ShowTypeReportTag(index, kCrdInfoCaption) == kStatusOk)
+        ShowTypeReportTag(index, kCrdInfoCaption).ok())
         return kStatusOk;
     return MessageBox(kCrdInfoText, kCrdInfoCaption, MB_OK);
 }

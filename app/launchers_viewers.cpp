@@ -22,13 +22,13 @@ iccStatus CPrisoltDlg::ShowCurveTag(int32_t index, const char* caption) {
     iccCurve curve;
     iccStatus status =
         entry ? curve.LoadFromProfileBySignature(entry->signature, profile) : kStatusInvalidData;
-    if (status != kStatusOk) return ShowError(status, kErrorCaption, kInvalidFormatText);
+    if (status.failed()) return ShowError(status, kErrorCaption, kInvalidFormatText);
     CicCurveDlg dialog;
     status = dialog.SetCurve(&curve, caption);
-    if (status != kStatusOk) return ShowError(status, kErrorCaption, "Error in displaying curve.");
+    if (status.failed()) return ShowError(status, kErrorCaption, "Error in displaying curve.");
     if (dialog.DoModal() == IDOK && dialog.modified) {
         const uint8_t* bytes = curve.GetRawData();
-        if (!bytes || profile.SetTag(entry->signature, bytes, int32_t(curve.size)) != kStatusOk)
+        if (!bytes || profile.SetTag(entry->signature, bytes, int32_t(curve.size)).failed())
             AfxMessageBox("Error in updating the curve data.\n");
     }
     return kStatusOk;
@@ -36,23 +36,23 @@ iccStatus CPrisoltDlg::ShowCurveTag(int32_t index, const char* caption) {
 iccStatus CPrisoltDlg::ShowXYZTag(int32_t index, const char* caption) {
     iccXYZType xyz;
     const iccStatus status = xyz.LoadFromProfile(index, profile);
-    if (status != kStatusOk) return ShowError(status, kErrorCaption, kInvalidFormatText);
+    if (status.failed()) return ShowError(status, kErrorCaption, kInvalidFormatText);
     CcieXYZDlg dialog(xyz.X, xyz.Y, xyz.Z, caption);
     // The profile's primaries stand beside the value when it holds a readable 'chrm' tag.
     iccChromaticityType chrm;
     if (const int32_t chrmIndex = profile.FindTag(MakeSignature("chrm"));
         chrmIndex >= 0 && profile.GetTagTypeSignature(chrmIndex) == kTypeChromaticity &&
-        chrm.LoadFromProfile(chrmIndex, profile) == kStatusOk)
+        chrm.LoadFromProfile(chrmIndex, profile).ok())
         dialog.profileChromaticities = ChrmChromaticities(chrm.points);
     if (dialog.DoModal() != IDOK) return kStatusOk;
     if (!XyzChangedEnough({xyz.X, xyz.Y, xyz.Z}, dialog.working)) return kStatusOk;
     const XyzValue& v = dialog.working;
     constexpr const char* kUpdateFailedText = "Error in updating XYZ values.\n";
-    if (xyz.SetXYZ(v.X, v.Y, v.Z) != kStatusOk) AfxMessageBox(kUpdateFailedText);
+    if (xyz.SetXYZ(v.X, v.Y, v.Z).failed()) AfxMessageBox(kUpdateFailedText);
     // Tried even when the value could not be set, as the tag's bytes are what they are.
     const iccTagEntry* entry = profile.GetTagEntry(index);
     const uint8_t* bytes = xyz.GetRawData();
-    if (!entry || !bytes || profile.SetTag(entry->signature, bytes, int32_t(xyz.size)) != kStatusOk)
+    if (!entry || !bytes || profile.SetTag(entry->signature, bytes, int32_t(xyz.size)).failed())
         AfxMessageBox(kUpdateFailedText);
     return kStatusOk;
 }
@@ -67,7 +67,7 @@ iccStatus CPrisoltDlg::ShowNamedColorTag(int32_t index, const char*) {
         return kStatusNoMemory;
     }
     const iccStatus status = NamedColorToHostOrder(image);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     CNameColor2Dlg dialog(image, profile.header.pcs);
     dialog.DoModal();
     return kStatusOk;

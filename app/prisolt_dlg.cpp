@@ -184,7 +184,7 @@ void CPrisoltDlg::OpenProfile(const std::string& path) {
     loadedFingerprint_ = {};
     CWnd* modify = GetDlgItem(kIdcModify);
     std::string cause;
-    if (!LoadProfile(path, cause) || ShowHeader() != 0 || FillTagList() != 0) {
+    if (!LoadProfile(path, cause) || ShowHeader().failed() || FillTagList().failed()) {
         // The panel would otherwise go on showing the previous profile beside the new path.
         ClearHeaderPanel();
         tagList.DeleteAllItems();
@@ -216,7 +216,7 @@ void CPrisoltDlg::OpenProfile(const std::string& path) {
 
 void CPrisoltDlg::ReopenPrevious(const std::string& path) {
     std::string cause;
-    if (!LoadProfile(path, cause) || ShowHeader() != 0 || FillTagList() != 0) {
+    if (!LoadProfile(path, cause) || ShowHeader().failed() || FillTagList().failed()) {
         ClearHeaderPanel();
         tagList.DeleteAllItems();
         return;
@@ -236,12 +236,12 @@ bool CPrisoltDlg::LoadProfile(const std::string& path, std::string& cause) {
         errno = 0;
         const iccStatus loaded = profile.LoadFromFile(path);
         const int systemError = errno;
-        if (loaded >= 0) return true;
+        if (loaded.ok()) return true;
         cause = OpenFailureCause(path, loaded, systemError);
         // A file that calls itself a profile but is cut short or broken is shown as far as it
         // reads; anything else is refused.
         if (loaded != kStatusInvalidData || systemError != 0) return false;
-        if (profile.SalvageFromFile(path, salvage_) < 0 || !salvage_.Damaged() ||
+        if (profile.SalvageFromFile(path, salvage_).failed() || !salvage_.Damaged() ||
             profile.header.magic != kMagicAcsp)
             return false;
         damaged_ = true;
@@ -251,7 +251,7 @@ bool CPrisoltDlg::LoadProfile(const std::string& path, std::string& cause) {
     ImageOutcome outcome = ExtractProfileFromFile(path, embedded);
     if (outcome.ok()) {
         const iccStatus loaded = profile.LoadFromMemory(embedded.data(), embedded.size());
-        if (loaded >= 0) return true;
+        if (loaded.ok()) return true;
         cause = OpenFailureCause(path, loaded, 0);
         return false;
     }
@@ -263,7 +263,7 @@ bool CPrisoltDlg::LoadProfile(const std::string& path, std::string& cause) {
 iccStatus CPrisoltDlg::ShowHeader() {
     // A damaged profile's header is shown as it stands; its faults are told once, above.
     const iccStatus status = damaged_ ? kStatusOk : profile.header.Validate();
-    if (status < 0) return ShowError(status, kErrorCaption, "Error in icc header.");
+    if (status.failed()) return ShowError(status, kErrorCaption, "Error in icc header.");
     if (status == kStatusWarnHeader)
         AfxMessageBox("Warning: improper format in ICC Header.", MB_ICONEXCLAMATION);
     for (const HeaderFieldText& field : HeaderFieldTexts(profile.header))
@@ -446,7 +446,7 @@ void CPrisoltDlg::OnSaveAs() {
         systemError = errno;
         return saved;
     });
-    if (status != kStatusOk) {
+    if (status.failed()) {
         ShowMessageBox(nullptr, FormatErrorText(status, kWriteFailedText), kErrorCaption,
                        MB_OK | MB_ICONERROR | MB_TASKMODAL, SaveFailureCause(status, systemError));
         return;
@@ -456,7 +456,7 @@ void CPrisoltDlg::OnSaveAs() {
 
 bool CPrisoltDlg::HasRoomForAddedTags() {
     const iccStatus room = profile.CheckRoomForAddedTags();
-    if (room == kStatusOk) return true;
+    if (room.ok()) return true;
     static_cast<void>(ShowError(room, kErrorCaption, kWriteFailedText));
     return false;
 }
@@ -471,7 +471,7 @@ iccStatus CPrisoltDlg::WriteWithNewDate(const std::function<iccStatus()>& write)
     } catch (const std::bad_alloc&) {
         status = kStatusNoMemory;
     }
-    if (status != kStatusOk) {
+    if (status.failed()) {
         // Nothing was written: the date is the one read again, and what the write itself
         // added to the profile (its required tags) is no edit of the user's.
         profile.header.dateTime = readDate;
@@ -510,8 +510,8 @@ void CPrisoltDlg::OnSaveIntoImage() {
         const iccStatus saved = profile.SaveToMemory(bytes);
         // The source is the image as it is on disk; the copy replaces target only once
         // written in full, even when the user picked the image itself.
-        outcome = saved == kStatusOk ? EmbedProfileIntoFile(filePath, bytes, target)
-                                     : ImageOutcome{saved, imageFormat_, {}};
+        outcome = saved.ok() ? EmbedProfileIntoFile(filePath, bytes, target)
+                             : ImageOutcome{saved, imageFormat_, {}};
         return outcome.status;
     }));
     if (!outcome.ok()) {
@@ -643,8 +643,8 @@ iccStatus CPrisoltDlg::ShowTag(int32_t row) {
     if (status == kStatusNoMemory) AfxThrowMemoryException();
     // One box per failed tag: a launcher that has told the user why is not followed by a
     // second box with the bare code.
-    if (status < 0 && MessageBoxesShown() != boxesBefore) return status;
-    if (status < 0) return ShowError(status, kErrorCaption, "Failed in displaying tag.");
+    if (status.failed() && MessageBoxesShown() != boxesBefore) return status;
+    if (status.failed()) return ShowError(status, kErrorCaption, "Failed in displaying tag.");
     return status;
 }
 

@@ -58,8 +58,8 @@ void CPrisoltDlg::SaveAsVersion(int version) {
     const std::string path = dialog.GetPathName();
     std::vector<uint8_t> bytes;
     iccStatus status = WriteRepairedProfile(copy, bytes);
-    if (status == kStatusOk) status = ReplaceFile(path, bytes);
-    if (status != kStatusOk) {
+    if (status.ok()) status = ReplaceFile(path, bytes);
+    if (status.failed()) {
         static_cast<void>(ShowError(status, kErrorCaption, kConvertFailedText));
         return;
     }

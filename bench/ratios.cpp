@@ -236,13 +236,13 @@ std::vector<CorpusProfile> DecodableCorpus(const std::string& package) {
     for (const std::string& path : PackageProfiles(package)) {
         CorpusProfile entry{ReadBytes(path), {}, {}};
         iccProfileRW profile;
-        if (profile.LoadFromMemory(entry.bytes.data(), entry.bytes.size()) < 0) continue;
+        if (profile.LoadFromMemory(entry.bytes.data(), entry.bytes.size()).failed()) continue;
         cmsHPROFILE h =
             cmsOpenProfileFromMem(entry.bytes.data(), cmsUInt32Number(entry.bytes.size()));
         if (!h) continue;
         for (int32_t i = 0; i < profile.tagCount; ++i) {
             iccStatus status = kStatusOk;
-            if (!DecodeTag(profile, i, status) || status < 0) continue;
+            if (!DecodeTag(profile, i, status) || status.failed()) continue;
             const auto signature = cmsTagSignature(profile.tags[size_t(i)].signature);
             // Only the first entry of a signature is what Little CMS reads.
             if (profile.FindTag(profile.tags[size_t(i)].signature) != i) continue;
@@ -326,7 +326,8 @@ std::string LargestVersion4Profile() {
         for (const std::string& path : PackageProfiles(package)) {
             const Bytes bytes = ReadBytes(path);
             iccProfileRW profile;
-            if (profile.LoadFromMemory(bytes.data(), bytes.size()) < 0 || !profile.IsVersion4())
+            if (profile.LoadFromMemory(bytes.data(), bytes.size()).failed() ||
+                !profile.IsVersion4())
                 continue;
             if (profile.FindTag(MakeSignature("desc")) < 0 ||
                 profile.FindTag(MakeSignature("cprt")) < 0)
@@ -474,7 +475,7 @@ void TextExportImport(const std::vector<TextCase>& cases, const std::string& scr
         const std::string anchor = scratch + "/" + c.name + "-anchor";
         fs::create_directories(ours);
         fs::create_directories(anchor);
-        if (c.exportTo(ours) != kStatusOk) {
+        if (c.exportTo(ours).failed()) {
             std::fprintf(stderr, "  %s: the export failed\n", c.name.c_str());
             ++failures;
             continue;
@@ -503,7 +504,7 @@ bool LargestTagOfType(uint32_t type, Bytes& profileBytes, uint32_t& signature) {
         for (const std::string& path : PackageProfiles(package)) {
             const Bytes bytes = ReadBytes(path);
             iccProfileRW profile;
-            if (profile.LoadFromMemory(bytes.data(), bytes.size()) < 0) continue;
+            if (profile.LoadFromMemory(bytes.data(), bytes.size()).failed()) continue;
             for (int32_t i = 0; i < profile.tagCount; ++i) {
                 if (profile.GetTagTypeSignature(i) != type) continue;
                 if (profile.GetTagDataSize(i) <= bestSize) continue;
@@ -561,27 +562,27 @@ void TextFiles(const std::string& scratch) {
     Bytes bytes;
     uint32_t signature = 0;
     if (LargestTagOfType(MakeSignature("curv"), bytes, signature) &&
-        curveProfile.LoadFromMemory(bytes.data(), bytes.size()) == kStatusOk &&
-        curve.LoadFromProfileBySignature(signature, curveProfile) == kStatusOk)
+        curveProfile.LoadFromMemory(bytes.data(), bytes.size()).ok() &&
+        curve.LoadFromProfileBySignature(signature, curveProfile).ok())
         cases.push_back(
             {"curve of " + std::to_string(curve.entryCount) + " entries",
              [](const std::string& f) { return curve.WriteTextFile(f + "/curve.txt"); },
              [](const std::string& f) { return curve.ReadTextFile(f + "/curve.txt"); }});
     if (LargestTagOfType(MakeSignature("mft1"), bytes, signature) &&
-        mft1Profile.LoadFromMemory(bytes.data(), bytes.size()) == kStatusOk &&
-        lut8.LoadFromProfileBySignature(signature, mft1Profile) == kStatusOk)
+        mft1Profile.LoadFromMemory(bytes.data(), bytes.size()).ok() &&
+        lut8.LoadFromProfileBySignature(signature, mft1Profile).ok())
         cases.push_back({"largest lut8",
                          [](const std::string& f) { return lut8.ExportToFolder(f); },
                          [](const std::string& f) { return lut8.ImportFromFolder(f); }});
     if (LargestTagOfType(MakeSignature("mft2"), bytes, signature) &&
-        mft2Profile.LoadFromMemory(bytes.data(), bytes.size()) == kStatusOk &&
-        lut16.LoadFromProfileBySignature(signature, mft2Profile) == kStatusOk)
+        mft2Profile.LoadFromMemory(bytes.data(), bytes.size()).ok() &&
+        lut16.LoadFromProfileBySignature(signature, mft2Profile).ok())
         cases.push_back({"largest lut16",
                          [](const std::string& f) { return lut16.ExportToFolder(f); },
                          [](const std::string& f) { return lut16.ImportFromFolder(f); }});
     bytes = LittleCmsAToBProfile();
-    if (mabProfile.LoadFromMemory(bytes.data(), bytes.size()) == kStatusOk &&
-        mab.LoadFromProfileBySignature(MakeSignature("A2B0"), mabProfile) == kStatusOk)
+    if (mabProfile.LoadFromMemory(bytes.data(), bytes.size()).ok() &&
+        mab.LoadFromProfileBySignature(MakeSignature("A2B0"), mabProfile).ok())
         cases.push_back({"lutAToB 17-point 3-to-4 grid",
                          [](const std::string& f) { return mab.ExportToFolder(f); },
                          [](const std::string& f) { return mab.ImportFromFolder(f); }});

@@ -104,7 +104,7 @@ bool WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes, std
     }
     errno = 0;
     const iccStatus status = ReplaceFile(path, bytes);
-    if (status == kStatusOk) return true;
+    if (status.ok()) return true;
     failure = "cannot write " + path + ": ";
     if (status.reason())
         failure += status.reason();

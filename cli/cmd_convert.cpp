@@ -35,7 +35,7 @@ int RunConvert(const ConvertOptions& options) {
         return exitCode;
     iccProfileRW profile;
     iccStatus status = profile.LoadFromMemory(source.bytes.data(), source.bytes.size());
-    if (status < 0) {
+    if (status.failed()) {
         std::fprintf(stderr, "prisolt-cli: %s: cannot read the profile: %s\n",
                      options.input.c_str(), StatusText(status).c_str());
         return kExitTrouble;
@@ -47,7 +47,7 @@ int RunConvert(const ConvertOptions& options) {
     std::vector<uint8_t> converted;
     if (!conversion.Refused()) {
         status = WriteRepairedProfile(profile, converted);
-        if (status != kStatusOk) {
+        if (status.failed()) {
             std::fprintf(stderr, "prisolt-cli: %s: the converted profile cannot be written: %s\n",
                          options.input.c_str(), StatusText(status).c_str());
             return kExitTrouble;
@@ -68,8 +68,8 @@ int RunConvert(const ConvertOptions& options) {
         Print(ConversionText(options.input, conversion));
         if (options.dryRun && !conversion.Refused()) {
             iccProfileRW before, after;
-            if (before.LoadFromMemory(source.bytes.data(), source.bytes.size()) >= 0 &&
-                after.LoadFromMemory(converted.data(), converted.size()) >= 0)
+            if (before.LoadFromMemory(source.bytes.data(), source.bytes.size()).ok() &&
+                after.LoadFromMemory(converted.data(), converted.size()).ok())
                 Print(DiffText(
                     DiffProfiles(before, after), options.input,
                     options.input + " (version " + std::to_string(options.toVersion) + ")"));

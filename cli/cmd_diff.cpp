@@ -25,7 +25,7 @@ int RunDiff(const DiffOptions& options) {
     const ProfileFile b = ReadProfileFile(options.b);
     bool readable = true;
     for (const ProfileFile* file : {&a, &b}) {
-        if (file->status >= 0) continue;
+        if (file->status.ok()) continue;
         ReportError(ReadFailureText(*file));
         readable = false;
     }

@@ -119,7 +119,7 @@ iccEdit StepOf(const EditOptions& options, const std::string& option, const std:
         if (options.from.empty()) throw UsageError{"--copy-tag needs --from OTHER.icc"};
         if (!other) {
             ProfileFile read = ReadProfileFile(options.from);
-            if (read.status < 0) throw UsageError{ReadFailureText(read)};
+            if (read.status.failed()) throw UsageError{ReadFailureText(read)};
             other = std::move(read.profile);
         }
         const uint32_t signature = Signature(option, value);
@@ -160,7 +160,7 @@ int RunEdit(const EditOptions& options) {
         return kExitUsage;
     }
     ProfileFile file = ReadProfileFile(options.file);
-    if (file.status < 0) {
+    if (file.status.failed()) {
         std::fprintf(stderr, "prisolt-cli: %s\n", ReadFailureText(file).c_str());
         return kExitTrouble;
     }
@@ -191,7 +191,7 @@ int RunEdit(const EditOptions& options) {
         }
         const std::string name = step->Name();
         const iccStatus status = history.Apply(profile, std::move(*step));
-        if (status != kStatusOk) {
+        if (status.failed()) {
             PrintFailure(options.file, option + " " + value + ": " + StatusText(status));
             return kExitTrouble;
         }
@@ -204,13 +204,13 @@ int RunEdit(const EditOptions& options) {
         if (option == "--set-header" && value.rfind("date=", 0) == 0) write.stampDate = false;
     std::vector<uint8_t> bytes;
     const iccStatus saved = profile.SaveToMemory(bytes, write);
-    if (saved != kStatusOk) {
+    if (saved.failed()) {
         PrintFailure(options.file, "cannot lay out the edited profile: " + StatusText(saved));
         return kExitTrouble;
     }
     if (options.dryRun) {
         iccProfileRW edited;
-        if (edited.LoadFromMemory(bytes.data(), bytes.size()) != kStatusOk || !original.profile) {
+        if (edited.LoadFromMemory(bytes.data(), bytes.size()).failed() || !original.profile) {
             PrintFailure(options.file, "the edited profile does not read back");
             return kExitTrouble;
         }
@@ -236,7 +236,7 @@ int RunEdit(const EditOptions& options) {
         }
     } else {
         const iccStatus written = ReplaceFile(output, bytes);
-        if (written != kStatusOk) {
+        if (written.failed()) {
             PrintFailure(output, "cannot write the profile: " + StatusText(written));
             return kExitTrouble;
         }

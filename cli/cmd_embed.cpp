@@ -28,7 +28,7 @@ bool ProfileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
         file.status = kStatusFileError;
         file.systemError = SystemErrorText(input.error);
     }
-    if (file.status < 0) {
+    if (file.status.failed()) {
         ReportError(ReadFailureText(file));
         return false;
     }

@@ -57,7 +57,7 @@ int RunFix(const FixOptions& options) {
         return exitCode;
     iccStatus status = kStatusOk;
     const std::unique_ptr<iccProfileRW> profile = Loaded(source.bytes, status);
-    if (status < 0) {
+    if (status.failed()) {
         std::fprintf(stderr, "prisolt-cli: %s: cannot read the profile: %s\n",
                      options.input.c_str(), StatusText(status).c_str());
         return kExitTrouble;
@@ -68,14 +68,14 @@ int RunFix(const FixOptions& options) {
         FixLines(PlanRepairs(*profile, source.bytes, repairOptions), only);
     std::vector<uint8_t> repaired;
     status = ApplyRepairs(*profile, ChosenRepairs(lines), repairOptions);
-    if (status == kStatusOk) status = WriteRepairedProfile(*profile, repaired);
-    if (status != kStatusOk) {
+    if (status.ok()) status = WriteRepairedProfile(*profile, repaired);
+    if (status.failed()) {
         std::fprintf(stderr, "prisolt-cli: %s: the repair failed: %s\n", options.input.c_str(),
                      StatusText(status).c_str());
         return kExitTrouble;
     }
     const std::unique_ptr<iccProfileRW> result = Loaded(repaired, status);
-    if (status < 0) {
+    if (status.failed()) {
         std::fprintf(stderr, "prisolt-cli: %s: the repaired profile does not read back: %s\n",
                      options.input.c_str(), StatusText(status).c_str());
         return kExitTrouble;

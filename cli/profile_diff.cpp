@@ -92,7 +92,7 @@ void ByteDetails(const TagBytes& a, const TagBytes& b, TagDifference& d) {
 
 bool XyzDetails(iccProfileRW& pa, int32_t ia, iccProfileRW& pb, int32_t ib, TagDifference& d) {
     iccXYZType a, b;
-    if (a.LoadFromProfile(ia, pa) < 0 || b.LoadFromProfile(ib, pb) < 0) return false;
+    if (a.LoadFromProfile(ia, pa).failed() || b.LoadFromProfile(ib, pb).failed()) return false;
     const char* names[] = {"X", "Y", "Z"};
     const double va[] = {a.X, a.Y, a.Z}, vb[] = {b.X, b.Y, b.Z};
     Json values = Json::object();
@@ -107,8 +107,8 @@ bool XyzDetails(iccProfileRW& pa, int32_t ia, iccProfileRW& pb, int32_t ib, TagD
 
 bool CurveDetails(iccProfileRW& pa, int32_t ia, iccProfileRW& pb, int32_t ib, TagDifference& d) {
     iccCurve a, b;
-    if (a.LoadFromProfileBySignature(pa.tags[size_t(ia)].signature, pa) < 0 ||
-        b.LoadFromProfileBySignature(pb.tags[size_t(ib)].signature, pb) < 0)
+    if (a.LoadFromProfileBySignature(pa.tags[size_t(ia)].signature, pa).failed() ||
+        b.LoadFromProfileBySignature(pb.tags[size_t(ib)].signature, pb).failed())
         return false;
     const std::vector<int32_t> sa = a.Sample(kCurveSamples), sb = b.Sample(kCurveSamples);
     if (sa.size() != sb.size() || sa.empty()) return false;
@@ -141,7 +141,7 @@ struct ClutValues {
 bool ReadClut(iccProfileRW& p, int32_t index, ClutValues& out) {
     const uint32_t type = p.GetTagTypeSignature(index);
     auto fromLut = [&](auto& lut) {
-        if (lut.LoadFromProfile(index, p) < 0 || !lut.clut) return false;
+        if (lut.LoadFromProfile(index, p).failed() || !lut.clut) return false;
         out.grid.assign(lut.inputChannels, lut.gridPoints);
         out.outputs = lut.outputChannels;
         out.values.assign(lut.clut, lut.clut + lut.clutCount);
@@ -156,7 +156,7 @@ bool ReadClut(iccProfileRW& p, int32_t index, ClutValues& out) {
         return fromLut(lut);
     }
     iccMlutType mlut;
-    if (mlut.LoadFromProfile(index, p) < 0 || !mlut.clut) return false;
+    if (mlut.LoadFromProfile(index, p).failed() || !mlut.clut) return false;
     for (uint32_t i = 0; i < mlut.clut->inputChannels; ++i)
         out.grid.push_back(mlut.clut->GetGridPoints(i));
     out.outputs = mlut.clut->outputChannels;

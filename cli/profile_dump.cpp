@@ -182,7 +182,7 @@ std::string TagsText(iccProfileRW& profile) {
             text += "  overlaps the bytes of " +
                     QuotedSignature(profile.tags[size_t(overlapped)].signature) + "\n";
         const TagText tag = TagTextOf(profile, i);
-        if (!tag.decoded && tag.status < 0)
+        if (!tag.decoded && tag.status.failed())
             text += "  not decoded: " + StatusText(tag.status) + "\n";
         text += Indented(tag.text);
     }
@@ -216,7 +216,7 @@ Json DumpJson(iccProfileRW& profile, const std::string& path, uint64_t fileLengt
         const int32_t overlapped = owner >= 0 ? -1 : OverlappedEntry(profile, i);
         if (overlapped >= 0)
             tag["overlaps"] = SignatureToText(profile.tags[size_t(overlapped)].signature);
-        if (text.status != kStatusOk) {
+        if (text.status.failed()) {
             tag["status"] = text.status.code();
             if (text.status.reason()) tag["refusal"] = text.status.reason();
         }

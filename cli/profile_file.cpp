@@ -108,7 +108,7 @@ bool ForEachProfileFile(const std::vector<std::string>& paths,
     bool allRead = true;
     for (const std::string& path : paths) {
         ProfileFile file = ReadProfileFile(path);
-        if (file.status < 0) {
+        if (file.status.failed()) {
             ReportError(ReadFailureText(file));
             if (failed) failed(file);
             allRead = false;

@@ -88,8 +88,8 @@ bool WriteRewritten(const RewriteSource& source, const std::vector<uint8_t>& pro
         return outcome.ok();
     }
     const iccStatus status = ReplaceFile(outPath, profile);
-    if (status != kStatusOk) error = outPath + ": cannot write the profile: " + StatusText(status);
-    return status == kStatusOk;
+    if (status.failed()) error = outPath + ": cannot write the profile: " + StatusText(status);
+    return status.ok();
 }
 
 std::vector<FixLine> FixLines(const std::vector<iccRepair>& plan,
@@ -171,18 +171,18 @@ std::string RepairPreviewText(std::span<const uint8_t> before, iccProfileRW& pro
     if (original.empty()) {
         iccProfileRW unchanged;
         RestoreState(unchanged, state);
-        if (WriteRepairedProfile(unchanged, original) != kStatusOk)
+        if (WriteRepairedProfile(unchanged, original).failed())
             return "The profile cannot be written.";
     }
     iccProfileRW copy;
     RestoreState(copy, state);
     std::vector<uint8_t> repaired;
     iccStatus status = ApplyRepairs(copy, chosen, options);
-    if (status == kStatusOk) status = WriteRepairedProfile(copy, repaired);
-    if (status != kStatusOk) return "The mends cannot be applied: " + StatusText(status);
+    if (status.ok()) status = WriteRepairedProfile(copy, repaired);
+    if (status.failed()) return "The mends cannot be applied: " + StatusText(status);
     iccProfileRW a, b;
-    if (a.LoadFromMemory(original.data(), original.size()) < 0 ||
-        b.LoadFromMemory(repaired.data(), repaired.size()) < 0)
+    if (a.LoadFromMemory(original.data(), original.size()).failed() ||
+        b.LoadFromMemory(repaired.data(), repaired.size()).failed())
         return "The repaired profile does not read back.";
     const ProfileDiff diff = DiffProfiles(a, b);
     if (diff.Empty()) return "Nothing changes.";

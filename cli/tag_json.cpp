@@ -74,7 +74,7 @@ Json RecordsJson(const iccMultiLocalizedUnicodeType& tag) {
 
 template <class Tag>
 bool Load(Tag& tag, iccProfileRW& profile, int32_t index) {
-    return tag.LoadFromProfile(index, profile) >= 0;
+    return tag.LoadFromProfile(index, profile).ok();
 }
 
 Json CurveJson(const iccCurve& curve) {
@@ -135,7 +135,7 @@ Json S15Fixed16Array(iccProfileRW& profile, int32_t index) {
 
 Json Curve(iccProfileRW& profile, int32_t index) {
     iccCurve curve;
-    if (curve.LoadFromProfileBySignature(profile.tags[size_t(index)].signature, profile) < 0)
+    if (curve.LoadFromProfileBySignature(profile.tags[size_t(index)].signature, profile).failed())
         return nullptr;
     return CurveJson(curve);
 }

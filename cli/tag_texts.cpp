@@ -65,7 +65,7 @@ iccStatus ByteReports(iccProfileRW& profile, int32_t index, std::string& text) {
 iccStatus TextReport(iccProfileRW& profile, int32_t index, std::string& text) {
     iccTextType tag;
     const iccStatus status = tag.LoadFromProfile(index, profile);
-    if (status < 0) return status;
+    if (status.failed()) return status;
     const char* held = tag.GetText();
     text = held ? held : "";
     return kStatusOk;
@@ -84,7 +84,7 @@ std::string UnicodeText(const std::vector<uint16_t>& units) {
 iccStatus TextDescriptionReport(iccProfileRW& profile, int32_t index, std::string& text) {
     iccTextDescriptionType tag;
     const iccStatus status = tag.LoadFromProfile(index, profile);
-    if (status < 0) return status;
+    if (status.failed()) return status;
     text = tag.AsciiText();
     const std::string unicode = UnicodeText(tag.unicodeText);
     if (!unicode.empty()) text += "\nUnicode: " + unicode;
@@ -102,7 +102,7 @@ std::string CodeLetters(uint16_t code) {
 iccStatus MultiLocalizedReport(iccProfileRW& profile, int32_t index, std::string& text) {
     iccMultiLocalizedUnicodeType tag;
     const iccStatus status = tag.LoadFromProfile(index, profile);
-    if (status < 0) return status;
+    if (status.failed()) return status;
     for (size_t i = 0; i < tag.records.size() && i < tag.strings.size(); ++i) {
         const NameRecord& record = tag.records[i];
         const std::vector<uint16_t>& units = tag.strings[i];
@@ -119,7 +119,7 @@ iccStatus MultiLocalizedReport(iccProfileRW& profile, int32_t index, std::string
 iccStatus XYZReport(iccProfileRW& profile, int32_t index, std::string& text) {
     iccXYZType tag;
     const iccStatus status = tag.LoadFromProfile(index, profile);
-    if (status < 0) return status;
+    if (status.failed()) return status;
     if (profile.tags[size_t(index)].signature == kLuminanceTag) {
         // The luminance of the white: its Y in candelas per square metre.
         text = FormatText("Luminance: %.4f cd/m\u00B2 (X = %.4f, Y = %.4f, Z = %.4f)", tag.Y, tag.X,
@@ -135,7 +135,7 @@ iccStatus XYZReport(iccProfileRW& profile, int32_t index, std::string& text) {
 iccStatus ArrayReport(iccProfileRW& profile, int32_t index, std::string& text) {
     iccS15Fixed16ArrayType tag;
     const iccStatus status = tag.LoadFromProfile(index, profile);
-    if (status < 0) return status;
+    if (status.failed()) return status;
     if (profile.tags[index].signature == MakeSignature("chad"))
         return ChromaticAdaptationReport(tag, text);
     const std::vector<double> values = tag.GetValuesAsDoubles();
@@ -179,7 +179,7 @@ iccStatus CurveReport(iccProfileRW& profile, int32_t index, std::string& text) {
     iccCurve curve;
     const iccStatus status =
         curve.LoadFromProfileBySignature(profile.tags[index].signature, profile);
-    if (status < 0) return status;
+    if (status.failed()) return status;
     text = CurveText(curve);
     return kStatusOk;
 }
@@ -188,7 +188,7 @@ template <typename Lut>
 iccStatus LutReport(iccProfileRW& profile, int32_t index, std::string& text) {
     Lut lut;
     const iccStatus status = lut.LoadFromProfile(index, profile);
-    if (status < 0) return status;
+    if (status.failed()) return status;
     const LutInfoTexts t = LutInfoTextsOf(lut);
     text = "Type: " + t.type + "\nInput channels: " + t.inputChannels +
            "\nInput entries: " + t.inputEntries + "\nOutput channels: " + t.outputChannels +
@@ -209,7 +209,7 @@ std::string CurveSetText(const char* name, bool present, const std::vector<iccCu
 iccStatus MlutReport(iccProfileRW& profile, int32_t index, std::string& text) {
     iccMlutType mlut;
     const iccStatus status = mlut.LoadFromProfile(index, profile);
-    if (status < 0) return status;
+    if (status.failed()) return status;
     const MlutInfoTexts t = MlutInfoTextsOf(mlut);
     static const char* const kOffsetNames[] = {"B curves", "matrix", "M curves", "CLUT",
                                                "A curves"};
@@ -249,7 +249,7 @@ iccStatus MlutReport(iccProfileRW& profile, int32_t index, std::string& text) {
 iccStatus SequenceReport(iccProfileRW& profile, int32_t index, std::string& text) {
     iccProfileSequenceDescType sequence;
     const iccStatus status = sequence.LoadFromProfile(index, profile);
-    if (status < 0) return status;
+    if (status.failed()) return status;
     text = SequenceCountText(sequence.entryCount);
     for (uint32_t i = 0; i < sequence.entries.size(); ++i)
         text += SequenceEntryTitle(i) + "\n" + SequenceEntryText(sequence.entries[i], true);
@@ -261,7 +261,7 @@ iccStatus NamedColorReport(iccProfileRW& profile, int32_t index, std::string& te
     if (!held.data) return kStatusInvalidData;
     std::vector<uint8_t> image(held.data, held.data + held.size);
     const iccStatus status = NamedColorToHostOrder(image);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     const NamedColorHeader header = ReadNamedColorHeader(image);
     text = "Vendor flag: " + VendorFlagText(header.vendorFlag) +
            "\nColours: " + CountText(header.count) +
@@ -377,7 +377,7 @@ TagText TagTextOf(iccProfileRW& profile, int32_t index) {
         } catch (const std::bad_alloc&) {
             result.status = kStatusNoMemory;
         }
-        result.decoded = result.status >= 0;
+        result.decoded = result.status.ok();
         if (result.decoded) {
             result.text = CappedTagText(std::move(result.text));
             return result;

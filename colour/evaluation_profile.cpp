@@ -32,13 +32,13 @@ std::vector<uint8_t> EvaluationBytes(iccProfileRW& profile) {
             const uint8_t* data = profile.GetTagData(i);
             if (!entry || !data) continue;
             const uint32_t size = profile.GetTagDataSize(i);
-            if (copy.SetTag(entry->signature, data, int32_t(size)) != kStatusOk) return {};
+            if (copy.SetTag(entry->signature, data, int32_t(size)).failed()) return {};
         }
         if (copy.FindTag(MakeSignature("desc")) < 0 &&
-            copy.AddDescription("Profile in memory") != kStatusOk)
+            copy.AddDescription("Profile in memory").failed())
             return {};
         std::vector<uint8_t> bytes;
-        if (copy.SaveToMemory(bytes) != kStatusOk) return {};
+        if (copy.SaveToMemory(bytes).failed()) return {};
         return bytes;
     } catch (const std::bad_alloc&) {
         return {};

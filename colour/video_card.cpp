@@ -12,7 +12,7 @@ VideoCardCurves VideoCardCurvesOf(iccProfileRW& profile) {
     const uint32_t signature = MakeSignature("vcgt");
     if (profile.FindTag(signature) < 0) return curves;
     iccVcgtType vcgt;
-    if (vcgt.LoadFromProfileBySignature(signature, profile) != kStatusOk) return curves;
+    if (vcgt.LoadFromProfileBySignature(signature, profile).failed()) return curves;
     if (vcgt.CurveCount() > kVcgtMostChannels) return curves;
     for (uint32_t c = 0; c < vcgt.CurveCount(); ++c) {
         std::vector<double> samples = vcgt.Sample(c, kVideoCardSamples);

@@ -57,7 +57,7 @@ inline DriverReport ProfileTagsDriver(const uint8_t* data, size_t size,
     DriverReport report;
     iccProfileRW profile;
     report.status = profile.LoadFromMemory(data, size);
-    if (report.status < 0) return report;
+    if (report.status.failed()) return report;
     CheckLoadedProfile(profile, report);
     if (!report.faults.empty()) return report;
     for (int32_t i = 0; i < profile.tagCount; ++i) {
@@ -131,12 +131,12 @@ inline DriverReport ProfileRoundTripDriver(const uint8_t* data, size_t size) {
     DriverReport report;
     iccProfileRW profile;
     report.status = profile.LoadFromMemory(data, size);
-    if (report.status < 0) return report;
+    if (report.status.failed()) return report;
     std::vector<uint8_t> saved;
     const int32_t loadedTags = profile.tagCount;
     const uint64_t residues = OffsetResidues(profile);
     report.status = profile.SaveToMemory(saved);
-    if (report.status != kStatusOk) return report;
+    if (report.status.failed()) return report;
     if (saved.size() > LargestSaveOf(size, loadedTags, residues, profile)) {
         report.faults.push_back("saved " + std::to_string(saved.size()) + " bytes of a " +
                                 std::to_string(size) + "-byte profile");
@@ -149,14 +149,14 @@ inline DriverReport ProfileRoundTripDriver(const uint8_t* data, size_t size) {
     }
     iccProfileRW reloaded;
     iccStatus status = reloaded.LoadFromMemory(saved.data(), saved.size());
-    if (status < 0) {
+    if (status.failed()) {
         report.faults.push_back("saved profile does not load: " + std::to_string(status));
         return report;
     }
     CompareReloaded(profile, reloaded, report);
     std::vector<uint8_t> savedAgain;
     status = reloaded.SaveToMemory(savedAgain);
-    if (status != kStatusOk)
+    if (status.failed())
         report.faults.push_back("reloaded profile does not save: " + std::to_string(status));
     else if (WithoutWriteStamps(savedAgain) != WithoutWriteStamps(saved))
         report.faults.push_back("saving the reloaded profile gives other bytes");

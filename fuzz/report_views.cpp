@@ -41,7 +41,7 @@ uint64_t ViewReport(iccProfileRW& profile, int32_t index) {
     const uint8_t* bytes = profile.GetTagData(index);
     if (!bytes) return 0;
     std::string text;
-    if (Report(bytes, profile.GetTagDataSize(index), text) != kStatusOk) return 0;
+    if (Report(bytes, profile.GetTagDataSize(index), text).failed()) return 0;
     return text.size();
 }
 
@@ -50,7 +50,7 @@ uint64_t ViewReports(iccProfileRW& profile, int32_t index) {
     const uint8_t* bytes = profile.GetTagData(index);
     if (!bytes) return 0;
     std::vector<std::string> texts;
-    if (Report(bytes, profile.GetTagDataSize(index), texts) != kStatusOk) return 0;
+    if (Report(bytes, profile.GetTagDataSize(index), texts).failed()) return 0;
     uint64_t sum = 0;
     for (const auto& text : texts) sum += text.size();
     return sum;
@@ -58,7 +58,7 @@ uint64_t ViewReports(iccProfileRW& profile, int32_t index) {
 
 uint64_t ViewXYZ(iccProfileRW& profile, int32_t index) {
     iccXYZType xyz;
-    if (xyz.LoadFromProfile(index, profile) != kStatusOk) return 0;
+    if (xyz.LoadFromProfile(index, profile).failed()) return 0;
     uint64_t sum = LuminanceReport(xyz).size();
     const XyzValue value{xyz.X, xyz.Y, xyz.Z};
     const Chromaticity c = XyzChromaticity(value);
@@ -72,15 +72,15 @@ uint64_t ViewXYZ(iccProfileRW& profile, int32_t index) {
 
 uint64_t ViewChromaticAdaptation(iccProfileRW& profile, int32_t index) {
     iccS15Fixed16ArrayType matrix;
-    if (matrix.LoadFromProfile(index, profile) != kStatusOk) return 0;
+    if (matrix.LoadFromProfile(index, profile).failed()) return 0;
     std::string text;
-    if (ChromaticAdaptationReport(matrix, text) != kStatusOk) return 0;
+    if (ChromaticAdaptationReport(matrix, text).failed()) return 0;
     return text.size();
 }
 
 uint64_t ViewSequence(iccProfileRW& profile, int32_t index) {
     iccProfileSequenceDescType sequence;
-    if (sequence.LoadFromProfile(index, profile) != kStatusOk) return 0;
+    if (sequence.LoadFromProfile(index, profile).failed()) return 0;
     uint64_t sum = SequenceCountText(sequence.entryCount).size();
     for (uint32_t k = 0; k < sequence.entries.size(); ++k) {
         const iccProfileSequenceEntry& entry = sequence.entries[k];
@@ -93,7 +93,7 @@ uint64_t ViewSequence(iccProfileRW& profile, int32_t index) {
 
 uint64_t ViewMultiLocalized(iccProfileRW& profile, int32_t index) {
     iccMultiLocalizedUnicodeType mluc;
-    if (mluc.LoadFromProfile(index, profile) != kStatusOk) return 0;
+    if (mluc.LoadFromProfile(index, profile).failed()) return 0;
     uint64_t sum = 0;
     for (uint32_t n = 0; n < mluc.records.size(); ++n) {
         const NameRecord& record = mluc.records[n];
@@ -111,7 +111,7 @@ uint64_t ViewNamedColor(iccProfileRW& profile, int32_t index) {
     const uint8_t* bytes = profile.GetTagData(index);
     if (!bytes) return 0;
     std::vector<uint8_t> image(bytes, bytes + profile.GetTagDataSize(index));
-    if (NamedColorToHostOrder(image) != kStatusOk) return 0;
+    if (NamedColorToHostOrder(image).failed()) return 0;
     const NamedColorHeader header = ReadNamedColorHeader(image);
     uint64_t sum = header.prefix.size() + header.suffix.size() +
                    VendorFlagText(header.vendorFlag).size() + CountText(header.count).size() +
@@ -138,7 +138,8 @@ uint64_t ViewTypeReport(iccProfileRW& profile, int32_t index) {
     const TypeReportContext context{profile.tags[index].signature, profile.header.pcs};
     std::string text;
     if (BuildTypeReport(profile.GetTagTypeSignature(index), context, bytes,
-                        profile.GetTagDataSize(index), text) != kStatusOk)
+                        profile.GetTagDataSize(index), text)
+            .failed())
         return 0;
     return text.size();
 }
@@ -151,10 +152,10 @@ uint64_t ViewCurveSets(iccProfileRW& profile, int32_t index) {
     std::vector<iccCurve> curves;
     if (profile.GetTagTypeSignature(index) == kTypeVcgt) {
         iccVcgtType vcgt;
-        if (vcgt.SetRawData(bytes, n) == kStatusOk) static_cast<void>(VcgtPlotCurves(vcgt, curves));
+        if (vcgt.SetRawData(bytes, n).ok()) static_cast<void>(VcgtPlotCurves(vcgt, curves));
     } else {
         iccMultiProcessElementsType mpet;
-        if (mpet.SetRawData(bytes, n) != kStatusOk) return 0;
+        if (mpet.SetRawData(bytes, n).failed()) return 0;
         if (const MpetElement* set = FirstCurveSet(mpet))
             static_cast<void>(CurveSetPlotCurves(*set, curves));
     }
@@ -182,7 +183,7 @@ uint64_t ViewClutNodes(iccProfileRW& profile, int32_t index) {
     const uint8_t* bytes = profile.GetTagData(index);
     if (!bytes) return 0;
     iccMultiProcessElementsType mpet;
-    if (mpet.SetRawData(bytes, profile.GetTagDataSize(index)) != kStatusOk) return 0;
+    if (mpet.SetRawData(bytes, profile.GetTagDataSize(index)).failed()) return 0;
     uint64_t sum = 0;
     for (size_t position : MpetClutElements(mpet)) {
         const MpetElement& element = mpet.elements[position];

@@ -54,7 +54,7 @@ void ExportLutSeed(Lut& lut, const fs::path& out, const std::string& name) {
     const fs::path scratch = FuzzScratchFolder() / "seed";
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
-    if (lut.ExportToFolder(scratch.string()) != kStatusOk) return;
+    if (lut.ExportToFolder(scratch.string()).failed()) return;
     KeepSeed(out / "lut_folder", name, JoinFolder(scratch, kLutFolderFiles));
 }
 
@@ -62,13 +62,13 @@ void ExportMlutSeed(iccMlutType& lut, const fs::path& out, const std::string& na
     const fs::path scratch = FuzzScratchFolder() / "seed";
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
-    if (lut.ExportToFolder(scratch.string()) != kStatusOk) return;
+    if (lut.ExportToFolder(scratch.string()).failed()) return;
     KeepSeed(out / "mlut_folder", name, JoinFolder(scratch, MlutFolderFiles()));
 }
 
 void ExportCurveSeed(const iccCurve& curve, const fs::path& out, const std::string& name) {
     const fs::path file = FuzzScratchFolder() / "seed.txt";
-    if (curve.WriteTextFile(file.string()) != kStatusOk) return;
+    if (curve.WriteTextFile(file.string()).failed()) return;
     KeepSeed(out / "curve_text", name, ReadWholeFile(file));
 }
 
@@ -104,7 +104,7 @@ void ExportTagSeeds(iccProfileRW& profile, int32_t index, const fs::path& out,
 
 void ExportProfile(const std::string& path, const fs::path& out) {
     iccProfileRW profile;
-    if (profile.LoadFromFile(path) < 0) return;
+    if (profile.LoadFromFile(path).failed()) return;
     const std::string stem = fs::path(path).stem().string();
     ExportHeaderSeeds(profile.header, out, stem);
     for (int32_t i = 0; i < profile.tagCount; ++i) {
@@ -113,17 +113,17 @@ void ExportProfile(const std::string& path, const fs::path& out) {
         ExportTagSeeds(profile, i, out, stem + "-" + std::to_string(i));
         if (type == kCurveSignature || type == kParametricCurveSignature) {
             iccCurve curve;
-            if (curve.LoadFromProfileBySignature(profile.tags[i].signature, profile) == kStatusOk)
+            if (curve.LoadFromProfileBySignature(profile.tags[i].signature, profile).ok())
                 ExportCurveSeed(curve, out, name);
         } else if (type == kLutAToBSignature || type == kLutBToASignature) {
             iccMlutType lut;
-            if (lut.LoadFromProfile(i, profile) == kStatusOk) ExportMlutSeed(lut, out, name);
+            if (lut.LoadFromProfile(i, profile).ok()) ExportMlutSeed(lut, out, name);
         } else if (type == kLut8Signature) {
             iccLut8Type lut;
-            if (lut.LoadFromProfile(i, profile) == kStatusOk) ExportLutSeed(lut, out, name);
+            if (lut.LoadFromProfile(i, profile).ok()) ExportLutSeed(lut, out, name);
         } else if (type == kLut16Signature) {
             iccLut16Type lut;
-            if (lut.LoadFromProfile(i, profile) == kStatusOk) ExportLutSeed(lut, out, name);
+            if (lut.LoadFromProfile(i, profile).ok()) ExportLutSeed(lut, out, name);
         }
     }
 }
@@ -137,14 +137,14 @@ iccStatus FillCurveSet(std::vector<iccCurve>& curves) {
         iccStatus status;
         if (k % 3 == 2) {
             status = curve.CreateFor(kParametricCurveSignature);
-            if (status == kStatusOk) status = curve.parametricCurve->SetParameters(0, 1, gamma);
+            if (status.ok()) status = curve.parametricCurve->SetParameters(0, 1, gamma);
         } else {
             status = curve.CreateFor(kCurveSignature);
-            if (status == kStatusOk)
+            if (status.ok())
                 status = k % 3 == 0 ? curve.curve->SetEntries(3, table)
                                     : curve.curve->SetEntries(1, gamma);
         }
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
     }
     return kStatusOk;
 }
@@ -155,13 +155,13 @@ iccStatus BuildSmallMlut(iccMlutType& lut, uint32_t signature, uint32_t inputs, 
                          bool full) {
     iccStatus status = lut.SetStructure(signature, inputs, outputs, true, full, full, full, full);
     for (auto* set : {&lut.bCurves, &lut.mCurves, &lut.aCurves})
-        if (status == kStatusOk) status = FillCurveSet(*set);
-    if (status != kStatusOk) return status;
+        if (status.ok()) status = FillCurveSet(*set);
+    if (status.failed()) return status;
     for (size_t k = 0; k < lut.matrix.size(); ++k) lut.matrix[k] = k % 4 == 0 ? 0x10000 : 0;
     if (lut.clut) {
         const uint8_t grid[kMaxClutInputs] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
         status = lut.clut->SetLayout(inputs, outputs, 2, grid);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         for (uint32_t k = 0; k < lut.clut->valueCount; ++k) lut.clut->SetValue(k, k * 4099);
     }
     return lut.Encode();
@@ -169,30 +169,27 @@ iccStatus BuildSmallMlut(iccMlutType& lut, uint32_t signature, uint32_t inputs, 
 
 void ExportSmallTables(const fs::path& out) {
     iccLut8Type lut8;
-    if (lut8.SetDimensions(3, 3, 2) == kStatusOk) ExportLutSeed(lut8, out, "small-mft1.txt");
+    if (lut8.SetDimensions(3, 3, 2).ok()) ExportLutSeed(lut8, out, "small-mft1.txt");
     iccLut16Type lut16;
-    if (lut16.SetDimensions(3, 4, 3, 2, 2) == kStatusOk)
-        ExportLutSeed(lut16, out, "small-mft2.txt");
+    if (lut16.SetDimensions(3, 4, 3, 2, 2).ok()) ExportLutSeed(lut16, out, "small-mft2.txt");
     iccLut16Type noGrid;
-    if (noGrid.SetDimensions(1, 2, 1, 2, 0) == kStatusOk)
-        ExportLutSeed(noGrid, out, "no-grid-mft2.txt");
+    if (noGrid.SetDimensions(1, 2, 1, 2, 0).ok()) ExportLutSeed(noGrid, out, "no-grid-mft2.txt");
 
     iccMlutType aToB;
-    if (BuildSmallMlut(aToB, kLutAToBSignature, 2, 3, true) == kStatusOk)
+    if (BuildSmallMlut(aToB, kLutAToBSignature, 2, 3, true).ok())
         ExportMlutSeed(aToB, out, "small-mAB.txt");
     iccMlutType bToA;
-    if (BuildSmallMlut(bToA, kLutBToASignature, 3, 1, false) == kStatusOk)
+    if (BuildSmallMlut(bToA, kLutBToASignature, 3, 1, false).ok())
         ExportMlutSeed(bToA, out, "curves-only-mBA.txt");
 
     const double ramp[] = {0, 20000, 65535};
     iccCurve table;
-    if (table.CreateFor(kCurveSignature) == kStatusOk &&
-        table.curve->SetEntries(3, ramp) == kStatusOk)
+    if (table.CreateFor(kCurveSignature).ok() && table.curve->SetEntries(3, ramp).ok())
         ExportCurveSeed(table, out, "small-curv.txt");
     const double sRGB[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
     iccCurve function;
-    if (function.CreateFor(kParametricCurveSignature) == kStatusOk &&
-        function.parametricCurve->SetParameters(3, 5, sRGB) == kStatusOk)
+    if (function.CreateFor(kParametricCurveSignature).ok() &&
+        function.parametricCurve->SetParameters(3, 5, sRGB).ok())
         ExportCurveSeed(function, out, "small-para.txt");
 }
 
@@ -281,7 +278,7 @@ std::vector<uint8_t> NestedResponseCurves(uint16_t channels, uint16_t types, uin
 template <class Text>
 std::vector<uint8_t> TextBytes(const char* text) {
     Text tag;
-    if (tag.SetText(text) != kStatusOk) return {};
+    if (tag.SetText(text).failed()) return {};
     const uint8_t* bytes = tag.GetRawData();
     return bytes ? std::vector<uint8_t>(bytes, bytes + tag.size) : std::vector<uint8_t>{};
 }
@@ -316,13 +313,13 @@ void KeepProfileSeed(const fs::path& out, const std::string& name, uint32_t vers
     profile.header.deviceClass = MakeSignature("prtr");
     profile.header.colorSpace = MakeSignature("CMYK");
     for (const auto& [signature, bytes] : tags)
-        if (bytes.empty() || profile.SetTag(TextToSignature(signature), bytes.data(),
-                                            int32_t(bytes.size())) != kStatusOk)
+        if (bytes.empty() ||
+            profile.SetTag(TextToSignature(signature), bytes.data(), int32_t(bytes.size()))
+                .failed())
             return;
     // A save lays out a profile only with a description.
     std::vector<uint8_t> saved;
-    if (profile.AddDescription(name.c_str()) != kStatusOk ||
-        profile.SaveToMemory(saved) != kStatusOk)
+    if (profile.AddDescription(name.c_str()).failed() || profile.SaveToMemory(saved).failed())
         return;
     for (const char* target : {"profile_tags", "profile_round_trip"}) {
         fs::create_directories(out / target);

@@ -154,7 +154,7 @@ void CheckFilled(iccTagType& tag, MakeAgain makeAgain, TagOutcome& outcome) {
     const std::vector<uint8_t> encoded(bytes, bytes + tag.size);
     auto again = makeAgain();
     iccStatus status = again->SetRawData(encoded.data(), uint32_t(encoded.size()));
-    if (status != kStatusOk) {
+    if (status.failed()) {
         outcome.faults.push_back("cannot read back its own encoding: " + std::to_string(status));
         return;
     }
@@ -168,7 +168,7 @@ template <typename Tag>
 TagOutcome FillTag(iccProfileRW& profile, int32_t index) {
     TagOutcome outcome;
     Tag tag;
-    if (tag.LoadFromProfile(index, profile) != kStatusOk) return outcome;
+    if (tag.LoadFromProfile(index, profile).failed()) return outcome;
     outcome.filled = 1;
     volatile uint64_t sink = InspectFilled(tag);
     (void)sink;
@@ -183,7 +183,7 @@ inline TagOutcome FillRegistered(iccProfileRW& profile, int32_t index) {
     TagOutcome outcome;
     const uint32_t type = profile.GetTagTypeSignature(index);
     std::unique_ptr<iccTagType> tag = MakeTagType(type);
-    if (!tag || tag->LoadFromProfile(index, profile) != kStatusOk) return outcome;
+    if (!tag || tag->LoadFromProfile(index, profile).failed()) return outcome;
     outcome.filled = 1;
     CheckFilled(
         *tag, [type] { return MakeTagType(type); }, outcome);
@@ -196,8 +196,7 @@ inline TagOutcome FillDescriptionText(iccProfileRW& profile, int32_t index) {
     iccDescriptionText holder;
     const uint8_t* bytes = profile.GetTagData(index);
     if (!bytes) return outcome;
-    if (holder.SetFromTag(profile.header.version, bytes, profile.GetTagDataSize(index)) !=
-        kStatusOk)
+    if (holder.SetFromTag(profile.header.version, bytes, profile.GetTagDataSize(index)).failed())
         return outcome;
     outcome.filled = 1;
     volatile size_t sink = holder.GetText().value_or("").size();
@@ -213,7 +212,7 @@ inline TagOutcome FillDescriptionText(iccProfileRW& profile, int32_t index) {
 inline TagOutcome FillCurveHolder(iccProfileRW& profile, int32_t index) {
     TagOutcome outcome;
     iccCurve holder;
-    if (holder.LoadFromProfileBySignature(profile.tags[index].signature, profile) != kStatusOk)
+    if (holder.LoadFromProfileBySignature(profile.tags[index].signature, profile).failed())
         return outcome;
     outcome.filled = 1;
     volatile uint64_t sink = InspectCurve(holder);

@@ -36,7 +36,7 @@ uint64_t ViewPlot(const Lut& lut, LutTables tables) {
 template <typename Lut>
 uint64_t ViewLut(iccProfileRW& profile, int32_t index) {
     Lut lut;
-    if (lut.LoadFromProfile(index, profile) != kStatusOk) return 0;
+    if (lut.LoadFromProfile(index, profile).failed()) return 0;
     const LutInfoTexts info = LutInfoTextsOf(lut);
     uint64_t sum = info.type.size() + info.gridPoints.size() + info.inputEntries.size();
     for (const auto& text : info.matrix) sum += text.size();
@@ -45,7 +45,7 @@ uint64_t ViewLut(iccProfileRW& profile, int32_t index) {
 
 uint64_t ViewMlut(iccProfileRW& profile, int32_t index) {
     iccMlutType mlut;
-    if (mlut.LoadFromProfile(index, profile) != kStatusOk) return 0;
+    if (mlut.LoadFromProfile(index, profile).failed()) return 0;
     const MlutInfoTexts info = MlutInfoTextsOf(mlut);
     uint64_t sum = info.type.size() + info.chain.size();
     for (const auto& text : info.offsets) sum += text.size();

@@ -127,7 +127,7 @@ inline DriverReport CurveTextDriver(const uint8_t* data, size_t size,
     WriteTextFile(input, std::string_view(reinterpret_cast<const char*>(data), size));
     iccCurve curve;
     report.status = curve.ReadTextFile(input.string());
-    if (report.status != kStatusOk) return report;
+    if (report.status.failed()) return report;
     report.filled = 1;
     volatile uint64_t sink = InspectCurve(curve);
     (void)sink;
@@ -143,13 +143,13 @@ inline DriverReport CurveTextDriver(const uint8_t* data, size_t size,
     }
     const std::filesystem::path exported = scratch / "exported.txt";
     iccStatus status = curve.WriteTextFile(exported.string());
-    if (status != kStatusOk) {
+    if (status.failed()) {
         report.faults.push_back("imported curve does not export: " + std::to_string(status));
         return report;
     }
     iccCurve again;
     status = again.ReadTextFile(exported.string());
-    if (status != kStatusOk)
+    if (status.failed())
         report.faults.push_back("exported curve does not import: " + std::to_string(status));
     else if (HeldBytes(again.GetRawData(), again.size) != encoded)
         report.faults.push_back("exported and imported curve encodes other bytes");
@@ -165,7 +165,7 @@ template <typename Lut>
 void ImportLutFolder(const std::filesystem::path& folder, const std::filesystem::path& scratch,
                      DriverReport& report) {
     Lut lut;
-    if (lut.ImportFromFolder(folder.string()) != kStatusOk) return;
+    if (lut.ImportFromFolder(folder.string()).failed()) return;
     ++report.filled;
     const std::string name = SignatureToText(lut.typeSignature);
     volatile uint64_t sink = InspectFilled(lut);
@@ -196,14 +196,14 @@ void ImportLutFolder(const std::filesystem::path& folder, const std::filesystem:
     std::error_code ignored;
     std::filesystem::remove_all(exported, ignored);
     iccStatus status = lut.ExportToFolder(exported.string());
-    if (status != kStatusOk) {
+    if (status.failed()) {
         report.faults.push_back(name +
                                 ": imported table does not export: " + std::to_string(status));
         return;
     }
     Lut again;
     status = again.ImportFromFolder(exported.string());
-    if (status != kStatusOk)
+    if (status.failed())
         report.faults.push_back(name +
                                 ": exported table does not import: " + std::to_string(status));
     else if (HeldBytes(again.GetRawData(), again.size) != encoded)
@@ -240,7 +240,7 @@ inline DriverReport MlutFolderDriver(const uint8_t* data, size_t size,
     WriteFolder(folder, MlutFolderFiles(), SplitFiles(data, size));
     iccMlutType lut;
     report.status = lut.ImportFromFolder(folder.string());
-    if (report.status != kStatusOk) return report;
+    if (report.status.failed()) return report;
     report.filled = 1;
     volatile uint64_t sink = InspectFilled(lut);
     (void)sink;
@@ -252,7 +252,7 @@ inline DriverReport MlutFolderDriver(const uint8_t* data, size_t size,
     }
     iccMlutType decoded;
     iccStatus status = decoded.SetRawData(encoded.data(), uint32_t(encoded.size()));
-    if (status != kStatusOk) {
+    if (status.failed()) {
         report.faults.push_back("imported table's bytes do not decode: " + std::to_string(status));
         return report;
     }
@@ -260,13 +260,13 @@ inline DriverReport MlutFolderDriver(const uint8_t* data, size_t size,
     std::error_code ignored;
     std::filesystem::remove_all(exported, ignored);
     status = lut.ExportToFolder(exported.string());
-    if (status != kStatusOk) {
+    if (status.failed()) {
         report.faults.push_back("imported table does not export: " + std::to_string(status));
         return report;
     }
     iccMlutType again;
     status = again.ImportFromFolder(exported.string());
-    if (status != kStatusOk)
+    if (status.failed())
         report.faults.push_back("exported table does not import: " + std::to_string(status));
     else if (HeldBytes(again.GetRawData(), again.size) != encoded)
         report.faults.push_back("exported and imported table encodes other bytes");

@@ -157,6 +157,6 @@ ImageOutcome RemoveProfileFromFile(const std::string& imagePath, const std::stri
 ImageOutcome WriteImageOutput(const std::string& path, const std::vector<uint8_t>& bytes,
                               ImageFormat format) {
     const iccStatus saved = ReplaceFile(path, bytes);
-    if (saved != kStatusOk) return FileFailure(path, true, saved, format);
+    if (saved.failed()) return FileFailure(path, true, saved, format);
     return ImageOutcome{kStatusOk, format, {}};
 }

@@ -153,7 +153,7 @@ ImageOutcome CheckExtracted(ImageFormat format, Bytes profile) {
     }
     iccProfileRW model;
     const iccStatus loaded = model.LoadFromMemory(profile.data(), profile.size());
-    if (loaded < 0) {
+    if (loaded.failed()) {
         std::string why = "the tag table of its embedded profile cannot be read";
         if (loaded.reason()) why += std::string(": ") + loaded.reason();
         return Outcome(format, kStatusImageDamaged, why);

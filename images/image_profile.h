@@ -44,7 +44,7 @@ struct ImageOutcome {
     // What a successful write did beside the profile ("the sRGB chunk was dropped"); may be
     // empty.
     std::string note;
-    bool ok() const { return status == kStatusOk; }
+    bool ok() const { return status.ok(); }
 };
 
 // The container the bytes start like, Unknown for anything else (an ICC profile included).

@@ -60,7 +60,7 @@ void CiccLutPropertyPage1::OnExport() {
     const std::string& folder = folderDialog.folder;
     if (!lut8_ && !lut16_) return;
     const iccStatus status = lut8_ ? lut8_->ExportToFolder(folder) : lut16_->ExportToFolder(folder);
-    if (status != kStatusOk) {
+    if (status.failed()) {
         AfxMessageBox("Failed in exporting...\n");
         return;
     }
@@ -80,7 +80,7 @@ template <class Lut>
 void CiccLutPropertyPage1::ImportInto(Lut& lut, const std::string& folder, const char* done) {
     Lut scratch;
     iccTextFault fault;
-    if (scratch.ImportFromFolder(folder, &fault) != kStatusOk) {
+    if (scratch.ImportFromFolder(folder, &fault).failed()) {
         AfxMessageBox(MessageWithFault("Failed in importing files...\n", fault));
         return;
     }
@@ -95,7 +95,7 @@ void CiccLutPropertyPage1::ImportInto(Lut& lut, const std::string& folder, const
     }
     // The table checked above is the one stored: the folder is read once, so files that
     // change in the meantime cannot slip past the checks.
-    if (lut.TakeTables(scratch) != kStatusOk) {
+    if (lut.TakeTables(scratch).failed()) {
         // The table may be left broken: never write it back, whatever is accepted later.
         *damaged_ = true;
         AfxMessageBox("Error in updating LUT. Please exit the program.\n");
@@ -204,5 +204,5 @@ void RunLutInspector(iccProfileRW& profile, iccLut8Type* lut8, iccLut16Type* lut
     const uint8_t* bytes = lut->GetRawData();
     const iccStatus status =
         bytes ? profile.SetTag(tagSignature, bytes, int32_t(lut->size)) : kStatusFailed;
-    if (status != kStatusOk) AfxMessageBox(kLutWriteBackFailedText);
+    if (status.failed()) AfxMessageBox(kLutWriteBackFailedText);
 }

@@ -52,7 +52,7 @@ void CLutB2APropertyPage1::OnExport() {
     if (!mlut_) return;
     CDumpCLUT folderDialog(kFolderKindMlut);
     if (folderDialog.DoModal() != IDOK) return;
-    if (mlut_->ExportToFolder(folderDialog.folder) != kStatusOk) {
+    if (mlut_->ExportToFolder(folderDialog.folder).failed()) {
         AfxMessageBox("Failed in exporting...\n");
         return;
     }
@@ -66,7 +66,7 @@ void CLutB2APropertyPage1::OnImport() {
     const std::string& folder = folderDialog.folder;
     iccMlutType scratch;
     iccTextFault fault;
-    if (scratch.ImportFromFolder(folder, &fault) != kStatusOk) {
+    if (scratch.ImportFromFolder(folder, &fault).failed()) {
         AfxMessageBox(MessageWithFault("Failed in importing files...\n", fault));
         return;
     }
@@ -80,7 +80,7 @@ void CLutB2APropertyPage1::OnImport() {
         return;
     }
     // The tag checked above is the one stored: the folder is read once.
-    if (CopyTable(scratch, *mlut_) != kStatusOk) {
+    if (CopyTable(scratch, *mlut_).failed()) {
         // The tag may be half rebuilt: an earlier accepted import must not write it back.
         *modified_ = 0;
         AfxMessageBox("Error in updating the LUT. Please exit the program!\n");
@@ -295,5 +295,5 @@ void ShowMlutSheet(iccProfileRW& profile, iccMlutType& mlut, uint32_t tagSignatu
     const uint8_t* bytes = mlut.GetRawData();
     const iccStatus status =
         bytes ? profile.SetTag(tagSignature, bytes, int32_t(mlut.size)) : kStatusFailed;
-    if (status != kStatusOk) AfxMessageBox(kLutWriteBackFailedText);
+    if (status.failed()) AfxMessageBox(kLutWriteBackFailedText);
 }

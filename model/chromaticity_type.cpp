@@ -33,7 +33,7 @@ const char* iccChromaticityType::ColorantName(uint16_t code) {
 }
 
 iccStatus iccChromaticityType::Decode() {
-    if (CheckTypeSignature(kTypeChromaticity) != kStatusOk) return kWrongTypeSignature;
+    if (CheckTypeSignature(kTypeChromaticity).failed()) return kWrongTypeSignature;
     ByteReader in = Reader();
     uint16_t count = 0, code = 0;
     if (!in.seek(kTagPrefixSize) || !in.u16(count) || !in.u16(code))

@@ -7,7 +7,7 @@ void iccCicpType::Clear() {
 }
 
 iccStatus iccCicpType::Decode() {
-    if (CheckTypeSignature(kTypeCicp) != kStatusOk) return kWrongTypeSignature;
+    if (CheckTypeSignature(kTypeCicp).failed()) return kWrongTypeSignature;
     ByteReader in = Reader();
     // Only a tag of exactly 16 bytes whose bytes 8 to 11 are zero is taken for the wide
     // layout; any other tag has its codes at bytes 8 to 11.

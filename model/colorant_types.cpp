@@ -14,7 +14,7 @@ uint32_t iccColorantOrderType::GetRequiredSize() {
 }
 
 iccStatus iccColorantOrderType::Decode() {
-    if (CheckTypeSignature(kTypeColorantOrder) != kStatusOk) return kWrongTypeSignature;
+    if (CheckTypeSignature(kTypeColorantOrder).failed()) return kWrongTypeSignature;
     ByteReader in = Reader();
     uint32_t n = 0;
     if (!in.seek(kTagPrefixSize) || !in.u32(n)) return Corrupt("clro: tag ends before its count");
@@ -51,7 +51,7 @@ uint32_t iccColorantTableType::GetRequiredSize() {
 }
 
 iccStatus iccColorantTableType::Decode() {
-    if (CheckTypeSignature(kTypeColorantTable) != kStatusOk) return kWrongTypeSignature;
+    if (CheckTypeSignature(kTypeColorantTable).failed()) return kWrongTypeSignature;
     ByteReader in = Reader();
     uint32_t n = 0;
     if (!in.seek(kTagPrefixSize) || !in.u32(n)) return Corrupt("clrt: tag ends before its count");

@@ -12,7 +12,7 @@ uint32_t iccCrdInfoType::GetRequiredSize() {
 }
 
 iccStatus iccCrdInfoType::Decode() {
-    if (CheckTypeSignature(kTypeCrdInfo) != kStatusOk) return kWrongTypeSignature;
+    if (CheckTypeSignature(kTypeCrdInfo).failed()) return kWrongTypeSignature;
     ByteReader in = Reader();
     if (!in.seek(kTagPrefixSize)) return Corrupt("crdi: tag ends before its product name");
     std::array<std::vector<uint8_t>, kCrdInfoStrings> read;

@@ -66,7 +66,7 @@ void iccCurve::Release() {
 uint32_t iccCurve::GetTypeSignature() const {
     if (curve) return kCurveSignature;
     if (parametricCurve) return kParametricCurveSignature;
-    return 0xFFFFFFFF;
+    return kNoSignature;
 }
 
 iccTagType* iccCurve::Held() const {
@@ -97,10 +97,10 @@ iccStatus iccCurve::LoadFromProfileBySignature(uint32_t tagSignature, iccProfile
         return kStatusFailed;
     }
     iccStatus status = CreateFor(profile.GetTagTypeSignature(index));
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     iccTagType* held = Held();
     status = held->LoadFromProfileBySignature(tagSignature, profile);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     // The bytes actually held, which never exceed the table entry's size.
     size = held->size;
     return kStatusOk;
@@ -113,12 +113,12 @@ iccStatus iccCurve::SetFromImage(const uint8_t* image, uint32_t available) {
     if (signature != kCurveSignature && signature != kParametricCurveSignature)
         return kStatusNotSupported.Because("curve: type signature is neither 'curv' nor 'para'");
     iccStatus status = CreateFor(signature);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     const uint64_t imageSize = CurveImageSize(image, available, true);
     size = uint32_t(imageSize <= available ? imageSize : 0);
     status = curve ? curve->SetFromImage(image, available)
                    : parametricCurve->SetFromImage(image, available);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     size = Held()->size;
     return kStatusOk;
 }

@@ -31,7 +31,7 @@ public:
     iccCurve& operator=(iccCurve&&) = default;
 
     void Release();
-    // 'curv', 'para', or 0xFFFFFFFF when empty.
+    // 'curv', 'para', or kNoSignature when empty.
     uint32_t GetTypeSignature() const;
     iccStatus CreateFor(uint32_t typeSignature);
     iccStatus LoadFromProfileBySignature(uint32_t tagSignature, iccProfileBase& profile);

@@ -109,7 +109,7 @@ iccStatus ReadParametricText(iccParametricCurveType& curve, iccTextLineReader& i
 
 iccStatus iccCurveType::WriteTextFile(const std::string& path) const {
     iccTextFileWriter out;
-    if (out.Open(path) != kStatusOk) return kStatusFileError;
+    if (out.Open(path).failed()) return kStatusFileError;
     out.Write("Data_Type: curv\n");
     out.Printf("Count: %u\n", entryCount);
     if (entryCount == 1) {
@@ -129,7 +129,7 @@ iccStatus iccCurveType::WriteTextFile(const std::string& path) const {
 iccStatus iccCurveType::ReadTextFile(const std::string& path, iccTextFault* fault) {
     try {
         iccTextLineReader in;
-        if (in.Open(path) != kStatusOk) return kStatusFileError;
+        if (in.Open(path).failed()) return kStatusFileError;
         return ReadCurveText(*this, in, fault);
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;
@@ -141,7 +141,7 @@ iccStatus iccParametricCurveType::WriteTextFile(const std::string& path) const {
     if (parameterCount < 0 || parameters.size() < size_t(parameterCount))
         return kStatusNotSupported;
     iccTextFileWriter out;
-    if (out.Open(path) != kStatusOk) return kStatusFileError;
+    if (out.Open(path).failed()) return kStatusFileError;
     out.Write("Data_Type: para\n");
     out.Printf("Type: %u\n", unsigned(functionType));
     out.Printf("Count: %u\n", unsigned(parameterCount));
@@ -153,7 +153,7 @@ iccStatus iccParametricCurveType::WriteTextFile(const std::string& path) const {
 iccStatus iccParametricCurveType::ReadTextFile(const std::string& path, iccTextFault* fault) {
     try {
         iccTextLineReader in;
-        if (in.Open(path) != kStatusOk) return kStatusFileError;
+        if (in.Open(path).failed()) return kStatusFileError;
         return ReadParametricText(*this, in, fault);
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;
@@ -172,19 +172,19 @@ iccStatus iccCurve::ReadTextFile(const std::string& path, iccTextFault* fault) {
         // The first line names the kind; the same reader then goes on with that kind's lines.
         iccTextLineReader in;
         std::string first;
-        if (in.Open(path) != kStatusOk) return kStatusFileError;
+        if (in.Open(path).failed()) return kStatusFileError;
         if (!in.ReadLine(first)) return kStatusFileError;
         iccStatus status;
         if (StartsWith(first, kCurveKind)) {
             status = CreateFor(kCurveSignature);
-            if (status == kStatusOk) status = ReadCurveBody(*curve, in, fault);
+            if (status.ok()) status = ReadCurveBody(*curve, in, fault);
         } else if (StartsWith(first, kParametricKind)) {
             status = CreateFor(kParametricCurveSignature);
-            if (status == kStatusOk) status = ReadParametricBody(*parametricCurve, in, fault);
+            if (status.ok()) status = ReadParametricBody(*parametricCurve, in, fault);
         } else {
             return kStatusFileError;
         }
-        if (status == kStatusOk) size = curve ? curve->size : parametricCurve->size;
+        if (status.ok()) size = curve ? curve->size : parametricCurve->size;
         return status;
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;

@@ -45,11 +45,12 @@ uint32_t iccCurveType::GetRequiredSize() {
 }
 
 iccStatus iccCurveType::Decode() {
-    if (CheckTypeSignature(kCurveSignature) != kStatusOk)
+    if (CheckTypeSignature(kCurveSignature).failed())
         return Corrupt("curve: type signature not 'curv'");
     ByteReader reader = Reader();
     uint32_t count = 0;
-    if (!reader.seek(8) || !reader.u32(count)) return Corrupt("curve: tag ends before its count");
+    if (!reader.seek(kTagPrefixSize) || !reader.u32(count))
+        return Corrupt("curve: tag ends before its count");
     if (!reader.fits(kCurveHeaderSize, count, 2))
         return Corrupt("curve: entries past the end of the tag");
     if (count > kMaxCurveEntries) return Corrupt("curve: more than 65536 entries");
@@ -75,7 +76,7 @@ iccStatus iccCurveType::ToBigEndian() {
     if (!raw || size < kCurveHeaderSize)
         return kStatusWrongImageType.Because("curve: tag ends before its entry count");
     const iccStatus status = CheckImageType(kCurveSignature);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     uint8_t* image = raw.get();
     const uint32_t count = LoadHost32(image + 8);
     if (uint64_t(kCurveHeaderSize) + 2 * uint64_t(count) > size)

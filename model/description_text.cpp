@@ -101,7 +101,7 @@ iccStatus iccDescriptionText::EncodeInto(uint8_t* dest, uint64_t capacity) {
     iccTagType* held = Held();
     if (!held) return kStatusFailed;
     const iccStatus status = held->Encode();
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     if (!dest || held->size > capacity || !held->raw) return kStatusFailed;
     std::memcpy(dest, held->raw.get(), held->size);
     return kStatusOk;
@@ -116,7 +116,7 @@ iccStatus iccDescriptionText::SetFromImageAsTextDescription(const uint8_t* image
 
 iccStatus iccDescriptionText::SetFromImageAsMultiLocalized(const uint8_t* image,
                                                            uint32_t available) {
-    CreateFor(0x4000000);
+    CreateFor(kFirstVersion4);
     if (!multiLocalized) return kStatusNoMemory;
     return multiLocalized->SetFromImage(image, available);
 }

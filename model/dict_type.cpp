@@ -81,7 +81,7 @@ iccStatus iccDictType::DecodeLocalized(DictLocalized& localized) const {
     image.insert(image.end(), localized.stored.begin(), localized.stored.end());
     auto text = std::make_shared<iccMultiLocalizedUnicodeType>();
     const iccStatus status = text->SetRawData(image.data(), uint32_t(image.size()));
-    if (status != kStatusOk)
+    if (status.failed())
         return status == kStatusNoMemory
                    ? status
                    : Corrupt("dict: display name or value is no multi-localized text");
@@ -90,7 +90,7 @@ iccStatus iccDictType::DecodeLocalized(DictLocalized& localized) const {
 }
 
 iccStatus iccDictType::Decode() {
-    if (CheckTypeSignature(kTypeDict) != kStatusOk) return kWrongTypeSignature;
+    if (CheckTypeSignature(kTypeDict).failed()) return kWrongTypeSignature;
     ByteReader in = Reader();
     uint32_t n = 0, width = 0;
     if (!in.seek(kTagPrefixSize) || !in.u32(n) || !in.u32(width))
@@ -126,7 +126,7 @@ iccStatus iccDictType::Decode() {
             return Corrupt("dict: name or value past the tag");
         for (DictLocalized* localized : {&entry.displayName, &entry.displayValue}) {
             const iccStatus status = DecodeLocalized(*localized);
-            if (status != kStatusOk) return status;
+            if (status.failed()) return status;
         }
     }
     entries = std::move(read);

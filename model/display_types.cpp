@@ -15,7 +15,7 @@ uint32_t iccMakeAndModelType::GetRequiredSize() {
 }
 
 iccStatus iccMakeAndModelType::Decode() {
-    if (CheckTypeSignature(kTypeMakeAndModel) != kStatusOk) return kWrongTypeSignature;
+    if (CheckTypeSignature(kTypeMakeAndModel).failed()) return kWrongTypeSignature;
     ByteReader in = Reader();
     if (!in.seek(kTagPrefixSize) || !in.u32(manufacturer) || !in.u32(model) ||
         !in.u32(serialNumber) || !in.u32(manufactureDate))
@@ -62,7 +62,7 @@ uint32_t iccNativeDisplayInfoType::GetRequiredSize() {
 }
 
 iccStatus iccNativeDisplayInfoType::Decode() {
-    if (CheckTypeSignature(kTypeNativeDisplayInfo) != kStatusOk) return kWrongTypeSignature;
+    if (CheckTypeSignature(kTypeNativeDisplayInfo).failed()) return kWrongTypeSignature;
     ByteReader in = Reader();
     if (!in.seek(kTagPrefixSize) || !in.u32(dataSize))
         return Corrupt("ndin: tag ends before its data size");

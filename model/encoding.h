@@ -39,6 +39,10 @@ constexpr uint32_t MakeSignature(const char (&t)[5]) {
            (uint32_t(uint8_t(t[2])) << 8) | uint32_t(uint8_t(t[3]));
 }
 
+// A signature field that names nothing: no type (an empty holder, a tag of fewer than four
+// bytes), or a header class or colour space not chosen yet.
+inline constexpr uint32_t kNoSignature = 0xFFFFFFFF;
+
 constexpr uint32_t PaddingTo4(uint32_t n) {
     return (n % 4) == 0 ? 0 : 4 - (n % 4);
 }

@@ -7,7 +7,7 @@ iccStatus iccFileOrderTagType::Encode() {
     try {
         ByteWriter out;
         const iccStatus status = Write(out);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         const std::vector<uint8_t> image = std::move(out.bytes());
         if (image.size() < kTagPrefixSize || image.size() > INT32_MAX) return kStatusFailed;
         return SetRawData(image.data(), uint32_t(image.size()));

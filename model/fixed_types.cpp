@@ -20,7 +20,7 @@ void iccDateTimeType::Clear() {
 }
 
 iccStatus iccDateTimeType::Decode() {
-    if (CheckTypeSignature(kTypeDateTime) != kStatusOk) return kStatusWrongImageType;
+    if (CheckTypeSignature(kTypeDateTime).failed()) return kStatusWrongImageType;
     ByteReader in = Reader();
     if (!in.seek(DateTimeLayout::kFields)) return Corrupt("dtim: tag ends before its date");
     for (uint16_t* field : {&year, &month, &day, &hours, &minutes, &seconds})
@@ -41,7 +41,7 @@ void iccMeasurementType::Clear() {
 }
 
 iccStatus iccMeasurementType::Decode() {
-    if (CheckTypeSignature(kTypeMeasurement) != kStatusOk) return kStatusWrongImageType;
+    if (CheckTypeSignature(kTypeMeasurement).failed()) return kStatusWrongImageType;
     ByteReader in = Reader();
     if (!in.seek(MeasurementLayout::kObserver) || !in.u32(observer))
         return Corrupt("meas: tag ends before its observer");
@@ -73,7 +73,7 @@ void iccViewingConditionsType::Clear() {
 }
 
 iccStatus iccViewingConditionsType::Decode() {
-    if (CheckTypeSignature(kTypeViewingConditions) != kStatusOk) return kStatusWrongImageType;
+    if (CheckTypeSignature(kTypeViewingConditions).failed()) return kStatusWrongImageType;
     ByteReader in = Reader();
     if (!in.seek(ViewingConditionsLayout::kIlluminant) || !ReadXyz(in, illuminant))
         return Corrupt("view: tag ends inside its illuminant XYZ");
@@ -99,7 +99,7 @@ void iccDataType::Clear() {
 }
 
 iccStatus iccDataType::Decode() {
-    if (CheckTypeSignature(kTypeData) != kStatusOk) return kStatusWrongImageType;
+    if (CheckTypeSignature(kTypeData).failed()) return kStatusWrongImageType;
     ByteReader in = Reader();
     if (!in.seek(DataLayout::kFlag) || !in.u32(flag))
         return Corrupt("data: tag ends before its flag");

@@ -37,8 +37,8 @@ void iccHeader::SetDefaults() {
     size = kHeaderSize;
     cmmType = MakeSignature("Lino");
     version = 0x02200000;
-    deviceClass = 0xFFFFFFFF;
-    colorSpace = 0xFFFFFFFF;
+    deviceClass = kNoSignature;
+    colorSpace = kNoSignature;
     pcs = MakeSignature("Lab ");
     GetCurrentDateTime(dateTime);
     magic = kMagicAcsp;

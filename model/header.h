@@ -11,6 +11,8 @@ inline constexpr uint32_t kHeaderSize = 128;
 inline constexpr uint32_t kMagicAcsp = MakeSignature("acsp");
 // Versions above this value are version 4 profiles.
 inline constexpr uint32_t kLastVersion2 = 0x3FFFFFF;
+// The first version 4 number (4.0.0): what is recorded beside texts written as version 4 tags.
+inline constexpr uint32_t kFirstVersion4 = kLastVersion2 + 1;
 // Largest distance of an illuminant component from D50 that still counts as D50.
 inline constexpr double kD50Tolerance = 0.005;
 inline constexpr double kD50X = 0.9642;

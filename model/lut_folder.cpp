@@ -90,7 +90,7 @@ bool ReadCountLine(iccTextLineReader& in, std::string_view key, uint32_t max, ic
 iccStatus ReadLutHeader(const std::string& path, bool lut8, LutHeaderCounts& counts,
                         iccTextFault* fault) {
     iccTextLineReader in;
-    if (in.Open(path) != kStatusOk) return kStatusFileError;
+    if (in.Open(path).failed()) return kStatusFileError;
     std::string signature;
     if (!ReadKeyLine(in, "icTagTypeSignature", signature)) return kStatusFileError;
     if (TextToSignature(signature.c_str()) != (lut8 ? kLut8Signature : kLut16Signature)) {
@@ -114,7 +114,7 @@ template <typename Entry>
 bool ReadRows(const std::string& path, uint64_t rows, uint32_t columns, uint32_t max,
               iccTextFault* fault, std::vector<Entry>& values) {
     iccTextLineReader in;
-    if (in.Open(path) != kStatusOk) return false;
+    if (in.Open(path).failed()) return false;
     uint32_t value = 0;
     for (uint64_t r = 0; r < rows; ++r) {
         if (!ReadBoundedToken(in, UINT32_MAX, fault, value)) return false;
@@ -141,7 +141,7 @@ void PlaceRows(const std::vector<Entry>& values, uint32_t rows, uint32_t columns
 bool ReadMatrixValues(const std::string& path, iccTextFault* fault,
                       std::array<double, kLutMatrixSize>& values) {
     iccTextLineReader in;
-    if (in.Open(path) != kStatusOk) return false;
+    if (in.Open(path).failed()) return false;
     std::string token;
     uint32_t index = 0;
     for (uint32_t k = 0; k < kLutMatrixSize; ++k) {
@@ -181,7 +181,7 @@ iccStatus iccLutType<Entry>::ExportToFolder(const std::string& folder) {
         std::string path;
         iccTextFileWriter out;
 
-        if (LutFolderPath(folder, "header.txt", path) != kStatusOk || out.Open(path) != kStatusOk)
+        if (LutFolderPath(folder, "header.txt", path).failed() || out.Open(path).failed())
             return kStatusFileError;
         out.Write("icTagTypeSignature: " + SignatureToText(typeSignature) + "\n");
         // The size the tables take, which the import checks against the counts: bytes a tag
@@ -194,30 +194,28 @@ iccStatus iccLutType<Entry>::ExportToFolder(const std::string& folder) {
             out.Write("Output_Entries: " + std::to_string(outputEntries) + "\n");
         }
         out.Write("Clut_Size: " + std::to_string(gridPoints) + "\n");
-        if (out.Close() != kStatusOk) return kStatusFileError;
+        if (out.Close().failed()) return kStatusFileError;
 
-        if (LutFolderPath(folder, "matrix.txt", path) != kStatusOk || out.Open(path) != kStatusOk)
+        if (LutFolderPath(folder, "matrix.txt", path).failed() || out.Open(path).failed())
             return kStatusFileError;
         for (uint32_t k = 0; k < kLutMatrixSize; ++k) {
             WriteUnsigned(out, k, ' ');
             out.WriteFixed6(S15Fixed16ToDouble(matrix[k]));
             out.Write("\n");
         }
-        if (out.Close() != kStatusOk) return kStatusFileError;
+        if (out.Close().failed()) return kStatusFileError;
 
-        if (LutFolderPath(folder, "InputCurves.txt", path) != kStatusOk ||
-            out.Open(path) != kStatusOk)
+        if (LutFolderPath(folder, "InputCurves.txt", path).failed() || out.Open(path).failed())
             return kStatusFileError;
         WriteTableRows(out, inputEntries, inputChannels, inputTables);
-        if (out.Close() != kStatusOk) return kStatusFileError;
+        if (out.Close().failed()) return kStatusFileError;
 
-        if (LutFolderPath(folder, "OutputCurves.txt", path) != kStatusOk ||
-            out.Open(path) != kStatusOk)
+        if (LutFolderPath(folder, "OutputCurves.txt", path).failed() || out.Open(path).failed())
             return kStatusFileError;
         WriteTableRows(out, outputEntries, outputChannels, outputTables);
-        if (out.Close() != kStatusOk) return kStatusFileError;
+        if (out.Close().failed()) return kStatusFileError;
 
-        if (LutFolderPath(folder, "clut.txt", path) != kStatusOk || out.Open(path) != kStatusOk)
+        if (LutFolderPath(folder, "clut.txt", path).failed() || out.Open(path).failed())
             return kStatusFileError;
         const uint32_t nodes = outputChannels == 0 ? 0 : clutCount / outputChannels;
         for (uint32_t node = 0; node < nodes; ++node) {
@@ -236,16 +234,16 @@ template <typename Entry>
 iccStatus iccLutType<Entry>::ImportFromFolder(const std::string& folder, iccTextFault* fault) {
     try {
         std::string headerPath, inputPath, outputPath, matrixPath, clutPath;
-        if (LutFolderPath(folder, "header.txt", headerPath) != kStatusOk ||
-            LutFolderPath(folder, "InputCurves.txt", inputPath) != kStatusOk ||
-            LutFolderPath(folder, "OutputCurves.txt", outputPath) != kStatusOk ||
-            LutFolderPath(folder, "matrix.txt", matrixPath) != kStatusOk ||
-            LutFolderPath(folder, "clut.txt", clutPath) != kStatusOk)
+        if (LutFolderPath(folder, "header.txt", headerPath).failed() ||
+            LutFolderPath(folder, "InputCurves.txt", inputPath).failed() ||
+            LutFolderPath(folder, "OutputCurves.txt", outputPath).failed() ||
+            LutFolderPath(folder, "matrix.txt", matrixPath).failed() ||
+            LutFolderPath(folder, "clut.txt", clutPath).failed())
             return kStatusFileError;
 
         LutHeaderCounts counts;
         iccStatus status = ReadLutHeader(headerPath, kIsLut8, counts, fault);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         const uint64_t bytes =
             LutTagBytes(kIsLut8, counts.inputChannels, counts.inputEntries, counts.outputChannels,
                         counts.outputEntries, counts.gridPoints);
@@ -274,19 +272,19 @@ iccStatus iccLutType<Entry>::ImportFromFolder(const std::string& folder, iccText
 
         status = BuildEmpty(counts.inputChannels, counts.inputEntries, counts.outputChannels,
                             counts.outputEntries, counts.gridPoints);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         if (size != counts.tagBytes || clutValues.size() != clutCount) return kStatusFileError;
 
         PlaceRows(input, inputEntries, inputChannels, inputTables);
         status = SetInputTables(std::span<const Entry>(inputTables, inputTableCount));
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         PlaceRows(output, outputEntries, outputChannels, outputTables);
         status = SetOutputTables(std::span<const Entry>(outputTables, outputTableCount));
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         status = SetMatrixValues(matrixValues);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         status = SetClut(std::span<const Entry>(clutValues.data(), clutValues.size()));
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         return kStatusOk;
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;

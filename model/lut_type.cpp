@@ -8,7 +8,6 @@
 namespace {
 
 constexpr uint32_t kCountsOffset = 8;
-constexpr uint32_t kLut16EntriesOffset = 48;
 constexpr uint32_t kMaxChannels = 0xFF;
 constexpr uint32_t kMaxTableEntries = 0xFFFF;
 
@@ -55,7 +54,7 @@ uint32_t iccLutType<Entry>::GetRequiredSize() {
 
 template <typename Entry>
 iccStatus iccLutType<Entry>::Decode() {
-    if (CheckTypeSignature(kSignature) != kStatusOk)
+    if (CheckTypeSignature(kSignature).failed())
         return Corrupt(kIsLut8 ? "lut8: type signature not 'mft1'"
                                : "lut16: type signature not 'mft2'");
     ByteReader in = Reader();
@@ -209,9 +208,9 @@ iccStatus iccLutType<Entry>::Encode() {
     StoreMatrix();
     if constexpr (!kIsLut8) {
         iccStatus status = StoreTable(inputStorage_, inputTables, inputTableCount, InputOffset());
-        if (status == kStatusOk)
+        if (status.ok())
             status = StoreTable(outputStorage_, outputTables, outputTableCount, OutputOffset());
-        if (status == kStatusOk) status = StoreTable(clutStorage_, clut, clutCount, ClutOffset());
+        if (status.ok()) status = StoreTable(clutStorage_, clut, clutCount, ClutOffset());
         return status;
     }
     return kStatusOk;
@@ -236,7 +235,7 @@ iccStatus iccLutType<Entry>::TakeTables(iccLutType& source) {
 template <typename Entry>
 iccStatus iccLutType<Entry>::ToBigEndian() {
     const iccStatus status = CheckImageType(kSignature);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     if (size < kFixedSize) return Corrupt("lut: tag ends before its tables");
     uint8_t* p = raw.get();
     for (uint32_t k = 0; k < kLutMatrixSize; ++k) SwapUInt32(p + kLutMatrixOffset + 4 * k);

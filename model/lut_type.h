@@ -18,6 +18,8 @@ inline constexpr uint32_t kLut8Signature = MakeSignature("mft1");
 inline constexpr uint32_t kLut16Signature = MakeSignature("mft2");
 inline constexpr uint32_t kLutMatrixOffset = 12;
 inline constexpr uint32_t kLutMatrixSize = 9;
+// Where lut16Type's input and output table entry counts (two uInt16) sit.
+inline constexpr uint32_t kLut16EntriesOffset = 48;
 // lut8 tables always hold 256 entries per channel.
 inline constexpr uint32_t kLut8TableEntries = 256;
 

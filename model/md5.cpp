@@ -228,7 +228,7 @@ iccStatus ComputeProfileID(uint8_t* block, size_t count) {
 
     uint8_t digest[16];
     const iccStatus status = ComputeProfileDigest(digest, block, count);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     std::memcpy(block + kProfileIdOffset, digest, kProfileIdSize);
     return kStatusOk;
 }

@@ -26,7 +26,7 @@ iccStatus WriteCurveSet(std::vector<iccCurve>& curves, char set, const std::stri
         std::string path;
         if (!JoinPath(folder, CurveFileName(set, k), path)) return kStatusFileError;
         const iccStatus status = curves[k].WriteTextFile(path);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
     }
     return kStatusOk;
 }
@@ -37,7 +37,7 @@ iccStatus ReadCurveSet(std::vector<iccCurve>& curves, char set, const std::strin
         std::string path;
         if (!JoinPath(folder, CurveFileName(set, k), path)) return kStatusFileError;
         const iccStatus status = curves[k].ReadTextFile(path, fault);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
     }
     return kStatusOk;
 }
@@ -79,7 +79,7 @@ iccStatus ParseHeader(iccTextLineReader& in, HeaderValues& header) {
 
 iccStatus iccMlutType::WriteHeaderFile(const std::string& path) const {
     iccTextFileWriter out;
-    if (out.Open(path) != kStatusOk) return kStatusFileError;
+    if (out.Open(path).failed()) return kStatusFileError;
     out.Write("icTagTypeSignature: " + SignatureToText(typeSignature) + "\n");
     out.Printf("Tag_Bytes: %u\n", size);
     out.Printf("InputChan: %u\n", inputChannels);
@@ -97,7 +97,7 @@ iccStatus iccMlutType::WriteHeaderFile(const std::string& path) const {
 
 iccStatus iccMlutType::WriteMatrixFile(const std::string& path) const {
     iccTextFileWriter out;
-    if (out.Open(path) != kStatusOk) return kStatusFileError;
+    if (out.Open(path).failed()) return kStatusFileError;
     for (uint32_t k = 0; k < matrix.size(); ++k)
         out.Write(std::to_string(k) + " " + FormatFixed6(S15Fixed16ToDouble(matrix[k])) + "\n");
     return out.Close();
@@ -111,17 +111,17 @@ iccStatus iccMlutType::ExportToFolder(const std::string& folder) {
         std::string path;
         JoinPath(folder, "header.txt", path);
         iccStatus status = WriteHeaderFile(path);
-        if (status != kStatusOk) return status;
-        if ((status = WriteCurveSet(bCurves, 'B', folder)) != kStatusOk) return status;
-        if ((status = WriteCurveSet(mCurves, 'M', folder)) != kStatusOk) return status;
-        if ((status = WriteCurveSet(aCurves, 'A', folder)) != kStatusOk) return status;
+        if (status.failed()) return status;
+        if ((status = WriteCurveSet(bCurves, 'B', folder)).failed()) return status;
+        if ((status = WriteCurveSet(mCurves, 'M', folder)).failed()) return status;
+        if ((status = WriteCurveSet(aCurves, 'A', folder)).failed()) return status;
         if (clut) {
             JoinPath(folder, "clut.txt", path);
-            if ((status = clut->WriteTextFile(path)) != kStatusOk) return status;
+            if ((status = clut->WriteTextFile(path)).failed()) return status;
         }
         if (!matrix.empty()) {
             JoinPath(folder, "matrix.txt", path);
-            if ((status = WriteMatrixFile(path)) != kStatusOk) return status;
+            if ((status = WriteMatrixFile(path)).failed()) return status;
         }
         return kStatusOk;
     } catch (const std::bad_alloc&) {
@@ -131,7 +131,7 @@ iccStatus iccMlutType::ExportToFolder(const std::string& folder) {
 
 iccStatus iccMlutType::ReadMatrixFile(const std::string& path, iccTextFault* fault) {
     iccTextLineReader in;
-    if (in.Open(path) != kStatusOk) return kStatusFileError;
+    if (in.Open(path).failed()) return kStatusFileError;
     std::string token;
     for (uint32_t k = 0; k < kMlutMatrixValues; ++k) {
         uint32_t position = 0;
@@ -153,9 +153,9 @@ iccStatus iccMlutType::ImportFromFolder(const std::string& folder, iccTextFault*
         HeaderValues header;
         {
             iccTextLineReader in;
-            if (in.Open(path) != kStatusOk) return kStatusFileError;
+            if (in.Open(path).failed()) return kStatusFileError;
             const iccStatus status = ParseHeader(in, header);
-            if (status != kStatusOk) return status;
+            if (status.failed()) return status;
         }
         const uint32_t* v = header.values;
         // Channel counts are one byte in the tag; larger ones cannot describe a tag.
@@ -168,7 +168,7 @@ iccStatus iccMlutType::ImportFromFolder(const std::string& folder, iccTextFault*
         }
         iccStatus status = SetStructure(header.signature, v[1], v[2], v[3] != 0, v[4] != 0,
                                         v[5] != 0, v[6] != 0, v[7] != 0);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         size = v[0];
         offsetB = v[3];
         offsetMatrix = v[4];
@@ -176,16 +176,16 @@ iccStatus iccMlutType::ImportFromFolder(const std::string& folder, iccTextFault*
         offsetClut = v[6];
         offsetA = v[7];
 
-        if ((status = ReadCurveSet(bCurves, 'B', folder, fault)) != kStatusOk) return status;
-        if ((status = ReadCurveSet(mCurves, 'M', folder, fault)) != kStatusOk) return status;
-        if ((status = ReadCurveSet(aCurves, 'A', folder, fault)) != kStatusOk) return status;
+        if ((status = ReadCurveSet(bCurves, 'B', folder, fault)).failed()) return status;
+        if ((status = ReadCurveSet(mCurves, 'M', folder, fault)).failed()) return status;
+        if ((status = ReadCurveSet(aCurves, 'A', folder, fault)).failed()) return status;
         if (!matrix.empty()) {
             JoinPath(folder, "matrix.txt", path);
-            if ((status = ReadMatrixFile(path, fault)) != kStatusOk) return status;
+            if ((status = ReadMatrixFile(path, fault)).failed()) return status;
         }
         if (clut) {
             JoinPath(folder, "clut.txt", path);
-            if ((status = clut->ReadTextFile(path, fault)) != kStatusOk) return status;
+            if ((status = clut->ReadTextFile(path, fault)).failed()) return status;
             // The table is read back with the tag's channel counts; a table of other
             // counts would be written as bytes that mean something else.
             if (clut->inputChannels != inputChannels || clut->outputChannels != outputChannels)
@@ -199,7 +199,7 @@ iccStatus iccMlutType::ImportFromFolder(const std::string& folder, iccTextFault*
 
 iccStatus iccMlutClut::WriteTextFile(const std::string& path) const {
     iccTextFileWriter out;
-    if (out.Open(path) != kStatusOk) return kStatusFileError;
+    if (out.Open(path).failed()) return kStatusFileError;
     const uint8_t precision = GetPrecision();
     out.Write("Data_Type: none\n");
     out.Printf("InputChan: %u\n", inputChannels);
@@ -229,7 +229,7 @@ iccStatus iccMlutClut::WriteTextFile(const std::string& path) const {
 iccStatus iccMlutClut::ReadTextFile(const std::string& path, iccTextFault* fault) {
     try {
         iccTextLineReader in;
-        if (in.Open(path) != kStatusOk) return kStatusFileError;
+        if (in.Open(path).failed()) return kStatusFileError;
         std::string line;
         uint32_t inputs = 0, outputs = 0, depth = 0;
         if (!in.ReadLine(line) || !StartsWith(line, "Data_Type:")) return kStatusFileError;
@@ -284,7 +284,7 @@ iccStatus iccMlutClut::ReadTextFile(const std::string& path, iccTextFault* fault
         if (!in.ReadLine(line) || !StartsWith(line, "Data_End")) return kStatusFileError;
 
         const iccStatus status = SetLayout(inputs, outputs, uint8_t(depth), grid.data());
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         for (uint32_t k = 0; k < valueCount; ++k) SetValue(k, values[k]);
         return kStatusOk;
     } catch (const std::bad_alloc&) {

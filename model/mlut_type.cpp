@@ -129,8 +129,8 @@ iccStatus DecodeCurveSet(ByteReader tag, uint32_t offset, std::vector<iccCurve>&
         const uint32_t imageSize = uint32_t(at.imageSize);
         image.assign(at.rest.begin(), at.rest.begin() + imageSize);
         iccStatus status = CurveImageToHostOrder(image.data(), imageSize);
-        if (status == kStatusOk) status = curve.SetFromImage(image.data(), imageSize);
-        if (status != kStatusOk) return status;
+        if (status.ok()) status = curve.SetFromImage(image.data(), imageSize);
+        if (status.failed()) return status;
         pos += RoundUp4(curve.size);
     }
     return kStatusOk;
@@ -186,7 +186,7 @@ iccStatus iccMlutClut::SetFromBytes(const uint8_t* bytes, uint32_t available, ui
     if (inputs > kMaxClutInputs)
         return kStatusNotSupported.Because("lutAToB/lutBToA: more than 16 CLUT inputs");
     const iccStatus status = SetLayout(inputs, outputs, bytes[kClutPrecisionByte], bytes);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     if (byteSize > available) {
         Release();
         return Corrupt("lutAToB/lutBToA: CLUT grid larger than the tag");
@@ -335,15 +335,13 @@ iccStatus CheckElements(const ByteReader& tag, const MlutFixedPart& f) {
     if (f.b) status = CheckCurveSet(tag, f.b, MlutBCurveCount(s, i, o), refuse.b);
     // A matrix or CLUT at an offset that is not a multiple of 4 would be read at the wrong
     // bytes; the offset is named rather than the nonsense read there.
-    if (status == kStatusOk && f.matrix % 4 != 0) status = Corrupt(refuse.alignment);
-    if (status == kStatusOk && f.matrix && !tag.fits(f.matrix, kMlutMatrixValues, 4))
+    if (status.ok() && f.matrix % 4 != 0) status = Corrupt(refuse.alignment);
+    if (status.ok() && f.matrix && !tag.fits(f.matrix, kMlutMatrixValues, 4))
         status = Corrupt(refuse.matrix);
-    if (status == kStatusOk && f.m)
-        status = CheckCurveSet(tag, f.m, MlutMCurveCount(s, i, o), refuse.m);
-    if (status == kStatusOk && f.clut % 4 != 0) status = Corrupt(refuse.alignment);
-    if (status == kStatusOk && f.clut) status = CheckClut(tag, f.clut, i, o, refuse);
-    if (status == kStatusOk && f.a)
-        status = CheckCurveSet(tag, f.a, MlutACurveCount(s, i, o), refuse.a);
+    if (status.ok() && f.m) status = CheckCurveSet(tag, f.m, MlutMCurveCount(s, i, o), refuse.m);
+    if (status.ok() && f.clut % 4 != 0) status = Corrupt(refuse.alignment);
+    if (status.ok() && f.clut) status = CheckClut(tag, f.clut, i, o, refuse);
+    if (status.ok() && f.a) status = CheckCurveSet(tag, f.a, MlutACurveCount(s, i, o), refuse.a);
     return status;
 }
 
@@ -357,22 +355,22 @@ iccStatus iccMlutType::Decode() {
         return kStatusWrongImageType.Because(
             "lutAToB/lutBToA: type signature is neither 'mAB ' nor 'mBA '");
     iccStatus status = CheckElements(tag, f);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
 
     ReleaseElements();
     status = BuildStructure(f.signature, f.inputs, f.outputs, f.b, f.matrix, f.m, f.clut, f.a);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     offsetB = f.b;
     offsetMatrix = f.matrix;
     offsetM = f.m;
     offsetClut = f.clut;
     offsetA = f.a;
     status = CheckOffsets();
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
 
-    if (f.b && (status = DecodeCurveSet(tag, f.b, bCurves)) != kStatusOk) return status;
-    if (f.m && (status = DecodeCurveSet(tag, f.m, mCurves)) != kStatusOk) return status;
-    if (f.a && (status = DecodeCurveSet(tag, f.a, aCurves)) != kStatusOk) return status;
+    if (f.b && (status = DecodeCurveSet(tag, f.b, bCurves)).failed()) return status;
+    if (f.m && (status = DecodeCurveSet(tag, f.m, mCurves)).failed()) return status;
+    if (f.a && (status = DecodeCurveSet(tag, f.a, aCurves)).failed()) return status;
     ByteReader in = tag;
     if (f.matrix) {
         in.seek(f.matrix);
@@ -383,7 +381,7 @@ iccStatus iccMlutType::Decode() {
         in.seek(f.clut);
         in.bytes(kClutHeaderSize, fixed);
         status = clut->SetLayout(f.inputs, f.outputs, fixed[kClutPrecisionByte], fixed.data());
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         // The fixed part is kept as stored, so that Encode gives its reserved bytes back.
         std::copy(fixed.begin(), fixed.end(), clut->data.begin());
         const bool wide = clut->GetPrecision() == 2;
@@ -434,14 +432,14 @@ iccStatus iccMlutType::Encode() {
     iccStatus status = ComputeLayout();
     // Only the element combinations Decode accepts are written, so that every tag written
     // reads back (an imported folder may name any combination).
-    if (status == kStatusOk) status = CheckOffsets();
-    if (status != kStatusOk) {
+    if (status.ok()) status = CheckOffsets();
+    if (status.failed()) {
         size = held;
         return status;
     }
     const uint32_t total = size;
     status = AllocateRaw(total);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     uint8_t* out = raw.get();
     std::memset(out, 0, total);
 

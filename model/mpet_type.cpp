@@ -62,7 +62,7 @@ iccStatus ReadCurve(std::span<const uint8_t> element, MpetCurve& curve) {
     curve.segments.resize(segments);
     for (auto& segment : curve.segments) {
         const iccStatus status = ReadSegment(in, segment);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
     }
     return kStatusOk;
 }
@@ -89,7 +89,7 @@ iccStatus ReadElementBody(std::span<const uint8_t> bytes, ByteReader& in, MpetEl
         }
         for (auto& curve : element.curves) {
             const iccStatus status = ReadCurve(bytes, curve);
-            if (status != kStatusOk) return status;
+            if (status.failed()) return status;
             consumed = std::max(consumed, uint64_t(curve.at.offset) + curve.at.size);
         }
         return kStatusOk;
@@ -156,7 +156,7 @@ uint32_t iccMultiProcessElementsType::GetRequiredSize() {
 }
 
 iccStatus iccMultiProcessElementsType::Decode() {
-    if (CheckTypeSignature(kTypeMultiProcessElements) != kStatusOk) return kWrongTypeSignature;
+    if (CheckTypeSignature(kTypeMultiProcessElements).failed()) return kWrongTypeSignature;
     ByteReader in = Reader();
     uint16_t inputs = 0, outputs = 0;
     uint32_t n = 0;
@@ -187,7 +187,7 @@ iccStatus iccMultiProcessElementsType::Decode() {
             return Corrupt("mpet: element ends before its channel counts");
         uint64_t consumed = 0;
         const iccStatus status = ReadElementBody({begin, size_t(room)}, body, element, consumed);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         const uint64_t extent = std::max<uint64_t>(element.at.size, consumed);
         if (extent > room) return Corrupt("mpet: elements add up to far more than the tag");
         budget -= extent;

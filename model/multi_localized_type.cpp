@@ -67,7 +67,7 @@ iccStatus iccMultiLocalizedUnicodeType::LayOutRecords(std::span<const uint16_t> 
         if (offset + lengths[i] > INT32_MAX) return kStatusNoMemory;
         const iccStatus status =
             SetRecord(i, NameRecord{languages[i], countries[i], lengths[i], uint32_t(offset)});
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         offset += lengths[i];
     }
     size = uint32_t(offset);
@@ -87,19 +87,19 @@ iccStatus iccMultiLocalizedUnicodeType::SetText(const char* text) {
     if (n > INT32_MAX / 2 - TableEnd(1)) return kStatusNoMemory;
     SetTypeSignature(kTypeMultiLocalizedUnicode);
     iccStatus status = AllocateRecords(1);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     const uint16_t language = kLanguageEnglish;
     const uint16_t country = kCountryUS;
     const uint32_t length = uint32_t(2 * (n + 1));
     status = LayOutRecords({&language, 1}, {&country, 1}, {&length, 1});
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     status = SetRecordFromAscii(0, text);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     return Encode();
 }
 
 iccStatus iccMultiLocalizedUnicodeType::Decode() {
-    if (CheckTypeSignature(kTypeMultiLocalizedUnicode) != kStatusOk)
+    if (CheckTypeSignature(kTypeMultiLocalizedUnicode).failed())
         return Corrupt("multiLocalizedUnicode: type signature not 'mluc'");
     // A decode sets size to the content's size, which differs from the bytes raw holds when
     // the strings have gaps or share bytes; the strings are found within the bytes held.
@@ -123,7 +123,7 @@ iccStatus iccMultiLocalizedUnicodeType::Decode() {
         return Corrupt("multiLocalizedUnicode: string lengths far larger than the tag");
 
     iccStatus status = AllocateRecords(count);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     recordSize = kNameRecordSize;
     uint64_t total = TableEnd(count);
     for (uint32_t i = 0; i < count; ++i) {
@@ -136,7 +136,7 @@ iccStatus iccMultiLocalizedUnicodeType::Decode() {
         if (uint64_t(record.offset) + record.length > held)
             return Corrupt("multiLocalizedUnicode: string past the end of the tag");
         status = SetRecord(i, record);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         total += record.length;
         in.seek(record.offset);
         for (auto& unit : strings[i]) in.u16(unit);
@@ -169,7 +169,7 @@ iccStatus iccMultiLocalizedUnicodeType::Encode() {
         offset += record.length;
         if (offset > INT32_MAX) return kStatusNoMemory;
     }
-    if (AllocateRaw(uint32_t(offset)) != kStatusOk) return kStatusNoMemory;
+    if (AllocateRaw(uint32_t(offset)).failed()) return kStatusNoMemory;
     uint8_t* out = raw.get();
     std::memset(out, 0, size);
     StoreBE32(out, typeSignature);
@@ -195,7 +195,7 @@ iccStatus iccMultiLocalizedUnicodeType::Encode() {
 
 iccStatus iccMultiLocalizedUnicodeType::ToBigEndian() {
     const iccStatus status = CheckImageType(kTypeMultiLocalizedUnicode);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     if (size < kMlucRecordsOffset)
         return Corrupt("multiLocalizedUnicode: tag ends before its record count and size");
     uint8_t* p = raw.get();

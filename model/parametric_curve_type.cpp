@@ -49,11 +49,11 @@ uint32_t iccParametricCurveType::GetRequiredSize() {
 }
 
 iccStatus iccParametricCurveType::Decode() {
-    if (CheckTypeSignature(kParametricCurveSignature) != kStatusOk)
+    if (CheckTypeSignature(kParametricCurveSignature).failed())
         return Corrupt("parametricCurve: type signature not 'para'");
     ByteReader reader = Reader();
     uint16_t type = 0;
-    if (!reader.seek(8) || !reader.u16(type) || !reader.skip(2))
+    if (!reader.seek(kTagPrefixSize) || !reader.u16(type) || !reader.skip(2))
         return Corrupt("parametricCurve: tag ends before its function type");
     const int32_t count = ParameterCount(type);
     std::vector<double> values;
@@ -73,7 +73,7 @@ iccStatus iccParametricCurveType::ToBigEndian() {
     if (!raw || size < kParametricHeaderSize)
         return kStatusWrongImageType.Because("parametricCurve: tag ends before its function type");
     const iccStatus status = CheckImageType(kParametricCurveSignature);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     uint8_t* image = raw.get();
     const uint32_t count = CountForImage(LoadHost16(image + 8));
     if (kParametricHeaderSize + 4 * count > size)

@@ -157,7 +157,7 @@ const uint8_t* iccProfileBase::GetTagDataBySignature(uint32_t signature, uint32_
 
 uint32_t iccProfileBase::GetTagTypeSignature(int32_t index) {
     const uint8_t* bytes = GetTagData(index);
-    if (!bytes || GetTagDataSize(index) < 4) return 0xFFFFFFFF;
+    if (!bytes || GetTagDataSize(index) < 4) return kNoSignature;
     return LoadBE32(bytes);
 }
 
@@ -185,8 +185,8 @@ iccStatus iccProfileBase::OpenFileSource(const std::string& path) {
     source = iccMemoryStream::Share(std::move(store), int32_t(length));
     isFile = true;
     readOnly = true;
-    const iccStatus status1 = ReadHeader(uint32_t(SourceLength()));
-    if (status1 < 0) return status1;
+    const iccStatus headerStatus = ReadHeader(uint32_t(SourceLength()));
+    if (headerStatus.failed()) return headerStatus;
     return ReadTagTable();
 }
 
@@ -210,7 +210,7 @@ iccStatus iccProfileBase::OpenMemorySource(const uint8_t* data, uint64_t size) {
     isFile = false;
     readOnly = true;
     const iccStatus status = ReadHeader(uint32_t(size));
-    if (status < 0) return status;
+    if (status.failed()) return status;
     return ReadTagTable();
 }
 
@@ -236,7 +236,7 @@ iccStatus iccProfileBase::ReadHeader(uint32_t streamLength) {
     if (!source || !source->Seek(0) || !source->Read(bytes, kHeaderSize))
         return Corrupt("header: the file ends inside the 128 bytes");
     header.FromFileBytes(bytes);
-    if (header.Validate(streamLength) < 0) return Corrupt("header: magic field is not 'acsp'");
+    if (header.Validate(streamLength).failed()) return Corrupt("header: magic field is not 'acsp'");
     if (header.size > streamLength) header.size = streamLength;
     return kStatusOk;
 }
@@ -318,7 +318,7 @@ uint32_t iccProfileRW::GetTagDataSize(int32_t index) const {
 iccStatus iccProfileRW::LoadFromMemory(const uint8_t* data, uint64_t size) {
     try {
         const iccStatus status = OpenMemorySource(data, size);
-        if (status != kStatusOk) return Refused(status);
+        if (status.failed()) return Refused(status);
         return Refused(LoadAllTags());
     } catch (const std::bad_alloc&) {
         return Refused(kStatusNoMemory);
@@ -328,7 +328,7 @@ iccStatus iccProfileRW::LoadFromMemory(const uint8_t* data, uint64_t size) {
 iccStatus iccProfileRW::LoadFromFile(const std::string& path) {
     try {
         const iccStatus status = OpenFileSource(path);
-        if (status != kStatusOk) return Refused(status);
+        if (status.failed()) return Refused(status);
         return Refused(LoadAllTags());
     } catch (const std::bad_alloc&) {
         return Refused(kStatusNoMemory);
@@ -339,7 +339,7 @@ iccStatus iccProfileRW::Refused(iccStatus status) {
     // A read refused after the reset leaves entries of the new table behind; none of them
     // may follow a sharing index of the previous profile. A block refused before the reset
     // (no source bound, the previous profile still in place) keeps everything as it was.
-    if (status != kStatusOk && (source || tagCount == 0))
+    if (status.failed() && (source || tagCount == 0))
         for (int32_t i = 0; i < kMaxTags; ++i) sharedIndex[i] = i;
     return status;
 }
@@ -377,7 +377,7 @@ int32_t iccSalvage::MissingCount() const {
 iccStatus iccProfileRW::SalvageFromMemory(const uint8_t* data, uint64_t size, iccSalvage& salvage) {
     salvage = iccSalvage{};
     const iccStatus status = LoadFromMemory(data, size);
-    if (status >= 0 || status == kStatusNoMemory) {
+    if (status.ok() || status == kStatusNoMemory) {
         salvage.entries.assign(size_t(std::max(tagCount, 0)), iccEntryState::Intact);
         salvage.declaredTagCount = uint32_t(std::max(tagCount, 0));
         return status;
@@ -394,7 +394,7 @@ iccStatus iccProfileRW::SalvageFromMemory(const uint8_t* data, uint64_t size, ic
 iccStatus iccProfileRW::SalvageFromFile(const std::string& path, iccSalvage& salvage) {
     salvage = iccSalvage{};
     const iccStatus status = LoadFromFile(path);
-    if (status >= 0 || status == kStatusNoMemory || status == kStatusFileError) {
+    if (status.ok() || status == kStatusNoMemory || status == kStatusFileError) {
         salvage.entries.assign(size_t(std::max(tagCount, 0)), iccEntryState::Intact);
         salvage.declaredTagCount = uint32_t(std::max(tagCount, 0));
         return status;

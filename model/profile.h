@@ -97,7 +97,7 @@ public:
     const iccTagEntry* GetTagEntry(int32_t index) const;
     // Sets size to the bytes the returned pointer holds; leaves it alone when not found.
     const uint8_t* GetTagDataBySignature(uint32_t signature, uint32_t& size);
-    // 0xFFFFFFFF when the entry has no bytes (or fewer than four).
+    // kNoSignature when the entry has no bytes (or fewer than four).
     uint32_t GetTagTypeSignature(int32_t index);
     // How many bytes GetTagData(index) may be read for: the entry's size, never more than
     // the buffer that holds its bytes.
@@ -153,7 +153,7 @@ struct iccSalvage {
     // One state per entry kept in the table.
     std::vector<iccEntryState> entries;
 
-    bool Damaged() const { return refusal != kStatusOk; }
+    bool Damaged() const { return refusal.failed(); }
     // How many kept entries have no bytes loaded.
     int32_t MissingCount() const;
 };

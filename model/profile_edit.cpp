@@ -166,7 +166,7 @@ iccStatus Guarded(iccProfileRW& profile, const std::function<iccStatus()>& chang
     } catch (const std::bad_alloc&) {
         status = kStatusNoMemory;
     }
-    if (status != kStatusOk) RestoreState(profile, before);
+    if (status.failed()) RestoreState(profile, before);
     return status;
 }
 
@@ -244,7 +244,7 @@ std::vector<uint8_t> LocalizedTagBytes(const std::vector<LocalizedRecord>& recor
 iccStatus ReadLocalized(std::span<const uint8_t> bytes, std::vector<LocalizedRecord>& records) {
     iccMultiLocalizedUnicodeType tag;
     const iccStatus status = tag.SetRawData(bytes.data(), uint32_t(bytes.size()));
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     records.clear();
     for (size_t i = 0; i < tag.records.size() && i < tag.strings.size(); ++i)
         records.push_back({tag.records[i].language, tag.records[i].country, tag.strings[i]});
@@ -309,10 +309,10 @@ iccStatus SetLocalizedRecords(iccProfileRW& profile, uint32_t signature,
         if (profile.GetTagTypeSignature(index) != kTypeMultiLocalizedUnicode)
             return kStatusNotSupported.Because("multiLocalizedUnicode: the tag is of another type");
         const iccStatus read = ReadLocalized(EntryBytes(profile, index), records);
-        if (read != kStatusOk) return read;
+        if (read.failed()) return read;
     }
     const iccStatus status = edit(records);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     return Guarded(
         profile, [&] { return PutBytes(profile, signature, LocalizedTagBytes(records), shared); });
 }
@@ -399,10 +399,10 @@ iccStatus EditMeta(iccProfileRW& profile, const std::function<iccStatus(iccDictT
             return kStatusNotSupported.Because("meta: the tag is not a dictionary");
         const auto bytes = EntryBytes(profile, index);
         const iccStatus read = dict.SetRawData(bytes.data(), uint32_t(bytes.size()));
-        if (read != kStatusOk) return read;
+        if (read.failed()) return read;
     }
     const iccStatus status = edit(dict);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     return Guarded(profile, [&] {
         return PutBytes(profile, kSignatureMeta, DictTagBytes(dict.entries, dict.recordSize),
                         shared);
@@ -545,10 +545,10 @@ iccStatus EditSetText(iccProfileRW& profile, uint32_t signature, const std::stri
                       iccSharedEdit shared) {
     std::vector<uint16_t> units;
     iccStatus status = TextUnits(utf8, units);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     uint32_t type = 0;
     status = TextTypeFor(profile, signature, type);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     std::vector<uint8_t> bytes;
     if (type == kTypeText) {
         if (!IsAscii(utf8))
@@ -570,7 +570,7 @@ iccStatus EditSetLocalized(iccProfileRW& profile, uint32_t signature, uint16_t l
                            uint16_t country, const std::string& utf8, iccSharedEdit shared) {
     std::vector<uint16_t> units;
     const iccStatus status = TextUnits(utf8, units);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     return SetLocalizedRecords(
         profile, signature,
         [&](std::vector<LocalizedRecord>& records) {
@@ -612,8 +612,8 @@ iccStatus EditSetMeta(iccProfileRW& profile, const std::string& key, const std::
                       iccSharedEdit shared) {
     std::vector<uint16_t> name, units;
     iccStatus status = TextUnits(key, name);
-    if (status == kStatusOk) status = TextUnits(value, units);
-    if (status != kStatusOk) return status;
+    if (status.ok()) status = TextUnits(value, units);
+    if (status.failed()) return status;
     if (name.empty()) return kStatusFailed.Because("meta: an entry needs a name");
     return EditMeta(
         profile,
@@ -657,7 +657,7 @@ std::optional<std::vector<iccMetaEntry>> MetaEntries(iccProfileRW& profile) {
     if (index < 0) return std::nullopt;
     iccDictType dict;
     const auto bytes = EntryBytes(profile, index);
-    if (dict.SetRawData(bytes.data(), uint32_t(bytes.size())) != kStatusOk) return std::nullopt;
+    if (dict.SetRawData(bytes.data(), uint32_t(bytes.size())).failed()) return std::nullopt;
     std::vector<iccMetaEntry> entries;
     for (const auto& entry : dict.entries)
         entries.push_back({Utf16ToUtf8(entry.name.data(), entry.name.size()),
@@ -797,7 +797,7 @@ std::optional<std::string> RemovalWarning(const iccProfileRW& profile, uint32_t 
     iccProfileRW scratch;
     RestoreState(scratch, CaptureState(profile));
     const std::string before = missingText(scratch);
-    if (EditRemoveTag(scratch, signature) != kStatusOk) return std::nullopt;
+    if (EditRemoveTag(scratch, signature).failed()) return std::nullopt;
     const std::string after = missingText(scratch);
     if (after.empty() || after == before) return std::nullopt;
     return "Removing " + Quoted(signature) +
@@ -983,7 +983,7 @@ iccStatus iccEdit::Apply(iccProfileRW& profile) {
     }
     before_ = CaptureState(profile);
     const iccStatus status = Guarded(profile, [&] { return change_(profile); });
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     after_ = CaptureState(profile);
     applied_ = true;
     return kStatusOk;
@@ -995,7 +995,7 @@ void iccEdit::Revert(iccProfileRW& profile) const {
 
 iccStatus iccEditHistory::Apply(iccProfileRW& profile, iccEdit edit) {
     const iccStatus status = edit.Apply(profile);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     Push(std::move(edit));
     return kStatusOk;
 }
@@ -1026,7 +1026,7 @@ bool iccEditHistory::Undo(iccProfileRW& profile) {
 bool iccEditHistory::Redo(iccProfileRW& profile) {
     if (!CanRedo()) return false;
     // A step applied once restores its result; it cannot refuse.
-    if (steps_[done_].Apply(profile) != kStatusOk) return false;
+    if (steps_[done_].Apply(profile).failed()) return false;
     ++done_;
     return true;
 }

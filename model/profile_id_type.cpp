@@ -15,7 +15,7 @@ uint32_t iccProfileSequenceIdType::GetRequiredSize() {
 }
 
 iccStatus iccProfileSequenceIdType::Decode() {
-    if (CheckTypeSignature(kTypeProfileSequenceId) != kStatusOk) return kWrongTypeSignature;
+    if (CheckTypeSignature(kTypeProfileSequenceId).failed()) return kWrongTypeSignature;
     ByteReader in = Reader();
     uint32_t n = 0;
     if (!in.seek(kTagPrefixSize) || !in.u32(n)) return Corrupt("psid: tag ends before its count");
@@ -40,7 +40,7 @@ iccStatus iccProfileSequenceIdType::Decode() {
         auto text = std::make_shared<iccMultiLocalizedUnicodeType>();
         const iccStatus status = text->SetRawData(entry.storedDescription.data(),
                                                   uint32_t(entry.storedDescription.size()));
-        if (status != kStatusOk)
+        if (status.failed())
             return status == kStatusNoMemory
                        ? status
                        : Corrupt("psid: description is no multi-localized text");

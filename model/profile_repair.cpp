@@ -131,7 +131,7 @@ Mend MendFor(iccProfileRW& profile, const iccFinding& f, const iccRepairOptions&
     if (c == "tag-type-not-allowed" && i >= 0) {
         std::vector<uint8_t> bytes;
         const iccStatus status = RetypedText(profile, i, bytes);
-        if (status == kStatusOk)
+        if (status.ok())
             return {K::Edit, "re-encode the text as " + Quoted(LoadBE32(bytes.data()))};
         return Person(StatusWords(status));
     }
@@ -141,7 +141,7 @@ Mend MendFor(iccProfileRW& profile, const iccFinding& f, const iccRepairOptions&
         std::vector<uint8_t> bytes;
         const iccStatus status =
             TextTagFor(kSignatureCprt, profile.IsVersion4(), *options.copyright, bytes);
-        if (status != kStatusOk) return Person("the copyright text given: " + StatusWords(status));
+        if (status.failed()) return Person("the copyright text given: " + StatusWords(status));
         return {K::Edit, "add 'cprt' holding \"" + *options.copyright + "\""};
     }
     if (c == "required-tag-missing")
@@ -188,14 +188,14 @@ iccStatus ClearTagReserved(iccProfileRW& profile, int32_t index) {
 iccStatus Terminate(iccProfileRW& profile, int32_t index) {
     std::vector<uint8_t> bytes;
     const iccStatus status = TerminateText(TagBytes(profile, index), bytes);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     return ReplaceTagBytes(profile, index, bytes);
 }
 
 iccStatus Retype(iccProfileRW& profile, int32_t index) {
     std::vector<uint8_t> bytes;
     const iccStatus status = RetypedText(profile, index, bytes);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     return ReplaceTagBytes(profile, index, bytes);
 }
 
@@ -207,7 +207,7 @@ iccStatus AddCopyright(iccProfileRW& profile, const iccRepairOptions& options) {
     std::vector<uint8_t> bytes;
     const iccStatus status =
         TextTagFor(kSignatureCprt, profile.IsVersion4(), *options.copyright, bytes);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     return profile.SetTag(kSignatureCprt, bytes.data(), int32_t(bytes.size()));
 }
 
@@ -306,7 +306,7 @@ iccStatus ApplyRepairs(iccProfileRW& profile, const std::vector<iccRepair>& repa
                        const iccRepairOptions& options) {
     for (const iccRepair* r : ApplicationOrder(repairs)) {
         const iccStatus status = ApplyRepair(profile, *r, options);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
     }
     return kStatusOk;
 }

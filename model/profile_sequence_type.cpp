@@ -4,12 +4,13 @@
 #include <cstring>
 #include <new>
 
+#include "model/header.h"
+
 namespace {
 
 constexpr uint32_t kCountOffset = 8;
 constexpr uint32_t kFirstEntry = 12;
 constexpr uint32_t kVersion2Texts = 0x2000000;
-constexpr uint32_t kVersion4Texts = 0x4000000;
 
 // Type and byte count of the text tag embedded at offset at of bytes (file order). The count
 // comes from the tag's own counts; a text that runs past the bytes is refused.
@@ -77,10 +78,10 @@ iccStatus TurnEmbeddedText(uint8_t* p, uint64_t available, uint64_t& n) {
     if (n < kTagPrefixSize || n > available)
         return Corrupt("profileSequenceDesc: description text past the end of the tag");
     TextType text;
-    if (text.AllocateRaw(uint32_t(n)) != kStatusOk) return kStatusNoMemory;
+    if (text.AllocateRaw(uint32_t(n)).failed()) return kStatusNoMemory;
     std::memcpy(text.raw.get(), p, n);
     const iccStatus status = text.ToBigEndian();
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     std::memcpy(p, text.raw.get(), n);
     return kStatusOk;
 }
@@ -100,7 +101,7 @@ uint32_t iccProfileSequenceDescType::GetRequiredSize() {
 }
 
 iccStatus iccProfileSequenceDescType::Decode() {
-    if (CheckTypeSignature(kTypeProfileSequenceDesc) != kStatusOk)
+    if (CheckTypeSignature(kTypeProfileSequenceDesc).failed())
         return Corrupt("profileSequenceDesc: type signature not 'pseq'");
     ByteReader in = Reader();
     uint32_t count = 0;
@@ -121,7 +122,7 @@ iccStatus iccProfileSequenceDescType::Decode() {
     for (auto& entry : entries) {
         in.seek(SkipPadding(in, in.position(), kSequenceEntryNumbersSize));
         const iccStatus status = DecodeEntry(in, entry);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
     }
     return kStatusOk;
 }
@@ -137,14 +138,14 @@ iccStatus iccProfileSequenceDescType::DecodeEntry(ByteReader& in, iccProfileSequ
     uint64_t makerSize = 0, modelSize = 0;
     const uint64_t makerAt = start + kSequenceEntryNumbersSize;
     iccStatus status = EmbeddedText(in, makerAt, makerType, makerSize);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     const uint64_t modelAt = SkipPadding(in, makerAt + makerSize, 0);
     status = EmbeddedText(in, modelAt, modelType, modelSize);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     if (modelType != makerType)
         return kStatusWrongImageType.Because("profileSequenceDesc: descriptions of two types");
 
-    entry.version = makerType == kTypeTextDescription ? kVersion2Texts : kVersion4Texts;
+    entry.version = makerType == kTypeTextDescription ? kVersion2Texts : kFirstVersion4;
     entry.deviceManufacturer = numbers[0];
     entry.deviceModel = numbers[1];
     entry.deviceAttributes[0] = numbers[2];
@@ -154,10 +155,10 @@ iccStatus iccProfileSequenceDescType::DecodeEntry(ByteReader& in, iccProfileSequ
 
     const uint8_t* bytes = raw.get();
     status = entry.manufacturerDesc.SetFromTag(entry.version, bytes + makerAt, uint32_t(makerSize));
-    if (status < 0) return status;
+    if (status.failed()) return status;
     entry.size += entry.manufacturerDesc.Size();
     status = entry.modelDesc.SetFromTag(entry.version, bytes + modelAt, uint32_t(modelSize));
-    if (status < 0) return status;
+    if (status.failed()) return status;
     entry.size += entry.modelDesc.Size();
     in.seek(modelAt + entry.modelDesc.Size());
     return kStatusOk;
@@ -175,7 +176,7 @@ iccStatus iccProfileSequenceDescType::Encode() {
     }
     const uint32_t needed = GetRequiredSize();
     if (needed > INT32_MAX) return kStatusNoMemory;
-    if (AllocateRaw(std::max(size, needed)) != kStatusOk) return kStatusNoMemory;
+    if (AllocateRaw(std::max(size, needed)).failed()) return kStatusNoMemory;
     uint8_t* out = raw.get();
     std::memset(out, 0, size);
     SetTypeSignature(kTypeProfileSequenceDesc);
@@ -191,10 +192,10 @@ iccStatus iccProfileSequenceDescType::Encode() {
         StoreBE32(p + 16, entry.technology);
         uint64_t textAt = at + kSequenceEntryNumbersSize;
         iccStatus status = entry.manufacturerDesc.EncodeInto(out + textAt, size - textAt);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         textAt += entry.manufacturerDesc.Size();
         status = entry.modelDesc.EncodeInto(out + textAt, size - textAt);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         at += entry.size;
     }
     return kStatusOk;
@@ -202,7 +203,7 @@ iccStatus iccProfileSequenceDescType::Encode() {
 
 iccStatus iccProfileSequenceDescType::ToBigEndian() {
     iccStatus status = CheckImageType(kTypeProfileSequenceDesc);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     if (size < kFirstEntry) return Corrupt("profileSequenceDesc: tag ends before its count");
     uint8_t* p = raw.get();
     const uint32_t count = LoadHost32(p + kCountOffset);
@@ -231,7 +232,7 @@ iccStatus iccProfileSequenceDescType::ToBigEndian() {
             } else {
                 status = kStatusWrongImageType;
             }
-            if (status != kStatusOk) return status;
+            if (status.failed()) return status;
             at += n;
         }
     }

@@ -13,7 +13,7 @@ inline constexpr uint32_t kTypeProfileSequenceDesc = MakeSignature("pseq");
 inline constexpr uint32_t kSequenceEntryNumbersSize = 20;
 
 struct iccProfileSequenceEntry {
-    // 0x2000000 when the texts are 'desc' tags, 0x4000000 when they are 'mluc' tags.
+    // 0x2000000 when the texts are 'desc' tags, kFirstVersion4 when they are 'mluc' tags.
     uint32_t version = 0;
     // Bytes of this description in the tag: 20 plus the sizes of the two texts.
     uint32_t size = 0;

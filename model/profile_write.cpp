@@ -19,7 +19,6 @@ namespace {
 
 constexpr uint32_t kSignatureDesc = MakeSignature("desc");
 constexpr uint32_t kSignatureCprt = MakeSignature("cprt");
-constexpr uint32_t kFirstVersion4 = 0x4000000;
 
 // The bytes the write stream can address.
 constexpr uint64_t kLargestProfile = INT32_MAX;
@@ -67,7 +66,7 @@ iccStatus iccProfileRW::SetTextDescriptionTag(uint32_t signature, const char* te
     iccDescriptionText description(header.version);
     if (description.IsEmpty()) return kStatusNoMemory;
     const iccStatus status = description.SetText(text);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     const uint8_t* bytes = description.TagBytes();
     if (!bytes) return kStatusFailed;
     return SetTag(signature, bytes, int32_t(description.Size()));
@@ -83,7 +82,7 @@ iccStatus iccProfileRW::AddDefaultCopyright() {
         if (IsVersion4()) return SetTextDescriptionTag(kSignatureCprt, notice.c_str());
         iccTextType text;
         const iccStatus status = text.SetText(notice.c_str());
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         const uint8_t* bytes = text.GetRawData();
         if (!bytes) return kStatusFailed;
         return SetTag(kSignatureCprt, bytes, int32_t(text.size));
@@ -99,17 +98,17 @@ std::string iccProfileRW::FileNameFromPath(const std::string& path) {
 
 iccStatus iccProfileRW::SaveToFile(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (const iccStatus room = CheckRoomForAddedTags(); room != kStatusOk) return room;
+    if (const iccStatus room = CheckRoomForAddedTags(); room.failed()) return room;
     try {
         if (FindTag(kSignatureDesc) < 0) {
             const iccStatus status = AddDescription(FileNameFromPath(path).c_str());
-            if (status != kStatusOk) return status;
+            if (status.failed()) return status;
         }
     } catch (const std::bad_alloc&) {
         return kStatusFailed;
     }
     const iccStatus status = SaveToMemory(bytes);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     return ReplaceFile(path, bytes);
 }
 
@@ -129,7 +128,7 @@ iccStatus iccProfileRW::SaveToMemory(std::vector<uint8_t>& out, const iccWriteOp
 iccStatus iccProfileRW::SaveToMemoryUnguarded(std::vector<uint8_t>& out,
                                               const iccWriteOptions& options) {
     iccStatus status = PrepareForWrite(options);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     isFile = false;
     std::vector<uint8_t> buffer(header.size);
     try {
@@ -138,7 +137,7 @@ iccStatus iccProfileRW::SaveToMemoryUnguarded(std::vector<uint8_t>& out,
         return kStatusFailed;  // the stream, not the output block, could not be had
     }
     status = WriteToStream();
-    if (status != kStatusOk) {
+    if (status.failed()) {
         CloseSource();
         return status;
     }
@@ -148,7 +147,7 @@ iccStatus iccProfileRW::SaveToMemoryUnguarded(std::vector<uint8_t>& out,
 
 iccStatus iccProfileRW::PrepareForWrite(const iccWriteOptions& options) {
     const iccStatus status = LayoutTags(options);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     uint64_t end = 0;
     for (int32_t i = 0; i < tagCount; ++i)
         end = std::max(end, uint64_t(tags[i].offset) + tags[i].size);
@@ -231,10 +230,10 @@ iccStatus iccProfileRW::LayoutTags(const iccWriteOptions& options) {
     if (tagCount <= 0) return kStatusFailed;
     if (options.addMissingTags) {
         // A full table refuses before anything is added: the profile stays as it was.
-        if (const iccStatus room = CheckRoomForAddedTags(); room != kStatusOk) return room;
+        if (const iccStatus room = CheckRoomForAddedTags(); room.failed()) return room;
         if (FindTag(kSignatureCprt) < 0) {
             const iccStatus status = AddDefaultCopyright();
-            if (status != kStatusOk) return status;
+            if (status.failed()) return status;
         }
         if (FindTag(kSignatureDesc) < 0) return kStatusFailed;
     }
@@ -270,7 +269,7 @@ iccStatus iccProfileRW::WriteToStream() {
          {&iccProfileRW::ClearOutput, &iccProfileRW::WriteHeader, &iccProfileRW::WriteTagTable,
           &iccProfileRW::WriteTagData, &iccProfileRW::UpdateProfileID}) {
         const iccStatus status = (this->*step)();
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
     }
     CloseSource();
     return kStatusOk;

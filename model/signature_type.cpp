@@ -72,7 +72,7 @@ void iccSignatureType::Clear() {
 }
 
 iccStatus iccSignatureType::Decode() {
-    if (CheckTypeSignature(kTypeSignature) != kStatusOk) return kWrongTypeSignature;
+    if (CheckTypeSignature(kTypeSignature).failed()) return kWrongTypeSignature;
     ByteReader in = Reader();
     if (!in.seek(kTagPrefixSize) || !in.u32(signature))
         return Corrupt("sig: tag ends before its signature");

@@ -40,7 +40,8 @@ std::span<const iccStatus> KnownStatuses() {
 }
 
 std::string StatusMeaning(iccStatus status) {
-    if (status == kStatusOk) return {};
+    // Warnings have a meaning of their own; only success itself goes without words.
+    if (status.code() == kStatusOk.code()) return {};
     for (const StatusMeaningEntry& entry : kStatusMeanings)
         if (entry.status.code() == status.code()) return entry.meaning;
     return "status " + std::to_string(status.code());
@@ -48,7 +49,7 @@ std::string StatusMeaning(iccStatus status) {
 
 std::string StatusText(iccStatus status) {
     std::string text = "status " + std::to_string(status.code());
-    if (status != kStatusOk && StatusMeaning(status) != text)
+    if (status.code() != kStatusOk.code() && StatusMeaning(status) != text)
         text += " (" + StatusMeaning(status) + ")";
     if (status.reason()) text += ": " + std::string(status.reason());
     return text;

@@ -20,6 +20,10 @@ public:
 
     constexpr operator int32_t() const { return code_; }
     constexpr int32_t code() const { return code_; }
+    // Success, warnings included: a warning (a positive code) says the operation did its work
+    // on input that is unusual. Every test for success asks one of these two.
+    constexpr bool ok() const { return code_ >= 0; }
+    constexpr bool failed() const { return code_ < 0; }
     // What refused the input; null when the status carries no text.
     constexpr const char* reason() const { return reason_; }
     // The same code with the text of what refused the input; reason must be a literal or

@@ -38,8 +38,7 @@ void iccSpectralViewingConditionsType::Clear() {
 }
 
 iccStatus iccSpectralViewingConditionsType::Decode() {
-    if (CheckTypeSignature(kTypeSpectralViewingConditions) != kStatusOk)
-        return kStatusWrongImageType;
+    if (CheckTypeSignature(kTypeSpectralViewingConditions).failed()) return kStatusWrongImageType;
     ByteReader in = Reader();
     if (!in.seek(kTagPrefixSize) || !in.u32(observer) || !ReadRange(in, observerRange) ||
         !SkipNumbers(in, 3 * uint64_t(observerRange.steps), 4, observerBytes) ||
@@ -68,7 +67,7 @@ void iccGamutBoundaryType::Clear() {
 }
 
 iccStatus iccGamutBoundaryType::Decode() {
-    if (CheckTypeSignature(kTypeGamutBoundary) != kStatusOk) return kWrongTypeSignature;
+    if (CheckTypeSignature(kTypeGamutBoundary).failed()) return kWrongTypeSignature;
     ByteReader in = Reader();
     if (!in.seek(kTagPrefixSize) || !in.u16(pcsChannels) || !in.u16(deviceChannels) ||
         !in.u32(vertexCount) || !in.u32(triangleCount) ||

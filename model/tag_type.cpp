@@ -34,7 +34,7 @@ iccStatus iccTagData::AllocateRaw(uint32_t n) {
 iccStatus iccTagData::CopyRaw(const uint8_t* bytes, uint32_t n) {
     if (!bytes && n) return Corrupt("tag: no bytes");
     const iccStatus status = AllocateRaw(n);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     if (n) std::memcpy(raw.get(), bytes, n);
     return kStatusOk;
 }
@@ -57,7 +57,7 @@ iccStatus iccTagData::LoadFromProfileBySignature(uint32_t signature, iccProfileB
 }
 
 const uint8_t* iccTagType::GetRawData() {
-    if (Encode() != kStatusOk) return nullptr;
+    if (Encode().failed()) return nullptr;
     return raw.get();
 }
 
@@ -75,13 +75,13 @@ iccStatus iccTagType::SetData(const uint8_t* bytes, uint32_t n, bool hostOrder) 
     Clear();
     try {
         iccStatus status = CopyRaw(bytes, n);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         // Too short to hold a type signature and the reserved bytes.
         if (size < kTagPrefixSize)
             return Corrupt("tag: fewer than the 8 bytes of its type signature and reserved bytes");
         if (hostOrder) {
             status = ToBigEndian();
-            if (status != kStatusOk) return status;
+            if (status.failed()) return status;
         }
         ReadTypeSignature();
         if (size < GetRequiredSize())
@@ -93,11 +93,11 @@ iccStatus iccTagType::SetData(const uint8_t* bytes, uint32_t n, bool hostOrder) 
 }
 
 iccStatus iccTagType::FinishLoad(iccStatus loaded) {
-    if (loaded != kStatusOk) return loaded;
+    if (loaded.failed()) return loaded;
     try {
         ReadTypeSignature();
         const iccStatus status = Decode();
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         return size < GetRequiredSize() ? Corrupt("tag: fewer bytes than its contents take")
                                         : kStatusOk;
     } catch (const std::bad_alloc&) {

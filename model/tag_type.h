@@ -82,7 +82,7 @@ public:
     }
     void SetTypeSignature(uint32_t signature);
 
-    uint32_t typeSignature = 0xFFFFFFFF;
+    uint32_t typeSignature = kNoSignature;
     uint8_t reserved[4] = {0, 0, 0, 0};
 
 protected:

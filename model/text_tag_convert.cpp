@@ -107,7 +107,7 @@ iccStatus OneAsciiText(std::span<const uint8_t> tag, const iccTextConvertOptions
                        std::string& ascii) {
     iccMultiLocalizedUnicodeType mluc;
     const iccStatus status = mluc.SetRawData(tag.data(), uint32_t(tag.size()));
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     if (mluc.strings.empty())
         return kStatusNotSupported.Because("multiLocalizedUnicode: the tag holds no text");
     std::vector<std::u16string> texts;
@@ -140,7 +140,7 @@ iccStatus TextDescriptionToMluc(std::span<const uint8_t> tag, std::vector<uint8_
     try {
         iccTextDescriptionType desc;
         const iccStatus status = desc.SetRawData(tag.data(), uint32_t(tag.size()));
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         const std::string ascii = desc.AsciiText();
         const std::u16string unicode = UnicodeUnits(desc.unicodeText);
         const std::string script(reinterpret_cast<const char*>(desc.scriptCodeText),
@@ -192,7 +192,7 @@ iccStatus MlucToTextDescription(std::span<const uint8_t> tag, std::vector<uint8_
     try {
         std::string ascii;
         const iccStatus status = OneAsciiText(tag, options, ascii);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         out = EncodeTextDescription(ascii);
         return kStatusOk;
     } catch (const std::bad_alloc&) {
@@ -205,7 +205,7 @@ iccStatus MlucToText(std::span<const uint8_t> tag, std::vector<uint8_t>& out,
     try {
         std::string ascii;
         const iccStatus status = OneAsciiText(tag, options, ascii);
-        if (status != kStatusOk) return status;
+        if (status.failed()) return status;
         out = EncodeText(ascii);
         return kStatusOk;
     } catch (const std::bad_alloc&) {

@@ -98,7 +98,7 @@ uint32_t iccTextDescriptionType::GetRequiredSize() {
 }
 
 iccStatus iccTextDescriptionType::Decode() {
-    if (CheckTypeSignature(kTypeTextDescription) != kStatusOk)
+    if (CheckTypeSignature(kTypeTextDescription).failed())
         return Corrupt("textDescription: type signature not 'desc'");
     ByteReader in = Reader();
     uint32_t ascii = 0, language = 0, unicode = 0;
@@ -147,7 +147,7 @@ iccStatus iccTextDescriptionType::Encode() {
     if (asciiText.size() != asciiCount || unicodeText.size() != unicodeCount) return kStatusFailed;
     const uint64_t n = TextDescriptionSize(asciiCount, unicodeCount);
     if (n > INT32_MAX) return kStatusNoMemory;
-    if (AllocateRaw(uint32_t(n)) != kStatusOk) return kStatusNoMemory;
+    if (AllocateRaw(uint32_t(n)).failed()) return kStatusNoMemory;
     uint8_t* out = raw.get();
     std::memset(out, 0, size);
     StoreBE32(out, typeSignature);
@@ -170,7 +170,7 @@ iccStatus iccTextDescriptionType::Encode() {
 
 iccStatus iccTextDescriptionType::ToBigEndian() {
     const iccStatus status = CheckImageType(kTypeTextDescription);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     if (size < kAsciiOffset) return Corrupt("textDescription: tag ends before its ASCII count");
     const uint32_t ascii = LoadHost32(raw.get() + kTextOffset);
     const uint64_t unicodeAt = uint64_t(kAsciiOffset) + ascii + 4;

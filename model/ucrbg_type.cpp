@@ -26,7 +26,7 @@ uint32_t iccUcrBgType::GetRequiredSize() {
 }
 
 iccStatus iccUcrBgType::Decode() {
-    if (CheckTypeSignature(kTypeUcrBg) != kStatusOk) return kWrongTypeSignature;
+    if (CheckTypeSignature(kTypeUcrBg).failed()) return kWrongTypeSignature;
     ByteReader in = Reader();
     std::vector<uint16_t> u, b;
     if (!in.seek(kTagPrefixSize) || !ReadCurve(in, u) || !ReadCurve(in, b))

@@ -138,8 +138,7 @@ void iccValidationChecker::CheckProfileId() {
     }
     // The identifier is the digest of the profile, which ends where its size field says.
     uint8_t digest[16];
-    if (ComputeProfileDigest(digest, fileBytes_.data(), size_t(ProfileLength())) != kStatusOk)
-        return;
+    if (ComputeProfileDigest(digest, fileBytes_.data(), size_t(ProfileLength())).failed()) return;
     if (std::memcmp(digest, id, kProfileIdSize) != 0)
         Report("profile-id-mismatch", -1, HexId(id).c_str(), HexId(digest).c_str());
 }
@@ -410,7 +409,7 @@ std::vector<iccFinding> ValidateBytes(std::span<const uint8_t> bytes) {
         iccProfileRW profile;
         iccSalvage salvage;
         const iccStatus status = profile.SalvageFromMemory(bytes.data(), bytes.size(), salvage);
-        if (status < 0) return {UnreadableFinding(status)};
+        if (status.failed()) return {UnreadableFinding(status)};
         iccValidationChecker checker(profile, bytes);
         if (salvage.Damaged()) checker.ReportDamage(salvage.refusal);
         return checker.Run();

@@ -124,7 +124,8 @@ void iccValidationChecker::CheckTrcs() {
             std::find(std::begin(kTrcs), std::end(kTrcs), ownerSignature) != std::end(kTrcs))
             continue;
         iccCurve curve;
-        if (curve.LoadFromProfileBySignature(profile_.tags[size_t(index)].signature, profile_) < 0)
+        if (curve.LoadFromProfileBySignature(profile_.tags[size_t(index)].signature, profile_)
+                .failed())
             continue;
         std::vector<int32_t> values;
         if (curve.curve && curve.curve->entryCount >= 2) {

@@ -29,7 +29,6 @@ constexpr uint64_t kTextDescUnicodeHeader = 8;
 // ScriptCode code, count and its 67 bytes.
 constexpr uint64_t kScriptCodePart = 3 + kScriptCodeBytes;
 constexpr uint64_t kLutInputChannelsOffset = 8;
-constexpr uint64_t kLut16EntriesOffset = 48;
 constexpr uint32_t kLut16MinEntries = 2;
 constexpr uint32_t kLut16MaxEntries = 4096;
 constexpr uint32_t kMaxLutChannels = 15;
@@ -198,7 +197,7 @@ bool iccValidationChecker::CheckCurve(int32_t index, std::span<const uint8_t> by
 bool iccValidationChecker::CheckParametric(int32_t index, std::span<const uint8_t> bytes) {
     ByteReader in(bytes);
     uint16_t function = 0;
-    if (!in.seek(8) || !in.u16(function)) {
+    if (!in.seek(kTagPrefixSize) || !in.u16(function)) {
         Report("para-size-mismatch", index, 0u, unsigned(kParametricHeaderSize),
                unsigned(bytes.size()));
         return true;
@@ -396,7 +395,7 @@ void iccValidationChecker::CheckDecode(int32_t index, uint32_t type,
                                        std::span<const uint8_t> bytes) {
     // Every type with a model class is read by it, as the dump and the windows read it.
     const iccStatus status = DecodeTagBytes(type, bytes.data(), uint32_t(bytes.size()));
-    if (status >= 0 || status == kStatusNotSupported) return;
+    if (status.ok() || status == kStatusNotSupported) return;
     const TagTypeRow* row = FindTagType(type);
     Report("tag-decode-refused", index, row ? row->name : "tag", StatusText(status).c_str());
 }

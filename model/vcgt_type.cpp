@@ -20,7 +20,7 @@ uint32_t iccVcgtType::GetRequiredSize() {
 }
 
 iccStatus iccVcgtType::Decode() {
-    if (CheckTypeSignature(kTypeVcgt) != kStatusOk) return kWrongTypeSignature;
+    if (CheckTypeSignature(kTypeVcgt).failed()) return kWrongTypeSignature;
     ByteReader in = Reader();
     uint32_t kind = 0;
     if (!in.seek(kTagPrefixSize) || !in.u32(kind)) return Corrupt("vcgt: tag ends before its form");

@@ -176,7 +176,7 @@ struct Planner {
         if (target == 2 && type == kTypeMultiLocalizedUnicode)
             status = signature == kCprt ? MlucToText(bytes, out, textOptions)
                                         : MlucToTextDescription(bytes, out, textOptions);
-        if (status != kStatusOk) {
+        if (status.failed()) {
             Refuse(Quoted(signature) + " of type " + Quoted(type) + ": " +
                    (status.reason() ? status.reason() : "the text cannot be re-encoded"));
             return;
@@ -323,16 +323,16 @@ iccConversion ConvertVersion(iccProfileRW& profile, int targetVersion,
             return plan.result;
         }
         for (const TagEdit& e : plan.edits)
-            if (!e.remove && ReplaceTagBytes(profile, e.index, e.bytes) != kStatusOk)
+            if (!e.remove && ReplaceTagBytes(profile, e.index, e.bytes).failed())
                 plan.Refuse(Quoted(profile.tags[size_t(e.index)].signature) +
                             ": its new bytes could not be stored");
         if (plan.newWhite) {
             const int32_t w = profile.FindTag(kWtpt);
-            if (ReplaceTagBytes(profile, w, *plan.newWhite) != kStatusOk)
+            if (ReplaceTagBytes(profile, w, *plan.newWhite).failed())
                 plan.Refuse("'wtpt': its new bytes could not be stored");
         }
-        if (!plan.addedChad.empty() && profile.SetTag(kChad, plan.addedChad.data(),
-                                                      int32_t(plan.addedChad.size())) != kStatusOk)
+        if (!plan.addedChad.empty() &&
+            profile.SetTag(kChad, plan.addedChad.data(), int32_t(plan.addedChad.size())).failed())
             plan.Refuse("'chad' could not be added");
         // Removals last, from the end of the table, so that the indices above stay right;
         // an entry sharing a removed one's bytes is removed with it.

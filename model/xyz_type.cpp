@@ -12,8 +12,7 @@ constexpr uint32_t kFirstNumber = 8;
 // ---- iccXYZType ----
 
 iccStatus iccXYZType::Decode() {
-    if (CheckTypeSignature(kTypeXYZ) != kStatusOk)
-        return Corrupt("XYZ: type signature is not 'XYZ '");
+    if (CheckTypeSignature(kTypeXYZ).failed()) return Corrupt("XYZ: type signature is not 'XYZ '");
     ByteReader in = Reader();
     int32_t x, y, z;
     if (!in.seek(kFirstNumber) || !in.s15Fixed16(x) || !in.s15Fixed16(y) || !in.s15Fixed16(z))
@@ -26,7 +25,7 @@ iccStatus iccXYZType::Decode() {
 
 iccStatus iccXYZType::ToBigEndian() {
     const iccStatus status = CheckImageType(kTypeXYZ);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     if (size < kXYZTagSize) return Corrupt("XYZ: tag ends before its first value");
     for (uint32_t at = kFirstNumber; at < kXYZTagSize; at += 4) SwapUInt32(raw.get() + at);
     return kStatusOk;
@@ -65,7 +64,7 @@ uint32_t iccS15Fixed16ArrayType::GetRequiredSize() {
 }
 
 iccStatus iccS15Fixed16ArrayType::Decode() {
-    if (CheckTypeSignature(kTypeS15Fixed16Array) != kStatusOk)
+    if (CheckTypeSignature(kTypeS15Fixed16Array).failed())
         return Corrupt("s15Fixed16Array: type signature is not 'sf32'");
     ByteReader in = Reader();
     if (!in.seek(kFirstNumber)) return Corrupt("s15Fixed16Array: tag ends before its values");

@@ -121,9 +121,9 @@ const char* TechnologyName(uint32_t technology) {
 iccStatus MeasurementReport(const uint8_t* bytes, uint32_t size, std::string& text) {
     ByteReader in(bytes, size);
     iccStatus status = OpenTag(in, kMeasurementTagSize, kTypeMeasurement);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     iccMeasurementType tag;
-    if ((status = tag.SetRawData(bytes, size)) != kStatusOk) return status;
+    if ((status = tag.SetRawData(bytes, size)).failed()) return status;
     const auto s15 = [](int32_t v) { return S15Fixed16ToDouble(v); };
     text = ByCode(kObservers, tag.observer);
     text += FormatText("Measurement Backing: X = %f, Y = %f, Z = %f\n", s15(tag.backing[0]),
@@ -138,9 +138,9 @@ iccStatus MeasurementReport(const uint8_t* bytes, uint32_t size, std::string& te
 iccStatus ViewingConditionsReport(const uint8_t* bytes, uint32_t size, std::string& text) {
     ByteReader in(bytes, size);
     iccStatus status = OpenTag(in, kViewingConditionsTagSize, kTypeViewingConditions);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     iccViewingConditionsType tag;
-    if ((status = tag.SetRawData(bytes, size)) != kStatusOk) return status;
+    if ((status = tag.SetRawData(bytes, size)).failed()) return status;
     const auto xyz = [](const std::array<int32_t, 3>& v) {
         return FormatText("\tX = %f\n\tY = %f\n\tZ = %f\n", S15Fixed16ToDouble(v[0]),
                           S15Fixed16ToDouble(v[1]), S15Fixed16ToDouble(v[2]));
@@ -156,7 +156,7 @@ iccStatus ViewingConditionsReport(const uint8_t* bytes, uint32_t size, std::stri
 iccStatus TechnologyReport(const uint8_t* bytes, uint32_t size, std::string& text) {
     ByteReader in(bytes, size);
     const iccStatus status = OpenTag(in, kTechnologyTagSize, kTypeSignature);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     uint32_t technology = 0;
     if (!in.u32(technology)) return kStatusInvalidData;
     text = "Device Technology: ";
@@ -170,7 +170,7 @@ iccStatus TechnologyReport(const uint8_t* bytes, uint32_t size, std::string& tex
 iccStatus ScreeningReport(const uint8_t* bytes, uint32_t size, std::string& text) {
     ByteReader in(bytes, size);
     const iccStatus status = OpenTag(in, kScreeningMinimumSize, kTypeScreening);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     uint32_t flags = 0, channels = 0;
     if (!in.u32(flags) || !in.u32(channels)) return kStatusInvalidData;
     text = "Screening data\n\n";
@@ -255,7 +255,7 @@ iccStatus DeviceSettingsReport(const uint8_t* bytes, uint32_t size,
     texts.clear();
     ByteReader in(bytes, size);
     const iccStatus status = OpenTag(in, 0, kTypeDeviceSettings);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     uint32_t platforms = 0;
     if (!in.u32(platforms)) return kStatusInvalidData;
     if (platforms == 0) {
@@ -335,7 +335,7 @@ iccStatus ResponseCurveReport(const uint8_t* bytes, uint32_t size,
     texts.clear();
     ByteReader in(bytes, size);
     const iccStatus status = OpenTag(in, 0, kTypeResponseCurveSet16);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     uint16_t channels = 0, types = 0;
     if (!in.u16(channels) || !in.u16(types)) return kStatusInvalidData;
     std::vector<uint32_t> offsets;

@@ -21,7 +21,7 @@ iccStatus DateTimeReport(const uint8_t* bytes, uint32_t size, std::string& text)
     if (!HoldsType(bytes, size, kTypeDateTime)) return kStatusWrongImageType;
     iccDateTimeType tag;
     const iccStatus status = tag.SetRawData(bytes, size);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     text = FormatText("Date and time (UTC): %04u-%02u-%02u %02u:%02u:%02u\n", tag.year, tag.month,
                       tag.day, tag.hours, tag.minutes, tag.seconds);
     return kStatusOk;
@@ -44,7 +44,7 @@ iccStatus DataReport(const uint8_t* bytes, uint32_t size, std::string& text) {
     if (!HoldsType(bytes, size, kTypeData)) return kStatusWrongImageType;
     iccDataType tag;
     const iccStatus status = tag.SetRawData(bytes, size);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     if (tag.flag != 0) {
         text = FormatText("Binary data\nSize = %zu bytes", tag.data.size());
         return kStatusOk;

@@ -19,7 +19,7 @@ template <class Tag, std::string (*Report)(const Tag&)>
 iccStatus Plain(const TypeReportContext&, const uint8_t* bytes, uint32_t size, std::string& text) {
     Tag tag;
     const iccStatus status = Decoded(tag, bytes, size);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     text = Report(tag);
     return kStatusOk;
 }
@@ -28,7 +28,7 @@ iccStatus ColorantTable(const TypeReportContext& context, const uint8_t* bytes, 
                         std::string& text) {
     iccColorantTableType tag;
     const iccStatus status = Decoded(tag, bytes, size);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     text = ColorantTableReport(tag, context.pcs);
     return kStatusOk;
 }
@@ -37,7 +37,7 @@ iccStatus Signature(const TypeReportContext& context, const uint8_t* bytes, uint
                     std::string& text) {
     iccSignatureType tag;
     const iccStatus status = Decoded(tag, bytes, size);
-    if (status != kStatusOk) return status;
+    if (status.failed()) return status;
     text = SignatureReport(tag, context.tagSignature);
     return kStatusOk;
 }

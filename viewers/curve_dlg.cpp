@@ -63,7 +63,7 @@ void CicCurveDlg::OnSize(int cx, int cy) {
     plot.width = cx - kPlotRightRoom;
     plot.height = cy - kPlotBottomRoom;
     // The pixels are mapped from the curve's values again, not from the old pixels.
-    if (curve && plot.SetCurves(curve, 1) == kStatusOk) plot.MapToPixels();
+    if (curve && plot.SetCurves(curve, 1).ok()) plot.MapToPixels();
     InvalidateRect(nullptr, true);
 }
 
@@ -76,7 +76,7 @@ void CicCurveDlg::OnExport() {
     if (!curve) return;
     const std::string path = ChooseCurveFile(false, "Save Curve", this);
     if (path.empty()) return;
-    if (curve->WriteTextFile(path) != kStatusOk) AfxMessageBox(kSaveFileErrorText);
+    if (curve->WriteTextFile(path).failed()) AfxMessageBox(kSaveFileErrorText);
 }
 
 void CicCurveDlg::OnImport() {
@@ -87,12 +87,12 @@ void CicCurveDlg::OnImport() {
     // alone; the curve read and checked is the one kept, the file is not read a second time.
     iccCurve read;
     iccTextFault fault;
-    if (read.ReadTextFile(path, &fault) != kStatusOk) {
+    if (read.ReadTextFile(path, &fault).failed()) {
         AfxMessageBox(MessageWithFault(kSaveFileErrorText, fault));
         return;
     }
     *curve = std::move(read);
-    if (plot.SetCurves(curve, 1) != kStatusOk) AfxMessageBox(kUpdateDrawingErrorText);
+    if (plot.SetCurves(curve, 1).failed()) AfxMessageBox(kUpdateDrawingErrorText);
     plot.MapToPixels();
     InvalidateRect(nullptr, true);
     modified = true;

@@ -92,7 +92,7 @@ iccStatus CCurvePlot::SetCurves(const iccCurve* curves, int32_t count) {
     } catch (const std::bad_alloc&) {
         status = kStatusNoMemory;
     }
-    if (status != kStatusOk) Release();
+    if (status.failed()) Release();
     return status;
 }
 

@@ -24,7 +24,7 @@ iccStatus VcgtPlotCurves(const iccVcgtType& tag, std::vector<iccCurve>& curves) 
         curves.resize(tag.CurveCount());
         for (uint32_t c = 0; c < tag.CurveCount(); ++c) {
             const iccStatus status = TableCurve(tag.Sample(c, kPlottedCurvePoints), curves[c]);
-            if (status != kStatusOk) return status;
+            if (status.failed()) return status;
         }
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;
@@ -43,7 +43,7 @@ iccStatus CurveSetPlotCurves(const MpetElement& element, std::vector<iccCurve>& 
                 values[i] = EvaluateSegmentedCurve(element.curves[c],
                                                    double(i) / double(kPlottedCurvePoints - 1));
             const iccStatus status = TableCurve(values, curves[c]);
-            if (status != kStatusOk) return status;
+            if (status.failed()) return status;
         }
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;

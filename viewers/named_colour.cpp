@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/byte_reader.h"
+#include "model/tag_type.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ iccStatus NamedColorToHostOrder(std::vector<uint8_t>& image) {
     uint8_t* base = image.data();
     std::memcpy(base, &signature, 4);
     uint32_t counts[3] = {};  // flag, colour count, device count
-    in.seek(8);
+    in.seek(kTagPrefixSize);
     for (uint32_t& value : counts) {
         const uint64_t at = in.position();
         if (!SwapNext<uint32_t>(in, base)) return kStatusOk;

@@ -52,4 +52,37 @@ TEST(Status, TheTextOfWhatRefusedTravelsWithTheStatus) {
     EXPECT_STREQ(other.reason(), "lutAToB: more than 16 grid inputs");
 }
 
+TEST(Status, AWarningIsSuccessAndEveryNegativeCodeAFailure) {
+    struct Case {
+        iccStatus status;
+        bool ok;
+    };
+    const Case cases[] = {
+        {kStatusOk, true},
+        {kStatusWarnHeader, true},
+        {kStatusWarnMisaligned, true},
+        {kStatusFailed, false},
+        {kStatusNoMemory, false},
+        {kStatusFileError, false},
+        {Corrupt("lutAToB: CLUT grid larger than the tag"), false},
+        {kStatusImageTooLarge, false},
+        {iccStatus(INT32_MIN), false},
+        {iccStatus(INT32_MAX), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.status.ok(), c.ok) << c.status.code();
+        EXPECT_EQ(c.status.failed(), !c.ok) << c.status.code();
+    }
+    for (const iccStatus known : KnownStatuses()) EXPECT_EQ(known.failed(), known.code() < 0);
+    static_assert(kStatusOk.ok() && kStatusWarnHeader.ok() && kStatusInvalidData.failed());
+}
+
+TEST(Status, AWarningKeepsItsMeaningInTheText) {
+    EXPECT_EQ(StatusMeaning(kStatusOk), "");
+    EXPECT_EQ(StatusMeaning(kStatusWarnHeader), "the header's size or illuminant is unusual");
+    EXPECT_EQ(StatusText(kStatusWarnMisaligned),
+              "status 1003 (a tag offset is not a multiple of 4)");
+    EXPECT_EQ(StatusText(kStatusOk), "status 0");
+}
+
 }  // namespace
