@@ -7,6 +7,7 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <fcntl.h>
 #include <lcms2.h>
+#include <malloc.h>
 #include <openssl/md5.h>
 #include <unistd.h>
 
@@ -22,10 +23,12 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/prisolt_app.h"
 #include "app/prisolt_dlg.h"
+#include "cli/profile_check.h"
 #include "model/curve_type.h"
 #include "model/lut_type.h"
 #include "model/md5.h"
@@ -256,37 +259,81 @@ std::vector<CorpusProfile> DecodableCorpus(const std::string& package) {
     return corpus;
 }
 
-void LoadAndDecode() {
-    // One profile object read again and again, as the main window keeps one.
-    static iccProfileRW profile;
-    for (const std::string& package : kPackages) {
-        const std::string figure = "load + decode every tag, " + package;
-        if (!Selected(figure)) continue;
-        const std::vector<CorpusProfile> corpus = DecodableCorpus(package);
-        if (corpus.empty()) continue;
-        size_t tags = 0;
-        for (const auto& p : corpus) tags += p.indexes.size();
-        Compare(
-            figure + " (" + std::to_string(corpus.size()) + " files, " + std::to_string(tags) +
-                " tags)",
-            0.12,
-            [&] {
-                for (const CorpusProfile& p : corpus) {
-                    iccStatus status = profile.LoadFromMemory(p.bytes.data(), p.bytes.size());
-                    for (int32_t index : p.indexes) DecodeTag(profile, index, status);
-                    sink = sink + uint64_t(status.code());
-                }
-            },
-            [&] {
-                for (const CorpusProfile& p : corpus) {
-                    cmsHPROFILE h =
-                        cmsOpenProfileFromMem(p.bytes.data(), cmsUInt32Number(p.bytes.size()));
-                    for (cmsTagSignature signature : p.signatures)
-                        sink = sink + (cmsReadTag(h, signature) != nullptr);
-                    cmsCloseProfile(h);
-                }
-            });
+// Rows a child process measured, one a line: figure, ours, anchor, ratio and goal, by tabs.
+void PrintChildRows() {
+    for (const Row& row : rows)
+        std::printf("%s\t%.9g\t%.9g\t%.9g\t%.9g\n", row.figure.c_str(), row.ours, row.anchor,
+                    row.ratio, row.goal);
+}
+
+// Runs this program again with arguments and takes the rows it prints.
+void RowsOfChild(const std::string& arguments) {
+    std::string command = "/proc/" + std::to_string(::getpid()) + "/exe " + arguments +
+                          " --rounds " + std::to_string(options.rounds);
+    if (options.quick) command += " --quick";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        ++failures;
+        return;
     }
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe)) {
+        Row row;
+        char* tab = std::strchr(line, '\t');
+        if (!tab) continue;
+        row.figure.assign(line, tab);
+        if (std::sscanf(tab + 1, "%lf\t%lf\t%lf\t%lf", &row.ours, &row.anchor, &row.ratio,
+                        &row.goal) == 4)
+            rows.push_back(row);
+    }
+    if (pclose(pipe) != 0) ++failures;
+}
+
+// Each load of prisolt-cli and of the window is a process's first: the allocator's mmap and
+// trim thresholds stand at their starting values, so a large block is mapped and faulted in
+// afresh and given back when freed. A process that has freed a large block before (as this
+// program does when it writes its 16 MiB profile) has raised both thresholds and keeps such
+// blocks at hand, which no user's load meets; so every load figure runs in a fresh process
+// whose thresholds are held at their starting values, and each file gets a new profile object,
+// as prisolt-cli gives it.
+void HoldFreshHeapThresholds() {
+    constexpr int kStartingThreshold = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kStartingThreshold);
+    mallopt(M_TRIM_THRESHOLD, kStartingThreshold);
+}
+
+void LoadAndDecodePackage(const std::string& package) {
+    const std::string figure = "load + decode every tag, " + package;
+    const std::vector<CorpusProfile> corpus = DecodableCorpus(package);
+    if (corpus.empty()) return;
+    size_t tags = 0;
+    for (const auto& p : corpus) tags += p.indexes.size();
+    Compare(
+        figure + " (" + std::to_string(corpus.size()) + " files, " + std::to_string(tags) +
+            " tags)",
+        0.12,
+        [&] {
+            for (const CorpusProfile& p : corpus) {
+                iccProfileRW profile;
+                iccStatus status = profile.LoadFromMemory(p.bytes.data(), p.bytes.size());
+                for (int32_t index : p.indexes) DecodeTag(profile, index, status);
+                sink = sink + uint64_t(status.code());
+            }
+        },
+        [&] {
+            for (const CorpusProfile& p : corpus) {
+                cmsHPROFILE h =
+                    cmsOpenProfileFromMem(p.bytes.data(), cmsUInt32Number(p.bytes.size()));
+                for (cmsTagSignature signature : p.signatures)
+                    sink = sink + (cmsReadTag(h, signature) != nullptr);
+                cmsCloseProfile(h);
+            }
+        });
+}
+
+void LoadAndDecode() {
+    for (const std::string& package : kPackages)
+        if (Selected("load + decode every tag, " + package)) RowsOfChild("--load-child " + package);
 }
 
 // ---- MD5 ----
@@ -437,7 +484,9 @@ void WriteNumbers(const std::string& folder, const TextNumbers& numbers) {
     }
 }
 
-// The anchor's reader: every file in one piece, every number through from_chars.
+// The anchor's reader: every file in one piece, every number through from_chars. The values of
+// LUTs and curves are integers, so a number is read as one, and as a decimal only when a point
+// or an exponent follows: the fastest way to read these files, not a decimal parse of each.
 void ReadNumbers(const std::string& folder, size_t files, std::vector<double>& values) {
     std::string buffer;
     for (size_t f = 0; f < files; ++f) {
@@ -450,13 +499,19 @@ void ReadNumbers(const std::string& folder, size_t files, std::vector<double>& v
         const char* p = buffer.data();
         const char* end = p + buffer.size();
         while (p < end) {
-            double value;
-            const auto result = std::from_chars(p, end, value);
+            int64_t integer;
+            auto result = std::from_chars(p, end, integer);
             if (result.ec != std::errc()) {
                 ++p;
                 continue;
             }
-            values.push_back(value);
+            if (result.ptr < end && (*result.ptr == '.' || *result.ptr == 'e')) {
+                double value;
+                result = std::from_chars(p, end, value);
+                values.push_back(value);
+            } else {
+                values.push_back(double(integer));
+            }
             p = result.ptr;
         }
         sink = sink + values.size();
@@ -492,7 +547,7 @@ void TextExportImport(const std::vector<TextCase>& cases, const std::string& scr
         std::vector<double> values;
         WriteNumbers(anchor, numbers);
         Compare(
-            "text import, " + what, 1.5, [&] { sink = sink + uint64_t(c.importFrom(ours).code()); },
+            "text import, " + what, 1.3, [&] { sink = sink + uint64_t(c.importFrom(ours).code()); },
             [&] { ReadNumbers(anchor, numbers.size(), values); });
     }
 }
@@ -595,55 +650,126 @@ void PutBE32(Bytes& bytes, size_t offset, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[offset + size_t(i)] = uint8_t(value >> (24 - 8 * i));
 }
 
-// A version 2 profile of 16 MiB: a description, a copyright, a white point and one large
-// private tag that only the hexadecimal dump shows.
-Bytes SixteenMiBProfile() {
-    const auto tag = [](const char* type, size_t size) {
-        Bytes b(size, 0);
-        std::memcpy(b.data(), type, 4);
-        return b;
-    };
-    Bytes desc = tag("desc", 12 + 6 + 8 + 3 + 67);
+struct TagBlock {
+    const char* signature;
+    Bytes bytes;
+};
+
+Bytes TagOfType(const char* type, size_t size) {
+    Bytes b(size, 0);
+    std::memcpy(b.data(), type, 4);
+    return b;
+}
+
+// The description, copyright and white point every profile here carries.
+std::vector<TagBlock> CommonTags() {
+    Bytes desc = TagOfType("desc", 12 + 6 + 8 + 3 + 67);
     PutBE32(desc, 8, 6);
     std::memcpy(desc.data() + 12, "large", 6);
-    Bytes cprt = tag("text", 8 + 5);
+    Bytes cprt = TagOfType("text", 8 + 5);
     std::memcpy(cprt.data() + 8, "none", 5);
-    Bytes wtpt = tag("XYZ ", 20);
+    Bytes wtpt = TagOfType("XYZ ", 20);
     PutBE32(wtpt, 8, 0x0000F6D6);
     PutBE32(wtpt, 12, 0x00010000);
     PutBE32(wtpt, 16, 0x0000D32D);
-    const std::vector<std::pair<const char*, Bytes*>> tags = {
-        {"desc", &desc}, {"cprt", &cprt}, {"wtpt", &wtpt}};
-    const size_t total = size_t(16) << 20;
-    Bytes out(128 + 4 + 12 * 4, 0);
+    std::vector<TagBlock> tags;
+    tags.push_back({"desc", std::move(desc)});
+    tags.push_back({"cprt", std::move(cprt)});
+    tags.push_back({"wtpt", std::move(wtpt)});
+    return tags;
+}
+
+// A version 2 profile of the class and colour spaces given, holding the tags in their order.
+Bytes ProfileOf(const char* classAndSpaces, const std::vector<TagBlock>& tags) {
+    Bytes out(128 + 4 + 12 * tags.size(), 0);
     PutBE32(out, 8, 0x02100000);
-    std::memcpy(out.data() + 12, "mntrRGB XYZ ", 12);
+    std::memcpy(out.data() + 12, classAndSpaces, 12);
     std::memcpy(out.data() + 36, "acsp", 4);
     PutBE32(out, 68, 0x0000F6D6);
     PutBE32(out, 72, 0x00010000);
     PutBE32(out, 76, 0x0000D32D);
-    PutBE32(out, 128, 4);
+    PutBE32(out, 128, uint32_t(tags.size()));
+    size_t total = out.size();
+    for (const TagBlock& tag : tags) total += (tag.bytes.size() + 3) / 4 * 4;
+    out.reserve(total);
     size_t entry = 132;
-    for (const auto& [signature, bytes] : tags) {
+    for (const TagBlock& tag : tags) {
         while (out.size() % 4) out.push_back(0);
-        std::memcpy(out.data() + entry, signature, 4);
+        std::memcpy(out.data() + entry, tag.signature, 4);
         PutBE32(out, entry + 4, uint32_t(out.size()));
-        PutBE32(out, entry + 8, uint32_t(bytes->size()));
-        out.insert(out.end(), bytes->begin(), bytes->end());
+        PutBE32(out, entry + 8, uint32_t(tag.bytes.size()));
+        out.insert(out.end(), tag.bytes.begin(), tag.bytes.end());
         entry += 12;
     }
     while (out.size() % 4) out.push_back(0);
-    const size_t privateSize = total - out.size();
-    std::memcpy(out.data() + entry, "zzzz", 4);
-    PutBE32(out, entry + 4, uint32_t(out.size()));
-    PutBE32(out, entry + 8, uint32_t(privateSize));
-    std::mt19937 random(16);
-    const size_t start = out.size();
-    out.resize(total);
-    for (size_t i = start; i < total; ++i) out[i] = uint8_t(random());
-    std::memcpy(out.data() + start, "zzzz", 4);
     PutBE32(out, 0, uint32_t(out.size()));
     return out;
+}
+
+// Bytes that no compressor or decoder shortcut can guess, the same in every run.
+void FillNoise(uint8_t* bytes, size_t n, uint64_t seed) {
+    uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
+    for (size_t i = 0; i < n; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        bytes[i] = uint8_t(state >> 24);
+    }
+}
+
+// A display profile of total bytes: a description, a copyright, a white point and one large
+// private tag that only the hexadecimal dump shows.
+Bytes PrivateTagProfile(size_t total) {
+    std::vector<TagBlock> tags = CommonTags();
+    tags.push_back({"zzzz", {}});
+    const size_t others = ProfileOf("mntrRGB XYZ ", tags).size();
+    Bytes& block = tags.back().bytes;
+    block.resize(total > others ? total - others : 8);
+    FillNoise(block.data(), block.size(), total);
+    std::memcpy(block.data(), "zzzz", 4);
+    std::memset(block.data() + 4, 0, 4);
+    return ProfileOf("mntrRGB XYZ ", tags);
+}
+
+// A lut16 of the channels and grid points given: identity matrix, tables of 256 entries, a
+// grid of noise.
+Bytes Lut16Tag(uint8_t inputs, uint8_t outputs, uint8_t points, uint64_t seed) {
+    constexpr uint32_t kEntries = 256;
+    uint64_t grid = outputs;
+    for (int i = 0; i < inputs; ++i) grid *= points;
+    const size_t tables = 52 + size_t(inputs + outputs) * kEntries * 2;
+    Bytes b = TagOfType("mft2", tables + size_t(grid) * 2);
+    b[8] = inputs;
+    b[9] = outputs;
+    b[10] = points;
+    for (int k = 0; k < 3; ++k) PutBE32(b, 12 + size_t(k) * 16, 0x00010000);
+    b[48] = kEntries >> 8;
+    b[50] = kEntries >> 8;
+    uint8_t* table = b.data() + 52;
+    for (int t = 0; t < inputs; ++t, table += kEntries * 2)
+        for (uint32_t e = 0; e < kEntries; ++e) {
+            table[2 * e] = uint8_t(e);
+            table[2 * e + 1] = uint8_t(e);
+        }
+    FillNoise(table, size_t(grid) * 2, seed);
+    table += size_t(grid) * 2;
+    for (int t = 0; t < outputs; ++t, table += kEntries * 2)
+        for (uint32_t e = 0; e < kEntries; ++e) {
+            table[2 * e] = uint8_t(e);
+            table[2 * e + 1] = uint8_t(e);
+        }
+    return b;
+}
+
+// A CMYK printer profile of the large kind users have: a B2A0 of a 128-point grid (16 MiB), and
+// with four tables the A2B0, A2B1 and A2B2 of 41-point grids as well (64 MiB in all).
+Bytes LutProfile(int tables) {
+    std::vector<TagBlock> tags = CommonTags();
+    const char* forward[] = {"A2B0", "A2B1", "A2B2"};
+    for (int t = 0; t + 1 < tables && t < 3; ++t)
+        tags.push_back({forward[t], Lut16Tag(4, 3, 41, uint64_t(t) + 1)});
+    tags.push_back({"B2A0", Lut16Tag(3, 4, 128, 7)});
+    return ProfileOf("prtrCMYKLab ", tags);
 }
 
 // Opens the main window on path (none: empty), double-clicks row (-1: none) and closes the
@@ -659,27 +785,66 @@ void RunMainWindow(TestDriver& driver, CPrisoltApp& app, const std::string& path
     sink = sink + uint64_t(dialog.DoModal());
 }
 
-void OpenInWindow(const std::string& path) {
-    const std::string alone = "open a 16 MiB profile in the main window (anchor: the window empty)";
-    const std::string figure = "open a 16 MiB profile in the main window and its hex dump";
-    if (!Selected(alone) && !Selected(figure)) return;
+// The sizes of profile the window figures open, from a small one to the largest users have.
+struct SizedProfile {
+    std::string label;  // "16 MiB"
+    size_t bytes;
+};
+const std::vector<SizedProfile> kWindowSizes = {
+    {"3 KiB", size_t(3) << 10}, {"16 MiB", size_t(16) << 20}, {"64 MiB", size_t(64) << 20}};
+
+std::string WindowProfilePath(const std::string& scratch, const SizedProfile& size) {
+    return scratch + "/private-" + std::to_string(size.bytes) + ".icc";
+}
+
+std::string WindowFigure(const SizedProfile& size) {
+    return "open a " + size.label + " profile in the main window (anchor: the window empty)";
+}
+
+const std::string kDumpWindowFigure = "open a 16 MiB profile in the main window and its hex dump";
+
+bool WindowFiguresSelected() {
+    bool any = Selected(kDumpWindowFigure);
+    for (const SizedProfile& size : kWindowSizes) any = any || Selected(WindowFigure(size));
+    return any;
+}
+
+// Runs in a fresh process (see HoldFreshHeapThresholds): the window meets the allocator as a
+// user's first open does.
+void OpenInWindow(const std::string& scratch) {
     EnsureQtApplication();
-    UseSettingsFolder(fs::path(path).parent_path().string() + "/settings");
+    UseSettingsFolder(scratch + "/settings");
     CPrisoltApp app;
     app.SetRegistryKey(kRegistryKey);
     TestDriver driver;
-    Compare(
-        alone, 1.3, [&] { RunMainWindow(driver, app, path, -1); },
-        [&] { RunMainWindow(driver, app, "", -1); });
-    Compare(
-        figure + " (anchor: both windows empty)", 1.3, [&] { RunMainWindow(driver, app, path, 3); },
-        [&] {
-            RunMainWindow(driver, app, "", -1);
-            CHexDlg dump(nullptr, 0);
-            driver.AnswerDialog(IDD_HEX);
-            sink = sink + uint64_t(dump.DoModal());
-        });
+    for (const SizedProfile& size : kWindowSizes) {
+        const std::string path = WindowProfilePath(scratch, size);
+        if (!Selected(WindowFigure(size))) continue;
+        Compare(
+            WindowFigure(size), 1.1, [&] { RunMainWindow(driver, app, path, -1); },
+            [&] { RunMainWindow(driver, app, "", -1); });
+    }
+    if (Selected(kDumpWindowFigure)) {
+        const std::string path = WindowProfilePath(scratch, kWindowSizes[1]);
+        Compare(
+            kDumpWindowFigure + " (anchor: both windows empty)", 1.3,
+            [&] { RunMainWindow(driver, app, path, 3); },
+            [&] {
+                RunMainWindow(driver, app, "", -1);
+                CHexDlg dump(nullptr, 0);
+                driver.AnswerDialog(IDD_HEX);
+                sink = sink + uint64_t(dump.DoModal());
+            });
+    }
     driver.ClearLog();
+}
+
+void WindowFigures(const std::string& scratch) {
+    if (!WindowFiguresSelected()) return;
+    for (const SizedProfile& size : kWindowSizes)
+        WriteBytes(WindowProfilePath(scratch, size), PrivateTagProfile(size.bytes));
+    std::string only = options.only.empty() ? "" : " --only '" + options.only + "'";
+    RowsOfChild("--window-child '" + scratch + "'" + only);
 }
 
 long StatusKiB(const char* key) {
@@ -691,11 +856,19 @@ long StatusKiB(const char* key) {
     return -1;
 }
 
-// How a fresh process of this program reads the profile at path: "prisolt" or "lcms".
+// How a fresh process of this program reads the profile at path: "prisolt", "lcms" (the bytes
+// of every tag) or "lcms-decode" (every tag decoded, what a dump or a check needs at least).
 void ReadForPeak(const std::string& reader, const std::string& path) {
     if (reader == "prisolt") {
         iccProfileRW profile;
         sink = sink + uint64_t(profile.LoadFromFile(path).code());
+        return;
+    }
+    if (reader == "lcms-decode") {
+        cmsHPROFILE h = cmsOpenProfileFromFile(path.c_str(), "r");
+        for (cmsInt32Number i = 0; h && i < cmsGetTagCount(h); ++i)
+            sink = sink + (cmsReadTag(h, cmsGetTagSignature(h, cmsUInt32Number(i))) != nullptr);
+        if (h) cmsCloseProfile(h);
         return;
     }
     // Little CMS holding the bytes of every tag, as the profile object does.
@@ -757,9 +930,124 @@ void PeakMemory(const std::string& path) {
                     1.1, true});
 }
 
+// The peak resident memory of prisolt-cli running arguments, its output thrown away, in bytes;
+// -1 when it could not be run. GNU time forks it from its own small process, so that none of
+// this program's memory is charged to it.
+double CliPeakBytes(const std::string& arguments, const std::string& scratch) {
+    const std::string out = scratch + "/peak.txt";
+    const std::string command =
+        "/usr/bin/time -f %M -o '" + out + "' " PRISOLT_CLI " " + arguments + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) == -1) return -1;
+    // The figure is the last line: a command that exits with findings has a line about its
+    // status first.
+    std::ifstream in(out);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    const double kib = std::atof(last.c_str());
+    return kib > 0 ? kib * 1024 : -1;
+}
+
+struct PeakCase {
+    std::string label;  // "a 16 MiB CMYK profile of lut16 tables"
+    std::string path;
+};
+
+// What dump and check add to prisolt-cli's floor (the same command on a 3 KiB profile) for
+// each profile, against the file's size (what one copy of the bytes costs) and against Little
+// CMS decoding every tag of it in a fresh process.
+void CommandPeaks(const std::string& scratch) {
+    const std::vector<std::string> commands = {"dump", "check"};
+    bool any = false;
+    for (const std::string& command : commands) any = any || Selected("peak memory of " + command);
+    if (!any) return;
+    const std::string small = scratch + "/small.icc";
+    WriteBytes(small, PrivateTagProfile(size_t(3) << 10));
+    std::vector<PeakCase> cases = {
+        {"a 16 MiB CMYK profile of lut16 tables", scratch + "/lut-16.icc"},
+        {"a 64 MiB CMYK profile of lut16 tables", scratch + "/lut-64.icc"},
+        {"a 64 MiB profile of a private tag", scratch + "/private-64.icc"}};
+    WriteBytes(cases[0].path, LutProfile(1));
+    WriteBytes(cases[1].path, LutProfile(4));
+    WriteBytes(cases[2].path, PrivateTagProfile(size_t(64) << 20));
+    const int runs = options.quick ? 1 : 3;
+    for (const std::string& command : commands) {
+        const std::string figure = "peak memory of " + command;
+        if (!Selected(figure)) continue;
+        const double floor = CliPeakBytes(command + " '" + small + "'", scratch);
+        for (const PeakCase& c : cases) {
+            std::vector<double> ours, anchor;
+            for (int run = 0; run < runs; ++run) {
+                const double peak = CliPeakBytes(command + " '" + c.path + "'", scratch);
+                const double lcms = PeakBytesOf("lcms-decode", c.path);
+                if (floor <= 0 || peak <= 0 || lcms <= 0) {
+                    ++failures;
+                    return;
+                }
+                ours.push_back(std::max(0.0, peak - floor));
+                anchor.push_back(lcms);
+            }
+            const double size = double(fs::file_size(c.path));
+            const double added = Median(ours);
+            rows.push_back({figure + ", " + c.label + " (anchor: Little CMS)", added,
+                            Median(anchor), added / Median(anchor), 0, true});
+            rows.push_back({figure + ", " + c.label + " (anchor: the file's size)", added, size,
+                            added / size, 1.5, true});
+        }
+    }
+}
+
+// Folders of count profiles: the corpus's profiles again and again, each file a link to one of
+// them, so that ten thousand of them take no room.
+std::string CheckFolder(const std::string& scratch, size_t count,
+                        const std::vector<std::string>& corpus) {
+    const std::string folder = scratch + "/check-" + std::to_string(count);
+    fs::create_directories(folder);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& from = corpus[i % corpus.size()];
+        char name[32];
+        std::snprintf(name, sizeof name, "%05zu-", i);
+        const fs::path to = fs::path(folder) / (name + fs::path(from).filename().string());
+        std::error_code error;
+        fs::create_hard_link(from, to, error);
+        if (error) fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    }
+    return folder;
+}
+
+// What check does with a folder: walk it, check every file, and make the text of every finding.
+size_t CheckFolderText(const std::string& folder, unsigned threads) {
+    const ProfileFileList list = FindProfileFiles({folder});
+    size_t bytes = 0;
+    for (const FileCheck& check : CheckFiles(list.files, threads)) bytes += CheckText(check).size();
+    return bytes;
+}
+
+// check over folders of 100 to 10,000 profiles on every core, against the same check on one: the
+// speed-up the cores give, whose goal is 0.8 times their number.
+void CheckFolders(const std::string& scratch) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::string> corpus;
+    for (const std::string& package : kPackages)
+        for (const std::string& path : PackageProfiles(package)) corpus.push_back(path);
+    if (corpus.empty()) return;
+    for (size_t count : {size_t(100), size_t(1000), size_t(10000)}) {
+        if (options.quick && count > 100) continue;
+        const std::string figure = "check over a folder of " + std::to_string(count) +
+                                   " profiles on " + std::to_string(cores) +
+                                   " threads (anchor: one thread)";
+        if (!Selected(figure)) continue;
+        const std::string folder = CheckFolder(scratch, count, corpus);
+        Compare(
+            figure, 1.0 / (0.8 * cores), [&] { sink = sink + CheckFolderText(folder, cores); },
+            [&] { sink = sink + CheckFolderText(folder, 1); });
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string childJob, childArgument;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--quick") {
@@ -768,6 +1056,10 @@ int main(int argc, char** argv) {
             options.batchSeconds = 0;
         } else if (arg == "--peak-child" && i + 2 < argc) {
             return PeakChild(argv[i + 1], argv[i + 2]);
+        } else if ((arg == "--load-child" || arg == "--window-child") && i + 1 < argc) {
+            HoldFreshHeapThresholds();
+            childJob = arg;
+            childArgument = argv[++i];
         } else if (arg == "--keep") {
             options.keep = true;
         } else if (arg == "--rounds" && i + 1 < argc) {
@@ -779,18 +1071,28 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!childJob.empty()) {
+        if (childJob == "--load-child")
+            LoadAndDecodePackage(childArgument);
+        else
+            OpenInWindow(childArgument);
+        PrintChildRows();
+        return failures ? 1 : 0;
+    }
     const fs::path scratch =
         fs::temp_directory_path() / ("prisolt-ratios-" + std::to_string(::getpid()));
     fs::create_directories(scratch / "settings");
     const std::string large = (scratch / "large.icc").string();
-    WriteBytes(large, SixteenMiBProfile());
+    WriteBytes(large, PrivateTagProfile(size_t(16) << 20));
 
     LoadAndDecode();
     Md5();
     LoadAndSave();
     TextFiles(scratch.string());
-    OpenInWindow(large);
+    WindowFigures(scratch.string());
     PeakMemory(large);
+    CommandPeaks(scratch.string());
+    CheckFolders(scratch.string());
 
     std::error_code ignored;
     if (!options.keep) fs::remove_all(scratch, ignored);

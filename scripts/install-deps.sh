@@ -48,6 +48,7 @@ test_packages=(
     exiv2
     man-db
     bsdextrautils
+    time
     zsh
     fish
 )
