@@ -51,6 +51,8 @@ test_packages=(
     time
     zsh
     fish
+    assimp-utils
+    view3dscene
 )
 
 case "${1:-test}" in

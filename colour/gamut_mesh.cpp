@@ -1,0 +1,473 @@
+#include "colour/gamut_mesh.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// Index of a grid point of the cube, each coordinate 0..steps-1.
+size_t GridIndex(const std::array<double, 3>& p, int steps) {
+    size_t index = 0;
+    for (double c : p) index = index * size_t(steps) + size_t(std::lround(c * (steps - 1)));
+    return index;
+}
+
+// The display colour of each Lab value through Little CMS: sRGB in 8 bits, clipped.
+std::vector<std::array<uint8_t, 3>> SrgbColours(const std::vector<LabPoint>& labs) {
+    std::vector<std::array<uint8_t, 3>> colours(labs.size(), {128, 128, 128});
+    LcmsProfileHandle lab(cmsCreateLab4Profile(nullptr));
+    LcmsProfileHandle srgb(cmsCreate_sRGBProfile());
+    if (!lab || !srgb) return colours;
+    LcmsTransformHandle transform(cmsCreateTransform(lab.get(), TYPE_Lab_DBL, srgb.get(),
+                                                     TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC,
+                                                     cmsFLAGS_NOCACHE));
+    if (!transform) return colours;
+    static_assert(sizeof(LabPoint) == 3 * sizeof(double));
+    cmsDoTransform(transform.get(), labs.data(), colours.data(), cmsUInt32Number(labs.size()));
+    return colours;
+}
+
+std::vector<LabPoint> ToLab(const std::vector<double>& values) {
+    std::vector<LabPoint> points(values.size() / 3);
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = {values[3 * i], values[3 * i + 1], values[3 * i + 2]};
+    return points;
+}
+
+// Faces the triangles outward and gives the vertices their colours.
+GamutMeshResult& Finished(GamutMeshResult& result) {
+    GamutMesh& mesh = result.mesh;
+    result.volume = MeshVolume(mesh.vertices, mesh.triangles);
+    // A profile may turn the cube inside out (a channel that darkens as it grows): the triangles
+    // are turned so that they face outward in Lab whatever the device side did.
+    if (result.volume < 0) {
+        for (auto& t : mesh.triangles) std::swap(t[1], t[2]);
+        result.volume = -result.volume;
+    }
+    mesh.colours = SrgbColours(mesh.vertices);
+    result.ok = true;
+    return result;
+}
+
+}  // namespace
+
+CubeSurface WeldedCubeSurface(int steps) {
+    steps = std::clamp(steps, kGamutMeshMinSteps, kGamutMeshMaxSteps);
+    const CubeSurface faces = UnitCubeSurface(steps);
+    // Points on the cube's edges belong to two or three faces; each is kept once so that the
+    // triangles of neighbouring faces share their edges.
+    std::vector<uint32_t> welded(size_t(steps) * size_t(steps) * size_t(steps), UINT32_MAX);
+    std::vector<uint32_t> renumbered(faces.vertices.size());
+    CubeSurface surface;
+    for (size_t i = 0; i < faces.vertices.size(); ++i) {
+        uint32_t& slot = welded[GridIndex(faces.vertices[i], steps)];
+        if (slot == UINT32_MAX) {
+            slot = uint32_t(surface.vertices.size());
+            surface.vertices.push_back(faces.vertices[i]);
+        }
+        renumbered[i] = slot;
+    }
+    surface.triangles.reserve(faces.triangles.size());
+    for (const auto& t : faces.triangles)
+        surface.triangles.push_back({renumbered[t[0]], renumbered[t[1]], renumbered[t[2]]});
+    return surface;
+}
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The band a point falls in, seen from the centre; -1 at the centre itself.
+int BandOf(const LabPoint& p) {
+    const double dl = p.L - kEnvelopeCentre.L, da = p.a - kEnvelopeCentre.a,
+                 db = p.b - kEnvelopeCentre.b;
+    const double r = std::sqrt(dl * dl + da * da + db * db);
+    if (!(r > 0)) return -1;
+    // Rings of equal solid angle: equal steps of the cosine of the angle from +L*.
+    const double cosine = std::clamp(dl / r, -1.0, 1.0);
+    const int ring = std::clamp(int((1.0 - cosine) / 2.0 * kEnvelopeRings), 0, kEnvelopeRings - 1);
+    double hue = std::atan2(db, da);
+    if (hue < 0) hue += 2 * kPi;
+    const int sector = std::clamp(int(hue / (2 * kPi) * kEnvelopeSectors), 0, kEnvelopeSectors - 1);
+    return ring * kEnvelopeSectors + sector;
+}
+
+double DistanceSquared(const LabPoint& p) {
+    const double dl = p.L - kEnvelopeCentre.L, da = p.a - kEnvelopeCentre.a,
+                 db = p.b - kEnvelopeCentre.b;
+    return dl * dl + da * da + db * db;
+}
+
+}  // namespace
+
+Envelope OutermostPoints(const std::vector<LabPoint>& labs) {
+    Envelope envelope;
+    constexpr size_t kNone = SIZE_MAX;
+    std::vector<size_t> bands(size_t(kEnvelopeRings) * kEnvelopeSectors, kNone);
+    for (size_t i = 0; i < labs.size(); ++i) {
+        if (labs[i].L > labs[envelope.top].L) envelope.top = i;
+        if (labs[i].L < labs[envelope.bottom].L) envelope.bottom = i;
+        const int band = BandOf(labs[i]);
+        if (band < 0) continue;
+        size_t& best = bands[size_t(band)];
+        if (best == kNone || DistanceSquared(labs[i]) > DistanceSquared(labs[best])) best = i;
+    }
+    for (int ring = 0; ring < kEnvelopeRings; ++ring) {
+        const size_t first = size_t(ring) * kEnvelopeSectors;
+        for (int sector = 0; sector < kEnvelopeSectors; ++sector) {
+            size_t& band = bands[first + size_t(sector)];
+            for (int step = 1; band == kNone && step <= kEnvelopeSectors / 2; ++step)
+                for (int side : {-step, step}) {
+                    const size_t other = bands[first + size_t((sector + side + kEnvelopeSectors) %
+                                                              kEnvelopeSectors)];
+                    if (band == kNone && other != kNone) band = other;
+                }
+            // A ring without any point (a gamut thinner than one band) lies on its pole.
+            if (band == kNone) band = ring < kEnvelopeRings / 2 ? envelope.top : envelope.bottom;
+        }
+    }
+    envelope.bands = std::move(bands);
+    return envelope;
+}
+
+std::vector<std::array<uint32_t, 3>> EnvelopeTriangles() {
+    std::vector<std::array<uint32_t, 3>> triangles;
+    const auto vertex = [](int ring, int sector) {
+        return uint32_t(ring * kEnvelopeSectors + (sector % kEnvelopeSectors));
+    };
+    const uint32_t top = uint32_t(kEnvelopeRings * kEnvelopeSectors), bottom = top + 1;
+    for (int s = 0; s < kEnvelopeSectors; ++s) {
+        triangles.push_back({top, vertex(0, s), vertex(0, s + 1)});
+        for (int r = 0; r + 1 < kEnvelopeRings; ++r) {
+            triangles.push_back({vertex(r, s), vertex(r + 1, s), vertex(r + 1, s + 1)});
+            triangles.push_back({vertex(r, s), vertex(r + 1, s + 1), vertex(r, s + 1)});
+        }
+        triangles.push_back(
+            {bottom, vertex(kEnvelopeRings - 1, s + 1), vertex(kEnvelopeRings - 1, s)});
+    }
+    return triangles;
+}
+
+double MeshVolume(const std::vector<LabPoint>& v,
+                  const std::vector<std::array<uint32_t, 3>>& tris) {
+    double sixTimes = 0;
+    for (const auto& t : tris) {
+        if (t[0] >= v.size() || t[1] >= v.size() || t[2] >= v.size()) continue;
+        const LabPoint &p = v[t[0]], &q = v[t[1]], &r = v[t[2]];
+        sixTimes += p.L * (q.a * r.b - q.b * r.a) - p.a * (q.L * r.b - q.b * r.L) +
+                    p.b * (q.L * r.a - q.a * r.L);
+    }
+    return sixTimes / 6.0;
+}
+
+namespace {
+
+// The envelope of a grid of device values, for four or more channels.
+GamutMeshResult EnvelopeMesh(ColourEvaluator& evaluator, int intent, GamutMeshResult& result) {
+    const int channels = evaluator.channels();
+    const std::vector<double> grid = DeviceGrid(
+        channels, channels == 4 ? kEnvelopeStepsFourChannels : kEnvelopeStepsOtherChannels);
+    const size_t count = grid.size() / size_t(channels);
+    std::vector<double> labs(count * 3);
+    if (!evaluator.DevicesToLab(intent, grid.data(), labs.data(), count)) {
+        result.reason =
+            std::string("Little CMS has no transform for the ") + IntentName(intent) + " intent.";
+        return result;
+    }
+    const std::vector<LabPoint> points = ToLab(labs);
+    Envelope envelope = OutermostPoints(points);
+    std::vector<size_t> chosen = std::move(envelope.bands);
+    chosen.push_back(envelope.top);
+    chosen.push_back(envelope.bottom);
+    GamutMesh& mesh = result.mesh;
+    for (size_t i : chosen) {
+        mesh.vertices.push_back(points[i]);
+        mesh.devices.insert(mesh.devices.end(), grid.begin() + ptrdiff_t(i) * channels,
+                            grid.begin() + ptrdiff_t(i + 1) * channels);
+    }
+    mesh.triangles = EnvelopeTriangles();
+    result.steps = channels == 4 ? kEnvelopeStepsFourChannels : kEnvelopeStepsOtherChannels;
+    result.note = "the outermost of " + std::to_string(count) +
+                  " ink combinations in each direction from L* 50, without a total ink limit";
+    return Finished(result);
+}
+
+}  // namespace
+
+GamutMeshResult ComputeGamutMesh(ColourEvaluator& evaluator, int intent, int steps) {
+    GamutMeshResult result;
+    result.intent = intent;
+    result.steps = std::clamp(steps, kGamutMeshMinSteps, kGamutMeshMaxSteps);
+    if (!evaluator.usable()) {
+        result.reason = evaluator.reason();
+        return result;
+    }
+    const int channels = evaluator.channels();
+    if (channels < 3) {
+        result.reason = "a gamut surface is made for profiles of three or more channels, not " +
+                        std::to_string(channels);
+        return result;
+    }
+    GamutMesh& mesh = result.mesh;
+    mesh.channels = channels;
+    if (channels > 3) return EnvelopeMesh(evaluator, intent, result);
+    const CubeSurface cube = WeldedCubeSurface(result.steps);
+    mesh.devices.reserve(cube.vertices.size() * 3);
+    for (const auto& p : cube.vertices) mesh.devices.insert(mesh.devices.end(), p.begin(), p.end());
+    ScaleUnitToDevice(evaluator, mesh.devices.data(), cube.vertices.size());
+    std::vector<double> labs(cube.vertices.size() * 3);
+    if (!evaluator.DevicesToLab(intent, mesh.devices.data(), labs.data(), cube.vertices.size())) {
+        result.reason =
+            std::string("Little CMS has no transform for the ") + IntentName(intent) + " intent.";
+        return result;
+    }
+    mesh.vertices = ToLab(labs);
+    mesh.triangles = cube.triangles;
+    return Finished(result);
+}
+
+bool MeshFormatFromName(const std::string& name, MeshFormat& format) {
+    for (const MeshFormatRow& row : kMeshFormats)
+        if (name == row.name) {
+            format = row.format;
+            return true;
+        }
+    return false;
+}
+
+bool MeshFormatFromPath(const std::string& path, MeshFormat& format) {
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
+    std::string extension = path.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const MeshFormatRow& row : kMeshFormats)
+        if (extension == row.extension) {
+            format = row.format;
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+// Numbers in the files always have a decimal point, whatever the locale says.
+void AppendFixed(std::string& out, double value, int decimals) {
+    char text[64];
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    out.append(text, result.ptr);
+}
+
+void AppendInt(std::string& out, uint64_t value) {
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr);
+}
+
+// A one-line title: line breaks and other control characters become spaces.
+std::string OneLine(const std::string& text) {
+    std::string line = text;
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return line;
+}
+
+std::string XmlAttribute(const std::string& text) {
+    std::string escaped;
+    for (char c : OneLine(text)) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+constexpr int kCoordinateDecimals = 4;
+constexpr int kColourDecimals = 4;
+// The frame of PLY and OBJ and the turn that makes L* the up axis of X3D and VRML scenes.
+constexpr const char* kFlatFrameText = "CIELAB coordinates: x a*, y b*, z L*";
+constexpr const char* kSceneTurn = "1 0 0 -1.5707963";
+// Where X3D and VRML viewers start: in front of the solid's middle grey, far enough to see it.
+constexpr const char* kScenePosition = "0 50 400";
+constexpr const char* kSceneCentre = "0 50 0";
+
+void AppendPoint(std::string& out, const LabPoint& p, const char* separator) {
+    AppendFixed(out, p.a, kCoordinateDecimals);
+    out += separator;
+    AppendFixed(out, p.b, kCoordinateDecimals);
+    out += separator;
+    AppendFixed(out, p.L, kCoordinateDecimals);
+}
+
+void AppendUnitColour(std::string& out, const std::array<uint8_t, 3>& c) {
+    for (size_t k = 0; k < 3; ++k) {
+        if (k) out += ' ';
+        AppendFixed(out, c[k] / 255.0, kColourDecimals);
+    }
+}
+
+std::array<uint8_t, 3> ColourOf(const GamutMesh& mesh, size_t i) {
+    return i < mesh.colours.size() ? mesh.colours[i] : std::array<uint8_t, 3>{128, 128, 128};
+}
+
+std::string X3dText(const GamutMesh& mesh, const std::string& title) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE X3D PUBLIC \"ISO//Web3D//DTD X3D 3.0//EN\" "
+        "\"http://www.web3d.org/specifications/x3d-3.0.dtd\">\n"
+        "<X3D profile=\"Interchange\" version=\"3.0\">\n<head>\n<meta name=\"title\" content=\"";
+    out += XmlAttribute(title);
+    out += "\"/>\n<meta name=\"description\" content=\"Gamut surface in CIELAB, L* up\"/>\n";
+    out += "</head>\n<Scene>\n<Viewpoint description=\"Gamut\" position=\"";
+    out += kScenePosition;
+    out += "\" centerOfRotation=\"";
+    out += kSceneCentre;
+    out += "\"/>\n<Transform rotation=\"";
+    out += kSceneTurn;
+    out +=
+        "\">\n<Shape>\n<Appearance><Material/></Appearance>\n"
+        "<IndexedFaceSet solid=\"true\" ccw=\"true\" colorPerVertex=\"true\" coordIndex=\"";
+    for (size_t i = 0; i < mesh.triangles.size(); ++i) {
+        if (i) out += ' ';
+        for (uint32_t v : mesh.triangles[i]) {
+            AppendInt(out, v);
+            out += ' ';
+        }
+        out += "-1";
+    }
+    out += "\">\n<Coordinate point=\"";
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        if (i) out += ' ';
+        AppendPoint(out, mesh.vertices[i], " ");
+    }
+    out += "\"/>\n<Color color=\"";
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        if (i) out += ' ';
+        AppendUnitColour(out, ColourOf(mesh, i));
+    }
+    out += "\"/>\n</IndexedFaceSet>\n</Shape>\n</Transform>\n</Scene>\n</X3D>\n";
+    return out;
+}
+
+std::string VrmlText(const GamutMesh& mesh, const std::string& title) {
+    std::string out = "#VRML V2.0 utf8\n# ";
+    out += OneLine(title);
+    out += "\n# Gamut surface in CIELAB, L* up\nViewpoint {\n  description \"Gamut\"\n  position ";
+    out += kScenePosition;
+    out += "\n}\nTransform {\n  rotation ";
+    out += kSceneTurn;
+    out +=
+        "\n  children [\n    Shape {\n      appearance Appearance { material Material {} }\n"
+        "      geometry IndexedFaceSet {\n        solid TRUE\n        ccw TRUE\n"
+        "        colorPerVertex TRUE\n        coord Coordinate {\n          point [\n";
+    for (const LabPoint& p : mesh.vertices) {
+        out += "            ";
+        AppendPoint(out, p, " ");
+        out += ",\n";
+    }
+    out += "          ]\n        }\n        color Color {\n          color [\n";
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        out += "            ";
+        AppendUnitColour(out, ColourOf(mesh, i));
+        out += ",\n";
+    }
+    out += "          ]\n        }\n        coordIndex [\n";
+    for (const auto& t : mesh.triangles) {
+        out += "          ";
+        for (uint32_t v : t) {
+            AppendInt(out, v);
+            out += ' ';
+        }
+        out += "-1,\n";
+    }
+    out += "        ]\n      }\n    }\n  ]\n}\n";
+    return out;
+}
+
+std::string PlyText(const GamutMesh& mesh, const std::string& title) {
+    std::string out = "ply\nformat ascii 1.0\ncomment ";
+    out += OneLine(title);
+    out += "\ncomment ";
+    out += kFlatFrameText;
+    out += "\nelement vertex ";
+    AppendInt(out, mesh.vertices.size());
+    out +=
+        "\nproperty float x\nproperty float y\nproperty float z\n"
+        "property uchar red\nproperty uchar green\nproperty uchar blue\nelement face ";
+    AppendInt(out, mesh.triangles.size());
+    out += "\nproperty list uchar int vertex_indices\nend_header\n";
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        AppendPoint(out, mesh.vertices[i], " ");
+        for (uint8_t c : ColourOf(mesh, i)) {
+            out += ' ';
+            AppendInt(out, c);
+        }
+        out += '\n';
+    }
+    for (const auto& t : mesh.triangles) {
+        out += '3';
+        for (uint32_t v : t) {
+            out += ' ';
+            AppendInt(out, v);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string ObjText(const GamutMesh& mesh, const std::string& title) {
+    std::string out = "# ";
+    out += OneLine(title);
+    out += "\n# ";
+    out += kFlatFrameText;
+    out += "; each vertex carries its sRGB colour (0 to 1)\n";
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        out += "v ";
+        AppendPoint(out, mesh.vertices[i], " ");
+        out += ' ';
+        AppendUnitColour(out, ColourOf(mesh, i));
+        out += '\n';
+    }
+    for (const auto& t : mesh.triangles) {
+        out += 'f';
+        for (uint32_t v : t) {
+            out += ' ';
+            AppendInt(out, uint64_t(v) + 1);  // OBJ counts vertices from 1
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string MeshFileText(const GamutMesh& mesh, MeshFormat format, const std::string& title) {
+    switch (format) {
+        case MeshFormat::X3d:
+            return X3dText(mesh, title);
+        case MeshFormat::Vrml:
+            return VrmlText(mesh, title);
+        case MeshFormat::Ply:
+            return PlyText(mesh, title);
+        case MeshFormat::Obj:
+            return ObjText(mesh, title);
+    }
+    return {};
+}
