@@ -20,11 +20,19 @@ struct ExtractOptions {
     bool json = false;
 };
 
-bool ExtractOne(const std::string& image, const std::string& output, bool json) {
+// The profile of an image: a file is read only as far as its structure needs, standard input
+// whole.
+ImageOutcome ExtractFrom(const std::string& image, std::vector<uint8_t>& profile) {
+    if (image != kStandardStream) return ExtractProfileFromFile(image, profile);
     std::vector<uint8_t> bytes;
     ImageOutcome outcome = ReadImageInput(image, bytes);
-    std::vector<uint8_t> profile;
     if (outcome.ok()) outcome = ExtractProfile(bytes, profile);
+    return outcome;
+}
+
+bool ExtractOne(const std::string& image, const std::string& output, bool json) {
+    std::vector<uint8_t> profile;
+    ImageOutcome outcome = ExtractFrom(image, profile);
     if (!outcome.ok() && outcome.file.empty()) outcome.file = image;
     if (outcome.ok()) {
         const ImageOutcome written = WriteImageCommandOutput(output, profile, outcome.format);

@@ -4,6 +4,7 @@
 // splice, with nothing put in the old profile's place.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -18,9 +19,10 @@ using Bytes = std::span<const uint8_t>;
 ImageOutcome ExtractJpeg(Bytes image, std::vector<uint8_t>& profile, const ImageLimits& limits);
 ImageOutcome EmbedJpeg(Bytes image, Bytes profile, std::vector<uint8_t>& out,
                        const ImageLimits& limits);
-// True when prefix, the start of a JPEG file, holds every segment before the first scan: all
-// ExtractJpeg reads.
-bool JpegHeaderComplete(Bytes prefix);
+// 0 when prefix, the start of a JPEG file, holds every segment before the first scan (all
+// ExtractJpeg reads) or is damaged in a way more bytes would not mend; else how many bytes of
+// the file the walk of those segments needs next, more than prefix holds.
+uint64_t JpegHeaderBytesNeeded(Bytes prefix);
 
 ImageOutcome ExtractPng(Bytes image, std::vector<uint8_t>& profile, const ImageLimits& limits);
 ImageOutcome EmbedPng(Bytes image, Bytes profile, std::vector<uint8_t>& out,
@@ -30,13 +32,47 @@ ImageOutcome ExtractTiff(Bytes image, std::vector<uint8_t>& profile, const Image
 ImageOutcome EmbedTiff(Bytes image, Bytes profile, std::vector<uint8_t>& out,
                        const ImageLimits& limits);
 
+// Where a reader of an image's structure fetches its bytes: the whole file in memory, or the
+// file itself read piece by piece, so that only what the structure needs is ever held.
+class ImageSource {
+public:
+    virtual ~ImageSource() = default;
+    virtual uint64_t size() const = 0;
+    // The n bytes at `at` into out; false when they do not all lie inside the source or cannot
+    // be read.
+    virtual bool Read(uint64_t at, uint64_t n, uint8_t* out) = 0;
+};
+
+class MemorySource final : public ImageSource {
+public:
+    explicit MemorySource(Bytes bytes) : bytes_(bytes) {}
+    uint64_t size() const override { return bytes_.size(); }
+    bool Read(uint64_t at, uint64_t n, uint8_t* out) override {
+        if (at > bytes_.size() || n > bytes_.size() - at) return false;
+        std::copy(bytes_.begin() + ptrdiff_t(at), bytes_.begin() + ptrdiff_t(at + n), out);
+        return true;
+    }
+
+private:
+    Bytes bytes_;
+};
+
 ImageOutcome ExtractWebP(Bytes image, std::vector<uint8_t>& profile, const ImageLimits& limits);
+// The same, reading only the chunk headers and the profile's chunk from source.
+ImageOutcome ExtractWebP(ImageSource& source, std::vector<uint8_t>& profile,
+                         const ImageLimits& limits);
 ImageOutcome EmbedWebP(Bytes image, Bytes profile, std::vector<uint8_t>& out,
                        const ImageLimits& limits);
 
 ImageOutcome ExtractHeif(ImageFormat format, Bytes image, std::vector<uint8_t>& profile,
                          const ImageLimits& limits);
 ImageOutcome ExtractJpegXl(Bytes image, std::vector<uint8_t>& profile, const ImageLimits& limits);
+
+// What every extracted profile passes, whatever its container: the size limit, its size field
+// and a tag table the model reads. Returns outcome when it failed already; clears profile when
+// the result is a failure.
+ImageOutcome CheckExtractedProfile(ImageOutcome outcome, std::vector<uint8_t>& profile,
+                                   const ImageLimits& limits);
 
 inline ImageOutcome Outcome(ImageFormat format, iccStatus status, std::string detail = {}) {
     return ImageOutcome{status, format, std::move(detail)};

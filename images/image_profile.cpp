@@ -331,6 +331,15 @@ ImageOutcome ExtractProfile(std::span<const uint8_t> image, std::vector<uint8_t>
         case ImageFormat::Unknown:
             return Outcome(format, kStatusImageUnknownFormat);
     }
+    if (outcome.format == ImageFormat::Unknown) outcome.format = format;
+    return image_formats::CheckExtractedProfile(outcome, profile, limits);
+}
+
+namespace image_formats {
+
+ImageOutcome CheckExtractedProfile(ImageOutcome outcome, std::vector<uint8_t>& profile,
+                                   const ImageLimits& limits) {
+    const ImageFormat format = outcome.format;
     if (outcome.ok() && profile.size() > limits.maxProfileBytes) {
         outcome =
             Outcome(format, kStatusImageProfileTooLarge, std::to_string(profile.size()) + " bytes");
@@ -339,6 +348,8 @@ ImageOutcome ExtractProfile(std::span<const uint8_t> image, std::vector<uint8_t>
     if (!outcome.ok()) profile.clear();
     return outcome;
 }
+
+}  // namespace image_formats
 
 ImageOutcome EmbedProfile(std::span<const uint8_t> image, std::span<const uint8_t> profile,
                           std::vector<uint8_t>& out, const ImageLimits& limits) {

@@ -166,8 +166,19 @@ void NoteSegment(Bytes image, uint8_t marker, const Segment& segment, uint64_t f
     }
 }
 
-// Walks the segments from the start-of-image marker to the first scan.
-ImageOutcome ReadHeader(Bytes image, JpegHeader& header) {
+// Where the segment whose marker is at start ends, as far as image tells: past its length
+// field when that is cut off; 0 when its length is too short to be one.
+uint64_t SegmentEndNeeded(Bytes image, uint64_t start) {
+    const uint64_t lengthField = start + kMarkerBytes;
+    if (lengthField + kLengthBytes > image.size()) return lengthField + kLengthBytes;
+    const uint64_t length = LoadBE16At(image.data() + lengthField);
+    return length < kLengthBytes ? 0 : lengthField + length;
+}
+
+// Walks the segments from the start-of-image marker to the first scan. When image is cut short
+// of that, needed (when given) says how many bytes the walk needs next; it stays 0 for damage
+// more bytes would not mend.
+ImageOutcome ReadHeader(Bytes image, JpegHeader& header, uint64_t* needed = nullptr) {
     ByteReader reader(image);
     uint8_t marker = 0;
     uint64_t start = 0;
@@ -178,6 +189,7 @@ ImageOutcome ReadHeader(Bytes image, JpegHeader& header) {
     for (;;) {
         uint64_t fillStart = 0;
         if (!NextMarker(reader, image, marker, start, &fillStart)) {
+            if (needed) *needed = image.size() + kMarkerBytes;
             return Damaged("the file ends before the first scan");
         }
         if (IsStandalone(marker)) continue;
@@ -186,6 +198,7 @@ ImageOutcome ReadHeader(Bytes image, JpegHeader& header) {
         }
         Segment segment;
         if (!ReadSegment(reader, start, segment)) {
+            if (needed) *needed = SegmentEndNeeded(image, start);
             return Damaged("a marker segment before the first scan runs past the end of the file");
         }
         if (marker == kStartOfScan) {
@@ -486,9 +499,11 @@ ImageOutcome ExtractJpeg(Bytes image, std::vector<uint8_t>& profile, const Image
     return Outcome(ImageFormat::Jpeg, kStatusOk);
 }
 
-bool JpegHeaderComplete(Bytes prefix) {
+uint64_t JpegHeaderBytesNeeded(Bytes prefix) {
     JpegHeader header;
-    return ReadHeader(prefix, header).ok();
+    uint64_t needed = 0;
+    if (ReadHeader(prefix, header, &needed).ok()) return 0;
+    return needed > prefix.size() ? needed : 0;
 }
 
 ImageOutcome EmbedJpeg(Bytes image, Bytes profile, std::vector<uint8_t>& out,

@@ -156,6 +156,36 @@ TEST_F(ImageFiles, ExtractReadsAJpegsHeaderOnly) {
     EXPECT_EQ(said, "The JPEG image was read. same small");
 }
 
+TEST_F(ImageFiles, ExtractReadsAWebPsChunkHeadersOnly) {
+    std::vector<uint8_t> large = rgb;
+    large.resize(3 << 20, 0);
+    PutBE32(large, 0, uint32_t(large.size()));
+    std::vector<uint8_t> bytes = MakeWebP(TestPixels(64, 64, 3), large);
+    // A last chunk of 1.5 GiB that the container counts, its bytes never written (a hole).
+    const uint64_t padding = uint64_t(3) << 29;
+    const uint8_t header[8] = {'Z', 'Z', 'Z', 'Z', 0, 0, 0, 0x60};
+    bytes.insert(bytes.end(), header, header + sizeof header);
+    const uint64_t riffSize = bytes.size() - 8 + padding;
+    for (int i = 0; i < 4; ++i) bytes[4 + size_t(i)] = uint8_t(riffSize >> (8 * i));
+    const std::string huge = folder + "/huge.webp";
+    WriteFileBytes(huge, bytes);
+    std::filesystem::resize_file(huge, bytes.size() + padding);
+    const std::string said =
+        InChild([] {},
+                [&] {
+                    std::vector<uint8_t> profile;
+                    const ImageOutcome outcome = ExtractProfileFromFile(huge, profile);
+                    rusage usage{};
+                    ::getrusage(RUSAGE_SELF, &usage);
+                    const bool same = profile == large;
+                    return Said(outcome) + (same ? " same" : " other") +
+                           (usage.ru_maxrss < 64 * 1024
+                                ? " small"
+                                : " large: " + std::to_string(usage.ru_maxrss) + " KiB");
+                });
+    EXPECT_EQ(said, "The WebP image was read. same small");
+}
+
 TEST_F(ImageFiles, EveryMessageReadsRight) {
     const ImageFormat formats[] = {ImageFormat::Unknown, ImageFormat::Jpeg,  ImageFormat::Png,
                                    ImageFormat::Tiff,    ImageFormat::WebP,  ImageFormat::Heif,
