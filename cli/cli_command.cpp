@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/cli_io.h"
+#include "images/image_profile.h"
 
 namespace {
 
@@ -247,6 +248,11 @@ std::vector<CliCommand> RegisteredCommands() {
         return std::strcmp(a.name, b.name) < 0;
     });
     return sorted;
+}
+
+std::string CliVersionText(const std::string& version) {
+    return std::string(kCliProgramName) + " " + version +
+           "\nimage formats: " + BuiltInImageFormatsText();
 }
 
 std::unique_ptr<CLI::App> MakeCliProgram(int& exitCode, const std::string& version) {

@@ -31,6 +31,10 @@ std::vector<CliCommand> RegisteredCommands();
 inline constexpr const char* kCliProgramName = "prisolt-cli";
 inline constexpr const char* kCliProgramSummary = "Shows, checks and compares ICC colour profiles.";
 
+// What --version prints: "prisolt-cli 0.1.0" and a line naming the image formats this build
+// reads ("image formats: JPEG, PNG, TIFF, WebP").
+std::string CliVersionText(const std::string& version);
+
 // The whole command line: the program's own options (--quiet, --verbose, --version) and every
 // registered subcommand; a subcommand's callback stores its result in exitCode.
 std::unique_ptr<CLI::App> MakeCliProgram(int& exitCode, const std::string& version);

@@ -6,5 +6,5 @@
 #endif
 
 int main(int argc, char** argv) {
-    return RunCliProgram(argc, argv, std::string(kCliProgramName) + " " + PRISOLT_VERSION);
+    return RunCliProgram(argc, argv, CliVersionText(PRISOLT_VERSION));
 }

@@ -1,7 +1,5 @@
 #include "images/image_profile.h"
 
-#include <jxl/decode.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -44,6 +42,11 @@ constexpr std::array<uint8_t, 4> kBigTiffBig = {'M', 'M', 0, 43};
 constexpr auto kRiff = Magic("RIFF");
 constexpr auto kWebP = Magic("WEBP");
 constexpr auto kFileType = Magic("ftyp");
+// A JPEG XL file is a bare codestream or an ISO base media container whose first box is the
+// 12-byte signature box.
+constexpr std::array<uint8_t, 2> kJpegXlCodestream = {0xFF, 0x0A};
+constexpr std::array<uint8_t, 12> kJpegXlContainer = {0,   0,   0,    0x0C, 'J',  'X',
+                                                      'L', ' ', 0x0D, 0x0A, 0x87, 0x0A};
 constexpr size_t kRiffFormatOffset = 8;
 constexpr size_t kBoxTypeOffset = 4;
 constexpr size_t kMajorBrandOffset = 8;
@@ -267,13 +270,10 @@ ImageFormat DetectImageFormat(std::span<const uint8_t> bytes) {
     }
     ImageFormat heif = HeifKind(bytes);
     if (heif != ImageFormat::Unknown) return heif;
-    switch (JxlSignatureCheck(bytes.data(), bytes.size())) {
-        case JXL_SIG_CODESTREAM:
-        case JXL_SIG_CONTAINER:
-            return ImageFormat::JpegXl;
-        default:
-            return ImageFormat::Unknown;
+    if (StartsWith(bytes, kJpegXlCodestream) || StartsWith(bytes, kJpegXlContainer)) {
+        return ImageFormat::JpegXl;
     }
+    return ImageFormat::Unknown;
 }
 
 const char* ImageFormatName(ImageFormat format) {
@@ -406,6 +406,13 @@ std::string ImageOutcomeText(const ImageOutcome& outcome) {
             break;
         case kStatusImageTooLarge:
             text = "The " + image + " is too large to be processed.";
+            break;
+        case kStatusImageFormatNotBuilt:
+            text = outcome.format == ImageFormat::Unknown
+                       ? "This build of Prisolt reads no images of that format."
+                       : "This build of Prisolt reads no " + name +
+                             " images: it was made without " + ImageFormatLibrary(outcome.format) +
+                             ".";
             break;
         case kStatusInvalidData:
             text = "The profile is not a complete ICC profile.";

@@ -53,6 +53,14 @@ ImageFormat DetectImageFormat(std::span<const uint8_t> bytes);
 const char* ImageFormatName(ImageFormat format);
 // True for the formats whose profile can be replaced without touching the pixels.
 bool CanWriteProfile(ImageFormat format);
+// True when this build reads the format; its images are otherwise refused with
+// kStatusImageFormatNotBuilt. Every format is still recognised by its first bytes.
+bool ImageFormatBuiltIn(ImageFormat format);
+// The library that reads the format: "libjpeg", "libheif"; empty for Unknown.
+const char* ImageFormatLibrary(ImageFormat format);
+// The formats this build reads, by name and in the order of ImageFormat:
+// "JPEG, PNG, TIFF, WebP, HEIF, AVIF, JPEG XL"; "none" when it reads none.
+std::string BuiltInImageFormatsText();
 
 // The embedded ICC profile of an image, byte for byte. kStatusImageNoProfile when the image
 // carries none. A profile whose size field disagrees with its bytes or whose tag table the

@@ -26,6 +26,7 @@ constexpr StatusMeaningEntry kStatusMeanings[] = {
     {kStatusImageReadOnlyFormat, "the image format cannot be written"},
     {kStatusImageProfileRejected, "the profile does not fit the image"},
     {kStatusImageTooLarge, "the image is too large"},
+    {kStatusImageFormatNotBuilt, "this build reads no images of that format"},
 };
 
 }  // namespace

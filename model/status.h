@@ -70,6 +70,8 @@ inline constexpr iccStatus kStatusImageReadOnlyFormat = -1104;
 inline constexpr iccStatus kStatusImageProfileRejected = -1105;
 // Decoding the image would take more pixels, scans, pages or memory than allowed.
 inline constexpr iccStatus kStatusImageTooLarge = -1106;
+// The image is of a format this build was made without (its library was left out).
+inline constexpr iccStatus kStatusImageFormatNotBuilt = -1107;
 
 // Refusals of corrupt input: kStatusInvalidData with the text of what refused it.
 constexpr iccStatus Corrupt(const char* reason) {

@@ -17,6 +17,17 @@ FONTCONFIG_FILE=$PWD/scripts/fonts/dejavu-mono.conf QT_QPA_PLATFORM=offscreen \
     ctest --test-dir build/test --output-on-failure -j "$jobs" -L '^(platform|ui)$'
 # The Debian package of that build, unpacked into a scratch root and checked.
 bash scripts/check-package.sh build/test
+# A headless build without libheif and libjxl, as a server or another distribution may make
+# it: the command-line program and the tests of everything but the windows, then an
+# installation into a scratch prefix. Its object files mostly come from ccache when there is one.
+headless=(-DPRISOLT_BUILD_UI=OFF -DPRISOLT_WITH_HEIF=OFF -DPRISOLT_WITH_JXL=OFF -DPRISOLT_WERROR=ON)
+if command -v ccache >/dev/null; then
+    headless+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build/headless -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${headless[@]}" >/dev/null
+cmake --build build/headless -j "$jobs"
+ctest --test-dir build/headless --output-on-failure -j "$jobs"
+bash scripts/check-headless-install.sh build/headless
 # Smoke run of the ratios program: every figure once, a few seconds. README shows the
 # measured run.
 QT_QPA_PLATFORM=offscreen build/test/bench/prisolt_ratios --quick >/dev/null

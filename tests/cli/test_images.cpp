@@ -1,6 +1,7 @@
 // prisolt-cli with images: extract, embed, and dump of the profile inside an image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "cli/cli_command.h"
@@ -38,6 +39,7 @@ TEST_F(CliImages, ExtractWritesTheEmbeddedBytes) {
           std::pair{"a.webp", MakeWebP(pixels, rgb_)},
           std::pair{"a.jxl", MakeJpegXl(pixels, rgb_)}}) {
         SCOPED_TRACE(name);
+        if (name == std::string("a.jxl") && !ImageFormatBuiltIn(ImageFormat::JpegXl)) continue;
         const std::string image_path = Write(name, image);
         const std::string out = dir_ + "/out.icc";
         const CliRun run = RunCli({"extract", image_path, "-o", out});
@@ -184,11 +186,50 @@ TEST_F(CliImages, FailuresNameTheImageAndTheCause) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.arguments[0] + " " + test.arguments[1]);
+        const bool namesJpegXl =
+            std::find(test.arguments.begin(), test.arguments.end(), jxl) != test.arguments.end();
+        if (namesJpegXl && !ImageFormatBuiltIn(ImageFormat::JpegXl)) continue;
         const CliRun run = RunCli(test.arguments);
         EXPECT_EQ(run.exitCode, kExitTrouble);
         EXPECT_NE(run.err.find("prisolt-cli: " + test.message), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(out));
     }
+}
+
+// --version names the formats this build reads, and an image of one it lacks is refused by the
+// format's name and library.
+TEST_F(CliImages, VersionNamesTheFormatsBuiltInAndALackingOneIsNamed) {
+    const CliRun version = RunCli({"--version"});
+    EXPECT_EQ(version.exitCode, kExitOk);
+    const std::string label = "\nimage formats: ";
+    const size_t at = version.out.find(label);
+    ASSERT_NE(at, std::string::npos) << version.out;
+    std::string line = version.out.substr(at + label.size());
+    line = line.substr(0, line.find('\n'));
+    std::vector<std::string> names;
+    for (size_t start = 0; start <= line.size();) {
+        const size_t comma = std::min(line.find(", ", start), line.size());
+        names.push_back(line.substr(start, comma - start));
+        start = comma + 2;
+    }
+    for (ImageFormat format :
+         {ImageFormat::Jpeg, ImageFormat::Png, ImageFormat::Tiff, ImageFormat::WebP,
+          ImageFormat::Heif, ImageFormat::Avif, ImageFormat::JpegXl}) {
+        SCOPED_TRACE(ImageFormatName(format));
+        const bool listed =
+            std::find(names.begin(), names.end(), ImageFormatName(format)) != names.end();
+        EXPECT_EQ(listed, ImageFormatBuiltIn(format)) << line;
+    }
+
+    std::vector<uint8_t> start = {0xFF, 0x0A};
+    start.resize(64, 0xA5);
+    const std::string jxl = Write("start.jxl", start);
+    const CliRun dump = RunCli({"dump", jxl});
+    EXPECT_EQ(dump.exitCode, kExitTrouble);
+    const std::string lacking =
+        jxl + ": This build of Prisolt reads no JPEG XL images: it was made without libjxl.";
+    EXPECT_EQ(dump.err.find(lacking) != std::string::npos, !ImageFormatBuiltIn(ImageFormat::JpegXl))
+        << dump.err;
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include "tests/images/image_samples.h"
 
-#include <jpeglib.h>
-#include <jxl/encode.h>
+#include "images/image_build.h"
+#if PRISOLT_WITH_HEIF
 #include <libheif/heif.h>
+#endif
+#if PRISOLT_WITH_JXL
+#include <jxl/encode.h>
+#endif
+
+#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -538,6 +544,7 @@ std::vector<std::pair<std::string, ByteVector>> WebPChunks(ByteSpan webp) {
 
 // ---- HEIF, AVIF ----
 
+#if PRISOLT_WITH_HEIF
 namespace {
 
 heif_error AppendHeif(heif_context*, const void* data, size_t size, void* out) {
@@ -585,9 +592,15 @@ ByteVector MakeHeif(bool avif, const Pixels& pixels, ByteSpan profile) {
     heif_context_free(context);
     return out;
 }
+#else
+ByteVector MakeHeif(bool, const Pixels&, ByteSpan) {
+    return {};
+}
+#endif
 
 // ---- JPEG XL ----
 
+#if PRISOLT_WITH_JXL
 ByteVector MakeJpegXl(const Pixels& pixels, ByteSpan profile) {
     JxlEncoder* encoder = JxlEncoderCreate(nullptr);
     JxlBasicInfo info;
@@ -628,3 +641,8 @@ ByteVector MakeJpegXl(const Pixels& pixels, ByteSpan profile) {
     JxlEncoderDestroy(encoder);
     return out;
 }
+#else
+ByteVector MakeJpegXl(const Pixels&, ByteSpan) {
+    return {};
+}
+#endif

@@ -97,6 +97,7 @@ Pixels DecodeWebP(ByteSpan webp);
 // The RIFF chunks as (fourcc, payload), in file order.
 std::vector<std::pair<std::string, ByteVector>> WebPChunks(ByteSpan webp);
 
-// Empty when libheif has no encoder for the format on this system.
+// Empty when libheif has no encoder for the format on this system, or the build reads no HEIF.
 ByteVector MakeHeif(bool avif, const Pixels& pixels, ByteSpan profile);
+// Empty when the build reads no JPEG XL.
 ByteVector MakeJpegXl(const Pixels& pixels, ByteSpan profile);

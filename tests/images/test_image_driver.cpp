@@ -33,6 +33,7 @@ TEST(ImageDriver, KeepsItsPromisesOnAnImageOfEachFormat) {
     };
     for (const auto& [name, image] : cases) {
         SCOPED_TRACE(name);
+        if (name == std::string("jpeg xl") && !ImageFormatBuiltIn(ImageFormat::JpegXl)) continue;
         ASSERT_FALSE(image.empty());
         const DriverReport report = ImageProfileDriver(image.data(), image.size());
         EXPECT_TRUE(report.faults.empty()) << Faults(report);

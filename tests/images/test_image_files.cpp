@@ -198,6 +198,7 @@ TEST_F(ImageFiles, EveryMessageReadsRight) {
                                   kStatusImageReadOnlyFormat,
                                   kStatusImageProfileRejected,
                                   kStatusImageTooLarge,
+                                  kStatusImageFormatNotBuilt,
                                   kStatusInvalidData,
                                   kStatusNoMemory,
                                   kStatusFileError,
@@ -224,9 +225,78 @@ TEST_F(ImageFiles, EveryMessageReadsRight) {
     EXPECT_EQ(ImageOutcomeText({kStatusImageReadOnlyFormat, ImageFormat::Avif, {}}),
               "A profile cannot be written into an AVIF image without re-encoding its pixels; "
               "only JPEG, PNG, TIFF and WebP images can be written.");
+    EXPECT_EQ(ImageOutcomeText({kStatusImageFormatNotBuilt, ImageFormat::JpegXl, {}}),
+              "This build of Prisolt reads no JPEG XL images: it was made without libjxl.");
     ImageOutcome written{kStatusFileError, ImageFormat::Jpeg, "no space left on the disk"};
     written.writing = true;
     EXPECT_EQ(ImageOutcomeText(written), "The file cannot be written. (no space left on the disk)");
+}
+
+// The first bytes of each format, followed by bytes no library takes for the rest of a file.
+ByteVector FormatStart(std::initializer_list<uint8_t> magic) {
+    ByteVector bytes(magic);
+    bytes.resize(bytes.size() + 64, 0xA5);
+    return bytes;
+}
+
+// A 16-byte 'ftyp' box of one major brand and no compatible brands.
+ByteVector FileTypeBox(const std::string& brand) {
+    const std::string box = std::string(
+                                "\0\0\0\x10"
+                                "ftyp",
+                                8) +
+                            brand + std::string(4, '\0');
+    ByteVector bytes(box.begin(), box.end());
+    bytes.resize(bytes.size() + 64, 0xA5);
+    return bytes;
+}
+
+// Every format is recognised whether or not the build reads it; one the build lacks is refused
+// by name and library, never called damaged or unknown.
+TEST_F(ImageFiles, AFormatLeftOutOfTheBuildIsRefusedByName) {
+    struct Case {
+        ImageFormat format;
+        ByteVector bytes;
+        const char* library;
+    };
+    const Case cases[] = {
+        {ImageFormat::Jpeg, FormatStart({0xFF, 0xD8, 0xFF, 0xE0}), "libjpeg"},
+        {ImageFormat::Png, FormatStart({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}), "libpng"},
+        {ImageFormat::Tiff, FormatStart({'I', 'I', 42, 0}), "libtiff"},
+        {ImageFormat::WebP, FormatStart({'R', 'I', 'F', 'F', 80, 0, 0, 0, 'W', 'E', 'B', 'P'}),
+         "libwebp"},
+        {ImageFormat::Heif, FileTypeBox("heic"), "libheif"},
+        {ImageFormat::Avif, FileTypeBox("avif"), "libheif"},
+        {ImageFormat::JpegXl, FormatStart({0xFF, 0x0A}), "libjxl"},
+        {ImageFormat::JpegXl,
+         FormatStart({0, 0, 0, 0x0C, 'J', 'X', 'L', ' ', 0x0D, 0x0A, 0x87, 0x0A}), "libjxl"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(ImageFormatName(test.format));
+        EXPECT_EQ(DetectImageFormat(test.bytes), test.format);
+        EXPECT_EQ(ImageFormatLibrary(test.format), std::string(test.library));
+        const std::string path = folder + "/start";
+        WriteFileBytes(path, test.bytes);
+        ByteVector profile, copy;
+        const ImageOutcome read = ExtractProfileFromFile(path, profile);
+        EXPECT_EQ(read.format, test.format);
+        EXPECT_TRUE(profile.empty());
+        if (ImageFormatBuiltIn(test.format)) {
+            EXPECT_NE(read.status, kStatusImageFormatNotBuilt) << ImageOutcomeText(read);
+            EXPECT_NE(BuiltInImageFormatsText().find(ImageFormatName(test.format)),
+                      std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(read.status, kStatusImageFormatNotBuilt);
+        EXPECT_EQ(ImageOutcomeText(read), std::string("This build of Prisolt reads no ") +
+                                              ImageFormatName(test.format) +
+                                              " images: it was made without " + test.library + ".");
+        if (CanWriteProfile(test.format)) {
+            const ImageOutcome written = EmbedProfileIntoFile(path, rgb, folder + "/copy");
+            EXPECT_EQ(written.status, kStatusImageFormatNotBuilt);
+            EXPECT_FALSE(std::filesystem::exists(folder + "/copy"));
+        }
+    }
 }
 
 }  // namespace

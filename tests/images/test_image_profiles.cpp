@@ -127,6 +127,7 @@ TEST_F(ImageProfiles, ExtractGivesTheEmbeddedBytesOfEachFormat) {
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
+        if (!ImageFormatBuiltIn(test.format)) continue;
         ByteVector image = test.make(corpus);
         ASSERT_FALSE(image.empty());
         EXPECT_EQ(DetectImageFormat(image), test.format);
@@ -179,6 +180,7 @@ TEST_F(ImageProfiles, ImageWithoutProfileSaysSo) {
     };
     for (const auto& [name, image] : cases) {
         SCOPED_TRACE(name);
+        if (name == std::string("JPEG XL") && !ImageFormatBuiltIn(ImageFormat::JpegXl)) continue;
         ImageOutcome outcome;
         EXPECT_TRUE(Extracted(image, &outcome).empty());
         EXPECT_EQ(outcome.status, kStatusImageNoProfile);
@@ -352,6 +354,7 @@ TEST_F(ImageProfiles, WebPKeepsEveryOtherChunk) {
 }
 
 TEST_F(ImageProfiles, JpegXlIsReadOnly) {
+    if (!ImageFormatBuiltIn(ImageFormat::JpegXl)) GTEST_SKIP() << "this build reads no JPEG XL";
     ByteVector out;
     ImageOutcome outcome =
         EmbedProfile(MakeJpegXl(TestPixels(8, 8, 3), corpus.rgb), corpus.otherRgb, out);
@@ -480,6 +483,10 @@ TEST_F(ImageProfiles, BrokenContainersGiveAClearError) {
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
+        if (std::string(test.name).rfind("jpeg xl", 0) == 0 &&
+            !ImageFormatBuiltIn(ImageFormat::JpegXl)) {
+            continue;
+        }
         ImageOutcome outcome;
         EXPECT_TRUE(Extracted(test.image, &outcome).empty());
         EXPECT_EQ(outcome.status, test.status) << ImageOutcomeText(outcome);

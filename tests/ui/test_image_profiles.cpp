@@ -135,6 +135,7 @@ TEST_F(ImageWindowTest, SavingOverTheImageItselfReplacesItWhole) {
 }
 
 TEST_F(ImageWindowTest, ReadOnlyFormatsAndMismatchesRefuseWithAClearMessage) {
+    if (!ImageFormatBuiltIn(ImageFormat::JpegXl)) GTEST_SKIP() << "this build reads no JPEG XL";
     const std::string jxl = WriteProfile("art.jxl", MakeJpegXl(TestPixels(8, 8, 3), rgb_));
     const std::string png = WriteProfile("web.png", MakePng(TestPixels(8, 8, 3), rgb_));
     const std::vector<uint8_t> pngBytes = ReadFileBytes(png);
