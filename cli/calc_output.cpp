@@ -1,5 +1,6 @@
 #include "cli/calc_output.h"
 
+#include "cli/evaluation_json.h"
 #include "reports/report_format.h"
 
 namespace {
@@ -31,8 +32,8 @@ std::string CalcText(ColourSource source, const std::vector<CalcColour>& colours
     return text;
 }
 
-Json CalcJson(const std::string& path, ColourSource source,
-              const std::vector<CalcColour>& colours) {
+Json CalcJson(const std::string& path, ColourSource source, const std::vector<CalcColour>& colours,
+              const ColourEvaluator& evaluator) {
     Json list = Json::array();
     for (const CalcColour& colour : colours) {
         Json answers = Json::array();
@@ -46,6 +47,7 @@ Json CalcJson(const std::string& path, ColourSource source,
     return {{"schema", kCalcSchema},
             {"file", path},
             {"from", ColourSourceName(source)},
+            {"absoluteWhite", AbsoluteWhiteJson(AbsoluteWhiteOf(evaluator))},
             {"colours", std::move(list)}};
 }
 

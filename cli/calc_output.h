@@ -19,5 +19,7 @@ struct CalcColour {
 // "  device 0.5,0.5,0.5\n" and then one line per answer:
 // "    perceptual  device 0.500000 0.500000 0.500000  Lab 53.3890 0.0000 0.0000  XYZ ...".
 std::string CalcText(ColourSource source, const std::vector<CalcColour>& colours);
-Json CalcJson(const std::string& path, ColourSource source, const std::vector<CalcColour>& colours);
+// With the media white the absolute answers scale by and the convention it comes from.
+Json CalcJson(const std::string& path, ColourSource source, const std::vector<CalcColour>& colours,
+              const ColourEvaluator& evaluator);
 Json CalcErrorJson(const std::string& path, const std::string& message);

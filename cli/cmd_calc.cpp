@@ -1,5 +1,6 @@
 // prisolt-cli calc: colours through a profile, both ways, in every intent it holds or the one
 // asked for: device values to PCS Lab and XYZ, or Lab or XYZ back to device values.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "cli/calc_output.h"
 #include "cli/cli_command.h"
 #include "cli/profile_file.h"
+#include "colour/evaluation_texts.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ struct CalcOptions {
     std::string intent;
     bool json = false;
     bool blackPointCompensation = false;
+    std::string absoluteWhite = "tag";
 };
 
 void Report(const CalcOptions& options, const std::string& problem) {
@@ -57,7 +60,10 @@ bool ReadInputs(const CalcOptions& options, const ColourEvaluator& evaluator, Co
 // Answers the colours in one profile and prints them; the exit code.
 int CalcProfile(const CalcOptions& options, ColourSource source, int asked, const std::string& path,
                 ProfileFile& file) {
-    ColourEvaluator evaluator(EvaluationBytes(*file.profile), options.blackPointCompensation);
+    AbsoluteWhite white = AbsoluteWhite::MediaWhiteTag;
+    ParseAbsoluteWhite(options.absoluteWhite, white);
+    ColourEvaluator evaluator(EvaluationBytes(*file.profile), options.blackPointCompensation,
+                              white);
     if (!evaluator.usable()) {
         Report(options, "Little CMS cannot use the profile: " + evaluator.reason());
         return kExitTrouble;
@@ -80,10 +86,14 @@ int CalcProfile(const CalcOptions& options, ColourSource source, int asked, cons
         Report(options, problem);
         return kExitTrouble;
     }
+    const bool absoluteAsked =
+        std::find(intents.begin(), intents.end(), INTENT_ABSOLUTE_COLORIMETRIC) != intents.end();
     if (options.json) {
-        std::printf("%s\n", JsonText(CalcJson(path, source, colours)).c_str());
+        std::printf("%s\n", JsonText(CalcJson(path, source, colours, evaluator)).c_str());
     } else {
-        const std::string text = path + "\n" + CalcText(source, colours);
+        const std::string note = absoluteAsked ? AbsoluteWhiteNote(evaluator) : std::string();
+        const std::string text =
+            path + "\n" + (note.empty() ? "" : "  " + note + "\n") + CalcText(source, colours);
         std::fwrite(text.data(), 1, text.size(), stdout);
     }
     return kExitOk;
@@ -102,6 +112,12 @@ int RunCalc(const CalcOptions& options) {
                      "prisolt-cli: calc: --intent takes perceptual, relative, saturation, "
                      "absolute or 0 to 3, not \"%s\"\n",
                      options.intent.c_str());
+        return kExitUsage;
+    }
+    AbsoluteWhite white = AbsoluteWhite::MediaWhiteTag;
+    if (!ParseAbsoluteWhite(options.absoluteWhite, white)) {
+        std::fprintf(stderr, "prisolt-cli: calc: --absolute-white takes tag or lcms, not \"%s\"\n",
+                     options.absoluteWhite.c_str());
         return kExitUsage;
     }
     int exitCode = kExitOk;
@@ -133,6 +149,9 @@ void SetUpCalc(CLI::App& sub, int& exitCode) {
     sub.add_flag("--bpc", options->blackPointCompensation,
                  "Black point compensation between the profile and the PCS (off: the profile's "
                  "own tables)");
+    sub.add_option("--absolute-white", options->absoluteWhite,
+                   "Media white of the absolute intent: tag (the media white point tag, as ICC.1 "
+                   "says) or lcms (Little CMS: D50 for version 2 display profiles)");
     sub.callback([options, &exitCode] { exitCode = RunCalc(*options); });
 }
 

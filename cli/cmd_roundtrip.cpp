@@ -16,15 +16,22 @@ struct RoundTripOptions {
     std::vector<std::string> files;
     bool json = false;
     bool blackPointCompensation = false;
+    std::string absoluteWhite = "tag";
 };
 
 int RunRoundTrip(const RoundTripOptions& options) {
+    AbsoluteWhite white = AbsoluteWhite::MediaWhiteTag;
+    if (!ParseAbsoluteWhite(options.absoluteWhite, white)) {
+        ReportError("roundtrip: --absolute-white takes tag or lcms, not \"" +
+                    options.absoluteWhite + "\"");
+        return kExitUsage;
+    }
     bool allEvaluated = true;
     bool first = true;
     const bool bpc = options.blackPointCompensation;
     const bool allRead =
         ForEachProfileFile(options.files, [&](const std::string& path, ProfileFile& file) {
-            ColourEvaluator evaluator(EvaluationBytes(*file.profile), bpc);
+            ColourEvaluator evaluator(EvaluationBytes(*file.profile), bpc, white);
             const RoundTripReport report = EvaluateRoundTrips(evaluator);
             if (!report.ok) {
                 ReportError(path + ": " + report.reason);
@@ -49,6 +56,9 @@ void SetUpRoundTrip(CLI::App& sub, int& exitCode) {
     sub.add_flag("--bpc", options->blackPointCompensation,
                  "Black point compensation between the profile and the PCS (off: the profile's "
                  "own tables)");
+    sub.add_option("--absolute-white", options->absoluteWhite,
+                   "Media white of the absolute intent: tag (the media white point tag, as ICC.1 "
+                   "says) or lcms (Little CMS: D50 for version 2 display profiles)");
     sub.callback([options, &exitCode] { exitCode = RunRoundTrip(*options); });
 }
 

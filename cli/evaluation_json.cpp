@@ -16,6 +16,13 @@ Json FiguresJson(const RoundTripFigures& figures) {
 
 }  // namespace
 
+Json AbsoluteWhiteJson(const AbsoluteWhiteUsed& white) {
+    return {{"convention",
+             white.convention == AbsoluteWhite::LittleCms ? "littleCms" : "mediaWhiteTag"},
+            {"xyz", white.xyz},
+            {"conventionsDiffer", white.conventionsDiffer}};
+}
+
 Json RoundTripJson(const RoundTripReport& report, const std::string& path) {
     Json j;
     SetPathJson(j, "file", path);
@@ -25,6 +32,7 @@ Json RoundTripJson(const RoundTripReport& report, const std::string& path) {
         return j;
     }
     j["channels"] = report.channels;
+    j["absoluteWhite"] = AbsoluteWhiteJson(report.absoluteWhite);
     Json intents = Json::array();
     for (const IntentRoundTrip& trip : report.intents) {
         Json t;

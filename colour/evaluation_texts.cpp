@@ -106,3 +106,15 @@ std::vector<std::string> GamutFigureLines(const NamedGamut& profile,
     }
     return lines;
 }
+
+std::string AbsoluteWhiteNote(const ColourEvaluator& evaluator) {
+    if (!evaluator.usable() || !evaluator.absoluteConventionsDiffer()) return {};
+    if (evaluator.absoluteWhite() == AbsoluteWhite::LittleCms)
+        return "ICC-absolute follows Little CMS: D50 is the media white of a version 2 display "
+               "profile, so absolute equals relative; ICC.1 scales by the media white point tag";
+    const cmsCIEXYZ& white = evaluator.absoluteWhitePoint();
+    return "ICC-absolute scales by the media white point tag (X " + Fixed(white.X, 4) + ", Y " +
+           Fixed(white.Y, 4) + ", Z " + Fixed(white.Z, 4) +
+           "); Little CMS takes D50 for a version 2 display profile, which makes absolute equal "
+           "relative";
+}

@@ -22,6 +22,11 @@ bool ParseValues(const std::string& text, size_t count, std::vector<double>& val
 // "Y", "K"; "Channel 1" ... otherwise).
 std::vector<std::string> ChannelNames(uint32_t colourSpace, int channels);
 
+// Which media white the absolute figures scale by, for a profile where ICC.1's convention (the
+// media white point tag) and Little CMS's (D50 for version 2 display profiles) differ; empty
+// where they agree.
+std::string AbsoluteWhiteNote(const ColourEvaluator& evaluator);
+
 // A gamut with the name it is shown under.
 struct NamedGamut {
     std::string name;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <future>
 
+#include "colour/evaluation_texts.h"
+
 namespace {
 
 double DeltaE2000(const double* x, const double* y) {
@@ -135,6 +137,13 @@ RoundTripFigures SummariseDifferences(std::vector<double> differences, size_t& w
     return figures;
 }
 
+AbsoluteWhiteUsed AbsoluteWhiteOf(const ColourEvaluator& evaluator) {
+    const cmsCIEXYZ& white = evaluator.absoluteWhitePoint();
+    return {evaluator.absoluteWhite(),
+            {white.X, white.Y, white.Z},
+            evaluator.absoluteConventionsDiffer()};
+}
+
 RoundTripReport EvaluateRoundTrips(ColourEvaluator& evaluator, const ProgressCallback& progress) {
     RoundTripReport report;
     if (!evaluator.usable()) {
@@ -142,6 +151,8 @@ RoundTripReport EvaluateRoundTrips(ColourEvaluator& evaluator, const ProgressCal
         return report;
     }
     report.channels = evaluator.channels();
+    report.absoluteWhite = AbsoluteWhiteOf(evaluator);
+    report.absoluteWhiteNote = AbsoluteWhiteNote(evaluator);
     // One task an intent: each uses only its own intent's transforms, which Little CMS builds
     // without a cache, so the intents run side by side.
     std::vector<std::future<IntentRoundTrip>> tasks;
@@ -175,6 +186,8 @@ std::string RoundTripText(const RoundTripReport& report) {
     std::string text = "Round-trip accuracy (Delta E 2000)\n";
     for (const IntentRoundTrip& trip : report.intents) {
         text += std::string(IntentName(trip.intent)) + "\n";
+        if (trip.intent == INTENT_ABSOLUTE_COLORIMETRIC && !report.absoluteWhiteNote.empty())
+            text += "  " + report.absoluteWhiteNote + "\n";
         AppendFigures(text, "device -> PCS -> device", trip.deviceToPcsToDevice);
         AppendFigures(text, "PCS -> device -> PCS", trip.pcsToDeviceToPcs);
     }

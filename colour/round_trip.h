@@ -32,11 +32,23 @@ struct IntentRoundTrip {
     RoundTripFigures pcsToDeviceToPcs;
 };
 
+// The media white the absolute figures scale by, the convention it comes from and whether the
+// other convention would give other figures.
+struct AbsoluteWhiteUsed {
+    AbsoluteWhite convention = AbsoluteWhite::MediaWhiteTag;
+    std::array<double, 3> xyz{};
+    bool conventionsDiffer = false;
+};
+AbsoluteWhiteUsed AbsoluteWhiteOf(const ColourEvaluator& evaluator);
+
 struct RoundTripReport {
     bool ok = false;
     bool cancelled = false;
     std::string reason;
     int channels = 0;
+    AbsoluteWhiteUsed absoluteWhite;
+    // Said before the absolute figures where the conventions differ; empty otherwise.
+    std::string absoluteWhiteNote;
     std::vector<IntentRoundTrip> intents;
 };
 

@@ -46,6 +46,7 @@ test_packages=(
     lintian
     libimage-exiftool-perl
     exiv2
+    argyll
     man-db
     bsdextrautils
     time

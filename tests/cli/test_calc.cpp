@@ -166,3 +166,52 @@ TEST_F(CalcCliTest, BpcTakesAVersion2ProfilesRaisedBlackToTheLittleCmsCompensate
     EXPECT_NEAR(onJson["colours"][0]["answers"][0]["lab"][0].get<double>(), 0.0, 0.05);
     ExpectNear(onJson["colours"][1]["answers"][0]["lab"], expected, 0.01);
 }
+
+TEST_F(CalcCliTest, AbsoluteWhiteChoosesTheMediaWhiteOfAVersion2DisplayProfile) {
+    // A version 2 display profile whose media white point tag holds D65.
+    const std::string path = dir_ + "/v2-display.icc";
+    const cmsCIEXYZ d65{0.9505, 1.0, 1.089};
+    WriteFileBytes(path, MatrixProfileWithWhite(2.1, cmsSigDisplayClass, d65));
+    cmsCIELab tagWhite;
+    cmsXYZ2Lab(cmsD50_XYZ(), &tagWhite, &d65);
+    const struct {
+        std::vector<std::string> options;
+        const char* convention;
+        double whiteB;
+        const char* note;
+    } cases[] = {
+        {{}, "mediaWhiteTag", tagWhite.b, "ICC-absolute scales by the media white point tag"},
+        {{"--absolute-white", "tag"}, "mediaWhiteTag", tagWhite.b, "Little CMS takes D50"},
+        {{"--absolute-white", "lcms"}, "littleCms", 0.0, "ICC-absolute follows Little CMS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.convention);
+        std::vector<std::string> json = {"calc", "--json", "--intent", "absolute"};
+        json.insert(json.end(), c.options.begin(), c.options.end());
+        json.insert(json.end(), {path, "1,1,1"});
+        const CliRun run = RunCli(json);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const nlohmann::json j = nlohmann::json::parse(run.out);
+        EXPECT_TRUE(JsonSchemaCheck(LoadJsonSchema("prisolt-calc-1.json")).Problems(j).empty());
+        EXPECT_EQ(j["absoluteWhite"]["convention"], c.convention);
+        EXPECT_TRUE(j["absoluteWhite"]["conventionsDiffer"].get<bool>());
+        EXPECT_NEAR(j["colours"][0]["answers"][0]["lab"][2].get<double>(), c.whiteB, 0.01);
+        std::vector<std::string> text = {"calc", "--intent", "absolute"};
+        text.insert(text.end(), c.options.begin(), c.options.end());
+        text.insert(text.end(), {path, "1,1,1"});
+        const CliRun textRun = RunCli(text);
+        ASSERT_EQ(textRun.exitCode, 0) << textRun.err;
+        EXPECT_NE(textRun.out.find(c.note), std::string::npos) << textRun.out;
+    }
+    // Relative answers carry no note; a profile where the conventions agree neither.
+    EXPECT_EQ(RunCli({"calc", "--intent", "relative", path, "1,1,1"}).out.find("ICC-absolute"),
+              std::string::npos);
+    EXPECT_EQ(RunCli({"calc", "--intent", "absolute", srgb_, "1,1,1"}).out.find("ICC-absolute"),
+              std::string::npos);
+    for (const char* command : {"calc", "roundtrip"}) {
+        const CliRun wrong = RunCli({command, "--absolute-white", "d50", path, "1,1,1"});
+        EXPECT_EQ(wrong.exitCode, 64) << command;
+        EXPECT_NE(wrong.err.find("--absolute-white takes tag or lcms"), std::string::npos)
+            << wrong.err;
+    }
+}

@@ -88,3 +88,25 @@ TEST(RoundTripCli, BpcTurnsOnBlackPointCompensation) {
     EXPECT_EQ(on.out, compensatedJson + "\n");
     std::filesystem::remove_all(dir);
 }
+
+TEST(RoundTripCli, AbsoluteWhiteIsStatedAndChosen) {
+    const std::string dir = MakeTempDir("prisolt-cli-roundtrip-white");
+    const std::string path = dir + "/v2-display.icc";
+    const std::vector<uint8_t> bytes =
+        MatrixProfileWithWhite(2.1, cmsSigDisplayClass, cmsCIEXYZ{0.9505, 1.0, 1.089});
+    WriteFileBytes(path, bytes);
+    const CliRun tag = RunCli({"roundtrip", path});
+    ASSERT_EQ(tag.exitCode, 0) << tag.err;
+    EXPECT_NE(tag.out.find("ICC-Absolute Colorimetric\n  ICC-absolute scales by the media white "
+                           "point tag (X 0.9505, Y 1.0000, Z 1.0890)"),
+              std::string::npos)
+        << tag.out;
+    const CliRun lcms = RunCli({"roundtrip", "--json", "--absolute-white", "lcms", path});
+    ASSERT_EQ(lcms.exitCode, 0) << lcms.err;
+    const nlohmann::json j = nlohmann::json::parse(lcms.out);
+    EXPECT_EQ(j["absoluteWhite"]["convention"], "littleCms");
+    EXPECT_TRUE(j["absoluteWhite"]["conventionsDiffer"].get<bool>());
+    ColourEvaluator littleCms(bytes, false, AbsoluteWhite::LittleCms);
+    EXPECT_EQ(lcms.out, JsonText(RoundTripJson(EvaluateRoundTrips(littleCms), path)) + "\n");
+    std::filesystem::remove_all(dir);
+}

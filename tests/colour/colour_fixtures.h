@@ -32,6 +32,24 @@ inline std::vector<uint8_t> MatrixProfileBytes(const cmsCIExyYTRIPLE& primaries,
     return SavedBytes(profile.get());
 }
 
+// A gamma 2.2 matrix/TRC RGB profile of that version and class whose media white point tag
+// holds white (no chromatic adaptation tag, as version 2 display profiles were made).
+inline std::vector<uint8_t> MatrixProfileWithWhite(double version,
+                                                   cmsProfileClassSignature deviceClass,
+                                                   const cmsCIEXYZ& white) {
+    const cmsCIExyY d65{0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE srgbPrimaries{{0.640, 0.330, 1}, {0.300, 0.600, 1}, {0.150, 0.060, 1}};
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, 2.2);
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    LcmsProfileHandle profile(cmsCreateRGBProfile(&d65, &srgbPrimaries, curves));
+    cmsFreeToneCurve(curve);
+    cmsSetProfileVersion(profile.get(), version);
+    cmsSetDeviceClass(profile.get(), deviceClass);
+    cmsWriteTag(profile.get(), cmsSigMediaWhitePointTag, &white);
+    cmsWriteTag(profile.get(), cmsSigChromaticAdaptationTag, nullptr);
+    return SavedBytes(profile.get());
+}
+
 inline const cmsCIExyYTRIPLE kRec2020Primaries{
     {0.708, 0.292, 1}, {0.170, 0.797, 1}, {0.131, 0.046, 1}};
 
@@ -105,9 +123,10 @@ inline LcmsStageHandle InverseCornerTable(bool perceptual) {
     return LcmsStageHandle(cmsStageAllocCLut16bit(nullptr, kGrid, 3, 3, table.data()));
 }
 
-// A version 2 RGB display profile made of lut16 tables, its perceptual and saturation black at
-// L* 15.16 and its colorimetric black at L* 2.
-inline std::vector<uint8_t> LutProfileWithRaisedBlack() {
+// An RGB display profile made of lut16 tables, its perceptual and saturation black at L* 15.16
+// and its colorimetric black at L* 2; of version 2 unless asked for 4 (lut16 keeps the version 2
+// Lab encoding in a version 4 profile too).
+inline std::vector<uint8_t> LutProfileWithRaisedBlack(bool version4 = false) {
     LcmsProfileHandle profile(cmsCreateProfilePlaceholder(nullptr));
     cmsSetProfileVersion(profile.get(), 2.1);
     cmsSetDeviceClass(profile.get(), cmsSigDisplayClass);
@@ -128,5 +147,8 @@ inline std::vector<uint8_t> LutProfileWithRaisedBlack() {
         cmsPipelineInsertStage(lut.get(), cmsAT_END, table.release());
         cmsWriteTag(profile.get(), tag, lut.get());
     }
-    return SavedBytes(profile.get());
+    std::vector<uint8_t> bytes = SavedBytes(profile.get());
+    // Little CMS writes version 4 tables as lutAtoB types; the header alone says version 4.3.
+    if (version4 && bytes.size() > 9) bytes[8] = 0x04, bytes[9] = 0x30;
+    return bytes;
 }

@@ -58,7 +58,8 @@ TEST(Evaluation, CalculatorEqualsLittleCmsOnEveryKindOfCorpusProfile) {
         SCOPED_TRACE(kind + " " + path);
         iccProfileRW profile;
         if (profile.LoadFromFile(path) < 0) continue;
-        ColourEvaluator evaluator(EvaluationBytes(profile));
+        // Little CMS's own convention for the absolute intent, to compare with its transforms.
+        ColourEvaluator evaluator(EvaluationBytes(profile), false, AbsoluteWhite::LittleCms);
         LcmsProfileHandle direct(cmsOpenProfileFromFile(path.c_str(), "r"));
         if (!direct || !evaluator.usable()) continue;
         // The calculator's PCS side: an identity Lab profile that does not call for black point
