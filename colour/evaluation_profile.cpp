@@ -194,7 +194,7 @@ cmsHTRANSFORM ColourEvaluator::BuildTransform(int intent, bool toPcs, bool lab) 
 cmsHTRANSFORM ColourEvaluator::Transform(int intent, bool toPcs, bool lab) {
     if (!usable() || intent < 0 || intent >= kIntentCount) return nullptr;
     const int shared = SameTransformAs(intent, toPcs);
-    const std::lock_guard<std::mutex> lock(transformsMutex_);
+    const std::lock_guard<std::mutex> lock(*transformsMutex_);
     LcmsTransformHandle& slot = transforms_[shared][toPcs][lab];
     if (!tried_[shared][toPcs][lab]) {
         tried_[shared][toPcs][lab] = true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,8 +35,6 @@ public:
     // Colours go through the profile's own tables unless black point compensation is asked for.
     explicit ColourEvaluator(const std::vector<uint8_t>& bytes, bool blackPointCompensation = false,
                              AbsoluteWhite absoluteWhite = AbsoluteWhite::MediaWhiteTag);
-    ColourEvaluator(const ColourEvaluator&) = delete;
-    ColourEvaluator& operator=(const ColourEvaluator&) = delete;
 
     bool usable() const { return profile_ != nullptr && channels_ > 0; }
     const std::string& reason() const { return reason_; }
@@ -94,8 +93,9 @@ private:
     // Transforms built on first use: [intent][toPcs][lab]; failed ones remembered as tried.
     LcmsTransformHandle transforms_[kIntentCount][2][2];
     bool tried_[kIntentCount][2][2] = {};
-    // Transforms are built on the first thread that asks and then shared by all.
-    std::mutex transformsMutex_;
+    // Transforms are built on the first thread that asks and then shared by all; held by
+    // pointer so that an evaluator can be replaced by a new one.
+    std::unique_ptr<std::mutex> transformsMutex_ = std::make_unique<std::mutex>();
     int channels_ = 0;
     bool deviceIsLab_ = false;
     bool deviceIsXyz_ = false;
