@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "platform/dialog_widgets.h"
@@ -409,6 +410,102 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
     return {(width / 26 + 1) / 2, metrics.height()};
 }
 
+QSize TemplatePixels(const DialogTemplate& t, DialogBaseUnits base) {
+    return {DialogUnitsToPixelsX(t.cx, base), DialogUnitsToPixelsY(t.cy, base)};
+}
+
+// The room a window has on the screen it opens on, with the frame's and a menu bar's room kept.
+QSize WindowRoomOnScreen(const QWidget* host, const QFont& font) {
+    const QWidget* parent = host->parentWidget();
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    const int menuBarRoom = QFontMetrics(font).height() + kMenuBarPadding;
+    return screen->availableGeometry().size() -
+           QSize(kFrameRoomWidth, kFrameRoomHeight + menuBarRoom);
+}
+
+// The template's font, or a smaller one where the template in that font would not fit the
+// room: every size follows the font's units, so the window keeps its proportions.
+QFont FontThatFits(const DialogTemplate& t, QFont font, QSize room) {
+    const int points = font.pointSize();
+    if (!room.isValid() || points <= 0) return font;
+    // Whole points: at a fraction of a point the lines Qt lays out can stand a pixel taller
+    // than the font's height, which the template's rows were sized by.
+    const int least = int(std::ceil(points * kLeastFontShare));
+    for (int size = points; size >= least; --size) {
+        font.setPointSize(size);
+        const QSize pixels = TemplatePixels(t, BaseUnitsOf(font));
+        if (pixels.width() <= room.width() && pixels.height() <= room.height()) return font;
+    }
+    font.setPointSize(least);
+    return font;
+}
+
+// A label's place made as large as its text needs in the font's own letters, where the
+// template's box, sized from the font's average width, is smaller: a one-line label widens to
+// its whole text, a label of several lines to its longest word, keeping the edge the text is
+// aligned to (and never left of leftmost, the inside of the group box it stands in); a line Qt
+// lays out a pixel taller than the font's height gets that pixel.
+QRect LabelPlaceForText(QRect place, const QLabel& label, int leftmost) {
+    const QFontMetrics metrics(label.font());
+    // Qt lays text out in fractions of a pixel: a width rounded down would wrap the last word.
+    const QFontMetricsF exact(label.font());
+    const auto advance = [&](const QString& text) {
+        return int(std::ceil(exact.horizontalAdvance(text)));
+    };
+    const bool oneLine = place.height() < 2 * metrics.height();
+    int needed = 0;
+    if (oneLine) {
+        needed = advance(label.text());
+    } else {
+        for (const QString& word : label.text().split(' ', Qt::SkipEmptyParts))
+            needed = std::max(needed, advance(word));
+    }
+    const int extra = needed - place.width();
+    if (extra > 0) {
+        const Qt::Alignment alignment = label.alignment();
+        if (alignment & Qt::AlignRight) {
+            place.setLeft(std::max(leftmost, place.left() - extra));
+        } else if (alignment & Qt::AlignHCenter) {
+            place.setLeft(std::max(leftmost, place.left() - extra / 2));
+            place.setWidth(needed);
+        } else {
+            place.setWidth(needed);
+        }
+    }
+    const int height = label.text().isEmpty() ? 0 : label.heightForWidth(place.width());
+    if (oneLine && height > place.height() && height < place.height() + metrics.height())
+        place.setHeight(height);
+    return place;
+}
+
+// A group box whose title and frame take more room than the template's units leave (a small
+// font keeps the style's margins, which do not shrink with it) stands taller, as far as the
+// window has room, so that its title and frame stay clear of the controls inside it.
+void FitGroupBoxesAroundTheirControls(std::vector<std::pair<QWidget*, QRect>>& places,
+                                      int windowHeight) {
+    for (auto& [widget, place] : places) {
+        auto* group = qobject_cast<QGroupBox*>(widget);
+        if (!group) continue;
+        // A couple of pixels inside the frame, as the template's units leave at its own font.
+        const QRect contents = group->contentsRect().adjusted(0, 2, 0, -2);
+        const int contentsTop = place.top() + contents.top();
+        const int contentsBottom = place.top() + contents.bottom();
+        int highest = contentsTop, lowest = contentsBottom;
+        for (const auto& [other, otherPlace] : places) {
+            if (other == widget || qobject_cast<QGroupBox*>(other)) continue;
+            if (!place.contains(otherPlace.center())) continue;
+            highest = std::min(highest, otherPlace.top());
+            lowest = std::max(lowest, otherPlace.bottom());
+        }
+        if (highest >= contentsTop && lowest <= contentsBottom) continue;
+        place.setTop(std::max(0, place.top() - std::max(0, contentsTop - highest)));
+        place.setBottom(
+            std::min(windowHeight - 1, place.bottom() + std::max(0, lowest - contentsBottom)));
+        group->setGeometry(place);
+    }
+}
+
 QRect PixelRect(int x, int y, int cx, int cy, DialogBaseUnits base) {
     int left = DialogUnitsToPixelsX(x, base), top = DialogUnitsToPixelsY(y, base);
     int right = DialogUnitsToPixelsX(x + cx, base), bottom = DialogUnitsToPixelsY(y + cy, base);
@@ -712,11 +809,11 @@ void CDialog::BuildFromTemplate(QWidget* host) {
     controls_->host = host;
     const DialogTemplate& t = *template_;
     QFont font = TemplateFont(t);
+    if (host->isWindow()) font = FontThatFits(t, font, WindowRoomOnScreen(host, font));
     host->setFont(font);
     baseUnits_ = BaseUnitsOf(font);
     if (host->isWindow()) host->setWindowTitle(ToQt(t.caption));
-    const QSize size(DialogUnitsToPixelsX(t.cx, baseUnits_),
-                     DialogUnitsToPixelsY(t.cy, baseUnits_));
+    const QSize size = TemplatePixels(t, baseUnits_);
     // The template's size is the least and the first; the window (or the sheet of a page)
     // grows from there.
     host->setMinimumSize(size);
@@ -725,6 +822,7 @@ void CDialog::BuildFromTemplate(QWidget* host) {
 
     QButtonGroup* group = nullptr;
     bool previousWasRadio = false;
+    std::vector<QRect> groupBoxes;
     for (const ControlTemplate& c : t.controls) {
         Built built = MakeControl(c, host, this, controls_->router.get());
         QWidget* widget = built.widget;
@@ -734,6 +832,13 @@ void CDialog::BuildFromTemplate(QWidget* host) {
             // The template height includes the drop-down list; the closed box is one line.
             geometry.setHeight(std::min(geometry.height(), widget->sizeHint().height()));
         }
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !(c.style & kCtlSunken)) {
+            int leftmost = 0;
+            for (const QRect& box : groupBoxes)
+                if (box.contains(geometry.center())) leftmost = std::max(leftmost, box.left() + 2);
+            geometry = LabelPlaceForText(geometry, *label, leftmost);
+        }
+        if (c.kind == ControlKind::GroupBox) groupBoxes.push_back(geometry);
         widget->setGeometry(geometry);
         controls_->baseGeometry.emplace_back(widget, geometry);
         if (c.kind == ControlKind::RadioButton) {
@@ -768,6 +873,9 @@ void CDialog::BuildFromTemplate(QWidget* host) {
         }
         controls_->items.push_back(std::move(built.wrapper));
     }
+    // At the template's own font its places are kept exactly.
+    if (font.pointSize() < TemplateFont(t).pointSize())
+        FitGroupBoxesAroundTheirControls(controls_->baseGeometry, size.height());
     // Laying out again is a handler like any other: memory running out in it is told, not
     // thrown through the event loop.
     controls_->resizeWatch = std::make_unique<ResizeWatch>(

@@ -54,6 +54,11 @@ void RestoreRememberedSize(QWidget* window, const std::string& kind);
 // The room the window manager's frame takes around a window: its title bar and borders.
 inline constexpr int kFrameRoomWidth = 16;
 inline constexpr int kFrameRoomHeight = 40;
+// A window whose template is larger than its screen is built in a smaller font, a point at a
+// time and down to kLeastFontShare of the template's, below which text would no longer be
+// read; kMenuBarPadding is what a menu bar takes beyond one line of its font.
+inline constexpr double kLeastFontShare = 0.75;
+inline constexpr int kMenuBarPadding = 8;
 // A wanted size within the available part of a screen (the frame's room kept), never below the
 // window's least size.
 QSize SizeOnScreen(QSize wanted, QSize least, QSize available);
