@@ -93,11 +93,10 @@ iccStatus iccTagType::SetData(const uint8_t* bytes, uint32_t n, bool hostOrder) 
 }
 
 iccStatus iccTagType::FinishLoad(iccStatus loaded) {
+    // The bytes were decoded as they were set (SetRawData); decoding them again would double
+    // the time and, while the second decode builds its tables, the memory of a large tag.
     if (loaded.failed()) return loaded;
     try {
-        ReadTypeSignature();
-        const iccStatus status = Decode();
-        if (status.failed()) return status;
         return size < GetRequiredSize() ? Corrupt("tag: fewer bytes than its contents take")
                                         : kStatusOk;
     } catch (const std::bad_alloc&) {

@@ -66,10 +66,15 @@ TEST(TagType, FillsFromProfileByIndexAndSharedIndex) {
     CountedValuesType first;
     ASSERT_EQ(first.LoadFromProfile(0, profile), kStatusOk);
     EXPECT_EQ(first.values, (std::vector<uint32_t>{7, 8, 9}));
-    EXPECT_EQ(first.decodeRuns, 2);  // once by the fill, once more after it
+    EXPECT_EQ(first.decodeRuns, 1);  // once, as the fill sets the bytes
     EXPECT_EQ(first.size, 24u);
     EXPECT_EQ(first.reserved[0], 1);
     EXPECT_EQ(first.reserved[3], 4);
+
+    CountedValuesType bySignature;
+    ASSERT_EQ(bySignature.LoadFromProfileBySignature(MakeSignature("aaaa"), profile), kStatusOk);
+    EXPECT_EQ(bySignature.values, first.values);
+    EXPECT_EQ(bySignature.decodeRuns, 1);
 
     CountedValuesType shared;
     ASSERT_EQ(shared.LoadFromProfile(1, profile), kStatusOk);
