@@ -85,7 +85,7 @@ iccStatus iccLutType<Entry>::Decode() {
 
     // lut16 tables are read before any member changes, so a failed allocation leaves the
     // object as it was.
-    std::vector<Entry> input, grid, output;
+    Table input, grid, output;
     if constexpr (!kIsLut8) {
         input.resize(size_t(inputCount));
         grid.resize(size_t(clutEntries));

@@ -23,6 +23,26 @@ inline constexpr uint32_t kLut16EntriesOffset = 48;
 // lut8 tables always hold 256 entries per channel.
 inline constexpr uint32_t kLut8TableEntries = 256;
 
+// An allocator whose vectors leave new elements as they find them: a decoded table is read
+// over at once, so clearing it first would only double the work of a large grid.
+template <typename T>
+struct iccUninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = iccUninitialisedAllocator<U>;
+    };
+    iccUninitialisedAllocator() = default;
+    template <typename U>
+    iccUninitialisedAllocator(const iccUninitialisedAllocator<U>&) noexcept {}
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(p)) U;
+        else
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 template <typename Entry>
 class iccLutType : public iccTagType {
 public:
@@ -100,9 +120,10 @@ private:
     void StoreMatrix();
 
     // lut16 only: the storage behind the three table pointers.
-    std::vector<Entry> inputStorage_;
-    std::vector<Entry> outputStorage_;
-    std::vector<Entry> clutStorage_;
+    using Table = std::vector<Entry, iccUninitialisedAllocator<Entry>>;
+    Table inputStorage_;
+    Table outputStorage_;
+    Table clutStorage_;
 };
 
 // Number of grid nodes g^i (0 when g is 0, 1 when i is 0); false when it exceeds limit.

@@ -1,6 +1,7 @@
 #include "model/tag_type.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "model/profile.h"
@@ -33,9 +34,21 @@ iccStatus iccTagData::AllocateRaw(uint32_t n) {
 
 iccStatus iccTagData::CopyRaw(const uint8_t* bytes, uint32_t n) {
     if (!bytes && n) return Corrupt("tag: no bytes");
-    const iccStatus status = AllocateRaw(n);
-    if (status.failed()) return status;
+    size = n;
+    raw.reset();
+    rawBytes_ = 0;
+    // The same rounded buffer as AllocateRaw's; only the bytes past the copy are zeroed, for
+    // clearing what the copy writes over at once would double the work of a large tag.
+    const size_t held = (size_t(n) + 4) & ~size_t(3);
+    try {
+        raw = std::make_unique_for_overwrite<uint8_t[]>(held);
+    } catch (const std::bad_alloc&) {
+        size = 0;
+        return kStatusNoMemory;
+    }
     if (n) std::memcpy(raw.get(), bytes, n);
+    std::memset(raw.get() + n, 0, held - n);
+    rawBytes_ = n;
     return kStatusOk;
 }
 
