@@ -11,6 +11,7 @@
 #include "cli/cli_exit_codes.h"
 #include "cli/cli_io.h"
 #include "cli/profile_file.h"
+#include "images/image_file.h"
 #include "images/image_profile.h"
 #include "reports/report_format.h"
 
@@ -42,6 +43,14 @@ FileCheck CheckProfileFile(const std::string& path) {
         const InputProbe probe = ProbeInput(path);
         if (probe.kind == InputKind::Missing || probe.kind == InputKind::Folder)
             return Unreadable(path, kStatusFileError, SystemErrorText(probe.error));
+        // A profile file is read with one read of its size, into the profile the checks look
+        // at, so that it is held once. A file that fails to read then (it went away since the
+        // probe) is read again below, which names the system's reason.
+        if (probe.kind == InputKind::RegularFile && ImageFileFormat(path) == ImageFormat::Unknown) {
+            iccStatus readStatus = kStatusOk;
+            std::vector<iccFinding> findings = ValidateFile(path, readStatus);
+            if (readStatus != kStatusFileError) return {path, std::move(findings)};
+        }
         StreamBytes input = ReadStream(path);
         if (!input.ok()) return Unreadable(path, kStatusFileError, SystemErrorText(input.error));
         std::vector<uint8_t> bytes = std::move(input.bytes);

@@ -144,6 +144,11 @@ int32_t iccProfileBase::FindTag(uint32_t signature) const {
     return -1;
 }
 
+std::span<const uint8_t> iccProfileBase::BytesRead() const {
+    if (!lastStore_) return {};
+    return {lastStore_.get(), std::min(lastReadLength_, lastStoreCapacity_)};
+}
+
 const iccTagEntry* iccProfileBase::GetTagEntry(int32_t index) const {
     return ValidIndex(index) ? &tags[index] : nullptr;
 }
@@ -163,6 +168,7 @@ uint32_t iccProfileBase::GetTagTypeSignature(int32_t index) {
 
 iccStatus iccProfileBase::OpenFileSource(const std::string& path) {
     Reset();
+    lastReadLength_ = 0;
     // The file is read whole into a store that its tags then view, and closed at once: its
     // bytes are held once, never also as copies of the tags.
     // Not blocking: a FIFO (refused below) would otherwise hold the caller until a writer came.
@@ -182,6 +188,7 @@ iccStatus iccProfileBase::OpenFileSource(const std::string& path) {
     const bool complete = ReadAll(fd, store.get(), length);
     ::close(fd);
     if (!complete) return kStatusFileError.Because("file: cannot be read in full");
+    lastReadLength_ = length;
     source = iccMemoryStream::Share(std::move(store), int32_t(length));
     isFile = true;
     readOnly = true;
@@ -191,6 +198,7 @@ iccStatus iccProfileBase::OpenFileSource(const std::string& path) {
 }
 
 iccStatus iccProfileBase::OpenMemorySource(const uint8_t* data, uint64_t size) {
+    lastReadLength_ = 0;
     if (!data || size < kHeaderSize) return Corrupt("header: the file ends inside the 128 bytes");
     if (size < kMinimumProfileBlock)
         return Corrupt("tag table: the file ends before the tag count");
@@ -206,6 +214,7 @@ iccStatus iccProfileBase::OpenMemorySource(const uint8_t* data, uint64_t size) {
     Reset();
     iccByteStore store = StoreFor(size_t(size));
     std::memcpy(store.get(), data, size_t(size));
+    lastReadLength_ = size_t(size);
     source = iccMemoryStream::Share(std::move(store), int32_t(size));
     isFile = false;
     readOnly = true;
@@ -215,6 +224,7 @@ iccStatus iccProfileBase::OpenMemorySource(const uint8_t* data, uint64_t size) {
 }
 
 iccByteStore iccProfileBase::StoreFor(size_t n) {
+    lastReadLength_ = 0;
     const size_t capacity = n + kStorePadding;
     const bool reusable = lastStore_ && lastStore_.use_count() == 1 &&
                           lastStoreCapacity_ >= capacity &&
@@ -430,6 +440,7 @@ iccStatus iccProfileRW::Salvage(const uint8_t* data, uint64_t size, iccSalvage& 
     iccByteStore store = StoreFor(held);
     std::memcpy(store.get(), data, size_t(size));
     std::fill(store.get() + size, store.get() + held, uint8_t(0));
+    lastReadLength_ = size_t(size);
     source = iccMemoryStream::Share(std::move(store), int32_t(held));
     isFile = false;
     readOnly = true;

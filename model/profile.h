@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,10 @@ public:
 
     int32_t FindTag(uint32_t signature) const;
     const iccTagEntry* GetTagEntry(int32_t index) const;
+    // The bytes the last read took in (the file's, or a copy of the block's), held by this
+    // object until its next read; empty before any read and after one that failed to take
+    // them in. A check of the file's layout looks at them without a copy of its own.
+    std::span<const uint8_t> BytesRead() const;
     // Sets size to the bytes the returned pointer holds; leaves it alone when not found.
     const uint8_t* GetTagDataBySignature(uint32_t signature, uint32_t& size);
     // kNoSignature when the entry has no bytes (or fewer than four).
@@ -124,6 +129,9 @@ protected:
     // previous read when no tag views it any more and it is not much larger.
     iccByteStore StoreFor(size_t n);
     bool ValidIndex(int32_t index) const { return index >= 0 && index < tagCount; }
+
+    // How many bytes of the last read's store the read took in.
+    size_t lastReadLength_ = 0;
 
 private:
     // The store of the last read, kept so that the next read of a profile of about the same

@@ -404,6 +404,22 @@ std::vector<iccFinding> Validate(iccProfileRW& profile, std::span<const uint8_t>
     }
 }
 
+std::vector<iccFinding> ValidateFile(const std::string& path, iccStatus& readStatus) {
+    readStatus = kStatusOk;
+    try {
+        iccProfileRW profile;
+        iccSalvage salvage;
+        readStatus = profile.SalvageFromFile(path, salvage);
+        if (readStatus.failed()) return {UnreadableFinding(readStatus)};
+        iccValidationChecker checker(profile, profile.BytesRead());
+        if (salvage.Damaged()) checker.ReportDamage(salvage.refusal);
+        return checker.Run();
+    } catch (const std::bad_alloc&) {
+        readStatus = kStatusNoMemory;
+        return {UnreadableFinding(kStatusNoMemory)};
+    }
+}
+
 std::vector<iccFinding> ValidateBytes(std::span<const uint8_t> bytes) {
     try {
         iccProfileRW profile;

@@ -55,6 +55,10 @@ std::vector<iccFinding> Validate(iccProfileRW& profile, std::span<const uint8_t>
 // its bytes allow and checked all the same, after a finding saying why it was refused; bytes
 // that hold no profile at all give one finding saying why.
 std::vector<iccFinding> ValidateBytes(std::span<const uint8_t> bytes);
+// The same findings for the profile file at path, whose bytes are read once, into the profile,
+// where the checks of the file's layout look at them: the file is held in memory once.
+// readStatus receives how the read went; a file that cannot be read gives one finding.
+std::vector<iccFinding> ValidateFile(const std::string& path, iccStatus& readStatus);
 // The finding of bytes that cannot be read at all, with the status's text.
 iccFinding UnreadableFinding(iccStatus status);
 
