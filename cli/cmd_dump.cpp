@@ -30,7 +30,7 @@ int RunDump(const DumpOptions& options) {
                 PrintOut(JsonText(DumpJson(*file.profile, path, file.fileLength)) + "\n");
             } else {
                 if (!first) PrintOut("\n");
-                PrintOut(DumpText(*file.profile, path, file.fileLength));
+                WriteDumpText(*file.profile, path, file.fileLength, PrintOut);
             }
             first = false;
         },

@@ -160,38 +160,47 @@ std::string TagTableText(iccProfileRW& profile) {
     return text;
 }
 
-std::string TagsText(iccProfileRW& profile) {
-    std::string text;
-    for (int32_t i = 0; i < profile.tagCount; ++i) {
-        const iccTagEntry& e = profile.tags[size_t(i)];
-        const uint32_t type = profile.GetTagTypeSignature(i);
-        text += FormatText("\nTag %d: %s", i, QuotedSignature(e.signature).c_str());
-        const std::string name = TagName(e.signature);
-        if (!name.empty()) text += " " + name;
-        const char* typeName = TypeSignatureName(type);
-        text += ", type " + QuotedSignature(type) + (typeName ? std::string(" ") + typeName : "");
-        const int32_t owner = SharedOwner(profile, i);
-        if (owner >= 0) {
-            text += "\n  shares its bytes with " +
-                    QuotedSignature(profile.tags[size_t(owner)].signature) + "\n";
-            continue;
-        }
-        text += "\n";
-        const int32_t overlapped = OverlappedEntry(profile, i);
-        if (overlapped >= 0)
-            text += "  overlaps the bytes of " +
-                    QuotedSignature(profile.tags[size_t(overlapped)].signature) + "\n";
-        const TagText tag = TagTextOf(profile, i);
-        if (!tag.decoded && tag.status.failed())
-            text += "  not decoded: " + StatusText(tag.status) + "\n";
-        text += Indented(tag.text);
-    }
+std::string TagSectionText(iccProfileRW& profile, int32_t i) {
+    const iccTagEntry& e = profile.tags[size_t(i)];
+    const uint32_t type = profile.GetTagTypeSignature(i);
+    std::string text = FormatText("\nTag %d: %s", i, QuotedSignature(e.signature).c_str());
+    const std::string name = TagName(e.signature);
+    if (!name.empty()) text += " " + name;
+    const char* typeName = TypeSignatureName(type);
+    text += ", type " + QuotedSignature(type) + (typeName ? std::string(" ") + typeName : "");
+    const int32_t owner = SharedOwner(profile, i);
+    if (owner >= 0)
+        return text + "\n  shares its bytes with " +
+               QuotedSignature(profile.tags[size_t(owner)].signature) + "\n";
+    text += "\n";
+    const int32_t overlapped = OverlappedEntry(profile, i);
+    if (overlapped >= 0)
+        text += "  overlaps the bytes of " +
+                QuotedSignature(profile.tags[size_t(overlapped)].signature) + "\n";
+    const TagText tag = TagTextOf(profile, i);
+    if (!tag.decoded && tag.status.failed())
+        text += "  not decoded: " + StatusText(tag.status) + "\n";
+    text += Indented(tag.text);
     return text;
 }
 
+std::string TagsText(iccProfileRW& profile) {
+    std::string text;
+    for (int32_t i = 0; i < profile.tagCount; ++i) text += TagSectionText(profile, i);
+    return text;
+}
+
+void WriteDumpText(iccProfileRW& profile, const std::string& path, uint64_t fileLength,
+                   const std::function<void(const std::string&)>& out) {
+    out("File: " + path + "\n" + HeaderText(profile.header, fileLength) + "\n" +
+        TagTableText(profile));
+    for (int32_t i = 0; i < profile.tagCount; ++i) out(TagSectionText(profile, i));
+}
+
 std::string DumpText(iccProfileRW& profile, const std::string& path, uint64_t fileLength) {
-    return "File: " + path + "\n" + HeaderText(profile.header, fileLength) + "\n" +
-           TagTableText(profile) + TagsText(profile);
+    std::string text;
+    WriteDumpText(profile, path, fileLength, [&](const std::string& piece) { text += piece; });
+    return text;
 }
 
 Json DumpJson(iccProfileRW& profile, const std::string& path, uint64_t fileLength) {

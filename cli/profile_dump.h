@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -34,7 +35,13 @@ std::string TagTableText(iccProfileRW& profile);
 // Every tag with its text; shared tags name the tag whose bytes they share.
 std::string TagsText(iccProfileRW& profile);
 
+// The text of entry i: its signature, type and names, and its text, or whose bytes it shares.
+std::string TagSectionText(iccProfileRW& profile, int32_t i);
 std::string DumpText(iccProfileRW& profile, const std::string& path, uint64_t fileLength);
+// The same text in pieces, each handed to out as soon as it is made: the header and table,
+// then one tag at a time, so that a large profile's text is never held whole.
+void WriteDumpText(iccProfileRW& profile, const std::string& path, uint64_t fileLength,
+                   const std::function<void(const std::string&)>& out);
 // The value of the "schema" field of every object the dump writes: the name and version of
 // docs/json-schema/prisolt-dump-1.json.
 inline constexpr const char* kDumpSchema = "prisolt-dump/1";

@@ -34,6 +34,27 @@ inline std::vector<uint8_t> Lut16Tag(uint8_t in, uint8_t out) {
     return b;
 }
 
+// A lut16 of in to out channels on a grid of points, with 256-entry tables and a grid of
+// varied values: a table of the size large printer profiles carry.
+inline std::vector<uint8_t> LargeLut16Tag(uint8_t in, uint8_t out, uint8_t points) {
+    std::vector<uint8_t> b;
+    AppendText(b, "mft2");
+    AppendBE32(b, 0);
+    b.insert(b.end(), {in, out, points, 0});
+    for (int k = 0; k < 9; ++k) AppendBE32(b, k % 4 == 0 ? 0x10000 : 0);
+    AppendBE16(b, 256);
+    AppendBE16(b, 256);
+    for (uint32_t c = 0; c < in; ++c)
+        for (uint32_t e = 0; e < 256; ++e) AppendBE16(b, uint16_t(e * 257));
+    uint64_t nodes = out;
+    for (int k = 0; k < in; ++k) nodes *= points;
+    b.reserve(b.size() + nodes * 2 + out * 512);
+    for (uint64_t v = 0; v < nodes; ++v) AppendBE16(b, uint16_t(v * 40503u));
+    for (uint32_t c = 0; c < out; ++c)
+        for (uint32_t e = 0; e < 256; ++e) AppendBE16(b, uint16_t(e * 257));
+    return b;
+}
+
 // An empty 'pseq' tag and an 'ncl2' tag without colours.
 inline std::vector<uint8_t> EmptySequenceTag() {
     std::vector<uint8_t> b;
@@ -156,4 +177,19 @@ inline std::vector<uint8_t> BuildShapedProfile(
     if (edit) edit(bytes);
     StoreProfileId(bytes);
     return bytes;
+}
+
+// A clean version 2 printer profile whose A2B0 (and, with more tables, A2B1 and A2B2) is a
+// 41-point 4-to-3 lut16: 16 MiB with one table, 48 MiB with three.
+inline std::vector<uint8_t> LargePrinterProfile(int tables) {
+    const ProfileShape printer = {"prtr", "CMYK", "Lab ", false};
+    std::vector<TestTag> tags = CleanTags(printer);
+    const char* forward[] = {"A2B0", "A2B1", "A2B2"};
+    for (int t = 0; t < tables && t < 3; ++t)
+        for (TestTag& tag : tags)
+            if (tag.signature == forward[t]) {
+                tag.bytes = LargeLut16Tag(4, 3, 41);
+                tag.sharesWith = -1;
+            }
+    return BuildShapedProfile(printer, tags);
 }
