@@ -7,7 +7,7 @@
 #include "app/findings_text.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "resources/findings_ids.h"
+#include "resources/ids_findings.h"
 
 class CPrisoltDlg;
 

@@ -9,7 +9,7 @@
 #include "app/repair_text.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "resources/repair_ids.h"
+#include "resources/ids_repair.h"
 
 class CPrisoltDlg;
 

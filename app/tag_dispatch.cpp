@@ -154,8 +154,9 @@ bool LauncherReadsType(TagLauncher launcher, uint32_t typeSignature) {
 
 TagLauncher LauncherOfType(uint32_t typeSignature, uint32_t version) {
     if (!IsReadableTagType(typeSignature)) return TagLauncher::Raw;
-    // 'sig ' tags other than the technology tag are shown by the signature report, which
-    // knows what each tag's signature means.
+    // Every type of the report table (reports/type_report_table.h; 'sig ' among them) opens
+    // its text report. The technology tag keeps its own viewer: its signature names it in the
+    // dispatch table, and that launcher reads 'sig ' (ChooseTagViewer below).
     if (HasTypeReport(typeSignature)) return TagLauncher::TypeReport;
     if (typeSignature == kTypeProfileSequenceDesc)
         return IsVersion4(version) ? TagLauncher::ProfileSequenceV4 : TagLauncher::ProfileSequence;

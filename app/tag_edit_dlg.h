@@ -7,7 +7,7 @@
 
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "resources/edit_ids.h"
+#include "resources/ids_edit.h"
 
 struct TagEditRequest {
     std::string caption;

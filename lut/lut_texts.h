@@ -9,7 +9,6 @@
 
 #include "model/lut_type.h"
 #include "model/mlut_type.h"
-#include "resources/ids_lut.h"
 
 // The labels of the lut8/lut16 "LUT Info" page.
 struct LutInfoTexts {

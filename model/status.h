@@ -4,7 +4,9 @@
 // and switches like the number it is. A failure may also carry a fixed text naming the
 // structure and the field that refused the input ("lutAToB: CLUT grid larger than the tag");
 // the text travels with the status as long as the status itself is passed up, and the
-// windows show it after their own message. A status is never dropped without a look.
+// windows show it after their own message. The type is [[nodiscard]], so a call whose status
+// is ignored is a compiler warning; a caller that turns a status into anything else (a bool, a
+// null pointer) loses its code and its text unless it passes them on itself.
 #pragma once
 
 #include <array>

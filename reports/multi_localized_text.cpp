@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "model/description_text.h"
+// The scroll bar action codes, which the record list is scrolled by.
+#include "platform/win_types.h"
 #include "reports/hex_line.h"
 #include "reports/report_format.h"
 
@@ -50,7 +52,7 @@ std::string RecordStringText(const iccMultiLocalizedUnicodeType& object, uint32_
     return Utf16ToUtf8(std::vector<uint16_t>(units.begin(), units.begin() + ptrdiff_t(count)));
 }
 
-int ScrolledRecord(UINT code, int thumbPosition, int current, int last) {
+int ScrolledRecord(unsigned int code, int thumbPosition, int current, int last) {
     switch (code) {
         case SB_LINELEFT:
             return std::max(current - 1, 0);

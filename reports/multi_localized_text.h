@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "model/multi_localized_type.h"
-#include "platform/win_types.h"
 
 inline constexpr const char* kMultiLocalizedTitle = "MultiLocalizedUnicodeType";
 inline constexpr const char* kNoStringsText = "No strings exist in the tag.";
@@ -29,5 +28,5 @@ std::vector<std::string> RecordStringLines(const iccMultiLocalizedUnicodeType& o
 std::string RecordStringText(const iccMultiLocalizedUnicodeType& object, uint32_t n);
 
 // The record a horizontal scroll action selects, from the bar's current position, inside
-// 0 to last.
-int ScrolledRecord(UINT code, int thumbPosition, int current, int last);
+// 0 to last. code is the scroll bar's action (SB_LINELEFT, SB_THUMBTRACK, ...).
+int ScrolledRecord(unsigned int code, int thumbPosition, int current, int last);

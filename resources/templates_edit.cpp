@@ -1,5 +1,5 @@
 // Template of the tag editor (180).
-#include "resources/edit_ids.h"
+#include "resources/ids_edit.h"
 #include "resources/resource_tables.h"
 #include "resources/standard_ids.h"
 

@@ -1,5 +1,5 @@
 // Templates of the evaluation windows: the gamut view (160) and the colour calculator (161).
-#include "resources/evaluation_ids.h"
+#include "resources/ids_evaluation.h"
 #include "resources/resource_tables.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Template of the findings window (170).
-#include "resources/findings_ids.h"
+#include "resources/ids_findings.h"
 #include "resources/resource_tables.h"
 #include "resources/standard_ids.h"
 

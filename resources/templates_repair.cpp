@@ -1,5 +1,5 @@
 // Template of the Repair window (172).
-#include "resources/repair_ids.h"
+#include "resources/ids_repair.h"
 #include "resources/resource_tables.h"
 #include "resources/standard_ids.h"
 

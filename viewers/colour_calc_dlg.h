@@ -8,7 +8,7 @@
 #include "colour/calculator.h"
 #include "colour/display_colour.h"
 #include "platform/dialog.h"
-#include "resources/evaluation_ids.h"
+#include "resources/ids_evaluation.h"
 
 class CColourCalcDlg : public CDialog {
 public:

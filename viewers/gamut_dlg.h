@@ -9,7 +9,7 @@
 #include "colour/gamut.h"
 #include "platform/dialog.h"
 #include "platform/paint_dc.h"
-#include "resources/evaluation_ids.h"
+#include "resources/ids_evaluation.h"
 #include "viewers/curve_plot.h"
 
 // An outline as the legend and the plot draw it.

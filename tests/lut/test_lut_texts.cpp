@@ -7,6 +7,7 @@
 #include "lut/lut_texts.h"
 #include "model/encoding.h"
 #include "model/profile.h"
+#include "resources/ids_lut.h"
 #include "tests/common/corpus.h"
 #include "tests/common/lcms.h"
 #include "tests/lut/mlut_fixture.h"

@@ -6,6 +6,7 @@
 
 using namespace std::string_literals;
 
+#include "platform/win_types.h"
 #include "reports/multi_localized_text.h"
 #include "reports/report_format.h"
 #include "tests/common/lcms.h"

@@ -3,7 +3,7 @@
 // does not open at all leaves the profile shown before, path included.
 #include "app/error_text.h"
 #include "model/encoding.h"
-#include "resources/findings_ids.h"
+#include "resources/ids_findings.h"
 #include "tests/common/corpus.h"
 #include "tests/ui/app_fixture.h"
 

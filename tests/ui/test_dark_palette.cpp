@@ -8,7 +8,7 @@
 
 #include "colour/lcms_handles.h"
 #include "model/curve.h"
-#include "resources/evaluation_ids.h"
+#include "resources/ids_evaluation.h"
 #include "tests/common/tag_fixtures.h"
 #include "tests/ui/app_fixture.h"
 #include "viewers/curve_dlg.h"

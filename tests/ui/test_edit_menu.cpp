@@ -11,7 +11,7 @@
 #include "model/profile_edit.h"
 #include "platform/test_keys.h"
 #include "reports/dict_dlg.h"
-#include "resources/edit_ids.h"
+#include "resources/ids_edit.h"
 #include "resources/ids_text_windows.h"
 #include "resources/ids_viewers.h"
 #include "tests/common/corpus.h"

@@ -12,7 +12,7 @@
 #include "colour/lcms_handles.h"
 #include "colour/round_trip.h"
 #include "reports/large_text_dlg.h"
-#include "resources/evaluation_ids.h"
+#include "resources/ids_evaluation.h"
 #include "tests/colour/colour_fixtures.h"
 #include "tests/common/corpus.h"
 #include "tests/ui/app_fixture.h"

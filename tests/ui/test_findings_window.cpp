@@ -8,7 +8,7 @@
 #include "app/main_menu.h"
 #include "model/validate.h"
 #include "platform/test_keys.h"
-#include "resources/findings_ids.h"
+#include "resources/ids_findings.h"
 #include "resources/ids_viewers.h"
 #include "tests/common/profile_fixtures.h"
 #include "tests/ui/app_fixture.h"

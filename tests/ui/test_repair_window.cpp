@@ -10,7 +10,7 @@
 #include "app/repair_text.h"
 #include "model/validate.h"
 #include "platform/test_keys.h"
-#include "resources/repair_ids.h"
+#include "resources/ids_repair.h"
 #include "tests/common/fault_fixtures.h"
 #include "tests/common/lcms.h"
 #include "tests/ui/app_fixture.h"
