@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string_view>
+#include <unordered_set>
 
 #include "cli/tag_texts.h"
 #include "model/curve.h"
@@ -249,9 +251,11 @@ std::vector<std::string> Lines(const std::string& text) {
 
 void AddLinesNotIn(const char* mark, const std::vector<std::string>& lines,
                    const std::vector<std::string>& other, std::vector<std::string>& out) {
+    // Looked up in a set: texts of thousands of lines would otherwise cost their square.
+    const std::unordered_set<std::string_view> known(other.begin(), other.end());
     size_t shown = 0, left = 0;
     for (const std::string& line : lines) {
-        if (std::find(other.begin(), other.end(), line) != other.end()) continue;
+        if (known.count(line)) continue;
         if (shown++ < kShownTextLines)
             out.push_back(mark + line);
         else

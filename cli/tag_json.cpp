@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstdio>
 #include <new>
+#include <optional>
 
+#include "cli/tag_texts.h"
 #include "model/byte_reader.h"
 #include "model/chromaticity_type.h"
 #include "model/cicp_type.h"
 #include "model/colorant_types.h"
+#include "model/crd_info_type.h"
 #include "model/curve.h"
 #include "model/curve_type.h"
 #include "model/description_text.h"
@@ -18,13 +23,17 @@
 #include "model/lut_type.h"
 #include "model/md5.h"
 #include "model/mlut_type.h"
+#include "model/mpet_type.h"
 #include "model/multi_localized_type.h"
 #include "model/number_array_types.h"
 #include "model/parametric_curve_type.h"
 #include "model/profile_id_type.h"
+#include "model/profile_sequence_type.h"
 #include "model/signature_type.h"
+#include "model/structure_types.h"
 #include "model/tag_type_registry.h"
 #include "model/text_type.h"
+#include "model/ucrbg_type.h"
 #include "model/vcgt_type.h"
 #include "model/xyz_type.h"
 
@@ -56,6 +65,9 @@ Json CodeJson(uint16_t code) {
 // the tag holds. Like a tag's text, so that entries that all name most of a large file
 // cannot make the dump hundreds of times the file.
 constexpr size_t kMostValueItems = 4096;
+// And its texts hold at most this many bytes together, as a tag's text does.
+constexpr size_t kMostValueTextBytes = kMostTagTextBytes;
+constexpr size_t kUncutTextBytes = 64;
 
 template <class Item>
 Json Capped(const std::vector<Item>& items) {
@@ -374,6 +386,173 @@ Json ProfileSequenceId(iccProfileRW& profile, int32_t index) {
     return {{"count", tag.count}, {"profiles", std::move(profiles)}};
 }
 
+// The technology tag, whose signatures name device technologies.
+constexpr uint32_t kTechnologyTag = MakeSignature("tech");
+
+// A float32 number from its stored bits; null for NaN and the infinities, which JSON cannot
+// hold.
+Json FiniteJson(double value) {
+    return std::isfinite(value) ? Json(value) : Json(nullptr);
+}
+
+Json FloatJson(uint32_t bits) {
+    return FiniteJson(double(std::bit_cast<float>(bits)));
+}
+
+Json FloatsJson(const std::vector<uint32_t>& bits, size_t first, size_t count) {
+    Json values = Json::array();
+    for (size_t k = 0; k < count && k < kMostValueItems && first + k < bits.size(); ++k)
+        values.push_back(FloatJson(bits[first + k]));
+    return values;
+}
+
+Json DescriptionTextJson(const iccDescriptionText& text) {
+    const std::optional<std::string> value = text.GetText();
+    return value ? Json(*value) : Json(nullptr);
+}
+
+Json ProfileSequence(iccProfileRW& profile, int32_t index) {
+    iccProfileSequenceDescType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    Json profiles = Json::array();
+    for (size_t k = 0; k < tag.entries.size() && k < kMostValueItems; ++k) {
+        const iccProfileSequenceEntry& e = tag.entries[k];
+        const char* technology = SignatureMeaning(kTechnologyTag, e.technology);
+        profiles.push_back(
+            {{"deviceManufacturer", SignatureToText(e.deviceManufacturer)},
+             {"deviceModel", SignatureToText(e.deviceModel)},
+             {"deviceAttributes", (uint64_t(e.deviceAttributes[0]) << 32) | e.deviceAttributes[1]},
+             {"technology", e.technology ? Json(SignatureToText(e.technology)) : Json(nullptr)},
+             {"technologyMeaning", technology ? Json(technology) : Json(nullptr)},
+             {"manufacturer", DescriptionTextJson(e.manufacturerDesc)},
+             {"model", DescriptionTextJson(e.modelDesc)}});
+    }
+    return {{"count", tag.entryCount}, {"profiles", std::move(profiles)}};
+}
+
+Json SegmentJson(const MpetSegment& segment) {
+    if (segment.signature == kFormulaSegment) {
+        return {{"kind", "formula"},
+                {"functionType", segment.functionType},
+                {"parameters", FloatsJson(segment.values, 0, segment.values.size())}};
+    }
+    return {{"kind", "sampled"},
+            {"entryCount", segment.values.size()},
+            {"entries", FloatsJson(segment.values, 0, segment.values.size())}};
+}
+
+Json ElementJson(const MpetElement& element) {
+    Json out = {{"signature", SignatureToText(element.signature)},
+                {"inputs", element.inputs},
+                {"outputs", element.outputs},
+                {"decoded", element.IsDecoded()}};
+    if (!element.IsDecoded()) {
+        out["bytes"] = element.stored.size();
+        return out;
+    }
+    if (element.signature == kElementCurveSet) {
+        Json curves = Json::array();
+        for (size_t c = 0; c < element.curves.size() && c < kMostValueItems; ++c) {
+            const MpetCurve& curve = element.curves[c];
+            Json segments = Json::array();
+            for (size_t s = 0; s < curve.segments.size() && s < kMostValueItems; ++s)
+                segments.push_back(SegmentJson(curve.segments[s]));
+            curves.push_back(
+                {{"breakPoints", FloatsJson(curve.breakPoints, 0, curve.breakPoints.size())},
+                 {"segments", std::move(segments)}});
+        }
+        out["curves"] = std::move(curves);
+    } else if (element.signature == kElementMatrix) {
+        // One row of inputs numbers per output, then one offset per output.
+        Json rows = Json::array();
+        for (size_t r = 0; r < element.outputs && r < kMostValueItems; ++r)
+            rows.push_back(FloatsJson(element.values, r * element.inputs, element.inputs));
+        out["matrix"] = std::move(rows);
+        out["offsets"] =
+            FloatsJson(element.values, size_t(element.inputs) * element.outputs, element.outputs);
+    } else if (element.signature == kElementClut) {
+        out["gridPoints"] = std::vector<uint8_t>(
+            element.gridPoints.begin(),
+            element.gridPoints.begin() + std::min<size_t>(element.inputs, kElementGridBytes));
+        out["nodes"] = element.NodeCount();
+        out["valueCount"] = element.values.size();
+        out["values"] = FloatsJson(element.values, 0, element.values.size());
+    }
+    return out;
+}
+
+Json MultiProcessElements(iccProfileRW& profile, int32_t index) {
+    iccMultiProcessElementsType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    Json elements = Json::array();
+    for (size_t k = 0; k < tag.elements.size() && k < kMostValueItems; ++k)
+        elements.push_back(ElementJson(tag.elements[k]));
+    return {{"inputChannels", tag.inputChannels},
+            {"outputChannels", tag.outputChannels},
+            {"elementCount", tag.elementCount},
+            {"elements", std::move(elements)}};
+}
+
+Json UcrBg(iccProfileRW& profile, int32_t index) {
+    iccUcrBgType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    // One value is a percentage, more are the samples of a curve.
+    const auto curve = [](const std::vector<uint16_t>& values) -> Json {
+        return {{"count", values.size()}, {"values", Capped(values)}};
+    };
+    return {{"underColourRemoval", curve(tag.ucr)},
+            {"blackGeneration", curve(tag.bg)},
+            {"description", tag.DescriptionText()}};
+}
+
+Json CrdInfo(iccProfileRW& profile, int32_t index) {
+    iccCrdInfoType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    Json intents = Json::array();
+    for (uint32_t k = 1; k < kCrdInfoStrings; ++k) intents.push_back(tag.Text(k));
+    return {{"productName", tag.Text(0)}, {"renderingDictionaries", std::move(intents)}};
+}
+
+Json SpectralRangeJson(const SpectralRange& range) {
+    return {{"start", FiniteJson(HalfToDouble(range.start))},
+            {"end", FiniteJson(HalfToDouble(range.end))},
+            {"steps", range.steps}};
+}
+
+Json SpectralViewingConditions(iccProfileRW& profile, int32_t index) {
+    iccSpectralViewingConditionsType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    return {{"observer", tag.observer},
+            {"observerRange", SpectralRangeJson(tag.observerRange)},
+            {"illuminant", tag.illuminant},
+            {"colourTemperature", FloatJson(tag.temperatureBits)},
+            {"illuminantRange", SpectralRangeJson(tag.illuminantRange)}};
+}
+
+Json GamutBoundary(iccProfileRW& profile, int32_t index) {
+    iccGamutBoundaryType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    return {{"pcsChannels", tag.pcsChannels},
+            {"deviceChannels", tag.deviceChannels},
+            {"vertexCount", tag.vertexCount},
+            {"triangleCount", tag.triangleCount}};
+}
+
+// The texts of one value, in the order they stand, cut where together they pass budget bytes:
+// entries that overlap, or records that all name one long string, would otherwise repeat a
+// large file's text many times over. Texts of a few bytes (signatures, kinds, codes) are
+// never cut; the item caps bound how many of them there are.
+void CapTexts(Json& value, size_t& budget) {
+    if (value.is_string()) {
+        std::string& text = value.get_ref<std::string&>();
+        if (text.size() <= kUncutTextBytes) return;
+        if (text.size() > budget) text.resize(budget);
+        budget -= text.size();
+    } else if (value.is_array() || value.is_object()) {
+        for (Json& member : value) CapTexts(member, budget);
+    }
+}
+
 using ValueBuilder = Json (*)(iccProfileRW&, int32_t);
 
 struct TypeValue {
@@ -412,6 +591,12 @@ const TypeValue kTypeValues[] = {
     {kTypeMakeAndModel, MakeAndModel},
     {kTypeNativeDisplayInfo, NativeDisplayInfo},
     {kTypeProfileSequenceId, ProfileSequenceId},
+    {kTypeProfileSequenceDesc, ProfileSequence},
+    {kTypeMultiProcessElements, MultiProcessElements},
+    {kTypeUcrBg, UcrBg},
+    {kTypeCrdInfo, CrdInfo},
+    {kTypeSpectralViewingConditions, SpectralViewingConditions},
+    {kTypeGamutBoundary, GamutBoundary},
 };
 
 const TypeValue* FindTypeValue(uint32_t type) {
@@ -431,7 +616,10 @@ Json TagValueJson(iccProfileRW& profile, int32_t index) {
     const TypeValue* entry = FindTypeValue(profile.GetTagTypeSignature(index));
     if (!entry) return nullptr;
     try {
-        return entry->build(profile, index);
+        Json value = entry->build(profile, index);
+        size_t budget = kMostValueTextBytes;
+        CapTexts(value, budget);
+        return value;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
