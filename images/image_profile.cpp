@@ -414,6 +414,9 @@ std::string ImageOutcomeText(const ImageOutcome& outcome) {
                              " images: it was made without " + ImageFormatLibrary(outcome.format) +
                              ".";
             break;
+        case kStatusImageCancelled:
+            text = "The decoding of the " + image + " was cancelled.";
+            break;
         case kStatusInvalidData:
             text = "The profile is not a complete ICC profile.";
             break;

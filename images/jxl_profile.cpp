@@ -3,41 +3,13 @@
 // XL's own colour encoding carries no profile. All of the decoder's memory comes from a budget.
 #include <jxl/decode.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "images/image_formats.h"
+#include "images/jxl_memory.h"
 
 namespace image_formats {
 namespace {
-
-// Each block carries its size in front, so that freeing returns it to the budget.
-struct MemoryBudget {
-    uint64_t left = 0;
-    bool refused = false;
-};
-constexpr size_t kBlockHeader = alignof(std::max_align_t);
-
-void* Allocate(void* opaque, size_t size) {
-    auto& budget = *static_cast<MemoryBudget*>(opaque);
-    if (size > budget.left || size > budget.left - kBlockHeader) {
-        budget.refused = true;
-        return nullptr;
-    }
-    auto* block = static_cast<uint8_t*>(std::malloc(size + kBlockHeader));
-    if (!block) return nullptr;
-    *reinterpret_cast<size_t*>(block) = size;
-    budget.left -= size + kBlockHeader;
-    return block + kBlockHeader;
-}
-
-void Release(void* opaque, void* address) {
-    if (!address) return;
-    auto& budget = *static_cast<MemoryBudget*>(opaque);
-    auto* block = static_cast<uint8_t*>(address) - kBlockHeader;
-    budget.left += *reinterpret_cast<size_t*>(block) + kBlockHeader;
-    std::free(block);
-}
 
 struct DestroyDecoder {
     void operator()(JxlDecoder* decoder) const { JxlDecoderDestroy(decoder); }
@@ -74,8 +46,8 @@ ImageOutcome ReadColourProfile(JxlDecoder* decoder, std::vector<uint8_t>& profil
 }  // namespace
 
 ImageOutcome ExtractJpegXl(Bytes image, std::vector<uint8_t>& profile, const ImageLimits& limits) {
-    MemoryBudget budget{limits.maxMemoryBytes};
-    JxlMemoryManager memory{&budget, Allocate, Release};
+    JxlMemoryBudget budget{limits.maxMemoryBytes};
+    JxlMemoryManager memory = JxlBudgetManager(budget);
     std::unique_ptr<JxlDecoder, DestroyDecoder> decoder(JxlDecoderCreate(&memory));
     if (!decoder) return Outcome(ImageFormat::JpegXl, kStatusNoMemory);
     if (JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING) !=

@@ -3,6 +3,7 @@
 // the build lacks rather than that the file is damaged.
 #include "images/image_build.h"
 #include "images/image_formats.h"
+#include "images/pixel_formats.h"
 
 namespace image_formats {
 namespace {
@@ -66,3 +67,44 @@ ImageOutcome ExtractJpegXl(Bytes, std::vector<uint8_t>&, const ImageLimits&) {
 #endif
 
 }  // namespace image_formats
+
+namespace image_pixels {
+
+#if !PRISOLT_WITH_JPEG
+ImageOutcome DecodeJpegPixels(Bytes, const DecodeRequest&, DecodedImage&, const ImageLimits&) {
+    return ImageOutcome(kStatusImageFormatNotBuilt, ImageFormat::Jpeg);
+}
+#endif
+
+#if !PRISOLT_WITH_PNG
+ImageOutcome DecodePngPixels(Bytes, const DecodeRequest&, DecodedImage&, const ImageLimits&) {
+    return ImageOutcome(kStatusImageFormatNotBuilt, ImageFormat::Png);
+}
+#endif
+
+#if !PRISOLT_WITH_TIFF
+ImageOutcome DecodeTiffPixels(Bytes, const DecodeRequest&, DecodedImage&, const ImageLimits&) {
+    return ImageOutcome(kStatusImageFormatNotBuilt, ImageFormat::Tiff);
+}
+#endif
+
+#if !PRISOLT_WITH_WEBP
+ImageOutcome DecodeWebPPixels(Bytes, const DecodeRequest&, DecodedImage&, const ImageLimits&) {
+    return ImageOutcome(kStatusImageFormatNotBuilt, ImageFormat::WebP);
+}
+#endif
+
+#if !PRISOLT_WITH_JXL
+ImageOutcome DecodeJpegXlPixels(Bytes, const DecodeRequest&, DecodedImage&, const ImageLimits&) {
+    return ImageOutcome(kStatusImageFormatNotBuilt, ImageFormat::JpegXl);
+}
+#endif
+
+#if !PRISOLT_WITH_HEIF
+ImageOutcome DecodeHeifPixels(ImageFormat format, Bytes, const DecodeRequest&, DecodedImage&,
+                              const ImageLimits&) {
+    return ImageOutcome(kStatusImageFormatNotBuilt, format);
+}
+#endif
+
+}  // namespace image_pixels

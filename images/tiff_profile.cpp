@@ -18,6 +18,7 @@
 #include <unordered_set>
 
 #include "images/image_formats.h"
+#include "images/tiff_memory.h"
 #include "model/byte_reader.h"
 
 namespace image_formats {
@@ -1001,82 +1002,11 @@ private:
 
 // ---- libtiff as the judge of a copy ----
 
-struct MemoryFile {
-    Bytes bytes;
-    uint64_t position = 0;
-    std::string error;
-};
-
-MemoryFile& FileOf(thandle_t handle) {
-    return *static_cast<MemoryFile*>(handle);
-}
-
-tmsize_t ReadMemory(thandle_t handle, void* out, tmsize_t count) {
-    MemoryFile& file = FileOf(handle);
-    if (count < 0 || file.position >= file.bytes.size()) return 0;
-    uint64_t n = std::min<uint64_t>(uint64_t(count), file.bytes.size() - file.position);
-    std::memcpy(out, file.bytes.data() + file.position, n);
-    file.position += n;
-    return tmsize_t(n);
-}
-
-tmsize_t RefuseWrite(thandle_t, void*, tmsize_t) {
-    return -1;
-}
-
-toff_t SeekMemory(thandle_t handle, toff_t offset, int whence) {
-    MemoryFile& file = FileOf(handle);
-    uint64_t base = whence == SEEK_CUR ? file.position : whence == SEEK_END ? file.bytes.size() : 0;
-    if (offset > file.bytes.size() || base + offset > file.bytes.size()) return toff_t(-1);
-    file.position = base + offset;
-    return file.position;
-}
-
-int CloseMemory(thandle_t) {
-    return 0;
-}
-toff_t MemorySize(thandle_t handle) {
-    return FileOf(handle).bytes.size();
-}
-int MapMemory(thandle_t handle, void** base, toff_t* size) {
-    MemoryFile& file = FileOf(handle);
-    *base = const_cast<uint8_t*>(file.bytes.data());
-    *size = file.bytes.size();
-    return 1;
-}
-void UnmapMemory(thandle_t, void*, toff_t) {}
-
-int OnError(TIFF*, void* user, const char* module, const char* format, va_list args) {
-    auto& file = *static_cast<MemoryFile*>(user);
-    if (file.error.empty()) {
-        char text[512];
-        std::vsnprintf(text, sizeof text, format, args);
-        file.error = std::string(module ? module : "libtiff") + ": " + text;
-    }
-    return 1;
-}
-
-int OnWarning(TIFF*, void*, const char*, const char*, va_list) {
-    return 1;
-}
-
-struct CloseTiff {
-    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
-};
-
 // libtiff reads every directory of the copy, as many as were written.
 ImageOutcome JudgeCopy(Bytes copy, size_t pages, const ImageLimits& limits) {
     MemoryFile file;
     file.bytes = copy;
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    if (!options) return Outcome(ImageFormat::Tiff, kStatusNoMemory);
-    TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, &file);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, &file);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(limits.maxMemoryBytes / 4));
-    std::unique_ptr<TIFF, CloseTiff> tiff(
-        TIFFClientOpenExt("copy", "r", &file, ReadMemory, RefuseWrite, SeekMemory, CloseMemory,
-                          MemorySize, MapMemory, UnmapMemory, options));
-    TIFFOpenOptionsFree(options);
+    TiffHandle tiff = OpenMemoryTiff(file, limits);
     auto refused = [&](const char* fallback) {
         return Outcome(
             ImageFormat::Tiff, kStatusImageDamaged,

@@ -27,6 +27,7 @@ constexpr StatusMeaningEntry kStatusMeanings[] = {
     {kStatusImageProfileRejected, "the profile does not fit the image"},
     {kStatusImageTooLarge, "the image is too large"},
     {kStatusImageFormatNotBuilt, "this build reads no images of that format"},
+    {kStatusImageCancelled, "the decoding was cancelled"},
 };
 
 }  // namespace

@@ -74,6 +74,8 @@ inline constexpr iccStatus kStatusImageProfileRejected = -1105;
 inline constexpr iccStatus kStatusImageTooLarge = -1106;
 // The image is of a format this build was made without (its library was left out).
 inline constexpr iccStatus kStatusImageFormatNotBuilt = -1107;
+// The user cancelled the decoding of an image's pixels.
+inline constexpr iccStatus kStatusImageCancelled = -1108;
 
 // Refusals of corrupt input: kStatusInvalidData with the text of what refused it.
 constexpr iccStatus Corrupt(const char* reason) {
