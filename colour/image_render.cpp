@@ -282,7 +282,7 @@ PixelReading ImageRenderer::Read(const DecodedImage& image, uint32_t x, uint32_t
     if (!display_) return reading;
     const uint8_t* pixel = image.samples.data() + (uint64_t(y) * image.width + x) *
                                                       image.channels() * image.bytesPerSample();
-    uint8_t naive[6] = {};
+    alignas(uint16_t) uint8_t naive[6] = {};
     const bool cmyk = image.model == SampleModel::Cmyk;
     if (cmyk) NaiveCmykToRgb(image, uint64_t(y) * image.width + x, 1, naive);
     const uint8_t* fromTagged = taggedNaive_ ? naive : pixel;

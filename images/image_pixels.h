@@ -66,7 +66,8 @@ uint32_t ShrunkSide(uint32_t full, uint32_t factor);
 // Decodes image's pixels. An image of more than limits.maxPixels pixels, or whose samples would
 // take more than limits.maxMemoryBytes, is refused with kStatusImageTooLarge before any pixel
 // is decoded; a cancelled decoding ends with kStatusImageCancelled; a damaged image with
-// kStatusImageDamaged and the library's words; a kind of pixels no view shows (Lab, a palette
-// of more than 8 bits, 12-bit JPEG) with kStatusNotSupported naming it.
+// kStatusImageDamaged and the library's words; a kind of pixels no view shows (Lab, floating
+// point, a palette of other than 8 bits, an animated WebP) with kStatusImagePixelsNotShown
+// naming it.
 ImageOutcome DecodeImage(std::span<const uint8_t> image, const DecodeRequest& request,
                          DecodedImage& out, const ImageLimits& limits = {});

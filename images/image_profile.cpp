@@ -417,6 +417,9 @@ std::string ImageOutcomeText(const ImageOutcome& outcome) {
         case kStatusImageCancelled:
             text = "The decoding of the " + image + " was cancelled.";
             break;
+        case kStatusImagePixelsNotShown:
+            text = "The pixels of the " + image + " are of a kind that cannot be shown.";
+            break;
         case kStatusInvalidData:
             text = "The profile is not a complete ICC profile.";
             break;

@@ -32,7 +32,7 @@ struct Layout {
 };
 
 ImageOutcome Unsupported(const std::string& what) {
-    return ImageOutcome(kStatusNotSupported, ImageFormat::Tiff, what);
+    return ImageOutcome(kStatusImagePixelsNotShown, ImageFormat::Tiff, what);
 }
 
 ImageOutcome Damaged(const MemoryFile& file, const char* fallback) {

@@ -33,7 +33,7 @@ ImageOutcome DecodeWebPPixels(Bytes image, const DecodeRequest& request, Decoded
         return Damaged("libwebp cannot read the header (status " + std::to_string(features) + ")");
     }
     if (config.input.has_animation) {
-        return ImageOutcome(kStatusNotSupported, ImageFormat::WebP, "it is an animation");
+        return ImageOutcome(kStatusImagePixelsNotShown, ImageFormat::WebP, "it is an animation");
     }
     out.model = SampleModel::Rgb;
     out.bitsPerSample = 8;

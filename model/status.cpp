@@ -28,6 +28,7 @@ constexpr StatusMeaningEntry kStatusMeanings[] = {
     {kStatusImageTooLarge, "the image is too large"},
     {kStatusImageFormatNotBuilt, "this build reads no images of that format"},
     {kStatusImageCancelled, "the decoding was cancelled"},
+    {kStatusImagePixelsNotShown, "the image's pixels are of a kind not shown"},
 };
 
 }  // namespace

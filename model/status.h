@@ -76,6 +76,8 @@ inline constexpr iccStatus kStatusImageTooLarge = -1106;
 inline constexpr iccStatus kStatusImageFormatNotBuilt = -1107;
 // The user cancelled the decoding of an image's pixels.
 inline constexpr iccStatus kStatusImageCancelled = -1108;
+// The image's pixels are of a kind no view shows (Lab, floating point, a palette of 4 bits).
+inline constexpr iccStatus kStatusImagePixelsNotShown = -1109;
 
 // Refusals of corrupt input: kStatusInvalidData with the text of what refused it.
 constexpr iccStatus Corrupt(const char* reason) {

@@ -240,6 +240,29 @@ ByteVector MakeSpecialTiff(const TiffCase& tiffCase, const Reference& in, Refere
     return out;
 }
 
+// A 4 x 4 TIFF of 8-bit samples that no view shows: CIELab, or floating point.
+ByteVector MakeUnshownTiff(bool lab) {
+    char path[] = "/tmp/prisolt-unshown-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return {};
+    TIFF* tiff = TIFFFdOpen(fd, path, "w");
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 4u);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 4u);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, lab ? 8 : 32);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, lab ? SAMPLEFORMAT_UINT : SAMPLEFORMAT_IEEEFP);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, lab ? PHOTOMETRIC_CIELAB : PHOTOMETRIC_RGB);
+    std::vector<uint8_t> row(4 * 3 * (lab ? 1 : 4), 0);
+    for (uint32_t y = 0; y < 4; ++y) TIFFWriteScanline(tiff, row.data(), y, 0);
+    TIFFWriteDirectory(tiff);
+    TIFFClose(tiff);
+    std::ifstream file(path, std::ios::binary);
+    ByteVector out{std::istreambuf_iterator<char>(file), {}};
+    unlink(path);
+    return out;
+}
+
 // libjpeg's own decoding at scale 1/denominator.
 Reference LibjpegScaled(ByteSpan jpeg, unsigned denominator) {
     jpeg_decompress_struct info{};
@@ -559,6 +582,16 @@ TEST(ImagePixels, HostileImagesAreRefusedWithReasons) {
         {"PNG cut short", cutPng, {}, kStatusImageDamaged, "libpng"},
         {"TIFF cut short", cutTiff, {}, kStatusImageDamaged, ""},
         {"no image", garbage, {}, kStatusImageUnknownFormat, ""},
+        {"Lab TIFF",
+         MakeUnshownTiff(true),
+         {},
+         kStatusImagePixelsNotShown,
+         "cannot be shown. (its photometric interpretation is 8, not gray"},
+        {"floating-point TIFF",
+         MakeUnshownTiff(false),
+         {},
+         kStatusImagePixelsNotShown,
+         "TIFF sample format 3, not unsigned integers"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
