@@ -27,9 +27,15 @@ bool CFindingsDlg::OnInitDialog() {
         const int item = list.InsertItem(int(i), r.severity);
         list.SetItemText(item, 1, r.code);
         list.SetItemText(item, 2, r.tag);
-        list.SetItemText(item, 3, r.message);
+        list.SetItemText(item, kFindingsMessageColumn, r.message);
         list.SetItemText(item, 4, r.clause);
     }
+    // Every message whole where the window is wide enough (a narrower one scrolls, and a cut
+    // message shows whole in its tooltip); never narrower than the column's first width.
+    const int least = list.GetColumnWidth(kFindingsMessageColumn);
+    list.SetColumnWidth(kFindingsMessageColumn, LVSCW_AUTOSIZE);
+    if (list.GetColumnWidth(kFindingsMessageColumn) < least)
+        list.SetColumnWidth(kFindingsMessageColumn, least);
     if (!rows.empty())
         list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     return true;

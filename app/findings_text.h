@@ -18,6 +18,8 @@ struct FindingsColumn {
 inline constexpr FindingsColumn kFindingsColumns[] = {
     {"Severity", 60}, {"Code", 150}, {"Tag", 45}, {"Message", 330}, {"Clause", 165},
 };
+// The column of the messages, which widens to its longest message.
+inline constexpr int kFindingsMessageColumn = 3;
 
 struct FindingRow {
     std::string severity, code, tag, message, clause;

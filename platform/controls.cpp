@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/elided_tips.h"
 #include "platform/line_model.h"
 #include "platform/line_rows.h"
 #include "platform/qt_bridge.h"
@@ -354,6 +355,26 @@ int CListCtrl::InsertItem(int index, const std::string& text) {
     item->setText(0, ToQt(text));
     t->insertTopLevelItem(index, item);
     return index;
+}
+
+bool CListCtrl::SetColumnWidth(int column, int width) {
+    QTreeWidget* t = Tree(this);
+    if (!t || column < 0 || column >= GetColumnCount()) return false;
+    if (width == LVSCW_AUTOSIZE) {
+        t->resizeColumnToContents(column);
+    } else if (width >= 0) {
+        t->setColumnWidth(column, width);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::string CListCtrl::GetItemToolTip(int item, int subItem) const {
+    QTreeWidget* t = Tree(this);
+    QTreeWidgetItem* row = t ? t->topLevelItem(item) : nullptr;
+    if (!row || subItem < 0 || subItem >= t->columnCount()) return {};
+    return FromQt(ElidedItemTip(*t, t->indexFromItem(row, subItem)));
 }
 
 bool CListCtrl::SetItemText(int item, int subItem, const std::string& text) {

@@ -63,6 +63,8 @@ public:
     int GetColumnCount() const;
     std::string GetColumnHeading(int column) const;
     int GetColumnWidth(int column) const;
+    // A width in pixels, or LVSCW_AUTOSIZE: as wide as the column's widest text.
+    bool SetColumnWidth(int column, int width);
     // Inserts a row before index (at the end when index >= count); returns its index.
     int InsertItem(int index, const std::string& text);
     bool SetItemText(int item, int subItem, const std::string& text);
@@ -77,6 +79,9 @@ public:
     // Sets the state bits in mask (LVIS_SELECTED, LVIS_FOCUSED) of a row.
     bool SetItemState(int item, UINT state, UINT mask);
     UINT GetItemState(int item, UINT mask) const;
+    // The tooltip the cell shows: its whole text where its column is too narrow for it (the
+    // list shows the text cut with an ellipsis), else nothing.
+    std::string GetItemToolTip(int item, int subItem) const;
 };
 
 class CScrollBar : public CWnd {

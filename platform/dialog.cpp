@@ -29,6 +29,7 @@
 #include <new>
 
 #include "platform/dialog_widgets.h"
+#include "platform/elided_tips.h"
 #include "platform/field_label.h"
 #include "platform/line_list_view.h"
 #include "platform/line_model.h"
@@ -783,6 +784,7 @@ Built MakeControl(const ControlTemplate& c, QWidget* host, CWnd* owner, QObject*
             tree->header()->setStretchLastSection(false);
             tree->header()->setSectionsMovable(false);
             tree->setProperty("prisoltColumns", 0);
+            tree->setItemDelegate(new ElidedTipsDelegate(tree));
             return {tree, std::make_unique<CListCtrl>()};
         }
         case ControlKind::ScrollBar: {

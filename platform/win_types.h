@@ -128,6 +128,8 @@ inline constexpr int VK_F1 = 0x70;
 
 // List view: column alignment, extended styles, item search and states.
 inline constexpr int LVCFMT_LEFT = 0;
+// CListCtrl::SetColumnWidth: as wide as the column's widest text.
+inline constexpr int LVSCW_AUTOSIZE = -1;
 inline constexpr int LVCFMT_RIGHT = 1;
 inline constexpr int LVCFMT_CENTER = 2;
 inline constexpr UINT LVS_EX_GRIDLINES = 0x1;

@@ -1,5 +1,6 @@
 #include "viewers/curve_dlg.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "model/text_line_reader.h"
@@ -14,6 +15,8 @@ namespace {
 // Room the owner leaves right of the grid for legend and labels, and below it for numbers.
 constexpr int kPlotRightRoom = 150;
 constexpr int kPlotBottomRoom = 20;
+// Where the labels start right of the plot.
+constexpr int kLabelGap = 10;
 
 // Runs a curve file dialog; the chosen path, or empty when cancelled. An accepted dialog moves
 // the data folder to the file's folder.
@@ -51,8 +54,7 @@ bool CicCurveDlg::OnInitDialog() {
     SetWindowText(caption);
     CRect client;
     GetClientRect(&client);
-    plot.width = client.Width() - kPlotRightRoom;
-    plot.height = client.Height() - kPlotBottomRoom;
+    SizePlot(client.Width(), client.Height());
     plot.MapToPixels();
     SetGrowingArea(CRect(0, 0, plot.width, plot.height));
     return true;
@@ -60,11 +62,18 @@ bool CicCurveDlg::OnInitDialog() {
 
 void CicCurveDlg::OnSize(int cx, int cy) {
     // The plot takes the window's new room; the buttons beside it keep to the right edge.
-    plot.width = cx - kPlotRightRoom;
-    plot.height = cy - kPlotBottomRoom;
+    SizePlot(cx, cy);
     // The pixels are mapped from the curve's values again, not from the old pixels.
     if (curve && plot.SetCurves(curve, 1).ok()) plot.MapToPixels();
     InvalidateRect(nullptr, true);
+}
+
+void CicCurveDlg::SizePlot(int cx, int cy) {
+    plot.width = cx - kPlotRightRoom;
+    plot.height = cy - kPlotBottomRoom;
+    // A label longer than the room right of the plot (a parametric curve's parameters) is
+    // broken into lines there rather than cut at the window's edge.
+    plot.labelRoom = std::max(cx - (plot.left + plot.width + kLabelGap) - kLegendTextMargin, 1);
 }
 
 void CicCurveDlg::OnPaint() {

@@ -32,4 +32,8 @@ public:
     iccCurve* curve = nullptr;
     CCurvePlot plot;
     bool modified = false;
+
+private:
+    // The plot's room in a client area of that size, and its labels' room beside it.
+    void SizePlot(int cx, int cy);
 };

@@ -232,7 +232,50 @@ std::vector<int32_t> CurvePlotShifts(int32_t curveCount) {
     return shifts;
 }
 
-CurvePlotLayout LayoutCurvePlot(const CCurvePlot& plot, int32_t widestLabel) {
+std::vector<std::string> WrapPlotLabel(const std::string& label, int32_t room,
+                                       const PlotTextWidth& width) {
+    // The parts: each ends after a ';' or before a space, and remembers the space before it.
+    struct Part {
+        std::string text;
+        bool spaceBefore = false;
+    };
+    std::vector<Part> parts;
+    Part part;
+    bool space = false;
+    for (char c : label) {
+        if (c == ' ') {
+            if (!part.text.empty()) parts.push_back(std::move(part));
+            part = {};
+            space = true;
+            continue;
+        }
+        if (part.text.empty()) part.spaceBefore = space;
+        space = false;
+        part.text += c;
+        if (c == ';') {
+            parts.push_back(std::move(part));
+            part = {};
+        }
+    }
+    if (!part.text.empty()) parts.push_back(std::move(part));
+    std::vector<std::string> lines;
+    std::string line;
+    for (const Part& p : parts) {
+        const std::string joined =
+            line.empty() ? p.text : line + (p.spaceBefore ? " " : "") + p.text;
+        if (line.empty() || width(joined) <= room) {
+            line = joined;
+            continue;
+        }
+        lines.push_back(std::move(line));
+        line = p.text;
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+CurvePlotLayout LayoutCurvePlot(const CCurvePlot& plot, int32_t widestLabel,
+                                const PlotTextWidth& width) {
     CurvePlotLayout layout;
     const PlotArea area = plot.Area();
     LayoutPlotGrid(area, layout);
@@ -246,10 +289,27 @@ CurvePlotLayout LayoutCurvePlot(const CCurvePlot& plot, int32_t widestLabel) {
             LayoutPlottedCurve(area, c, plot.colours[size_t(c)], shifts[size_t(c)], pixels));
     }
     const int32_t firstRow = plot.curveCount > 0 ? CurvePlotLegendRow(plot.curveCount - 1) : 0;
+    std::vector<std::vector<std::string>> lines;
+    const bool wrap = plot.labelRoom > 0 && width;
+    for (int32_t i = 0; i < plot.labelCount; ++i) {
+        const std::string& label = plot.labels[size_t(i)];
+        lines.push_back(wrap ? WrapPlotLabel(label, plot.labelRoom, width)
+                             : std::vector<std::string>{label});
+    }
+    if (wrap) {
+        widestLabel = 0;
+        for (const auto& label : lines)
+            for (const std::string& line : label) widestLabel = std::max(widestLabel, width(line));
+    }
     // Right-aligned in the room beside the plot, but a label wider than that room starts
     // beside the plot instead of running over it.
     const int32_t x = std::max(plot.width - widestLabel + 90, plot.left + plot.width + 10);
-    for (int32_t i = 0; i < plot.labelCount; ++i)
-        layout.labels.push_back({x, firstRow + 20 * (i + 1), plot.labels[size_t(i)]});
+    int32_t y = firstRow;
+    for (const auto& label : lines) {
+        y += kPlotLabelRowHeight;
+        for (size_t j = 0; j < label.size(); ++j)
+            layout.labels.push_back({x, y + int32_t(j) * kWrappedLabelLineHeight, label[j]});
+        y += int32_t(label.size() - 1) * kWrappedLabelLineHeight;
+    }
     return layout;
 }

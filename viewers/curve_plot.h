@@ -68,6 +68,9 @@ public:
     std::vector<std::string> labels;
     std::vector<PlotColour> colours;
     PlotColour gridColour{128, 128, 128};
+    // The room right of the plot its labels may take, in pixels: a label wider than that is
+    // broken into lines. 0 leaves every label on one line.
+    int32_t labelRoom = 0;
 
 private:
     iccStatus Fill(const iccCurve* curves, int32_t count);
@@ -146,8 +149,20 @@ PlotSize PagePlotSize(int32_t clientWidth, int32_t clientHeight, int32_t left,
 int32_t CurvePlotLegendRow(int32_t c);
 // The horizontal shifts of the curves, which keep coinciding curves apart.
 std::vector<int32_t> CurvePlotShifts(int32_t curveCount);
-// The layout of a mapped plot; widestLabel is the largest label width in the label font.
-CurvePlotLayout LayoutCurvePlot(const CCurvePlot& plot, int32_t widestLabel);
+// The width of a text in the font it is painted in.
+using PlotTextWidth = std::function<int32_t(const std::string&)>;
+// A label broken into lines no wider than room: after its ';' separators or at its spaces
+// (which are dropped), as many parts a line as fit; a part wider than room stands alone.
+std::vector<std::string> WrapPlotLabel(const std::string& label, int32_t room,
+                                       const PlotTextWidth& width);
+// The rows of one label's lines apart, and of consecutive labels.
+inline constexpr int32_t kWrappedLabelLineHeight = 12;
+inline constexpr int32_t kPlotLabelRowHeight = 20;
+// The layout of a mapped plot; widestLabel is the largest label width in the label font. With
+// the plot's labelRoom set and a width function, labels wider than the room are broken into
+// lines (WrapPlotLabel), and the widest line stands for widestLabel.
+CurvePlotLayout LayoutCurvePlot(const CCurvePlot& plot, int32_t widestLabel,
+                                const PlotTextWidth& width = {});
 
 // Paints a plot (window library): selects the grid pen and the label font, measures the given
 // labels in that font, paints the layout that layoutFor gives for the widest of them, and

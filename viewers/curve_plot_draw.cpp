@@ -78,6 +78,10 @@ void DrawPlotLayout(CDC* dc, PlotColour gridColour, const std::vector<std::strin
 }
 
 void CCurvePlot::Draw(CDC* dc) const {
-    DrawPlotLayout(dc, gridColour, labels,
-                   [this](int32_t widest) { return LayoutCurvePlot(*this, widest); });
+    // The font DrawPlotLayout selects measures the label lines.
+    DrawPlotLayout(dc, gridColour, labels, [this, dc](int32_t widest) {
+        return LayoutCurvePlot(*this, widest, [dc](const std::string& text) {
+            return int32_t(dc->GetTextExtent(text).cx);
+        });
+    });
 }

@@ -1,6 +1,11 @@
 // The check of the profile in memory from the main window: its findings listed, the tag of a
 // finding opened by a double-click, edits checked before they are saved.
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QStyle>
+#include <QToolTip>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include "app/findings_dlg.h"
@@ -130,6 +135,63 @@ TEST_F(AppTest, FindingsWindowGrowsWithItsList) {
                 EXPECT_EQ(window.GetDlgItem(IDOK)->GetWidget()->geometry().topLeft(),
                           close.topLeft() + QPoint(240, 120));
                 GrabWindow(window, Screenshot("findings_window_grown"));
+            })
+            .Ok();
+        ASSERT_TRUE(DriveMenu(w, {"&Tools", kValidateItem}));
+    });
+}
+
+// Every message stands whole in its column, however long it is; a column made narrower shows a
+// cut message whole in its tooltip, and a message that stands whole has none.
+TEST_F(AppTest, FindingsMessagesShowWholeOrInTheirTooltips) {
+    // Ghostscript's version 4 CMYK profile lacks five tags: the message that names them is
+    // longer than the column's first width.
+    const std::string path = "/usr/share/color/icc/ghostscript/ps_cmyk.icc";
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_FINDINGS)
+            .Run([&](CWnd& window) {
+                auto& findings = static_cast<CFindingsDlg&>(window);
+                CListCtrl& list = findings.list;
+                auto* tree = qobject_cast<QTreeWidget*>(list.GetWidget());
+                ASSERT_NE(tree, nullptr);
+                ASSERT_GT(list.GetItemCount(), 0);
+                const QFontMetrics metrics(tree->font());
+                const int margin =
+                    2 *
+                    (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+                int longest = 0;
+                for (int i = 0; i < list.GetItemCount(); ++i) {
+                    const std::string message = list.GetItemText(i, kFindingsMessageColumn);
+                    longest = std::max(longest,
+                                       metrics.horizontalAdvance(QString::fromStdString(message)));
+                    EXPECT_EQ(list.GetItemToolTip(i, kFindingsMessageColumn), "") << message;
+                }
+                ASSERT_GT(longest, kFindingsColumns[kFindingsMessageColumn].width);
+                EXPECT_GE(list.GetColumnWidth(kFindingsMessageColumn), longest + margin);
+                EXPECT_GE(list.GetColumnWidth(kFindingsMessageColumn),
+                          kFindingsColumns[kFindingsMessageColumn].width);
+                // Wide enough, the window shows every column whole.
+                window.GetWidget()->resize(1800, window.GetWidget()->height());
+                QCoreApplication::processEvents();
+                int columns = 0;
+                for (int c = 0; c < list.GetColumnCount(); ++c) columns += list.GetColumnWidth(c);
+                EXPECT_LE(columns, tree->viewport()->width());
+                GrabWindow(window, Screenshot("findings_window_1800"));
+
+                list.SetColumnWidth(kFindingsMessageColumn, 60);
+                QCoreApplication::processEvents();
+                const std::string first = list.GetItemText(0, kFindingsMessageColumn);
+                EXPECT_EQ(list.GetItemToolTip(0, kFindingsMessageColumn), first);
+                // Hovering the cut cell shows that tooltip.
+                const QRect cell =
+                    tree->visualRect(tree->model()->index(0, kFindingsMessageColumn));
+                QHelpEvent help(QEvent::ToolTip, cell.center(),
+                                tree->viewport()->mapToGlobal(cell.center()));
+                QCoreApplication::sendEvent(tree->viewport(), &help);
+                EXPECT_EQ(QToolTip::text().toStdString(), first);
+                // The severity stands whole: no tooltip.
+                EXPECT_EQ(list.GetItemToolTip(0, 0), "");
+                GrabWindow(window, Screenshot("findings_window_cut_message"));
             })
             .Ok();
         ASSERT_TRUE(DriveMenu(w, {"&Tools", kValidateItem}));

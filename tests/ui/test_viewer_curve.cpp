@@ -1,5 +1,7 @@
 // The curve tag dialog opened from the main window: captions, the plotted curve, export and
 // import through scripted file dialogs, and what reaches the profile.
+#include <QCoreApplication>
+#include <QWidget>
 #include <filesystem>
 #include <fstream>
 
@@ -295,4 +297,55 @@ TEST_F(AppTest, CurveImportReadsTheFileOnce) {
     EXPECT_EQ(stored[13], 0x01);
     EXPECT_EQ(stored[14], 0xCC);
     EXPECT_EQ(stored[15], 0xCD);
+}
+
+// A parametric curve's label stands whole inside the window, at its first size and grown to
+// 1,600 pixels: broken into lines beside the plot where it is longer than the room there.
+TEST_F(AppTest, ParametricLabelStandsWholeInsideTheWindow) {
+    const std::string path = WriteProfile(
+        "para.icc",
+        BuildProfile(
+            {{"rTRC", ParaTag(4, {2.4, 0.947867, 0.052133, 0.077399, 0.04045, 0.001, 0.002})},
+             {"desc", DescTag({"para test"})}}));
+    const auto expectWhole = [](CWnd& window, const std::string& shot) {
+        CicCurveDlg& dialog = AsCurveDialog(window);
+        ASSERT_EQ(dialog.plot.labels.size(), 1u);
+        const std::string label = dialog.plot.labels[0];
+        // The plot's own font measures the lines, as its painting does.
+        const std::vector<std::string> lines =
+            WrapPlotLabel(label, dialog.plot.labelRoom,
+                          [&](const std::string& text) { return WidestPlotText(&window, {text}); });
+        const CurvePlotLayout layout = LayoutCurvePlot(
+            dialog.plot, 0,
+            [&](const std::string& text) { return WidestPlotText(&window, {text}); });
+        ASSERT_EQ(layout.labels.size(), lines.size());
+        std::string joined;
+        CRect client;
+        window.GetClientRect(&client);
+        for (const PlotText& line : layout.labels) {
+            joined += line.text;
+            EXPECT_LE(line.x + WidestPlotText(&window, {line.text}), client.Width()) << line.text;
+            EXPECT_LE(line.y + 14, client.Height()) << line.text;
+        }
+        // Nothing of the label is lost between the lines but the spaces they broke at.
+        std::string unbroken = label;
+        std::erase(unbroken, ' ');
+        std::erase(joined, ' ');
+        EXPECT_EQ(joined, unbroken);
+        GrabWindow(window, shot);
+    };
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_CURVE)
+            .Run([&](CWnd& window) {
+                EXPECT_EQ(AsCurveDialog(window).plot.labels[0],
+                          "gamma=2.4;a=0.9479;b=0.05214;c=0.07739;d=0.04045;e=0.001007;f=0.001999");
+                expectWhole(window, Screenshot("curve_dialog_para_label"));
+                window.GetWidget()->resize(1600, window.GetWidget()->height());
+                QCoreApplication::processEvents();
+                expectWhole(window, Screenshot("curve_dialog_para_label_1600"));
+            })
+            .Cancel();
+        EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0));
+    });
+    EXPECT_TRUE(driver->Problems().empty());
 }

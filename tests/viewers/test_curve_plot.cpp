@@ -381,3 +381,71 @@ TEST(CurvePlot, PagePlotTakesTheRoomOfAGrownPage) {
         }
     }
 }
+
+// Labels are broken after their ';' separators or at spaces into lines no wider than the room,
+// and put together again they are the label; a part wider than the room stands alone.
+TEST(CurvePlotLabels, BreakIntoLinesThatFitTheRoom) {
+    // Every letter 6 pixels wide.
+    const PlotTextWidth width = [](const std::string& text) { return int32_t(text.size() * 6); };
+    const struct {
+        const char* label;
+        int32_t room;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"gamma=2.4", 200, {"gamma=2.4"}},
+        {"gamma=2.4;a=0.9479;b=0.05214;c=0.07739;d=0.04045",
+         114,
+         {"gamma=2.4;a=0.9479;", "b=0.05214;", "c=0.07739;d=0.04045"}},
+        {"gamma=2.4;a=0.9479;b=0.05214;c=0.07739;d=0.04045",
+         1000,
+         {"gamma=2.4;a=0.9479;b=0.05214;c=0.07739;d=0.04045"}},
+        {"gamma=2.2; a=1; b=0", 60, {"gamma=2.2;", "a=1; b=0"}},
+        {"#1: 256 points", 60, {"#1: 256", "points"}},
+        // Narrower than any part: one part a line, none lost.
+        {"gamma=2.4;a=0.9479", 12, {"gamma=2.4;", "a=0.9479"}},
+        {"", 50, {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<std::string> lines = WrapPlotLabel(c.label, c.room, width);
+        EXPECT_EQ(lines, c.lines);
+        // A line of more than one part fits the room.
+        for (const std::string& line : lines) {
+            const size_t semicolon = line.find(';');
+            const bool onePart = line.find(' ') == std::string::npos &&
+                                 (semicolon == std::string::npos || semicolon + 1 == line.size());
+            if (!onePart) {
+                EXPECT_LE(width(line), c.room) << line;
+            }
+        }
+    }
+}
+
+// With a label room the layout stacks a label's lines under each other and sizes the
+// right alignment by the widest line; without one it is as before.
+TEST(CurvePlotLabels, LayoutStacksTheLinesOfALabel) {
+    iccCurve curve;
+    ASSERT_EQ(curve.CreateFor(MakeSignature("para")), kStatusOk);
+    ASSERT_EQ(LoadTagBytes(*curve.parametricCurve,
+                           ParaTag(3, {2.4, 0.947867, 0.052133, 0.077399, 0.04045})),
+              kStatusOk);
+    CCurvePlot plot;
+    ASSERT_EQ(plot.SetCurves(&curve, 1), kStatusOk);
+    plot.width = 300;
+    plot.height = 200;
+    plot.MapToPixels();
+    const PlotTextWidth width = [](const std::string& text) { return int32_t(text.size() * 6); };
+    const CurvePlotLayout whole = LayoutCurvePlot(plot, 300, width);
+    ASSERT_EQ(whole.labels.size(), 1u);
+    plot.labelRoom = 120;
+    const CurvePlotLayout broken = LayoutCurvePlot(plot, 300, width);
+    ASSERT_EQ(broken.labels.size(), 3u);
+    std::string joined;
+    for (size_t i = 0; i < broken.labels.size(); ++i) {
+        joined += broken.labels[i].text;
+        EXPECT_EQ(broken.labels[i].x, whole.labels[0].x);
+        EXPECT_EQ(broken.labels[i].y, whole.labels[0].y + int32_t(i) * kWrappedLabelLineHeight);
+        EXPECT_LE(width(broken.labels[i].text), plot.labelRoom);
+    }
+    EXPECT_EQ(joined, plot.labels[0]);
+}
