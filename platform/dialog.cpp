@@ -200,7 +200,10 @@ void CDialog::FollowWindowSize() {
         item.groupBox = qobject_cast<QGroupBox*>(widget) != nullptr;
         item.button = qobject_cast<QPushButton*>(widget) != nullptr;
         const auto* label = qobject_cast<QLabel*>(widget);
-        item.field = label && label->frameShadow() == QFrame::Sunken;
+        const auto* line = qobject_cast<QLineEdit*>(widget);
+        // A read-only edit shows a value as a sunken field does, and widens as one.
+        item.field =
+            (label && label->frameShadow() == QFrame::Sunken) || (line && line->isReadOnly());
         items.push_back(item);
     }
     const std::vector<WindowFollow> follows =

@@ -76,6 +76,9 @@ void SetWidgetText(QWidget* widget, const std::string& text) {
         } else {
             edit->setText(q);
         }
+        // A field that only shows a value shows its start, as a text is read; Qt would leave
+        // the cursor, and the view, at its end.
+        if (edit->isReadOnly()) edit->setCursorPosition(0);
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) {
         // Multi-line edits report no change for texts the program sets.
         QSignalBlocker block(multi);

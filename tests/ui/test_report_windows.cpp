@@ -1,5 +1,7 @@
 // The report launchers driven through the main window: corpus profiles checked against what
 // Little CMS reads, and profiles written by Little CMS for the tags the corpus lacks.
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -239,6 +241,36 @@ TEST_F(AppTest, MultiLocalizedViewerShowsEachStringAsText) {
             EXPECT_EQ(Field(v, kIdcRecordText), "Model \xF0\x9F\x98\x80");
             ExpectListScrollsOverItsLongestLine(*dump, 1);
             EXPECT_TRUE(GrabWindow(v, Screenshot("multi_localized_text")));
+        });
+        EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0));
+    });
+    EXPECT_TRUE(driver->MessageBoxes().empty());
+}
+
+// A record longer than the Text field shows its start, and the field widens with the window.
+TEST_F(AppTest, MultiLocalizedTextFieldShowsTheStartAndGrowsWithTheWindow) {
+    std::u16string longText = u"Copyright (c) the makers of this profile, ";
+    for (int i = 0; i < 6; ++i) longText += u"all rights reserved and more words. ";
+    const std::string path = WriteProfile(
+        "mluc.icc", BuildProfile({{"cprt", MlucTag({{"en", "US", longText}})}}, 0x04200000));
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_MULTI_LOCALIZED).Run([&](CWnd& v) {
+            CEdit* text = static_cast<CDialog&>(v).GetEdit(kIdcRecordText);
+            ASSERT_NE(text, nullptr);
+            auto* line = qobject_cast<QLineEdit*>(text->GetWidget());
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(Field(v, kIdcRecordText).rfind("Copyright (c) the makers", 0), 0u);
+            ASSERT_GT(line->fontMetrics().horizontalAdvance(line->text()), line->width());
+            // The cursor, and with it the view, stands at the first letter.
+            EXPECT_EQ(line->cursorPosition(), 0);
+            const QRect before = line->geometry();
+            QWidget* window = v.GetWidget();
+            window->resize(window->size() + QSize(400, 100));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(line->geometry().topLeft(), before.topLeft());
+            EXPECT_EQ(line->width(), before.width() + 400);
+            EXPECT_EQ(line->cursorPosition(), 0);
+            EXPECT_TRUE(GrabWindow(v, Screenshot("multi_localized_long_text")));
         });
         EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0));
     });
