@@ -2,6 +2,7 @@
 // profile named, for every intent it holds both ways, with Little CMS as the engine.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "cli/cli_io.h"
 #include "cli/evaluation_json.h"
 #include "cli/profile_file.h"
+#include "colour/colour_answers.h"
 
 namespace {
 
@@ -17,7 +19,19 @@ struct RoundTripOptions {
     bool json = false;
     bool blackPointCompensation = false;
     std::string absoluteWhite = "tag";
+    // Percentages as typed; empty when not given.
+    std::string inkLimit, blackLimit;
 };
+
+// A percentage from 0 to most, in 0..1 units; false for anything else.
+bool ParsePercent(const std::string& text, double most, double& share) {
+    std::vector<double> values;
+    std::string problem;
+    if (!ParseColourValues(text, 1, values, problem) || values[0] < 0 || values[0] > most)
+        return false;
+    share = values[0] / 100.0;
+    return true;
+}
 
 int RunRoundTrip(const RoundTripOptions& options) {
     AbsoluteWhite white = AbsoluteWhite::MediaWhiteTag;
@@ -26,13 +40,32 @@ int RunRoundTrip(const RoundTripOptions& options) {
                     options.absoluteWhite + "\"");
         return kExitUsage;
     }
+    RoundTripSettings settings;
+    const struct {
+        const std::string& text;
+        const char* option;
+        double most;
+        std::optional<double>& share;
+    } limits[] = {{options.inkLimit, "--ink-limit", 1500, settings.totalInk},
+                  {options.blackLimit, "--black-limit", 100, settings.blackInk}};
+    for (const auto& limit : limits) {
+        if (limit.text.empty()) continue;
+        double share = 0;
+        if (!ParsePercent(limit.text, limit.most, share)) {
+            ReportError("roundtrip: " + std::string(limit.option) +
+                        " takes a percentage from 0 to " + std::to_string(int(limit.most)) +
+                        ", not \"" + limit.text + "\"");
+            return kExitUsage;
+        }
+        limit.share = share;
+    }
     bool allEvaluated = true;
     bool first = true;
     const bool bpc = options.blackPointCompensation;
     const bool allRead =
         ForEachProfileFile(options.files, [&](const std::string& path, ProfileFile& file) {
             ColourEvaluator evaluator(EvaluationBytes(*file.profile), bpc, white);
-            const RoundTripReport report = EvaluateRoundTrips(evaluator);
+            const RoundTripReport report = EvaluateRoundTrips(evaluator, {}, settings);
             if (!report.ok) {
                 ReportError(path + ": " + report.reason);
                 allEvaluated = false;
@@ -59,6 +92,13 @@ void SetUpRoundTrip(CLI::App& sub, int& exitCode) {
     sub.add_option("--absolute-white", options->absoluteWhite,
                    "Media white of the absolute intent: tag (the media white point tag, as ICC.1 "
                    "says) or lcms (Little CMS: D50 for version 2 display profiles)");
+    sub.add_option("--ink-limit", options->inkLimit,
+                   "Total ink limit in percent for ink profiles (estimated from the B2A table when "
+                   "left out)");
+    sub.add_option(
+        "--black-limit", options->blackLimit,
+        "Black ink limit in percent for CMYK profiles (estimated from the B2A table when "
+        "left out)");
     sub.callback([options, &exitCode] { exitCode = RunRoundTrip(*options); });
 }
 

@@ -33,6 +33,14 @@ Json RoundTripJson(const RoundTripReport& report, const std::string& path) {
     }
     j["channels"] = report.channels;
     j["absoluteWhite"] = AbsoluteWhiteJson(report.absoluteWhite);
+    if (report.inkLimit.applies) {
+        const InkLimit& limit = report.inkLimit;
+        Json ink = {{"total", limit.total * 100.0}, {"totalGiven", limit.totalGiven}};
+        if (limit.hasBlack)
+            ink["black"] = limit.black * 100.0, ink["blackGiven"] = limit.blackGiven;
+        ink["table"] = limit.table;
+        j["inkLimit"] = std::move(ink);
+    }
     Json intents = Json::array();
     for (const IntentRoundTrip& trip : report.intents) {
         Json t;

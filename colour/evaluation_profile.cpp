@@ -30,6 +30,18 @@ cmsTagSignature TableOf(cmsHPROFILE profile, int intent, bool toPcs) {
     return cmsTagSignature(0);
 }
 
+// Two tags Little CMS reads the same way: the same tag, or tags of the same bytes (profiles often
+// store one table under several intents).
+bool SameTable(cmsHPROFILE profile, cmsTagSignature x, cmsTagSignature y) {
+    if (x == y) return true;
+    if (x == cmsTagSignature(0) || y == cmsTagSignature(0)) return false;
+    const cmsUInt32Number size = cmsReadRawTag(profile, x, nullptr, 0);
+    if (size == 0 || size != cmsReadRawTag(profile, y, nullptr, 0)) return false;
+    std::vector<uint8_t> first(size), second(size);
+    return cmsReadRawTag(profile, x, first.data(), size) == size &&
+           cmsReadRawTag(profile, y, second.data(), size) == size && first == second;
+}
+
 constexpr uint32_t kVersion4 = 0x04000000;
 
 cmsCIEXYZ MediaWhiteTag(cmsHPROFILE profile) {
@@ -146,6 +158,7 @@ ColourEvaluator::ColourEvaluator(const std::vector<uint8_t>& bytes, bool blackPo
         outputProfile_.reset(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size())));
         if (outputProfile_) cmsSetProfileVersion(outputProfile_.get(), kPcsProfileVersion);
     }
+    FindSharedTransforms();
     const cmsCIEXYZ tagWhite = MediaWhiteTag(profile_.get());
     const cmsCIEXYZ littleCmsWhite = LittleCmsMediaWhite(profile_.get());
     conventionsDiffer_ = UsableWhite(tagWhite) && !SameWhite(tagWhite, littleCmsWhite);
@@ -165,14 +178,29 @@ bool ColourEvaluator::SupportsFromPcs(int intent) const {
 }
 
 int ColourEvaluator::SameTransformAs(int intent, bool toPcs) const {
-    // Compensation finds each intent's black on its own, and absolute scales by the white.
-    if (blackPointCompensation_ || intent == INTENT_ABSOLUTE_COLORIMETRIC) return intent;
-    const cmsTagSignature table = TableOf(profile_.get(), intent, toPcs);
-    for (int earlier = 0; earlier < intent; ++earlier)
-        if (earlier != INTENT_ABSOLUTE_COLORIMETRIC &&
-            TableOf(profile_.get(), earlier, toPcs) == table)
-            return earlier;
-    return intent;
+    return sameTransformAs_[intent][toPcs];
+}
+
+void ColourEvaluator::FindSharedTransforms() {
+    for (int toPcs = 0; toPcs < 2; ++toPcs)
+        for (int intent = 0; intent < kIntentCount; ++intent) {
+            int& same = sameTransformAs_[intent][toPcs];
+            same = intent;
+            // Compensation finds each intent's black on its own, and absolute scales by the
+            // white.
+            if (blackPointCompensation_ || intent == INTENT_ABSOLUTE_COLORIMETRIC) continue;
+            const cmsTagSignature table = TableOf(profile_.get(), intent, toPcs);
+            for (int earlier = 0; earlier < intent && same == intent; ++earlier)
+                if (earlier != INTENT_ABSOLUTE_COLORIMETRIC &&
+                    SameTable(profile_.get(), TableOf(profile_.get(), earlier, toPcs), table))
+                    same = earlier;
+        }
+}
+
+bool ColourEvaluator::SameFiguresAs(int intent, int earlier) const {
+    return intent >= 0 && intent < kIntentCount && earlier >= 0 && earlier < kIntentCount &&
+           SameTransformAs(intent, true) == SameTransformAs(earlier, true) &&
+           SameTransformAs(intent, false) == SameTransformAs(earlier, false);
 }
 
 cmsHTRANSFORM ColourEvaluator::BuildTransform(int intent, bool toPcs, bool lab) {

@@ -49,6 +49,9 @@ public:
     const cmsCIEXYZ& absoluteWhitePoint() const { return absoluteWhitePoint_; }
     // Whether the two conventions give this profile different absolute values.
     bool absoluteConventionsDiffer() const { return conventionsDiffer_; }
+    // Whether the intent's transforms both ways are those of an earlier intent, so that every
+    // figure made from them is the same.
+    bool SameFiguresAs(int intent, int earlier) const;
     // Whether the intent has a transform in that direction.
     bool SupportsToPcs(int intent) const;
     bool SupportsFromPcs(int intent) const;
@@ -82,6 +85,7 @@ private:
     cmsHTRANSFORM BuildTransform(int intent, bool toPcs, bool lab);
     // The intent whose transform equals this one's (itself when none before it does).
     int SameTransformAs(int intent, bool toPcs) const;
+    void FindSharedTransforms();
 
     LcmsProfileHandle profile_;
     // The same bytes marked version 2, for the way back of the perceptual and saturation intents
@@ -93,6 +97,7 @@ private:
     // Transforms built on first use: [intent][toPcs][lab]; failed ones remembered as tried.
     LcmsTransformHandle transforms_[kIntentCount][2][2];
     bool tried_[kIntentCount][2][2] = {};
+    int sameTransformAs_[kIntentCount][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
     // Transforms are built on the first thread that asks and then shared by all; held by
     // pointer so that an evaluator can be replaced by a new one.
     std::unique_ptr<std::mutex> transformsMutex_ = std::make_unique<std::mutex>();

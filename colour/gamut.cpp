@@ -150,6 +150,20 @@ void ScaleUnitToDevice(const ColourEvaluator& evaluator, double* values, size_t 
     }
 }
 
+void ScaleDeviceToUnit(const ColourEvaluator& evaluator, double* values, size_t count) {
+    if (!evaluator.deviceIsLab() && !evaluator.deviceIsXyz()) return;
+    for (size_t i = 0; i < count; ++i) {
+        double* v = values + 3 * i;
+        if (evaluator.deviceIsLab()) {
+            v[0] /= 100.0;
+            v[1] = (v[1] + 128.0) / 255.0;
+            v[2] = (v[2] + 128.0) / 255.0;
+        } else {
+            for (int c = 0; c < 3; ++c) v[c] /= 1.0 + 32767.0 / 32768.0;
+        }
+    }
+}
+
 CubeSurface UnitCubeSurface(int steps) {
     CubeSurface surface;
     steps = std::max(steps, 2);
@@ -184,8 +198,14 @@ CubeSurface UnitCubeSurface(int steps) {
 
 std::vector<double> DeviceGrid(int channels, int steps) {
     steps = std::max(steps, 2);
-    uint64_t count = 1;
-    for (int c = 0; c < channels; ++c) count *= uint64_t(steps);
+    const auto pointsOf = [channels](int perChannel) {
+        uint64_t count = 1;
+        for (int c = 0; c < channels && count <= kMaxDeviceGridPoints; ++c)
+            count *= uint64_t(perChannel);
+        return count;
+    };
+    while (steps > 2 && pointsOf(steps) > kMaxDeviceGridPoints) --steps;
+    const uint64_t count = pointsOf(steps);
     std::vector<double> grid;
     grid.reserve(size_t(count) * size_t(channels));
     std::vector<int> index(size_t(channels), 0);

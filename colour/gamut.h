@@ -46,12 +46,17 @@ struct CubeSurface {
     std::vector<std::array<uint32_t, 3>> triangles;
 };
 CubeSurface UnitCubeSurface(int steps);
+// A device grid holds at most this many points: with many channels it takes fewer steps (two
+// at the least), so that a profile of fifteen inks cannot ask for billions.
+inline constexpr uint64_t kMaxDeviceGridPoints = uint64_t(1) << 20;
 // Every point of a regular grid of the unit cube of that many channels, channel 0 slowest.
 std::vector<double> DeviceGrid(int channels, int steps);
 
 // Turns count points of the unit cube (three values each) into device values of the evaluator's
 // space: unchanged for device spaces, the Lab or XYZ ranges for PCS device spaces.
 void ScaleUnitToDevice(const ColourEvaluator& evaluator, double* values, size_t count);
+// The other way: device values of the evaluator's space to points of the unit cube.
+void ScaleDeviceToUnit(const ColourEvaluator& evaluator, double* values, size_t count);
 
 // Cross-sections of a closed surface in Lab given as triangles.
 GamutSlices SlicesFromTriangles(const std::vector<LabPoint>& vertices,

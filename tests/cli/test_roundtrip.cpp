@@ -110,3 +110,48 @@ TEST(RoundTripCli, AbsoluteWhiteIsStatedAndChosen) {
     EXPECT_EQ(lcms.out, JsonText(RoundTripJson(EvaluateRoundTrips(littleCms), path)) + "\n");
     std::filesystem::remove_all(dir);
 }
+
+TEST(RoundTripCli, InkLimitsAreShownAndSettable) {
+    const std::string cmyk = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+    ASSERT_FALSE(ReadFileBytes(cmyk).empty()) << cmyk << " (libgs-common) is missing";
+    const CliRun estimated = RunCli({"roundtrip", "--json", cmyk});
+    ASSERT_EQ(estimated.exitCode, 0) << estimated.err;
+    const nlohmann::json j = nlohmann::json::parse(estimated.out);
+    EXPECT_NEAR(j["inkLimit"]["total"].get<double>(), 300.39, 0.01);
+    EXPECT_NEAR(j["inkLimit"]["black"].get<double>(), 90.2, 0.01);
+    EXPECT_EQ(j["inkLimit"]["table"], "B2A1");
+    EXPECT_FALSE(j["inkLimit"]["totalGiven"].get<bool>());
+    const CliRun given = RunCli({"roundtrip", "--ink-limit", "240", "--black-limit", "70", cmyk});
+    ASSERT_EQ(given.exitCode, 0) << given.err;
+    EXPECT_NE(given.out.find("Ink limit: total 240.0% (given), black 70.0% (given)\n"),
+              std::string::npos)
+        << given.out;
+    // The same report the evaluation gives with those limits.
+    iccProfileRW profile;
+    ASSERT_EQ(profile.LoadFromFile(cmyk), kStatusOk);
+    ColourEvaluator evaluator(EvaluationBytes(profile));
+    RoundTripSettings settings;
+    settings.totalInk = 2.4;
+    settings.blackInk = 0.7;
+    EXPECT_EQ(given.out, cmyk + "\n" + RoundTripText(EvaluateRoundTrips(evaluator, {}, settings)));
+    // RGB profiles print no inks: no limit, whatever is given.
+    const std::string dir = MakeTempDir("prisolt-cli-roundtrip-ink");
+    WriteFileBytes(dir + "/srgb.icc", SrgbBytes());
+    const CliRun rgb = RunCli({"roundtrip", "--json", "--ink-limit", "200", dir + "/srgb.icc"});
+    ASSERT_EQ(rgb.exitCode, 0) << rgb.err;
+    EXPECT_FALSE(nlohmann::json::parse(rgb.out).contains("inkLimit"));
+    const struct {
+        const char* option;
+        const char* value;
+        const char* message;
+    } refusals[] = {{"--ink-limit", "x", "--ink-limit takes a percentage from 0 to 1500"},
+                    {"--ink-limit", "-5", "--ink-limit takes a percentage from 0 to 1500"},
+                    {"--black-limit", "101", "--black-limit takes a percentage from 0 to 100"}};
+    for (const auto& r : refusals) {
+        const CliRun run = RunCli({"roundtrip", r.option, r.value, cmyk});
+        EXPECT_EQ(run.exitCode, 64) << r.value;
+        EXPECT_NE(run.err.find(r.message), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+    std::filesystem::remove_all(dir);
+}

@@ -1,6 +1,7 @@
 // Gamut outlines and volumes against computations made here directly through Little CMS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "colour/gamut.h"
@@ -141,4 +142,24 @@ TEST(ConvexHull, DropsInnerAndCollinearPoints) {
         ConvexHull({{0, 0}, {1, 0}, {0.5, 0}, {1, 1}, {0, 1}, {0.5, 0.5}, {0.2, 0.3}});
     EXPECT_EQ(hull.size(), 4u);
     EXPECT_DOUBLE_EQ(PolygonArea(hull), 1.0);
+}
+
+TEST(DeviceGrid, ManyChannelsTakeFewerStepsWithinTheBound) {
+    const struct {
+        int channels, steps;
+        size_t points;
+    } cases[] = {{3, 33, 33 * 33 * 33},
+                 {4, 13, 13 * 13 * 13 * 13},
+                 {7, 6, 279936},
+                 {8, 6, 390625},   // five steps: six would be 1.7 million points
+                 {15, 6, 32768}};  // two steps
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channels);
+        const std::vector<double> grid = DeviceGrid(c.channels, c.steps);
+        EXPECT_EQ(grid.size(), c.points * size_t(c.channels));
+        EXPECT_LE(c.points, kMaxDeviceGridPoints);
+        // Both ends of every channel are on the grid.
+        EXPECT_EQ(*std::min_element(grid.begin(), grid.end()), 0.0);
+        EXPECT_EQ(*std::max_element(grid.begin(), grid.end()), 1.0);
+    }
 }

@@ -2,6 +2,7 @@
 // node moves the figures of its neighbourhood only.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "colour/round_trip.h"
@@ -9,6 +10,7 @@
 #include "model/lut_type.h"
 #include "model/profile.h"
 #include "tests/colour/colour_fixtures.h"
+#include "tests/common/argyll.h"
 #include "tests/common/corpus.h"
 
 namespace {
@@ -32,7 +34,202 @@ std::string ThreeChannelLut16Profile() {
     return {};
 }
 
+const char* const kDebianCmyk = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+
+// A fixed stream of numbers in 0..1, the same on every machine.
+struct Sequence {
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    double Next() {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return double(state >> 11) / double(1ull << 53);
+    }
+};
+
+// The linear RGB of a D50 Lab colour through a matrix/TRC profile's colorants, worked out here.
+std::array<double, 3> LinearRgb(cmsHPROFILE profile, const double* lab) {
+    const cmsTagSignature tags[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag,
+                                     cmsSigBlueColorantTag};
+    double m[3][3];
+    for (int c = 0; c < 3; ++c) {
+        const auto* xyz = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, tags[c]));
+        m[0][c] = xyz->X, m[1][c] = xyz->Y, m[2][c] = xyz->Z;
+    }
+    const cmsCIELab value{lab[0], lab[1], lab[2]};
+    cmsCIEXYZ xyz;
+    cmsLab2XYZ(cmsD50_XYZ(), &xyz, &value);
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                       m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    const double v[3] = {xyz.X, xyz.Y, xyz.Z};
+    std::array<double, 3> rgb{};
+    for (int c = 0; c < 3; ++c) {
+        double column[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) column[i][j] = j == c ? v[i] : m[i][j];
+        rgb[size_t(c)] =
+            (column[0][0] * (column[1][1] * column[2][2] - column[1][2] * column[2][1]) -
+             column[0][1] * (column[1][0] * column[2][2] - column[1][2] * column[2][0]) +
+             column[0][2] * (column[1][0] * column[2][1] - column[1][1] * column[2][0])) /
+            det;
+    }
+    return rgb;
+}
+
+std::vector<double> LabGrid() {
+    std::vector<double> labs;
+    for (double L = 0; L <= 100; L += 5)
+        for (double a = -120; a <= 120; a += 10)
+            for (double b = -120; b <= 120; b += 10) labs.insert(labs.end(), {L, a, b});
+    return labs;
+}
+
 }  // namespace
+
+TEST(RoundTrip, InGamutTestOfAMatrixProfileIsExact) {
+    const cmsCIExyYTRIPLE adobe{{0.640, 0.330, 1}, {0.210, 0.710, 1}, {0.150, 0.060, 1}};
+    const std::vector<uint8_t> bytes = MatrixProfileBytes(adobe, 2.2);
+    LcmsProfileHandle direct(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size())));
+    ColourEvaluator evaluator(bytes);
+    const std::vector<double> labs = LabGrid();
+    const GamutMembership membership =
+        FindInGamut(evaluator, INTENT_RELATIVE_COLORIMETRIC, labs, InkLimit{});
+    ASSERT_EQ(membership.inside.size(), labs.size() / 3);
+    int inside = 0, outside = 0;
+    for (size_t i = 0; i < membership.inside.size(); ++i) {
+        const std::array<double, 3> rgb = LinearRgb(direct.get(), &labs[3 * i]);
+        const double low = std::min({rgb[0], rgb[1], rgb[2]});
+        const double high = std::max({rgb[0], rgb[1], rgb[2]});
+        SCOPED_TRACE(std::to_string(labs[3 * i]) + " " + std::to_string(labs[3 * i + 1]) + " " +
+                     std::to_string(labs[3 * i + 2]));
+        // Colours on the surface could go either way within the test's tolerance.
+        if (low > 2e-3 && high < 1 - 2e-3) {
+            EXPECT_TRUE(membership.inside[i]);
+            ++inside;
+        } else if (low < -2e-3 || high > 1 + 2e-3) {
+            EXPECT_FALSE(membership.inside[i]);
+            ++outside;
+        }
+    }
+    EXPECT_GT(inside, 500);
+    EXPECT_GT(outside, 5000);
+    // So the colours the PCS round trip keeps all come back.
+    const RoundTripReport report = EvaluateRoundTrips(evaluator);
+    const IntentRoundTrip* relative = FindIntent(report, INTENT_RELATIVE_COLORIMETRIC);
+    ASSERT_NE(relative, nullptr);
+    EXPECT_LT(relative->pcsToDeviceToPcs.maximum, 0.01);
+}
+
+TEST(RoundTrip, InGamutSearchReachesEveryColourACmykProfilePrints) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(kDebianCmyk);
+    ASSERT_FALSE(bytes.empty()) << kDebianCmyk << " (libgs-common) is missing";
+    ColourEvaluator evaluator(bytes);
+    const InkLimit limit = EstimateInkLimit(evaluator.handle());
+    ASSERT_TRUE(limit.applies);
+    LcmsProfileHandle direct(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size())));
+    LcmsProfileHandle lab(cmsCreateLab2Profile(nullptr));
+    LcmsTransformHandle forward(cmsCreateTransform(direct.get(), TYPE_CMYK_DBL, lab.get(),
+                                                   TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC,
+                                                   cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE));
+    ASSERT_TRUE(forward);
+    // Colours printed by ink combinations within the limit (Little CMS takes inks in percent).
+    Sequence sequence;
+    std::vector<double> printed;
+    while (printed.size() < 3 * 300) {
+        std::array<double, 4> inks;
+        for (double& v : inks) v = sequence.Next();
+        if (!WithinInkLimit(limit, inks.data(), 4)) continue;
+        double percent[4], labValue[3];
+        for (int c = 0; c < 4; ++c) percent[c] = inks[size_t(c)] * 100;
+        cmsDoTransform(forward.get(), percent, labValue, 1);
+        printed.insert(printed.end(), labValue, labValue + 3);
+    }
+    // Colours no ink reaches: darker than the darkest black, beyond every chroma.
+    const std::vector<double> unprinted = {2,   0,  0,    10, 20, 0,   50, 120,
+                                           120, 95, -100, 0,  30, -10, -90};
+    std::vector<double> labs = printed;
+    labs.insert(labs.end(), unprinted.begin(), unprinted.end());
+    const GamutMembership membership =
+        FindInGamut(evaluator, INTENT_RELATIVE_COLORIMETRIC, labs, limit);
+    ASSERT_EQ(membership.inside.size(), labs.size() / 3);
+    const size_t printedCount = printed.size() / 3;
+    for (size_t i = 0; i < membership.inside.size(); ++i) {
+        SCOPED_TRACE(std::to_string(labs[3 * i]) + " " + std::to_string(labs[3 * i + 1]) + " " +
+                     std::to_string(labs[3 * i + 2]));
+        EXPECT_EQ(bool(membership.inside[i]), i < printedCount);
+        const double* inks = &membership.devices[4 * i];
+        EXPECT_TRUE(WithinInkLimit(limit, inks, 4));
+        if (!membership.inside[i]) continue;
+        // The inks found print the colour, by Little CMS's own reading.
+        double percent[4], labValue[3];
+        for (int c = 0; c < 4; ++c) percent[c] = inks[c] * 100;
+        cmsDoTransform(forward.get(), percent, labValue, 1);
+        const double distance = std::sqrt(std::pow(labValue[0] - labs[3 * i], 2) +
+                                          std::pow(labValue[1] - labs[3 * i + 1], 2) +
+                                          std::pow(labValue[2] - labs[3 * i + 2], 2));
+        EXPECT_LT(distance, kInGamutDeltaE);
+    }
+}
+
+TEST(RoundTrip, CmykDeviceTripKeepsWithinTheInkLimitAsInvprofcheckDoes) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(kDebianCmyk);
+    ASSERT_FALSE(bytes.empty()) << kDebianCmyk << " (libgs-common) is missing";
+    ColourEvaluator evaluator(bytes);
+    const RoundTripReport report = EvaluateRoundTrips(evaluator);
+    ASSERT_TRUE(report.ok) << report.reason;
+    // The grid points within the limits, counted here.
+    const int steps = RoundTripDeviceSteps(4);
+    const std::vector<double> grid = DeviceGrid(4, steps);
+    size_t within = 0;
+    for (size_t i = 0; i < grid.size(); i += 4) {
+        const double sum = grid[i] + grid[i + 1] + grid[i + 2] + grid[i + 3];
+        within +=
+            sum <= report.inkLimit.total + 1e-9 && grid[i + 3] <= report.inkLimit.black + 1e-9;
+    }
+    EXPECT_LT(within, grid.size() / 4);
+    const struct {
+        int intent;
+        const char* argyllIntent;
+    } cases[] = {{INTENT_RELATIVE_COLORIMETRIC, "r"}, {INTENT_ABSOLUTE_COLORIMETRIC, "a"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argyllIntent);
+        const IntentRoundTrip* trip = FindIntent(report, c.intent);
+        ASSERT_NE(trip, nullptr);
+        EXPECT_EQ(trip->deviceToPcsToDevice.points, within);
+        // invprofcheck on the same grid and its own estimate of the same limits.
+        const std::string said = RunArgyllTool(
+            "invprofcheck", {"-v", "-k", "-R", std::to_string(steps), "-i", c.argyllIntent}, bytes);
+        const size_t summary = said.find("max. =");
+        ASSERT_NE(summary, std::string::npos) << said;
+        const std::vector<double> figures = NumbersIn(said.substr(summary));
+        ASSERT_GE(figures.size(), 2u);
+        EXPECT_NEAR(trip->deviceToPcsToDevice.mean, figures[1], 0.1 * figures[1]);
+        EXPECT_NEAR(trip->deviceToPcsToDevice.maximum, figures[0], 0.1 * figures[0]);
+    }
+    EXPECT_NE(RoundTripText(report).find("Ink limit: total 300.4% (estimated from B2A1), black "
+                                         "90.2% (estimated from B2A1)\n"),
+              std::string::npos);
+}
+
+TEST(RoundTrip, GivenInkLimitsNarrowTheDeviceGrid) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(kDebianCmyk);
+    ASSERT_FALSE(bytes.empty()) << kDebianCmyk << " (libgs-common) is missing";
+    ColourEvaluator evaluator(bytes);
+    RoundTripSettings settings;
+    settings.totalInk = 2.0;
+    settings.blackInk = 0.5;
+    const RoundTripReport report = EvaluateRoundTrips(evaluator, {}, settings);
+    ASSERT_TRUE(report.ok);
+    const std::vector<double> grid = DeviceGrid(4, RoundTripDeviceSteps(4));
+    size_t within = 0;
+    for (size_t i = 0; i < grid.size(); i += 4)
+        within += grid[i] + grid[i + 1] + grid[i + 2] + grid[i + 3] <= 2.0 + 1e-9 &&
+                  grid[i + 3] <= 0.5 + 1e-9;
+    const IntentRoundTrip* relative = FindIntent(report, INTENT_RELATIVE_COLORIMETRIC);
+    ASSERT_NE(relative, nullptr);
+    EXPECT_EQ(relative->deviceToPcsToDevice.points, within);
+    EXPECT_NE(RoundTripText(report).find("Ink limit: total 200.0% (given), black 50.0% (given)"),
+              std::string::npos);
+}
 
 TEST(RoundTrip, MatrixProfileComesBackBelowAHundredthDeltaE) {
     ColourEvaluator evaluator(SrgbBytes());
