@@ -52,7 +52,8 @@ iccStatus iccChromaticityType::Decode() {
 }
 
 iccStatus iccChromaticityType::Write(ByteWriter& out) const {
-    if (points.size() != channelCount) return kStatusFailed;
+    if (points.size() != channelCount)
+        return kStatusFailed.Because("chrm: points do not match the channel count");
     WritePrefix(out);
     out.u16(channelCount);
     out.u16(colorant);

@@ -26,7 +26,8 @@ iccStatus iccColorantOrderType::Decode() {
 }
 
 iccStatus iccColorantOrderType::Write(ByteWriter& out) const {
-    if (order.size() != count) return kStatusFailed;
+    if (order.size() != count)
+        return kStatusFailed.Because("clro: order does not match the colorant count");
     WritePrefix(out);
     out.u32(count);
     out.bytes(order);
@@ -69,7 +70,8 @@ iccStatus iccColorantTableType::Decode() {
 }
 
 iccStatus iccColorantTableType::Write(ByteWriter& out) const {
-    if (entries.size() != count) return kStatusFailed;
+    if (entries.size() != count)
+        return kStatusFailed.Because("clrt: colorants do not match the colorant count");
     WritePrefix(out);
     out.u32(count);
     for (const auto& entry : entries) {

@@ -82,7 +82,7 @@ iccStatus iccCurve::CreateFor(uint32_t typeSignature) {
         } else if (typeSignature == kParametricCurveSignature) {
             parametricCurve = std::make_unique<iccParametricCurveType>();
         } else {
-            return kStatusFailed;
+            return kStatusFailed.Because("curve: type neither 'curv' nor 'para'");
         }
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;
@@ -94,7 +94,7 @@ iccStatus iccCurve::LoadFromProfileBySignature(uint32_t tagSignature, iccProfile
     const int32_t index = profile.FindTag(tagSignature);
     if (index < 0) {
         Release();
-        return kStatusFailed;
+        return kStatusFailed.Because("curve: the profile has no such tag");
     }
     iccStatus status = CreateFor(profile.GetTagTypeSignature(index));
     if (status.failed()) return status;

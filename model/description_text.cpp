@@ -74,7 +74,7 @@ iccTagType* iccDescriptionText::Held() const {
 iccStatus iccDescriptionText::SetText(const char* text) {
     if (textDescription) return textDescription->SetText(text);
     if (multiLocalized) return multiLocalized->SetText(text);
-    return kStatusFailed;
+    return kStatusFailed.Because("description: holds no text object");
 }
 
 std::optional<std::string> iccDescriptionText::GetText() const {
@@ -99,10 +99,11 @@ const uint8_t* iccDescriptionText::TagBytes() {
 
 iccStatus iccDescriptionText::EncodeInto(uint8_t* dest, uint64_t capacity) {
     iccTagType* held = Held();
-    if (!held) return kStatusFailed;
+    if (!held) return kStatusFailed.Because("description: holds no text object");
     const iccStatus status = held->Encode();
     if (status.failed()) return status;
-    if (!dest || held->size > capacity || !held->raw) return kStatusFailed;
+    if (!dest || held->size > capacity || !held->raw)
+        return kStatusFailed.Because("description: encoded text larger than its room");
     std::memcpy(dest, held->raw.get(), held->size);
     return kStatusOk;
 }

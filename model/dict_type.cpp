@@ -136,7 +136,8 @@ iccStatus iccDictType::Decode() {
 }
 
 iccStatus iccDictType::Write(ByteWriter& out) const {
-    if (entries.size() != count || !IsRecordSize(recordSize)) return kStatusFailed;
+    if (entries.size() != count || !IsRecordSize(recordSize))
+        return kStatusFailed.Because("dict: entries do not match the count or record size");
     WritePrefix(out);
     out.u32(count);
     out.u32(recordSize);
@@ -153,12 +154,13 @@ iccStatus iccDictType::Write(ByteWriter& out) const {
     for (const auto& entry : entries) {
         const auto units = [](const DictPosition& at) { return at.offset ? at.size / 2 : 0; };
         if (entry.name.size() != units(entry.nameAt) || entry.value.size() != units(entry.valueAt))
-            return kStatusFailed;
+            return kStatusFailed.Because("dict: name or value differs from its stored size");
         WriteUnits(out, entry.nameAt, entry.name);
         WriteUnits(out, entry.valueAt, entry.value);
         for (const DictLocalized* localized : {&entry.displayName, &entry.displayValue}) {
             if (localized->at.offset == 0) continue;
-            if (localized->stored.size() != localized->at.size) return kStatusFailed;
+            if (localized->stored.size() != localized->at.size)
+                return kStatusFailed.Because("dict: display text bytes differ from their size");
             out.seek(localized->at.offset);
             out.bytes(localized->stored);
         }

@@ -9,7 +9,8 @@ iccStatus iccFileOrderTagType::Encode() {
         const iccStatus status = Write(out);
         if (status.failed()) return status;
         const std::vector<uint8_t> image = std::move(out.bytes());
-        if (image.size() < kTagPrefixSize || image.size() > INT32_MAX) return kStatusFailed;
+        if (image.size() < kTagPrefixSize || image.size() > INT32_MAX)
+            return kStatusFailed.Because("tag: encoded size outside 8 bytes to 2 GiB");
         return SetRawData(image.data(), uint32_t(image.size()));
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;

@@ -20,7 +20,8 @@ void iccDateTimeType::Clear() {
 }
 
 iccStatus iccDateTimeType::Decode() {
-    if (CheckTypeSignature(kTypeDateTime).failed()) return kStatusWrongImageType;
+    if (CheckTypeSignature(kTypeDateTime).failed())
+        return kStatusWrongImageType.Because("dtim: type signature is not dtim");
     ByteReader in = Reader();
     if (!in.seek(DateTimeLayout::kFields)) return Corrupt("dtim: tag ends before its date");
     for (uint16_t* field : {&year, &month, &day, &hours, &minutes, &seconds})
@@ -41,7 +42,8 @@ void iccMeasurementType::Clear() {
 }
 
 iccStatus iccMeasurementType::Decode() {
-    if (CheckTypeSignature(kTypeMeasurement).failed()) return kStatusWrongImageType;
+    if (CheckTypeSignature(kTypeMeasurement).failed())
+        return kStatusWrongImageType.Because("meas: type signature is not meas");
     ByteReader in = Reader();
     if (!in.seek(MeasurementLayout::kObserver) || !in.u32(observer))
         return Corrupt("meas: tag ends before its observer");
@@ -73,7 +75,8 @@ void iccViewingConditionsType::Clear() {
 }
 
 iccStatus iccViewingConditionsType::Decode() {
-    if (CheckTypeSignature(kTypeViewingConditions).failed()) return kStatusWrongImageType;
+    if (CheckTypeSignature(kTypeViewingConditions).failed())
+        return kStatusWrongImageType.Because("view: type signature is not view");
     ByteReader in = Reader();
     if (!in.seek(ViewingConditionsLayout::kIlluminant) || !ReadXyz(in, illuminant))
         return Corrupt("view: tag ends inside its illuminant XYZ");
@@ -99,7 +102,8 @@ void iccDataType::Clear() {
 }
 
 iccStatus iccDataType::Decode() {
-    if (CheckTypeSignature(kTypeData).failed()) return kStatusWrongImageType;
+    if (CheckTypeSignature(kTypeData).failed())
+        return kStatusWrongImageType.Because("data: type signature is not data");
     ByteReader in = Reader();
     if (!in.seek(DataLayout::kFlag) || !in.u32(flag))
         return Corrupt("data: tag ends before its flag");

@@ -142,7 +142,8 @@ void iccLutType<Entry>::StoreMatrix() {
 template <typename Entry>
 iccStatus iccLutType<Entry>::StoreTable(std::span<const Entry> entries, Entry* table,
                                         uint32_t count, uint64_t offset) {
-    if (!HoldsTables() || entries.size() < count) return kStatusFailed;
+    if (!HoldsTables() || entries.size() < count)
+        return kStatusFailed.Because("lut: table has fewer entries than its layout");
     if (count == 0) return kStatusOk;
     if (entries.data() != table) std::copy_n(entries.data(), count, table);
     if constexpr (!kIsLut8) {
@@ -169,7 +170,8 @@ iccStatus iccLutType<Entry>::SetClut(std::span<const Entry> entries) {
 
 template <typename Entry>
 iccStatus iccLutType<Entry>::SetMatrix(std::span<const int32_t, kLutMatrixSize> values) {
-    if (!raw || size < kFixedSize) return kStatusFailed;
+    if (!raw || size < kFixedSize)
+        return kStatusFailed.Because("lut: no tables to hold the matrix");
     std::copy(values.begin(), values.end(), matrix.begin());
     StoreMatrix();
     return kStatusOk;
@@ -204,7 +206,7 @@ Entry* iccLutType<Entry>::GetClutNode(std::span<const uint32_t> indices) {
 
 template <typename Entry>
 iccStatus iccLutType<Entry>::Encode() {
-    if (!HoldsTables()) return kStatusFailed;
+    if (!HoldsTables()) return kStatusFailed.Because("lut: no tables to encode");
     StoreMatrix();
     if constexpr (!kIsLut8) {
         iccStatus status = StoreTable(inputStorage_, inputTables, inputTableCount, InputOffset());
@@ -218,11 +220,12 @@ iccStatus iccLutType<Entry>::Encode() {
 
 template <typename Entry>
 iccStatus iccLutType<Entry>::TakeTables(iccLutType& source) {
-    if (!SameShape(source)) return kStatusFailed;
+    if (!SameShape(source)) return kStatusFailed.Because("lut: tables of another shape");
     const uint32_t tablesEnd = GetRequiredSize();
     const uint8_t* tables = source.GetRawData();
     const uint8_t* own = GetRawData();
-    if (!tables || !own || source.size < tablesEnd || size < tablesEnd) return kStatusFailed;
+    if (!tables || !own || source.size < tablesEnd || size < tablesEnd)
+        return kStatusFailed.Because("lut: tables shorter than their layout");
     try {
         std::vector<uint8_t> image(own, own + size);
         std::copy_n(tables, tablesEnd, image.begin());

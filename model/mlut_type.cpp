@@ -156,7 +156,8 @@ uint32_t MlutACurveCount(uint32_t signature, uint32_t inputs, uint32_t outputs) 
 
 iccStatus iccMlutClut::SetLayout(uint32_t inputs, uint32_t outputs, uint8_t precision,
                                  const uint8_t* gridPoints) {
-    if (inputs > kMaxClutInputs) return kStatusNotSupported;
+    if (inputs > kMaxClutInputs)
+        return kStatusNotSupported.Because("lutAToB: CLUT of more than 16 inputs");
     Release();
     const uint64_t limit = std::numeric_limits<uint32_t>::max();
     const uint64_t nodes = GridProduct(gridPoints, inputs, limit);
@@ -263,8 +264,10 @@ iccStatus iccMlutType::SetStructure(uint32_t signature, uint32_t inputs, uint32_
 iccStatus iccMlutType::BuildStructure(uint32_t signature, uint32_t inputs, uint32_t outputs,
                                       bool hasB, bool hasMatrix, bool hasM, bool hasClut,
                                       bool hasA) {
-    if (!IsMlutSignature(signature)) return kStatusNotSupported;
-    if (inputs > kMaxMlutChannels || outputs > kMaxMlutChannels) return kStatusNotSupported;
+    if (!IsMlutSignature(signature))
+        return kStatusNotSupported.Because("lutAToB: type signature neither mAB nor mBA");
+    if (inputs > kMaxMlutChannels || outputs > kMaxMlutChannels)
+        return kStatusNotSupported.Because("lutAToB: more than 16 channels");
     SetTypeSignature(signature);
     inputChannels = inputs;
     outputChannels = outputs;
@@ -409,21 +412,24 @@ iccStatus iccMlutType::ComputeLayout() {
     offsetM = place(hasM_, CurveSetBytes(mCurves));
     offsetClut = place(clut != nullptr, clut ? RoundUp4(clut->byteSize) : 0);
     offsetA = place(hasA_, CurveSetBytes(aCurves));
-    if (pos > std::numeric_limits<uint32_t>::max()) return kStatusInvalidData;
+    if (pos > std::numeric_limits<uint32_t>::max()) return Corrupt("lutAToB: layout past 4 GiB");
     size = uint32_t(pos);
     return kStatusOk;
 }
 
 iccStatus iccMlutType::Encode() {
-    if (!IsMlutSignature(typeSignature)) return kStatusFailed;
-    if (!matrix.empty() && matrix.size() != kMlutMatrixValues) return kStatusFailed;
-    if (clut && clut->data.size() < clut->byteSize) return kStatusFailed;
+    if (!IsMlutSignature(typeSignature))
+        return kStatusFailed.Because("lutAToB: type signature neither mAB nor mBA");
+    if (!matrix.empty() && matrix.size() != kMlutMatrixValues)
+        return kStatusFailed.Because("lutAToB: matrix of other than 12 values");
+    if (clut && clut->data.size() < clut->byteSize)
+        return kStatusFailed.Because("lutAToB: CLUT data shorter than its grid");
     // Every curve must yield its bytes before anything is laid out or copied.
     std::vector<const uint8_t*> curveBytes;
     for (auto* set : {&bCurves, &mCurves, &aCurves}) {
         for (auto& curve : *set) {
             const uint8_t* bytes = curve.GetRawData();
-            if (!bytes) return kStatusFailed;
+            if (!bytes) return kStatusFailed.Because("lutAToB: a curve without its bytes");
             curveBytes.push_back(bytes);
         }
     }

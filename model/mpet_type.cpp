@@ -29,7 +29,7 @@ iccStatus ReadSegment(ByteReader& in, MpetSegment& segment) {
         if (!in.u16(segment.functionType) || !in.u16(pad))
             return Corrupt("mpet: formula segment past its curve");
         const uint32_t n = FormulaParameterCount(segment.functionType);
-        if (n == 0) return kStatusNotSupported;
+        if (n == 0) return kStatusNotSupported.Because("mpet: formula segment of an unknown type");
         return ReadFloats(in, n, segment.values)
                    ? kStatusOk
                    : Corrupt("mpet: formula parameters past the curve");
@@ -201,7 +201,8 @@ iccStatus iccMultiProcessElementsType::Decode() {
 }
 
 iccStatus iccMultiProcessElementsType::Write(ByteWriter& out) const {
-    if (elements.size() != elementCount) return kStatusFailed;
+    if (elements.size() != elementCount)
+        return kStatusFailed.Because("mpet: elements do not match the element count");
     WritePrefix(out);
     out.u16(inputChannels);
     out.u16(outputChannels);
@@ -212,7 +213,8 @@ iccStatus iccMultiProcessElementsType::Write(ByteWriter& out) const {
     }
     // The elements go back at their places as they were stored.
     for (const auto& element : elements) {
-        if (element.stored.size() < element.at.size) return kStatusFailed;
+        if (element.stored.size() < element.at.size)
+            return kStatusFailed.Because("mpet: element bytes shorter than its size");
         out.seek(element.at.offset);
         out.bytes(element.stored);
     }

@@ -46,7 +46,8 @@ iccStatus iccMultiLocalizedUnicodeType::AllocateRecords(uint32_t count) {
 }
 
 iccStatus iccMultiLocalizedUnicodeType::SetRecord(uint32_t index, const NameRecord& record) {
-    if (index >= records.size()) return kStatusFailed;
+    if (index >= records.size())
+        return kStatusFailed.Because("mluc: record index past the records");
     records[index] = record;
     try {
         strings[index].assign(record.length / 2, 0);
@@ -61,7 +62,8 @@ iccStatus iccMultiLocalizedUnicodeType::LayOutRecords(std::span<const uint16_t> 
                                                       std::span<const uint32_t> lengths) {
     if (languages.size() != recordCount || countries.size() != recordCount ||
         lengths.size() != recordCount)
-        return kStatusFailed;
+        return kStatusFailed.Because(
+            "mluc: languages, countries or lengths do not match the records");
     uint64_t offset = TableEnd(recordCount);
     for (uint32_t i = 0; i < recordCount; ++i) {
         if (offset + lengths[i] > INT32_MAX) return kStatusNoMemory;
@@ -75,7 +77,8 @@ iccStatus iccMultiLocalizedUnicodeType::LayOutRecords(std::span<const uint16_t> 
 }
 
 iccStatus iccMultiLocalizedUnicodeType::SetRecordFromAscii(uint32_t index, const char* bytes) {
-    if (index >= records.size() || !bytes) return kStatusFailed;
+    if (index >= records.size() || !bytes)
+        return kStatusFailed.Because("mluc: record index past the records, or no text");
     auto& units = strings[index];
     for (size_t j = 0; j < units.size(); ++j) units[j] = uint8_t(bytes[j]);
     return kStatusOk;
@@ -159,8 +162,9 @@ iccStatus iccMultiLocalizedUnicodeType::Decode() {
 }
 
 iccStatus iccMultiLocalizedUnicodeType::Encode() {
-    if (size == 0) return kStatusFailed;
-    if (records.size() != recordCount || strings.size() != recordCount) return kStatusFailed;
+    if (size == 0) return kStatusFailed.Because("mluc: nothing to encode");
+    if (records.size() != recordCount || strings.size() != recordCount)
+        return kStatusFailed.Because("mluc: records do not match the record count");
     // Strings are laid out afresh, one after another right after the record table, whatever
     // offsets a decoded tag had.
     uint64_t offset = TableEnd(recordCount);

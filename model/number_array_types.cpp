@@ -50,7 +50,8 @@ iccStatus iccNumberArrayType::Decode() {
 
 iccStatus iccNumberArrayType::Write(ByteWriter& out) const {
     const uint32_t w = NumberWidth(typeSignature);
-    if (w == 0 || w != width) return kStatusFailed;
+    if (w == 0 || w != width)
+        return kStatusFailed.Because("number array: value width does not match the type");
     WritePrefix(out);
     for (uint64_t value : values) {
         for (uint32_t k = w; k-- > 0;) out.u8(uint8_t(value >> (8 * k)));

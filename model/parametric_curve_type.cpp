@@ -122,7 +122,8 @@ iccStatus iccParametricCurveType::SetFromImage(const uint8_t* image, uint32_t av
 
 iccStatus iccParametricCurveType::Encode() {
     if (parameterCount < 0 || parameters.size() < size_t(parameterCount))
-        return kStatusNotSupported;
+        return kStatusNotSupported.Because(
+            "parametricCurve: fewer parameters than its function needs");
     // The fields are copied first: rebuilding the tag releases them.
     const std::vector<double> values = parameters;
     return SetParameters(functionType, parameterCount, values.data());

@@ -104,7 +104,7 @@ iccStatus Detach(iccProfileRW& profile, int32_t index) {
     const int32_t owner = profile.sharedIndex[size_t(index)];
     const uint32_t n = profile.tags[size_t(owner)].size;
     const uint8_t* bytes = profile.GetTagData(index);
-    if (!bytes) return kStatusFailed;
+    if (!bytes) return kStatusFailed.Because("tag table: the entry has no bytes to copy");
     iccTagBuffer copy;
     try {
         copy = iccTagBuffer::Copy(bytes, std::min(n, profile.GetTagDataSize(owner)));

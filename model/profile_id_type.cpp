@@ -52,7 +52,8 @@ iccStatus iccProfileSequenceIdType::Decode() {
 }
 
 iccStatus iccProfileSequenceIdType::Write(ByteWriter& out) const {
-    if (entries.size() != count) return kStatusFailed;
+    if (entries.size() != count)
+        return kStatusFailed.Because("psid: entries do not match the count");
     WritePrefix(out);
     out.u32(count);
     for (const auto& entry : entries) {
@@ -60,7 +61,8 @@ iccStatus iccProfileSequenceIdType::Write(ByteWriter& out) const {
         out.u32(entry.size);
     }
     for (const auto& entry : entries) {
-        if (entry.storedDescription.size() + kProfileIdBytes != entry.size) return kStatusFailed;
+        if (entry.storedDescription.size() + kProfileIdBytes != entry.size)
+            return kStatusFailed.Because("psid: description bytes differ from the entry size");
         out.seek(entry.offset);
         out.bytes(entry.id);
         out.bytes(entry.storedDescription);

@@ -160,7 +160,7 @@ Mend MendFor(iccProfileRW& profile, const iccFinding& f, const iccRepairOptions&
 // A fresh store of its own for the tag's bytes, so that the write lays it out on its own.
 iccStatus OwnCopy(iccProfileRW& profile, int32_t index) {
     const std::span<const uint8_t> bytes = TagBytes(profile, index);
-    if (bytes.data() == nullptr) return kStatusInvalidData;
+    if (bytes.data() == nullptr) return Corrupt("tag table: the entry has no bytes");
     iccTagBuffer copy;
     try {
         copy = iccTagBuffer::Copy(bytes.data(), bytes.size());
@@ -179,7 +179,8 @@ iccStatus OwnCopy(iccProfileRW& profile, int32_t index) {
 
 iccStatus ClearTagReserved(iccProfileRW& profile, int32_t index) {
     const std::span<const uint8_t> bytes = TagBytes(profile, index);
-    if (bytes.size() < kTagPrefixSize) return kStatusInvalidData;
+    if (bytes.size() < kTagPrefixSize)
+        return Corrupt("tag: fewer than the 8 bytes of its type signature and reserved bytes");
     std::vector<uint8_t> copy(bytes.begin(), bytes.end());
     std::fill(copy.begin() + 4, copy.begin() + kTagPrefixSize, uint8_t(0));
     return ReplaceTagBytes(profile, index, copy);
@@ -212,7 +213,8 @@ iccStatus AddCopyright(iccProfileRW& profile, const iccRepairOptions& options) {
 }
 
 iccStatus RemoveLaterDuplicates(iccProfileRW& profile, int32_t first) {
-    if (!DuplicatesHoldSameBytes(profile, first)) return kStatusFailed;
+    if (!DuplicatesHoldSameBytes(profile, first))
+        return kStatusFailed.Because("tag table: entries of one signature hold different bytes");
     const uint32_t signature = profile.tags[size_t(first)].signature;
     for (int32_t i = profile.tagCount - 1; i > first; --i)
         if (profile.tags[size_t(i)].signature == signature) RemoveTagEntry(profile, i);
@@ -332,7 +334,7 @@ iccStatus WriteRepairedProfile(iccProfileRW& profile, std::vector<uint8_t>& out)
 
 iccStatus ReplaceTagBytes(iccProfileRW& profile, int32_t index, std::span<const uint8_t> bytes) {
     if (index < 0 || index >= profile.tagCount || bytes.size() > uint64_t(INT32_MAX))
-        return kStatusFailed;
+        return kStatusFailed.Because("tag table: no such entry, or bytes past 2 GiB");
     iccTagBuffer copy;
     try {
         copy = iccTagBuffer::Copy(bytes.data(), bytes.size());

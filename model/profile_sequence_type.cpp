@@ -165,10 +165,13 @@ iccStatus iccProfileSequenceDescType::DecodeEntry(ByteReader& in, iccProfileSequ
 }
 
 iccStatus iccProfileSequenceDescType::Encode() {
-    if (size == 0) return kStatusFailed;
-    if (entries.size() != entryCount) return kStatusFailed;
+    if (size == 0) return kStatusFailed.Because("pseq: nothing to encode");
+    if (entries.size() != entryCount)
+        return kStatusFailed.Because("pseq: descriptions do not match the count");
     for (auto& entry : entries) {
-        if (entry.manufacturerDesc.IsEmpty() || entry.modelDesc.IsEmpty()) return kStatusFailed;
+        if (entry.manufacturerDesc.IsEmpty() || entry.modelDesc.IsEmpty())
+            return kStatusFailed.Because(
+                "pseq: a description without its manufacturer or model text");
         const uint64_t n = uint64_t(kSequenceEntryNumbersSize) + entry.manufacturerDesc.Size() +
                            entry.modelDesc.Size();
         if (n > INT32_MAX) return kStatusNoMemory;

@@ -26,9 +26,10 @@ constexpr uint64_t kLargestProfile = INT32_MAX;
 }  // namespace
 
 iccStatus iccProfileRW::SetTag(uint32_t signature, const uint8_t* bytes, int32_t n) {
-    if (n < 0 || (n > 0 && !bytes)) return kStatusFailed;
+    if (n < 0 || (n > 0 && !bytes)) return kStatusFailed.Because("tag: a size below 0 or no bytes");
     int32_t index = FindTag(signature);
-    if (index < 0 && tagCount >= kMaxTags) return kStatusFailed;
+    if (index < 0 && tagCount >= kMaxTags)
+        return kStatusFailed.Because("tag table: every one of its entries is taken");
 
     // The copy is made before anything is released: bytes may point into the block that
     // this call replaces.
@@ -68,7 +69,7 @@ iccStatus iccProfileRW::SetTextDescriptionTag(uint32_t signature, const char* te
     const iccStatus status = description.SetText(text);
     if (status.failed()) return status;
     const uint8_t* bytes = description.TagBytes();
-    if (!bytes) return kStatusFailed;
+    if (!bytes) return kStatusFailed.Because("description: its text did not encode");
     return SetTag(signature, bytes, int32_t(description.Size()));
 }
 
@@ -84,7 +85,7 @@ iccStatus iccProfileRW::AddDefaultCopyright() {
         const iccStatus status = text.SetText(notice.c_str());
         if (status.failed()) return status;
         const uint8_t* bytes = text.GetRawData();
-        if (!bytes) return kStatusFailed;
+        if (!bytes) return kStatusFailed.Because("cprt: its text did not encode");
         return SetTag(kSignatureCprt, bytes, int32_t(text.size));
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;
@@ -105,7 +106,7 @@ iccStatus iccProfileRW::SaveToFile(const std::string& path) {
             if (status.failed()) return status;
         }
     } catch (const std::bad_alloc&) {
-        return kStatusFailed;
+        return kStatusNoMemory;
     }
     const iccStatus status = SaveToMemory(bytes);
     if (status.failed()) return status;
@@ -134,7 +135,8 @@ iccStatus iccProfileRW::SaveToMemoryUnguarded(std::vector<uint8_t>& out,
     try {
         source = iccMemoryStream::Over(buffer.data(), int32_t(buffer.size()));
     } catch (const std::bad_alloc&) {
-        return kStatusFailed;  // the stream, not the output block, could not be had
+        // The stream, not the output block, could not be had.
+        return kStatusFailed.Because("output: no memory for its stream");
     }
     status = WriteToStream();
     if (status.failed()) {
@@ -227,7 +229,7 @@ iccBlockLayout iccProfileRW::BlockLayout() const {
 }
 
 iccStatus iccProfileRW::LayoutTags(const iccWriteOptions& options) {
-    if (tagCount <= 0) return kStatusFailed;
+    if (tagCount <= 0) return kStatusFailed.Because("tag table: no tags to write");
     if (options.addMissingTags) {
         // A full table refuses before anything is added: the profile stays as it was.
         if (const iccStatus room = CheckRoomForAddedTags(); room.failed()) return room;
@@ -235,7 +237,8 @@ iccStatus iccProfileRW::LayoutTags(const iccWriteOptions& options) {
             const iccStatus status = AddDefaultCopyright();
             if (status.failed()) return status;
         }
-        if (FindTag(kSignatureDesc) < 0) return kStatusFailed;
+        if (FindTag(kSignatureDesc) < 0)
+            return kStatusFailed.Because("tag table: no description tag to write");
     }
 
     const iccBlockLayout layout = BlockLayout();
@@ -277,7 +280,8 @@ iccStatus iccProfileRW::WriteToStream() {
 
 iccStatus iccProfileRW::ClearOutput() {
     if (isFile) return kStatusBoundToFile;
-    if (!source || (source->size > 0 && !source->buffer)) return kStatusFailed;
+    if (!source || (source->size > 0 && !source->buffer))
+        return kStatusFailed.Because("output: no block to write into");
     if (source->size > 0) std::memset(source->buffer, 0, size_t(source->size));
     return kStatusOk;
 }
@@ -285,7 +289,8 @@ iccStatus iccProfileRW::ClearOutput() {
 iccStatus iccProfileRW::WriteHeader() {
     uint8_t bytes[kHeaderSize];
     header.ToFileBytes(bytes);
-    if (!source || !source->Seek(0) || !source->Write(bytes, kHeaderSize)) return kStatusFailed;
+    if (!source || !source->Seek(0) || !source->Write(bytes, kHeaderSize))
+        return kStatusFailed.Because("output: the header does not fit");
     return kStatusOk;
 }
 
@@ -305,21 +310,23 @@ iccStatus iccProfileRW::WriteTagTable() {
     }
     if (!source || !source->Seek(kTagTableOffset) ||
         !source->Write(table.data(), uint32_t(table.size())))
-        return kStatusFailed;
+        return kStatusFailed.Because("output: the tag table does not fit");
     return kStatusOk;
 }
 
 iccStatus iccProfileRW::WriteTagData() {
-    if (!source) return kStatusFailed;
+    if (!source) return kStatusFailed.Because("output: no block to write into");
     const iccBlockLayout layout = BlockLayout();
     for (const iccBlockRegion& region : layout.regions) {
         const uint64_t size = region.end - region.begin;
         const int32_t first = region.firstOwner;
-        if (size > 0 && !region.bytes) return kStatusFailed;
+        if (size > 0 && !region.bytes)
+            return kStatusFailed.Because("tag: a block without its bytes");
         const uint64_t offset = uint64_t(tags[first].offset) - layout.delta[first];
-        if (size > UINT32_MAX || offset > UINT32_MAX) return kStatusFailed;
+        if (size > UINT32_MAX || offset > UINT32_MAX)
+            return kStatusFailed.Because("tag: a block past 4 GiB");
         if (!source->Seek(uint32_t(offset)) || !source->Write(region.bytes, uint32_t(size)))
-            return kStatusFailed;
+            return kStatusFailed.Because("output: a tag's bytes do not fit");
     }
     return kStatusOk;
 }
@@ -327,6 +334,6 @@ iccStatus iccProfileRW::WriteTagData() {
 iccStatus iccProfileRW::UpdateProfileID() {
     if (header.version < kFirstVersion4) return kStatusOk;
     if (isFile) return kStatusBoundToFile;
-    if (!source || !source->buffer) return kStatusFailed;
+    if (!source || !source->buffer) return kStatusFailed.Because("output: no block to hash");
     return ComputeProfileID(source->buffer, size_t(source->size));
 }

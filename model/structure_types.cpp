@@ -38,7 +38,8 @@ void iccSpectralViewingConditionsType::Clear() {
 }
 
 iccStatus iccSpectralViewingConditionsType::Decode() {
-    if (CheckTypeSignature(kTypeSpectralViewingConditions).failed()) return kStatusWrongImageType;
+    if (CheckTypeSignature(kTypeSpectralViewingConditions).failed())
+        return kStatusWrongImageType.Because("svcn: type signature is not svcn");
     ByteReader in = Reader();
     if (!in.seek(kTagPrefixSize) || !in.u32(observer) || !ReadRange(in, observerRange) ||
         !SkipNumbers(in, 3 * uint64_t(observerRange.steps), 4, observerBytes) ||
@@ -51,7 +52,8 @@ iccStatus iccSpectralViewingConditionsType::Decode() {
 }
 
 iccStatus iccSpectralViewingConditionsType::Write(ByteWriter& out) const {
-    if (stored.size() < kTagPrefixSize) return kStatusFailed;
+    if (stored.size() < kTagPrefixSize)
+        return kStatusFailed.Because("tag: no stored bytes to write");
     out.bytes(stored);
     return kStatusOk;
 }
@@ -81,7 +83,8 @@ iccStatus iccGamutBoundaryType::Decode() {
 }
 
 iccStatus iccGamutBoundaryType::Write(ByteWriter& out) const {
-    if (stored.size() < kTagPrefixSize) return kStatusFailed;
+    if (stored.size() < kTagPrefixSize)
+        return kStatusFailed.Because("tag: no stored bytes to write");
     out.bytes(stored);
     return kStatusOk;
 }

@@ -139,7 +139,7 @@ std::unique_ptr<iccTagType> MakeTagType(uint32_t typeSignature) {
 iccStatus DecodeTagBytes(uint32_t typeSignature, const uint8_t* bytes, uint32_t size) {
     try {
         std::unique_ptr<iccTagType> tag = MakeTagType(typeSignature);
-        if (!tag) return kStatusNotSupported;
+        if (!tag) return kStatusNotSupported.Because("tag: its type has no model class");
         if (!bytes) return Corrupt("tag: no bytes");
         return tag->SetRawData(bytes, size);
     } catch (const std::bad_alloc&) {

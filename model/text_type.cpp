@@ -143,8 +143,9 @@ iccStatus iccTextDescriptionType::Decode() {
 }
 
 iccStatus iccTextDescriptionType::Encode() {
-    if (size == 0) return kStatusFailed;
-    if (asciiText.size() != asciiCount || unicodeText.size() != unicodeCount) return kStatusFailed;
+    if (size == 0) return kStatusFailed.Because("desc: nothing to encode");
+    if (asciiText.size() != asciiCount || unicodeText.size() != unicodeCount)
+        return kStatusFailed.Because("desc: texts do not match their counts");
     const uint64_t n = TextDescriptionSize(asciiCount, unicodeCount);
     if (n > INT32_MAX) return kStatusNoMemory;
     if (AllocateRaw(uint32_t(n)).failed()) return kStatusNoMemory;

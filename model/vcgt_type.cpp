@@ -69,8 +69,10 @@ iccStatus iccVcgtType::Write(ByteWriter& out) const {
         }
         return kStatusOk;
     }
-    if (form != kVcgtTableForm || (entrySize != 1 && entrySize != 2)) return kStatusFailed;
-    if (entries.size() != size_t(channels) * entryCount) return kStatusFailed;
+    if (form != kVcgtTableForm || (entrySize != 1 && entrySize != 2))
+        return kStatusFailed.Because("vcgt: table entries of other than 1 or 2 bytes");
+    if (entries.size() != size_t(channels) * entryCount)
+        return kStatusFailed.Because("vcgt: entries do not match channels times count");
     out.u16(channels);
     out.u16(entryCount);
     out.u16(entrySize);

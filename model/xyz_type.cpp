@@ -82,7 +82,7 @@ iccStatus iccS15Fixed16ArrayType::Decode() {
 }
 
 iccStatus iccS15Fixed16ArrayType::ToBigEndian() {
-    if (!raw) return kStatusWrongImageType;
+    if (!raw) return kStatusWrongImageType.Because("sf32: no bytes to turn");
     SwapUInt32(raw.get());
     const uint32_t count = ValueCountFromSize();
     for (uint32_t i = 0; i < count; ++i) SwapUInt32(raw.get() + kFirstNumber + 4 * i);
@@ -90,7 +90,8 @@ iccStatus iccS15Fixed16ArrayType::ToBigEndian() {
 }
 
 iccStatus iccS15Fixed16ArrayType::Encode() {
-    if (values.size() != valueCount) return kStatusFailed;
+    if (values.size() != valueCount)
+        return kStatusFailed.Because("sf32: values do not match the value count");
     const uint64_t n = GetRequiredSize();
     if (n > INT32_MAX) return kStatusNoMemory;
     try {
