@@ -49,7 +49,7 @@ done
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 liblcms2-2 libstdc++6 qt6-qpa-plugins \
-    libjpeg62-turbo libpng16-16 libtiff6 libwebpmux3 libwebpdemux2 libheif1 libjxl0.7; do
+    libjpeg62-turbo libpng16-16 libtiff6 libwebp7 libwebpdemux2 libheif1 libjxl0.7; do
     grep -qw "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = prisolt ] || fail "package name"
