@@ -10,6 +10,7 @@
 #include "platform/progress_run.h"
 #include "reports/large_text_dlg.h"
 #include "viewers/colour_calc_dlg.h"
+#include "viewers/gamut3d_dlg.h"
 #include "viewers/gamut_dlg.h"
 
 namespace {
@@ -42,6 +43,7 @@ std::vector<uint8_t> FileAsOpened(const std::string& path) {
 void AppendEvaluationCommands(CMenu& menu) {
     menu.AppendMenu(MF_SEPARATOR);
     menu.AppendMenu(MF_STRING, kIdmGamutView, kGamutViewItem);
+    menu.AppendMenu(MF_STRING, kIdmGamut3d, kGamut3dItem);
     menu.AppendMenu(MF_STRING, kIdmColourCalculator, kColourCalculatorItem);
     menu.AppendMenu(MF_STRING, kIdmRoundTrip, kRoundTripItem);
 }
@@ -50,6 +52,9 @@ bool RunEvaluationCommand(CPrisoltDlg& window, UINT id) {
     switch (id & 0xFFF0) {
         case kIdmGamutView:
             ShowGamutView(window);
+            return true;
+        case kIdmGamut3d:
+            ShowGamut3d(window);
             return true;
         case kIdmColourCalculator:
             ShowColourCalculator(window);
@@ -66,6 +71,13 @@ void ShowGamutView(CPrisoltDlg& window) {
     std::vector<uint8_t> bytes = ProfileInMemory(window);
     if (bytes.empty()) return;
     CGamutDlg dialog(std::move(bytes), DisplayName(window), &window);
+    dialog.DoModal();
+}
+
+void ShowGamut3d(CPrisoltDlg& window) {
+    std::vector<uint8_t> bytes = ProfileInMemory(window);
+    if (bytes.empty()) return;
+    CGamut3dDlg dialog(std::move(bytes), DisplayName(window), &window);
     dialog.DoModal();
 }
 

@@ -1,5 +1,5 @@
-// The main window's evaluation commands: the gamut view, the colour calculator and the
-// round-trip report, each on the profile in memory (edits included, nothing saved).
+// The main window's evaluation commands: the gamut view and its 3D solid, the colour calculator
+// and the round-trip report, each on the profile in memory (edits included, nothing saved).
 #pragma once
 
 #include <string>
@@ -13,7 +13,9 @@ class CMenu;
 inline constexpr UINT kIdmGamutView = 0x0020;
 inline constexpr UINT kIdmColourCalculator = 0x0030;
 inline constexpr UINT kIdmRoundTrip = 0x0040;
+inline constexpr UINT kIdmGamut3d = 0x0050;
 inline constexpr const char* kGamutViewItem = "&Gamut...";
+inline constexpr const char* kGamut3dItem = "Gamut &3D...";
 inline constexpr const char* kColourCalculatorItem = "Colour &Calculator...";
 inline constexpr const char* kRoundTripItem = "&Round-Trip Accuracy...";
 inline constexpr const char* kNothingToEvaluateText = "Open a profile first.";
@@ -23,6 +25,7 @@ void AppendEvaluationCommands(CMenu& menu);
 bool RunEvaluationCommand(CPrisoltDlg& window, UINT id);
 
 void ShowGamutView(CPrisoltDlg& window);
+void ShowGamut3d(CPrisoltDlg& window);
 void ShowColourCalculator(CPrisoltDlg& window);
 void ShowRoundTripReport(CPrisoltDlg& window);
 // The report text: the profile in memory, then the file as it was opened when it differs.

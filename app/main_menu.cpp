@@ -40,6 +40,7 @@ const std::vector<MainMenuCommand>& MainMenuCommands() {
         {"&Tools", kIdmRepair, kRepairItem, "", &D::OnRepair, &D::CanSaveAs},
         {"&Tools", 0, "", "", nullptr, nullptr},
         {"&Tools", kIdmGamutView, kGamutViewItem, "", &D::OnGamutView, &D::CanSaveAs},
+        {"&Tools", kIdmGamut3d, kGamut3dItem, "", &D::OnGamut3d, &D::CanSaveAs},
         {"&Tools", kIdmColourCalculator, kColourCalculatorItem, "", &D::OnColourCalculator,
          &D::CanSaveAs},
         {"&Tools", kIdmRoundTrip, kRoundTripItem, "", &D::OnRoundTrip, &D::CanSaveAs},

@@ -573,6 +573,10 @@ void CPrisoltDlg::OnGamutView() {
     ShowGamutView(*this);
 }
 
+void CPrisoltDlg::OnGamut3d() {
+    ShowGamut3d(*this);
+}
+
 void CPrisoltDlg::OnColourCalculator() {
     ShowColourCalculator(*this);
 }

@@ -91,6 +91,7 @@ public:
     void OnHelp();
     void OnAbout();
     void OnGamutView();
+    void OnGamut3d();
     void OnColourCalculator();
     void OnRoundTrip();
     // Files dropped onto the window: the first one opens.

@@ -107,7 +107,7 @@ Json GamutMeshJson(const std::string& path, const GamutMeshResult& result) {
     for (const auto& t : mesh.triangles) triangles.push_back({t[0], t[1], t[2]});
     object["vertices"] = std::move(vertices);
     object["colours"] = std::move(colours);
-    object["devices"] = std::move(devices);
+    if (!mesh.devices.empty()) object["devices"] = std::move(devices);
     object["triangles"] = std::move(triangles);
     return object;
 }

@@ -30,6 +30,6 @@ GamutFigures ComputeGamutFigures(ColourEvaluator& evaluator, int intent, int ste
 std::string GamutText(const std::string& path, const GamutFigures& figures);
 Json GamutJson(const std::string& path, const GamutFigures& figures);
 Json GamutErrorJson(const std::string& path, const std::string& message);
-// The mesh itself: vertices as [L*, a*, b*], their sRGB colours and device values, and the
-// triangles, outward.
+// The mesh itself: vertices as [L*, a*, b*], their sRGB colours and device values (when the
+// surface has them), and the triangles, outward.
 Json GamutMeshJson(const std::string& path, const GamutMeshResult& mesh);

@@ -80,75 +80,95 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The band a point falls in, seen from the centre; -1 at the centre itself.
-int BandOf(const LabPoint& p) {
-    const double dl = p.L - kEnvelopeCentre.L, da = p.a - kEnvelopeCentre.a,
-                 db = p.b - kEnvelopeCentre.b;
-    const double r = std::sqrt(dl * dl + da * da + db * db);
-    if (!(r > 0)) return -1;
-    // Rings of equal solid angle: equal steps of the cosine of the angle from +L*.
-    const double cosine = std::clamp(dl / r, -1.0, 1.0);
-    const int ring = std::clamp(int((1.0 - cosine) / 2.0 * kEnvelopeRings), 0, kEnvelopeRings - 1);
-    double hue = std::atan2(db, da);
-    if (hue < 0) hue += 2 * kPi;
-    const int sector = std::clamp(int(hue / (2 * kPi) * kEnvelopeSectors), 0, kEnvelopeSectors - 1);
-    return ring * kEnvelopeSectors + sector;
-}
-
-double DistanceSquared(const LabPoint& p) {
-    const double dl = p.L - kEnvelopeCentre.L, da = p.a - kEnvelopeCentre.a,
-                 db = p.b - kEnvelopeCentre.b;
-    return dl * dl + da * da + db * db;
+// Where the ray from (a, b) at angle leaves the segments: the farthest crossing; false for none.
+bool RayExit(const std::vector<AbSegment>& slice, double a, double b, double angle,
+             LabPoint& exit) {
+    const double da = std::cos(angle), db = std::sin(angle);
+    double farthest = -1;
+    for (const AbSegment& s : slice) {
+        const double ea = s.a1 - s.a0, eb = s.b1 - s.b0;
+        const double denominator = da * eb - db * ea;
+        if (std::fabs(denominator) < 1e-12) continue;
+        const double wa = s.a0 - a, wb = s.b0 - b;
+        const double t = (wa * eb - wb * ea) / denominator;  // along the ray
+        const double u = (wa * db - wb * da) / denominator;  // along the segment
+        if (t > farthest && u >= -1e-9 && u <= 1 + 1e-9) farthest = t;
+    }
+    if (farthest <= 0) return false;
+    exit.a = a + farthest * da;
+    exit.b = b + farthest * db;
+    return true;
 }
 
 }  // namespace
 
-Envelope OutermostPoints(const std::vector<LabPoint>& labs) {
-    Envelope envelope;
-    constexpr size_t kNone = SIZE_MAX;
-    std::vector<size_t> bands(size_t(kEnvelopeRings) * kEnvelopeSectors, kNone);
-    for (size_t i = 0; i < labs.size(); ++i) {
-        if (labs[i].L > labs[envelope.top].L) envelope.top = i;
-        if (labs[i].L < labs[envelope.bottom].L) envelope.bottom = i;
-        const int band = BandOf(labs[i]);
-        if (band < 0) continue;
-        size_t& best = bands[size_t(band)];
-        if (best == kNone || DistanceSquared(labs[i]) > DistanceSquared(labs[best])) best = i;
+namespace {
+
+// The ring of rays from (a, b); empty when one of them meets no outline (outside the section).
+std::vector<LabPoint> RingFrom(const std::vector<AbSegment>& slice, double lightness, double a,
+                               double b) {
+    std::vector<LabPoint> ring;
+    ring.reserve(kLoftSectors);
+    for (int sector = 0; sector < kLoftSectors; ++sector) {
+        LabPoint exit{lightness, a, b};
+        if (!RayExit(slice, a, b, 2 * kPi * (sector + 0.5) / kLoftSectors, exit)) return {};
+        ring.push_back(exit);
     }
-    for (int ring = 0; ring < kEnvelopeRings; ++ring) {
-        const size_t first = size_t(ring) * kEnvelopeSectors;
-        for (int sector = 0; sector < kEnvelopeSectors; ++sector) {
-            size_t& band = bands[first + size_t(sector)];
-            for (int step = 1; band == kNone && step <= kEnvelopeSectors / 2; ++step)
-                for (int side : {-step, step}) {
-                    const size_t other = bands[first + size_t((sector + side + kEnvelopeSectors) %
-                                                              kEnvelopeSectors)];
-                    if (band == kNone && other != kNone) band = other;
-                }
-            // A ring without any point (a gamut thinner than one band) lies on its pole.
-            if (band == kNone) band = ring < kEnvelopeRings / 2 ? envelope.top : envelope.bottom;
-        }
-    }
-    envelope.bands = std::move(bands);
-    return envelope;
+    return ring;
 }
 
-std::vector<std::array<uint32_t, 3>> EnvelopeTriangles() {
-    std::vector<std::array<uint32_t, 3>> triangles;
-    const auto vertex = [](int ring, int sector) {
-        return uint32_t(ring * kEnvelopeSectors + (sector % kEnvelopeSectors));
-    };
-    const uint32_t top = uint32_t(kEnvelopeRings * kEnvelopeSectors), bottom = top + 1;
-    for (int s = 0; s < kEnvelopeSectors; ++s) {
-        triangles.push_back({top, vertex(0, s), vertex(0, s + 1)});
-        for (int r = 0; r + 1 < kEnvelopeRings; ++r) {
-            triangles.push_back({vertex(r, s), vertex(r + 1, s), vertex(r + 1, s + 1)});
-            triangles.push_back({vertex(r, s), vertex(r + 1, s + 1), vertex(r, s + 1)});
-        }
-        triangles.push_back(
-            {bottom, vertex(kEnvelopeRings - 1, s + 1), vertex(kEnvelopeRings - 1, s)});
+}  // namespace
+
+std::vector<LabPoint> SliceRing(const std::vector<AbSegment>& slice, double lightness) {
+    if (slice.size() < 3) return {};
+    // Rays from the neutral axis keep the rings of neighbouring slices in step, hue for hue;
+    // a section the axis misses is seen from the middle of its corners, inside it.
+    std::vector<LabPoint> ring = RingFrom(slice, lightness, 0, 0);
+    if (!ring.empty()) return ring;
+    double a = 0, b = 0;
+    for (const AbSegment& s : slice) a += s.a0, b += s.b0;
+    return RingFrom(slice, lightness, a / double(slice.size()), b / double(slice.size()));
+}
+
+GamutMesh LoftedMesh(const GamutSlices& slices) {
+    std::vector<std::vector<LabPoint>> rings;
+    for (size_t k = 0; k < slices.slices.size(); ++k) {
+        std::vector<LabPoint> ring =
+            SliceRing(slices.slices[k], (double(k) + 0.5) * kGamutSliceStep);
+        if (!ring.empty()) rings.push_back(std::move(ring));
     }
-    return triangles;
+    if (rings.empty()) return {};
+    // The outer halves of the first and last slice, as the volume counts them.
+    std::vector<LabPoint> bottom = rings.front(), top = rings.back();
+    for (LabPoint& p : bottom) p.L -= kGamutSliceStep / 2;
+    for (LabPoint& p : top) p.L += kGamutSliceStep / 2;
+    rings.insert(rings.begin(), std::move(bottom));
+    rings.push_back(std::move(top));
+    GamutMesh mesh;
+    for (const std::vector<LabPoint>& ring : rings)
+        mesh.vertices.insert(mesh.vertices.end(), ring.begin(), ring.end());
+    const auto middle = [](const std::vector<LabPoint>& ring) {
+        LabPoint m{ring[0].L, 0, 0};
+        for (const LabPoint& p : ring)
+            m.a += p.a / double(ring.size()), m.b += p.b / double(ring.size());
+        return m;
+    };
+    mesh.vertices.push_back(middle(rings.front()));
+    mesh.vertices.push_back(middle(rings.back()));
+    const uint32_t count = uint32_t(rings.size()), sectors = kLoftSectors;
+    const uint32_t bottomIndex = count * sectors, topIndex = bottomIndex + 1;
+    const auto at = [sectors](uint32_t ring, uint32_t sector) {
+        return ring * sectors + sector % sectors;
+    };
+    for (uint32_t s = 0; s < sectors; ++s) {
+        mesh.triangles.push_back({bottomIndex, at(0, s + 1), at(0, s)});
+        for (uint32_t r = 0; r + 1 < count; ++r) {
+            mesh.triangles.push_back({at(r, s), at(r, s + 1), at(r + 1, s + 1)});
+            mesh.triangles.push_back({at(r, s), at(r + 1, s + 1), at(r + 1, s)});
+        }
+        mesh.triangles.push_back({topIndex, at(count - 1, s), at(count - 1, s + 1)});
+    }
+    return mesh;
 }
 
 double MeshVolume(const std::vector<LabPoint>& v,
@@ -165,11 +185,12 @@ double MeshVolume(const std::vector<LabPoint>& v,
 
 namespace {
 
-// The envelope of a grid of device values, for four or more channels.
-GamutMeshResult EnvelopeMesh(ColourEvaluator& evaluator, int intent, GamutMeshResult& result) {
+// The cross-sections of a grid of device values joined, for four or more channels.
+GamutMeshResult LoftMesh(ColourEvaluator& evaluator, int intent, GamutMeshResult& result) {
     const int channels = evaluator.channels();
-    const std::vector<double> grid = DeviceGrid(
-        channels, channels == 4 ? kEnvelopeStepsFourChannels : kEnvelopeStepsOtherChannels);
+    // The grid the gamut volume is measured on, so that the solid is the volume's.
+    const int steps = channels == 4 ? kCloudStepsFourChannels : kCloudStepsOtherChannels;
+    const std::vector<double> grid = DeviceGrid(channels, steps);
     const size_t count = grid.size() / size_t(channels);
     std::vector<double> labs(count * 3);
     if (!evaluator.DevicesToLab(intent, grid.data(), labs.data(), count)) {
@@ -177,21 +198,15 @@ GamutMeshResult EnvelopeMesh(ColourEvaluator& evaluator, int intent, GamutMeshRe
             std::string("Little CMS has no transform for the ") + IntentName(intent) + " intent.";
         return result;
     }
-    const std::vector<LabPoint> points = ToLab(labs);
-    Envelope envelope = OutermostPoints(points);
-    std::vector<size_t> chosen = std::move(envelope.bands);
-    chosen.push_back(envelope.top);
-    chosen.push_back(envelope.bottom);
-    GamutMesh& mesh = result.mesh;
-    for (size_t i : chosen) {
-        mesh.vertices.push_back(points[i]);
-        mesh.devices.insert(mesh.devices.end(), grid.begin() + ptrdiff_t(i) * channels,
-                            grid.begin() + ptrdiff_t(i + 1) * channels);
+    result.mesh = LoftedMesh(SlicesFromPointCloud(ToLab(labs)));
+    result.mesh.channels = channels;
+    result.steps = steps;
+    if (result.mesh.triangles.empty()) {
+        result.reason = "the gamut has no cross-section that encloses an area";
+        return result;
     }
-    mesh.triangles = EnvelopeTriangles();
-    result.steps = channels == 4 ? kEnvelopeStepsFourChannels : kEnvelopeStepsOtherChannels;
-    result.note = "the outermost of " + std::to_string(count) +
-                  " ink combinations in each direction from L* 50, without a total ink limit";
+    result.note = "the cross-sections of " + std::to_string(count) +
+                  " ink combinations joined from L* to L*, without a total ink limit";
     return Finished(result);
 }
 
@@ -213,7 +228,7 @@ GamutMeshResult ComputeGamutMesh(ColourEvaluator& evaluator, int intent, int ste
     }
     GamutMesh& mesh = result.mesh;
     mesh.channels = channels;
-    if (channels > 3) return EnvelopeMesh(evaluator, intent, result);
+    if (channels > 3) return LoftMesh(evaluator, intent, result);
     const CubeSurface cube = WeldedCubeSurface(result.steps);
     mesh.devices.reserve(cube.vertices.size() * 3);
     for (const auto& p : cube.vertices) mesh.devices.insert(mesh.devices.end(), p.begin(), p.end());

@@ -20,7 +20,7 @@ inline constexpr int kGamutMeshMaxSteps = 129;
 struct GamutMesh {
     int channels = 0;
     // channels values per vertex, as Little CMS was given them (0..1, or Lab or XYZ units for
-    // profiles whose device side is a PCS).
+    // profiles whose device side is a PCS); empty for a surface made of cross-sections.
     std::vector<double> devices;
     std::vector<LabPoint> vertices;
     // The vertex's colour on an sRGB display (out-of-range colours clipped).
@@ -44,24 +44,19 @@ struct GamutMeshResult {
 
 // The surface of the unit cube over steps x steps points per face, each point once, outward.
 CubeSurface WeldedCubeSurface(int steps);
-// The surface of profiles of four or more channels, whose device cube has no single surface
-// that maps onto the gamut's: the outermost of a grid of device values seen from the gamut's
-// middle grey, in bands of equal solid angle (rings of the polar angle from +L*, sectors of the
-// hue angle), closed by the lightest and the darkest colour at the poles.
-inline constexpr int kEnvelopeRings = 24;
-inline constexpr int kEnvelopeSectors = 48;
-inline constexpr int kEnvelopeStepsFourChannels = 17;
-inline constexpr int kEnvelopeStepsOtherChannels = 6;
-inline constexpr LabPoint kEnvelopeCentre{50, 0, 0};
-// The outermost point in each band (indices into labs), then the two poles' points; empty bands
-// take the point of the nearest band of their ring that has one. Every index is < labs.size().
-struct Envelope {
-    std::vector<size_t> bands;  // ring-major, kEnvelopeRings * kEnvelopeSectors
-    size_t top = 0, bottom = 0;
-};
-Envelope OutermostPoints(const std::vector<LabPoint>& labs);
-// The triangles of the envelope's sphere over vertices numbered as its bands, then top, bottom.
-std::vector<std::array<uint32_t, 3>> EnvelopeTriangles();
+// The surface of profiles of four or more channels, whose device cube has no one surface that
+// maps onto the gamut's: the cross-sections the gamut volume is measured on (the hull of a grid
+// of device values at each L*) joined from one to the next. Each cross-section gives a ring of
+// kLoftSectors points, where rays from its middle leave it at every hue step. As the volume
+// counts each cross-section for the whole slice around it, the first and the last ring are
+// repeated at the outer edges of their slices and closed there by flat caps.
+inline constexpr int kLoftSectors = 72;
+// The ring of a cross-section at lightness; empty when it encloses no area.
+std::vector<LabPoint> SliceRing(const std::vector<AbSegment>& slice, double lightness);
+// The rings of every cross-section that has one, bottom to top, joined into a closed mesh whose
+// last two vertices are the middles of the bottom and the top cap; no triangles when no
+// cross-section has a ring. Vertices carry no device values.
+GamutMesh LoftedMesh(const GamutSlices& slices);
 
 // The signed volume the triangles enclose, by the divergence theorem: positive when they face
 // outward in (L*, a*, b*).

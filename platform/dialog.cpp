@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -283,6 +285,17 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
         QDialog::keyPressEvent(event);
         return;
     }
+    const bool dialogKey = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+                           event->key() == Qt::Key_Enter || event->key() == Qt::Key_Tab ||
+                           event->key() == Qt::Key_Backtab;
+    if (!dialogKey) {
+        NotifyInfo info{Notify::WindowKey, kAnyControl};
+        info.key = VirtualKeyFromQt(event->key());
+        if (info.key != 0 && owner_->Dispatch(info)) {
+            event->accept();
+            return;
+        }
+    }
     if (event->key() == Qt::Key_Escape) {
         const auto* dialog = dynamic_cast<const CDialog*>(owner_);
         if (!dialog || dialog->EscapeCloses()) owner_->Dispatch({Notify::Command, IDCANCEL});
@@ -383,6 +396,66 @@ void DialogWidget::dropEvent(QDropEvent* event) {
             self->owner_->Dispatch(info);
         },
         Qt::QueuedConnection);
+}
+
+namespace {
+
+NotifyInfo MouseInfo(Notify code, const QPointF& position) {
+    NotifyInfo info{code, kAnyControl};
+    info.x = int(std::floor(position.x()));
+    info.y = int(std::floor(position.y()));
+    return info;
+}
+
+}  // namespace
+
+void DialogWidget::mousePressEvent(QMouseEvent* event) {
+    if (owner_ && event->button() == Qt::LeftButton &&
+        owner_->Dispatch(MouseInfo(Notify::MouseDown, event->position()))) {
+        // A window that takes the mouse takes the keys that follow it too (arrows, + and -),
+        // which the control that had the focus would otherwise keep.
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void DialogWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (owner_ && (event->buttons() & Qt::LeftButton) &&
+        owner_->Dispatch(MouseInfo(Notify::MouseMove, event->position()))) {
+        event->accept();
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void DialogWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (owner_ && event->button() == Qt::LeftButton &&
+        owner_->Dispatch(MouseInfo(Notify::MouseUp, event->position()))) {
+        event->accept();
+        return;
+    }
+    QDialog::mouseReleaseEvent(event);
+}
+
+void DialogWidget::wheelEvent(QWheelEvent* event) {
+    // One notch is 120 eighths of a degree; a touchpad sends smaller steps.
+    constexpr int kEighthsPerNotch = 120;
+    if (!owner_) {
+        QDialog::wheelEvent(event);
+        return;
+    }
+    wheelRest_ += event->angleDelta().y();
+    const int notches = wheelRest_ / kEighthsPerNotch;
+    wheelRest_ -= notches * kEighthsPerNotch;
+    NotifyInfo info = MouseInfo(Notify::MouseWheel, event->position());
+    info.wheel = notches;
+    if (notches == 0 || owner_->Dispatch(info)) {
+        event->accept();
+        return;
+    }
+    QDialog::wheelEvent(event);
 }
 
 void DialogWidget::Finish(int result) {
@@ -1082,6 +1155,16 @@ bool CDialog::DispatchDefault(const NotifyInfo& info) {
     return CWnd::DispatchDefault(info);
 }
 
+namespace {
+
+bool TakesWindowKeys(const CWnd& window) {
+    for (const MessageEntry& entry : window.GetMessageMap())
+        if (entry.code == Notify::WindowKey) return true;
+    return false;
+}
+
+}  // namespace
+
 int CDialog::DoModal() {
     EnsureQtApplication();
     template_ = FindDialogTemplate(templateId_);
@@ -1099,6 +1182,12 @@ int CDialog::DoModal() {
     int result = -1;
     CatchMemoryFailures([&] {
         OnInitDialog();
+        if (TakesWindowKeys(*this)) {
+            // Keys go to the window itself until a control is chosen, so that the default
+            // button does not take the arrows the window acts on.
+            dialog->setFocusPolicy(Qt::StrongFocus);
+            dialog->setFocus(Qt::OtherFocusReason);
+        }
         RestoreWindowSize();
         RunModalWindow(ModalWindowOf(this, dialog, templateId_, running_, result_,
                                      [this](int r) { EndDialog(r); }));

@@ -22,6 +22,10 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     int DefaultButtonId() const;
@@ -31,6 +35,8 @@ private:
     CWnd* owner_;
     bool open_ = true;
     int closing_ = 0;
+    // Wheel turns of less than a notch (touchpads), kept until they make one.
+    int wheelRest_ = 0;
 };
 
 class PageWidget : public QWidget {

@@ -27,6 +27,13 @@ enum class Notify {
     Paint,        // the window's client area is being painted
     Command,      // a command id without a control (system menu, default buttons)
     DropFiles,    // files dropped onto a window that accepts them (info.files)
+    // The window's own area, outside its controls (info.x, info.y in client pixels):
+    MouseDown,   // the left button pressed
+    MouseMove,   // the mouse moved with the left button held
+    MouseUp,     // the left button released
+    MouseWheel,  // the wheel turned by info.wheel notches (positive: away from the user)
+    WindowKey,   // a key no control took (info.key holds the virtual key); Escape, Enter and
+                 // Tab keep their meaning for the dialog
 };
 
 // An entry with this id matches every control (for instance twelve scroll bars).
@@ -42,6 +49,8 @@ struct NotifyInfo {
     UINT scrollPos = 0;       // HScroll/VScroll: thumb position for SB_THUMB*
     CScrollBar* scrollBar = nullptr;
     std::vector<std::string> files{};  // DropFiles: the local paths, in the order dropped
+    int x = 0, y = 0;                  // Mouse*: the pointer in client pixels
+    int wheel = 0;                     // MouseWheel: whole notches
 };
 
 struct MessageEntry {
@@ -103,6 +112,15 @@ MessageEntry MapCommand(int id, H T::*handler) {
 template <class T, class H>
 MessageEntry MapDropFiles(H T::*handler) {
     return MapNotify<T>(Notify::DropFiles, kAnyControl, handler);
+}
+// The mouse and the keys on the window's own area: handlers taking the NotifyInfo.
+template <class T>
+MessageEntry MapMouse(Notify code, void (T::*handler)(const NotifyInfo&)) {
+    return MapNotify<T>(code, kAnyControl, handler);
+}
+template <class T>
+MessageEntry MapWindowKey(void (T::*handler)(const NotifyInfo&)) {
+    return MapNotify<T>(Notify::WindowKey, kAnyControl, handler);
 }
 template <class T, class H>
 MessageEntry MapPaint(H T::*handler) {

@@ -4,7 +4,9 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPixmap>
 #include <QPolygon>
+#include <QSaveFile>
 #include <QWidget>
 
 #include "platform/qt_bridge.h"
@@ -256,6 +258,14 @@ bool CDC::Polyline(const CPoint* points, int count) {
     return true;
 }
 
+bool CDC::Polygon(const CPoint* points, int count) {
+    if (!painter_ || !points || count < 3) return false;
+    QPolygon polygon(count);
+    for (int i = 0; i < count; ++i) polygon.setPoint(i, points[i].x, points[i].y);
+    painter_->drawPolygon(polygon);
+    return true;
+}
+
 bool CDC::TextOut(int x, int y, const std::string& text) {
     if (!painter_) return false;
     QString q = ToQt(text);
@@ -342,3 +352,12 @@ int TextWidthInFont(CWnd* window, const CFont& font, const std::string& text) {
 }
 
 CPaintDC::CPaintDC(CWnd* window) : CDC(window ? window->GetWidget() : nullptr) {}
+
+bool SaveWindowImage(CWnd* window, const CRect& area, const std::string& path) {
+    QWidget* w = window ? window->GetWidget() : nullptr;
+    if (!w || area.Width() <= 0 || area.Height() <= 0) return false;
+    const QPixmap image = w->grab(QRect(area.left, area.top, area.Width(), area.Height()));
+    QSaveFile file(ToQt(path));
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG")) return false;
+    return file.commit();
+}

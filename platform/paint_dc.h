@@ -84,6 +84,11 @@ public:
     bool Polyline(const std::vector<CPoint>& points) {
         return Polyline(points.data(), int(points.size()));
     }
+    // The closed polygon through the points, outlined with the pen and filled with the brush.
+    bool Polygon(const CPoint* points, int count);
+    bool Polygon(const std::vector<CPoint>& points) {
+        return Polygon(points.data(), int(points.size()));
+    }
     // Text with its top-left corner at (x, y).
     bool TextOut(int x, int y, const std::string& text);
     // The ellipse inside the rectangle, outlined with the pen and filled with the brush.
@@ -133,6 +138,10 @@ private:
 // The width of text in the font as it is drawn on the window (its own font where the font
 // leaves family or size open), outside painting.
 int TextWidthInFont(CWnd* window, const CFont& font, const std::string& text);
+
+// Writes what the window shows in the rectangle of its client area to a PNG file at path, whole
+// or not at all; false when it cannot.
+bool SaveWindowImage(CWnd* window, const CRect& area, const std::string& path);
 
 // The device context of OnPaint: the client area of the window being painted.
 class CPaintDC : public CDC {

@@ -161,6 +161,12 @@ int VirtualKeyOf(int qtKey) {
             return VK_CONTROL;
         case Qt::Key_F1:
             return VK_F1;
+        case Qt::Key_Plus:
+            return VK_ADD;
+        case Qt::Key_Minus:
+            return VK_SUBTRACT;
+        case Qt::Key_Equal:
+            return VK_OEM_PLUS;
         default:
             return 0;
     }

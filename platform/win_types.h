@@ -125,6 +125,11 @@ inline constexpr int VK_RIGHT = 0x27;
 inline constexpr int VK_DOWN = 0x28;
 inline constexpr int VK_DELETE = 0x2E;
 inline constexpr int VK_F1 = 0x70;
+// + and - (the keypad's, and + typed with Shift), and the = key beside them, which zooms in as
+// + does where + needs Shift.
+inline constexpr int VK_ADD = 0x6B;
+inline constexpr int VK_SUBTRACT = 0x6D;
+inline constexpr int VK_OEM_PLUS = 0xBB;
 
 // List view: column alignment, extended styles, item search and states.
 inline constexpr int LVCFMT_LEFT = 0;

@@ -9,6 +9,21 @@ inline constexpr int kIdcGamutLightness = 1402;
 inline constexpr int kIdcGamutFigures = 1403;
 inline constexpr int kIdcGamutSecondProfile = 1404;
 inline constexpr int kIdcGamutBlackPoint = 1405;
+inline constexpr int kIdcGamutOpen3d = 1406;
+
+// The 3D gamut window: the solid on the left, its controls in a column on the right.
+inline constexpr int IDD_GAMUT_3D = 162;
+inline constexpr int kIdcGamut3dIntent = 1420;
+inline constexpr int kIdcGamut3dSlice = 1421;
+inline constexpr int kIdcGamut3dLightness = 1422;
+inline constexpr int kIdcGamut3dBlackPoint = 1423;
+inline constexpr int kIdcGamut3dFigures = 1424;
+inline constexpr int kIdcGamut3dSecondProfile = 1425;
+inline constexpr int kIdcGamut3dReset = 1426;
+inline constexpr int kIdcGamut3dExportMesh = 1427;
+inline constexpr int kIdcGamut3dSavePng = 1428;
+// Where the column of controls begins, in dialog units.
+inline constexpr int kGamut3dControlsColumnUnits = 330;
 
 inline constexpr int IDD_COLOUR_CALCULATOR = 161;
 inline constexpr int kIdcCalcDirection = 1411;

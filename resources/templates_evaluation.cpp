@@ -1,4 +1,5 @@
-// Templates of the evaluation windows: the gamut view (160) and the colour calculator (161).
+// Templates of the evaluation windows: the gamut view (160), the colour calculator (161) and the
+// 3D gamut window (162).
 #include "resources/ids_evaluation.h"
 #include "resources/resource_tables.h"
 
@@ -28,7 +29,35 @@ DialogTemplate GamutView() {
     c.push_back(Control(kIdcGamutBlackPoint, ControlKind::CheckBox, kBlackPointItem, 262, 198, 231,
                         10, kCtlTabStop));
     c.push_back(Button(kIdcGamutSecondProfile, "Second &Profile...", 262, 212, 75, 14));
+    c.push_back(Button(kIdcGamutOpen3d, "&3D View...", 341, 212, 60, 14));
     c.push_back(Button(1, "&Close", 443, 229, 50, 14, kCtlDefault));
+    return t;
+}
+
+DialogTemplate Gamut3d() {
+    DialogTemplate t = Dialog(IDD_GAMUT_3D, "Gamut 3D", 480, 270, "MS Sans Serif", kResizableStyle);
+    auto& c = t.controls;
+    const int x = kGamut3dControlsColumnUnits, w = 143;
+    c.push_back(Label("Intent:", x, 9, 38, 8));
+    c.push_back(DropList(kIdcGamut3dIntent, x + 40, 7, w - 40,
+                         {kIntentItems[0], kIntentItems[1], kIntentItems[2], kIntentItems[3]}));
+    c.push_back(Control(kIdcGamut3dSlice, ControlKind::CheckBox, "&Slice at L*:", x, 27, 70, 10,
+                        kCtlTabStop));
+    c.push_back(Control(kIdcGamut3dLightness, ControlKind::Edit, "50", x + 74, 26, 40, 12,
+                        kCtlBorder | kCtlAutoHScroll | kCtlTabStop));
+    c.push_back(Control(kIdcGamut3dBlackPoint, ControlKind::CheckBox, kBlackPointItem, x, 44, w, 10,
+                        kCtlTabStop));
+    c.push_back(
+        Control(kIdcGamut3dFigures, ControlKind::ListBox, "", x, 60, w, 66,
+                kCtlBorder | kCtlVScroll | kCtlHScroll | kCtlNoIntegralHeight | kCtlTabStop));
+    c.push_back(Button(kIdcGamut3dSecondProfile, "Second &Profile...", x, 132, 70, 14));
+    c.push_back(Button(kIdcGamut3dReset, "&Reset View", x + 73, 132, 70, 14));
+    c.push_back(Button(kIdcGamut3dExportMesh, "&Export Mesh...", x, 150, 70, 14));
+    c.push_back(Button(kIdcGamut3dSavePng, "Save P&NG...", x + 73, 150, 70, 14));
+    c.push_back(Label("Drag or arrow keys: turn", x, 172, w, 8));
+    c.push_back(Label("Wheel or + and -: zoom", x, 182, w, 8));
+    c.push_back(Label("Home: the first view", x, 192, w, 8));
+    c.push_back(Button(1, "&Close", x + w - 50, 249, 50, 14, kCtlDefault));
     return t;
 }
 
@@ -57,5 +86,5 @@ DialogTemplate ColourCalculator() {
 }  // namespace
 
 std::vector<DialogTemplate> EvaluationTemplates() {
-    return {GamutView(), ColourCalculator()};
+    return {GamutView(), Gamut3d(), ColourCalculator()};
 }

@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "platform/paint_dc.h"
 #include "platform/progress_run.h"
+#include "viewers/gamut3d_dlg.h"
 #include "viewers/gamut_plot.h"
 
 namespace {
@@ -57,6 +58,7 @@ const MessageMap& CGamutDlg::GetMessageMap() const {
         MapSelChange(kIdcGamutPlotKind, &CGamutDlg::OnPlotKind),
         MapEditChange(kIdcGamutLightness, &CGamutDlg::OnLightness),
         MapClicked(kIdcGamutSecondProfile, &CGamutDlg::OnSecondProfile),
+        MapClicked(kIdcGamutOpen3d, &CGamutDlg::OnOpen3d),
         MapClicked(kIdcGamutBlackPoint, &CGamutDlg::OnBlackPoint),
     };
     return map;
@@ -155,6 +157,17 @@ void CGamutDlg::OnBlackPoint() {
     // Stopped: the figures shown are still those of the other setting.
     blackPointCompensation = !blackPointCompensation;
     GetButton(kIdcGamutBlackPoint)->SetCheck(blackPointCompensation ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CGamutDlg::OnOpen3d() {
+    // The solid opens on what this window shows: intent, compensation, L* and second profile.
+    CGamut3dDlg solid(bytes_, name_, this);
+    solid.intent = intent;
+    solid.blackPointCompensation = blackPointCompensation;
+    solid.lightness = lightness;
+    solid.showSlice = plotKind == kPlotKindAbSlice;
+    if (!secondBytes_.empty()) solid.SetSecondProfileBytes(secondBytes_, secondName);
+    solid.DoModal();
 }
 
 void CGamutDlg::OnSecondProfile() {

@@ -54,6 +54,7 @@ private:
     void OnPlotKind();
     void OnLightness();
     void OnSecondProfile();
+    void OnOpen3d();
     void OnBlackPoint();
     // False when the user stopped it: the last complete figures stay.
     bool Compute();

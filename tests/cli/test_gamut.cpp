@@ -201,7 +201,14 @@ TEST_F(GamutCliTest, FourInksSayHowTheSurfaceWasChosen) {
     EXPECT_NE(j["surface"]["note"].get<std::string>().find("without a total ink limit"),
               std::string::npos);
     EXPECT_NEAR(j["surface"]["volume"].get<double>(), j["volume"].get<double>(),
-                j["volume"].get<double>() * 0.05);
+                j["volume"].get<double>() * 0.005);
+    // Its mesh, made of cross-sections, has no device values to give.
+    const CliRun mesh = RunCli({"gamut", "--format", "json", cmyk});
+    ASSERT_EQ(mesh.exitCode, 0) << mesh.err;
+    const nlohmann::json m = nlohmann::json::parse(mesh.out);
+    EXPECT_TRUE(JsonSchemaCheck(LoadJsonSchema("prisolt-gamut-mesh-1.json")).Problems(m).empty());
+    EXPECT_FALSE(m.contains("devices"));
+    EXPECT_EQ(m["vertices"].size(), m["colours"].size());
 }
 
 TEST_F(GamutCliTest, MeshFilesReadBackByOtherProgramsGiveTheSameSolid) {

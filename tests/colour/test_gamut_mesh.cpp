@@ -36,13 +36,12 @@ const MeshCase kMeshCases[] = {
     {"adobe_rgb_perceptual", [] { return CorpusBytes("compatibleWithAdobeRGB1998.icc"); },
      INTENT_PERCEPTUAL, 0.005},
     {"default_rgb_lut", [] { return CorpusBytes("default_rgb.icc"); }, INTENT_PERCEPTUAL, 0.005},
-    // The figure of four inks is the hull of each cross-section of a coarser grid of ink
-    // combinations; the surface is the outermost of a finer one in each direction.
+    // Four inks: the surface is made of the cross-sections the figure is measured on.
     {"default_cmyk", [] { return CorpusBytes("default_cmyk.icc"); }, INTENT_RELATIVE_COLORIMETRIC,
-     0.05},
-    // Half of this profile's ink combinations are black (L* 0), a flat floor that the slices
-    // and the surface sample differently.
-    {"ps_cmyk_v4", [] { return CorpusBytes("ps_cmyk.icc"); }, INTENT_RELATIVE_COLORIMETRIC, 0.06},
+     0.005},
+    // The sharp edges of this profile's primaries turn in hue from slice to slice, and joined
+    // slices cut them by about one percent.
+    {"ps_cmyk_v4", [] { return CorpusBytes("ps_cmyk.icc"); }, INTENT_RELATIVE_COLORIMETRIC, 0.015},
 };
 
 class GamutMeshCases : public ::testing::TestWithParam<MeshCase> {};
@@ -74,8 +73,9 @@ TEST_P(GamutMeshCases, MeshIsClosedAndConsistentlyOriented) {
         EXPECT_EQ(v, 6 * n * n + 2);
         EXPECT_EQ(f, 12 * n * n);
     } else {
-        EXPECT_EQ(v, kEnvelopeRings * kEnvelopeSectors + 2);
-        EXPECT_EQ(f, 2 * kEnvelopeRings * kEnvelopeSectors);
+        // Rings of kLoftSectors points and the two poles.
+        EXPECT_EQ((v - 2) % kLoftSectors, 0);
+        EXPECT_EQ(f, 2 * (v - 2));
     }
     // Facing outward: the enclosed volume comes out positive, and equals the result's.
     EXPECT_GT(MeshVolume(mesh.vertices, mesh.triangles), 1e4);
@@ -91,47 +91,55 @@ TEST_P(GamutMeshCases, MeshVolumeIsTheGamutVolumeFigure) {
     EXPECT_NEAR(mesh.volume, gamut.volume, gamut.volume * GetParam().volumeShare);
 }
 
-// Each vertex is what Little CMS makes of its device values, through a transform made here.
-TEST_P(GamutMeshCases, VerticesAreLittleCmsTransformsOfTheirDeviceValues) {
+// Each vertex of a three-channel surface is what Little CMS makes of its device values, through
+// a transform made here; each vertex of four inks lies on the cross-section at its L*.
+TEST_P(GamutMeshCases, VerticesAreLittleCmsTransformsOrOnTheirCrossSection) {
     const std::vector<uint8_t> bytes = GetParam().bytes();
     ColourEvaluator evaluator(bytes);
     const GamutMeshResult result = ComputeGamutMesh(evaluator, GetParam().intent);
     ASSERT_TRUE(result.ok) << result.reason;
     const GamutMesh& mesh = result.mesh;
     const int channels = evaluator.channels();
-    ASSERT_EQ(mesh.devices.size(), mesh.vertices.size() * size_t(channels));
+    if (channels == 4) {
+        EXPECT_TRUE(mesh.devices.empty());
+        const GamutResult gamut = ComputeGamut(evaluator, GetParam().intent);
+        for (size_t i = 0; i + 2 < mesh.vertices.size(); ++i) {
+            // At a slice's middle L*, or at the outer edge of the first or the last.
+            const LabPoint& p = mesh.vertices[i];
+            const double half = 2 * p.L / kGamutSliceStep;
+            ASSERT_DOUBLE_EQ(half, std::round(half)) << i;
+            double nearest = INFINITY;
+            for (const AbSegment& s : SliceAt(gamut.slices, p.L)) {
+                // The distance from p to the segment in the a*b* plane.
+                const double ea = s.a1 - s.a0, eb = s.b1 - s.b0;
+                const double t = std::clamp(
+                    ((p.a - s.a0) * ea + (p.b - s.b0) * eb) / (ea * ea + eb * eb), 0.0, 1.0);
+                nearest = std::min(nearest, std::hypot(p.a - s.a0 - t * ea, p.b - s.b0 - t * eb));
+            }
+            ASSERT_LT(nearest, 1e-9) << i;
+        }
+        return;
+    }
+    ASSERT_EQ(mesh.devices.size(), mesh.vertices.size() * 3);
     LcmsProfileHandle profile(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size())));
     // A version 2 Lab side: Little CMS then applies no black point compensation of its own.
     LcmsProfileHandle lab(cmsCreateLab2Profile(nullptr));
-    const cmsUInt32Number format = channels == 4 ? TYPE_CMYK_DBL : TYPE_RGB_DBL;
-    LcmsTransformHandle transform(cmsCreateTransform(profile.get(), format, lab.get(), TYPE_Lab_DBL,
-                                                     cmsUInt32Number(GetParam().intent),
-                                                     cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE));
+    LcmsTransformHandle transform(cmsCreateTransform(
+        profile.get(), TYPE_RGB_DBL, lab.get(), TYPE_Lab_DBL, cmsUInt32Number(GetParam().intent),
+        cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE));
     ASSERT_TRUE(transform);
-    const double cmykScale = channels == 4 ? 100.0 : 1.0;  // TYPE_CMYK_DBL takes percent
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-        double device[4];
-        for (int c = 0; c < channels; ++c)
-            device[c] = mesh.devices[i * size_t(channels) + size_t(c)] * cmykScale;
+        const double* d = &mesh.devices[i * 3];
         cmsCIELab expected;
-        cmsDoTransform(transform.get(), device, &expected, 1);
+        cmsDoTransform(transform.get(), d, &expected, 1);
         const LabPoint& p = mesh.vertices[i];
         ASSERT_NEAR(p.L, expected.L, 1e-3) << i;
         ASSERT_NEAR(p.a, expected.a, 1e-3) << i;
         ASSERT_NEAR(p.b, expected.b, 1e-3) << i;
-        const double* d = &mesh.devices[i * size_t(channels)];
-        if (channels == 3) {
-            // Every vertex lies on the device cube's surface.
-            bool onFace = false;
-            for (int c = 0; c < 3; ++c) onFace = onFace || d[c] == 0.0 || d[c] == 1.0;
-            ASSERT_TRUE(onFace) << i;
-        } else {
-            // Every vertex is a point of the device grid.
-            for (int c = 0; c < channels; ++c) {
-                const double steps = d[c] * (kEnvelopeStepsFourChannels - 1);
-                ASSERT_DOUBLE_EQ(steps, std::round(steps)) << i;
-            }
-        }
+        // Every vertex lies on the device cube's surface.
+        bool onFace = false;
+        for (int c = 0; c < 3; ++c) onFace = onFace || d[c] == 0.0 || d[c] == 1.0;
+        ASSERT_TRUE(onFace) << i;
     }
 }
 
@@ -221,38 +229,57 @@ TEST(WeldedCubeSurface, SharesEveryEdgePointOnce) {
     EXPECT_NEAR(MeshVolume(points, surface.triangles), 1.0, 1e-12);
 }
 
-TEST(Envelope, KeepsTheOutermostPointOfEachBandAndFillsEmptyOnes) {
-    // Two shells about the centre in every band direction, the outer one 20 away, the inner 10;
-    // one band has neither and takes its neighbour's point.
-    std::vector<LabPoint> points;
+// A square outline of side 20 about (a, b).
+std::vector<AbSegment> Square(double a, double b) {
+    return {{a - 10, b - 10, a + 10, b - 10},
+            {a + 10, b - 10, a + 10, b + 10},
+            {a + 10, b + 10, a - 10, b + 10},
+            {a - 10, b + 10, a - 10, b - 10}};
+}
+
+TEST(SliceRing, MeetsTheOutlineAtEveryHueStepFromTheAxisOrFromItsMiddle) {
     const double pi = std::acos(-1.0);
-    const int missing = 5 * kEnvelopeSectors + 7;
-    for (int ring = 0; ring < kEnvelopeRings; ++ring)
-        for (int sector = 0; sector < kEnvelopeSectors; ++sector) {
-            const double cosine = 1.0 - 2.0 * (ring + 0.5) / kEnvelopeRings;
-            const double sine = std::sqrt(1 - cosine * cosine);
-            const double hue = 2 * pi * (sector + 0.5) / kEnvelopeSectors;
-            for (double r : {10.0, 20.0}) {
-                if (ring * kEnvelopeSectors + sector == missing) continue;
-                points.push_back({kEnvelopeCentre.L + r * cosine,
-                                  kEnvelopeCentre.a + r * sine * std::cos(hue),
-                                  kEnvelopeCentre.b + r * sine * std::sin(hue)});
-            }
+    struct Case {
+        double a, b;          // the square's middle
+        double fromA, fromB;  // where the rays start
+    };
+    // A section around the neutral axis is seen from it; one beside it from its own middle.
+    for (const Case c : {Case{5, -5, 0, 0}, Case{50, 40, 50, 40}}) {
+        const std::vector<LabPoint> ring = SliceRing(Square(c.a, c.b), 42.5);
+        ASSERT_EQ(ring.size(), size_t(kLoftSectors));
+        for (size_t s = 0; s < ring.size(); ++s) {
+            EXPECT_EQ(ring[s].L, 42.5);
+            EXPECT_NEAR(std::max(std::fabs(ring[s].a - c.a), std::fabs(ring[s].b - c.b)), 10, 1e-9)
+                << s;
+            const double hue = std::atan2(ring[s].b - c.fromB, ring[s].a - c.fromA);
+            const double expected = 2 * pi * (double(s) + 0.5) / kLoftSectors;
+            EXPECT_NEAR(std::remainder(hue - expected, 2 * pi), 0, 1e-9) << s;
         }
-    const Envelope envelope = OutermostPoints(points);
-    ASSERT_EQ(envelope.bands.size(), size_t(kEnvelopeRings * kEnvelopeSectors));
-    const auto byLightness = [](const LabPoint& p, const LabPoint& q) { return p.L < q.L; };
-    EXPECT_EQ(envelope.top,
-              size_t(std::max_element(points.begin(), points.end(), byLightness) - points.begin()));
-    EXPECT_EQ(envelope.bottom,
-              size_t(std::min_element(points.begin(), points.end(), byLightness) - points.begin()));
-    for (size_t band = 0; band < envelope.bands.size(); ++band) {
-        const LabPoint& p = points[envelope.bands[band]];
-        const double r = std::sqrt((p.L - 50) * (p.L - 50) + p.a * p.a + p.b * p.b);
-        EXPECT_NEAR(r, 20.0, 1e-9) << band;
     }
-    // The empty band took the point of the band beside it in its ring.
-    EXPECT_EQ(envelope.bands[size_t(missing)], envelope.bands[size_t(missing - 1)]);
+    EXPECT_TRUE(SliceRing({}, 50).empty());
+    EXPECT_TRUE(SliceRing({{0, 0, 1, 1}, {1, 1, 0, 0}}, 50).empty());
+}
+
+TEST(LoftedMesh, StacksTheCrossSectionsIntoAClosedSolid) {
+    // A box of side 20 in the slices of L* 10 to 90.
+    GamutSlices slices;
+    for (int k = 10; k < 90; ++k) slices.slices[size_t(k)] = Square(0, 0);
+    const GamutMesh mesh = LoftedMesh(slices);
+    // 80 rings, the first and last again at the slices' outer edges, and the caps' middles.
+    ASSERT_EQ(mesh.vertices.size(), size_t(82 * kLoftSectors + 2));
+    EXPECT_EQ(mesh.triangles.size(), size_t(2 * 82 * kLoftSectors));
+    EXPECT_TRUE(mesh.devices.empty());
+    EXPECT_EQ(mesh.vertices[0].L, 10.0);
+    EXPECT_EQ(mesh.vertices[kLoftSectors].L, 10.5);
+    EXPECT_EQ(mesh.vertices[size_t(81 * kLoftSectors)].L, 90.0);
+    EXPECT_EQ(mesh.vertices[mesh.vertices.size() - 2].L, 10.0);
+    EXPECT_EQ(mesh.vertices.back().L, 90.0);
+    // The prism of one ring's polygon over the 80 slices, as the volume counts them.
+    std::vector<XyPoint> polygon;
+    for (const LabPoint& p : SliceRing(slices.slices[10], 10.5)) polygon.push_back({p.a, p.b});
+    EXPECT_NEAR(MeshVolume(mesh.vertices, mesh.triangles), PolygonArea(polygon) * 80, 1e-6);
+    EXPECT_NEAR(PolygonArea(polygon), 400, 400 * 0.01);
+    EXPECT_TRUE(LoftedMesh(GamutSlices{}).triangles.empty());
 }
 
 TEST(MeshFormat, NamesAndExtensions) {

@@ -60,7 +60,7 @@ TEST_F(AppTest, MenuBarSitsAboveTheControlsWithoutMovingThemApart) {
         EXPECT_EQ(MenuTexts(w, {"&File"}), kFileMenu);
         EXPECT_EQ(MenuTexts(w, {"&Tools"}),
                   (std::vector<std::string>{kValidateItem, kRepairItem, "-", kGamutViewItem,
-                                            kColourCalculatorItem, kRoundTripItem}));
+                                            kGamut3dItem, kColourCalculatorItem, kRoundTripItem}));
         EXPECT_EQ(MenuTexts(w, {"&Help"}),
                   (std::vector<std::string>{"&Help", "&About Prisolt..."}));
         GrabWindow(w, Screenshot("main_window_menu"));
