@@ -1,5 +1,5 @@
-// Template and control ids of the evaluation windows: the gamut view and the colour
-// calculator. The templates and the windows both take them from here.
+// Template and control ids of the evaluation windows: the gamut view, its 3D solid and the
+// colour calculator. The templates and the windows both take them from here.
 #pragma once
 
 inline constexpr int IDD_GAMUT_VIEW = 160;
