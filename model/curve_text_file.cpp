@@ -1,4 +1,5 @@
 // The curve text files: "Data_Type: curv" tables or gammas and "Data_Type: para" functions.
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -44,12 +45,20 @@ iccStatus ReadCurveBody(iccCurveType& curve, iccTextLineReader& in, iccTextFault
         }
         values.push_back(gamma);
     } else {
+        values.reserve(std::min<size_t>(count, kMostReservedValueBytes / sizeof(double)));
         for (uint32_t i = 0; i < count; ++i) {
             uint32_t position = 0;
-            if (!in.NextToken(token) || !ParseUnsigned(token, position) || position != i)
+            if (!in.NextShortUnsigned(UINT32_MAX, position) &&
+                (!in.NextToken(token) || !ParseUnsigned(token, position)))
                 return kStatusFileError;
+            if (position != i) return kStatusFileError;
+            // A table's values are integers, each exactly a double.
+            uint32_t integer = 0;
             double value = 0;
-            if (!ReadFiniteToken(in, fault, token, value)) return kStatusFileError;
+            if (in.NextShortUnsigned(UINT32_MAX, integer))
+                value = double(integer);
+            else if (!ReadFiniteToken(in, fault, token, value))
+                return kStatusFileError;
             values.push_back(value);
         }
     }

@@ -1,5 +1,6 @@
 #include "model/lut_folder.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <new>
@@ -75,6 +76,7 @@ bool ReadKeyLine(iccTextLineReader& in, std::string_view key, std::string& value
 // An unsigned decimal token no larger than max; a token that is not one, or too large, is
 // recorded in fault with its file and line.
 bool ReadBoundedToken(iccTextLineReader& in, uint32_t max, iccTextFault* fault, uint32_t& value) {
+    if (in.NextShortUnsigned(max, value)) return true;
     std::string_view token;
     if (!in.NextToken(token)) return false;
     return CheckBoundedValue(in, token, max, fault, value);
@@ -115,6 +117,8 @@ bool ReadRows(const std::string& path, uint64_t rows, uint32_t columns, uint32_t
               iccTextFault* fault, std::vector<Entry>& values) {
     iccTextLineReader in;
     if (in.Open(path).failed()) return false;
+    values.reserve(
+        size_t(std::min<uint64_t>(rows * columns, kMostReservedValueBytes / sizeof(Entry))));
     uint32_t value = 0;
     for (uint64_t r = 0; r < rows; ++r) {
         if (!ReadBoundedToken(in, UINT32_MAX, fault, value)) return false;

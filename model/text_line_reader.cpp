@@ -53,7 +53,7 @@ iccStatus iccTextLineReader::Open(const std::string& path) {
     atEnd_ = false;
     path_ = path;
     lineNumber_ = 0;
-    pending_.clear();
+    pending_ = {};
     pendingPos_ = 0;
     buffer_.clear();
     bufferPos_ = 0;
@@ -62,6 +62,13 @@ iccStatus iccTextLineReader::Open(const std::string& path) {
 }
 
 void iccTextLineReader::Fill() {
+    // Tokens left on the current line (a line read whole while a token line is half taken)
+    // are kept apart, for the buffer they view is about to move.
+    if (pendingPos_ < pending_.size()) {
+        pendingKept_.assign(pending_.substr(pendingPos_));
+        pending_ = pendingKept_;
+        pendingPos_ = 0;
+    }
     // Keeps what is not read yet and appends what the file has ready after it: one read, so
     // that a pipe whose writer waits gives what it holds.
     buffer_.erase(0, bufferPos_);
@@ -78,7 +85,14 @@ void iccTextLineReader::Fill() {
 }
 
 bool iccTextLineReader::ReadLine(std::string& line) {
-    line.clear();
+    std::string_view view;
+    const bool read = ReadLineView(view);
+    line.assign(view);
+    return read;
+}
+
+bool iccTextLineReader::ReadLineView(std::string_view& line) {
+    line = {};
     if (!file_ || failed_) return false;
     ++lineNumber_;
     // The longest line taken: the limit, a carriage return, and one character more that makes
@@ -107,11 +121,12 @@ bool iccTextLineReader::ReadLine(std::string& line) {
         length = window;  // the last line, without a line feed
         bufferPos_ += length;
     }
-    line.assign(start, length);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line = std::string_view(start, length);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     // Editors that save UTF-8 may put a byte-order mark before the first line. Dropped from
     // the line rather than skipped at opening, so that pipes read alike.
-    if (lineNumber_ == 1 && StartsWith(line, kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    if (lineNumber_ == 1 && StartsWith(line, kByteOrderMark))
+        line.remove_prefix(kByteOrderMark.size());
     if (line.size() > kMaxTextLine) {
         failed_ = true;
         return false;
@@ -119,16 +134,27 @@ bool iccTextLineReader::ReadLine(std::string& line) {
     return true;
 }
 
+bool iccTextLineReader::NextPendingLine() {
+    if (!file_ || failed_) return false;
+    if (bufferPos_ >= buffer_.size() && !atEnd_) Fill();
+    if (failed_ || (atEnd_ && bufferPos_ >= buffer_.size())) return false;
+    pendingPos_ = 0;
+    if (ReadLineView(pending_)) return true;
+    // A line refused as too long gives no tokens.
+    pending_ = {};
+    return false;
+}
+
 bool iccTextLineReader::NextToken(std::string_view& token) {
     for (;;) {
         while (pendingPos_ < pending_.size() && IsTextSpace(pending_[pendingPos_])) ++pendingPos_;
         if (pendingPos_ < pending_.size()) break;
         pendingPos_ = 0;
-        if (!ReadLine(pending_)) return false;
+        if (!ReadLineView(pending_)) return false;
     }
     const size_t start = pendingPos_;
     while (pendingPos_ < pending_.size() && !IsTextSpace(pending_[pendingPos_])) ++pendingPos_;
-    token = std::string_view(pending_).substr(start, pendingPos_ - start);
+    token = pending_.substr(start, pendingPos_ - start);
     return true;
 }
 

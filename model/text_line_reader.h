@@ -16,6 +16,10 @@
 inline constexpr size_t kMaxTextLine = 1022;
 // Joined paths must fit a 1024-byte buffer with its terminating NUL.
 inline constexpr size_t kMaxTextPath = 1023;
+// A reader makes room ahead for at most this many bytes of the values a file's counts claim:
+// room for most tables users have, and no more than counts that no values back can make it take
+// (a file's size does not tell, for a file may be sparse).
+inline constexpr size_t kMostReservedValueBytes = 256 * 1024;
 // An exported file is handed to the system in pieces of this size.
 inline constexpr size_t kWriteChunk = 64 * 1024;
 
@@ -39,6 +43,12 @@ std::string MessageWithFault(std::string_view message, const iccTextFault& fault
 bool RefuseValue(iccTextFault* fault, const std::string& path, uint64_t line,
                  std::string_view value, std::string_view reason);
 
+// White space between tokens: what isspace finds in the C locale, whatever the program's
+// locale is (the files are written the same way in every locale).
+constexpr bool IsTextSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 // Reads a text file line by line. A UTF-8 byte-order mark at the start of the file and a
 // carriage return before a line feed are dropped; a line longer than kMaxTextLine makes the
 // reader fail instead of splitting it.
@@ -57,6 +67,30 @@ public:
     bool NextToken(std::string& token);
     // The same as a view into the reader's line, valid until the next read.
     bool NextToken(std::string_view& token);
+    // Takes the next token of the current line when it is a number of at most nine decimal
+    // digits, no larger than max, that white space or the line's end closes: what nearly every
+    // token of an exported table is, read in the same pass that finds it. Otherwise false with
+    // nothing taken, for NextToken and the caller's own checks (another line, a sign, a point,
+    // a longer number, a refusal to report).
+    bool NextShortUnsigned(uint32_t max, uint32_t& value) {
+        const char* p = pending_.data() + pendingPos_;
+        const char* end = pending_.data() + pending_.size();
+        while (p < end && IsTextSpace(*p)) ++p;
+        while (p == end) {
+            if (!NextPendingLine()) return false;
+            p = pending_.data();
+            end = p + pending_.size();
+            while (p < end && IsTextSpace(*p)) ++p;
+        }
+        const char* const start = p;
+        uint32_t number = 0;
+        while (p < end && p - start < kShortNumberDigits && unsigned(*p - '0') < 10)
+            number = number * 10 + uint32_t(*p++ - '0');
+        if (p == start || (p < end && !IsTextSpace(*p)) || number > max) return false;
+        pendingPos_ = size_t(p - pending_.data());
+        value = number;
+        return true;
+    }
 
     const std::string& Path() const { return path_; }
     // The line the last line or token came from, counted from 1.
@@ -67,25 +101,30 @@ public:
     }
 
 private:
+    // Nine digits never pass 32 bits.
+    static constexpr ptrdiff_t kShortNumberDigits = 9;
     void Fill();
+    // Reads the next line into pending_ when the file has one; at its end (or after a failure)
+    // false, reading nothing, so that NextToken meets the end itself as it would otherwise.
+    bool NextPendingLine();
+    // ReadLine's line as a view into buffer_, valid until the next line is read.
+    bool ReadLineView(std::string_view& line);
 
+    uint64_t fileSize_ = 0;
     std::FILE* file_ = nullptr;
     bool failed_ = false;
     bool atEnd_ = false;
     std::string path_;
     uint64_t lineNumber_ = 0;
-    std::string pending_;
+    // The line tokens are taken from: a view into buffer_, valid until the next line is read.
+    std::string_view pending_;
     size_t pendingPos_ = 0;
+    // What pending_ views when its line had to outlive a move of the buffer.
+    std::string pendingKept_;
     // Bytes read from the file and not yet taken as lines, from bufferPos_ on.
     std::string buffer_;
     size_t bufferPos_ = 0;
 };
-
-// White space between tokens: what isspace finds in the C locale, whatever the program's
-// locale is (the files are written the same way in every locale).
-constexpr bool IsTextSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // The white-space-separated words of a line.
 std::vector<std::string_view> SplitWords(std::string_view line);

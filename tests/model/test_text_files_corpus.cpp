@@ -94,17 +94,61 @@ void ExpectReadersAgree(const std::string& path) {
             ASSERT_EQ(a, b) << path << " line " << reference.LineNumber();
         }
     }
-    iccTextLineReader tokens;
+    {
+        iccTextLineReader tokens;
+        CharacterReader reference(path);
+        ASSERT_EQ(tokens.Open(path), kStatusOk) << path;
+        std::string a, b;
+        for (;;) {
+            const bool gotA = tokens.NextToken(a);
+            const bool gotB = reference.NextToken(b);
+            ASSERT_EQ(gotA, gotB) << path << " line " << reference.LineNumber();
+            ASSERT_EQ(tokens.LineNumber(), reference.LineNumber()) << path;
+            if (!gotA) break;
+            ASSERT_EQ(a, b) << path << " line " << reference.LineNumber();
+        }
+    }
+    {
+        // Numbers of up to 999 taken as numbers, every other token as a word: each number is
+        // the reference's token of digits, and a token not taken is left whole for NextToken.
+        iccTextLineReader numbers;
+        CharacterReader reference(path);
+        ASSERT_EQ(numbers.Open(path), kStatusOk) << path;
+        std::string a, b;
+        for (;;) {
+            uint32_t value = 0;
+            const bool number = numbers.NextShortUnsigned(999, value);
+            const bool gotA = number || numbers.NextToken(a);
+            const bool gotB = reference.NextToken(b);
+            ASSERT_EQ(gotA, gotB) << path << " line " << reference.LineNumber();
+            ASSERT_EQ(numbers.LineNumber(), reference.LineNumber()) << path;
+            if (!gotA) break;
+            if (number) {
+                ASSERT_TRUE(!b.empty() && b.size() <= 9 &&
+                            b.find_first_not_of("0123456789") == std::string::npos)
+                    << b;
+                ASSERT_EQ(value, std::stoul(b)) << path << " line " << reference.LineNumber();
+                ASSERT_LE(value, 999u);
+            } else {
+                ASSERT_EQ(a, b) << path << " line " << reference.LineNumber();
+            }
+        }
+    }
+    // Whole lines read between tokens: the tokens left on a line half taken still follow.
     CharacterReader reference(path);
-    ASSERT_EQ(tokens.Open(path), kStatusOk) << path;
+    iccTextLineReader mixed;
+    ASSERT_EQ(mixed.Open(path), kStatusOk) << path;
     std::string a, b;
-    for (;;) {
-        const bool gotA = tokens.NextToken(a);
-        const bool gotB = reference.NextToken(b);
-        ASSERT_EQ(gotA, gotB) << path << " line " << reference.LineNumber();
-        ASSERT_EQ(tokens.LineNumber(), reference.LineNumber()) << path;
-        if (!gotA) break;
-        ASSERT_EQ(a, b) << path << " line " << reference.LineNumber();
+    for (int step = 0;; ++step) {
+        const bool line = step % 3 == 2;
+        const bool gotA = line ? mixed.ReadLine(a) : mixed.NextToken(a);
+        const bool gotB = line ? reference.ReadLine(b) : reference.NextToken(b);
+        ASSERT_EQ(gotA, gotB) << path << " step " << step;
+        ASSERT_EQ(mixed.LineNumber(), reference.LineNumber()) << path;
+        if (!gotA && !line) break;
+        if (gotA) {
+            ASSERT_EQ(a, b) << path << " step " << step;
+        }
     }
 }
 
@@ -301,6 +345,8 @@ TEST(TextLineReader, AgreesWithACharacterReaderOnHandEditedFiles) {
         std::string(200000, ' ') + "\n",
         std::string(70000, '\n') + "9",
         "0 \xA0 1\n\xC2\xA0 2\n",
+        "0 12 999 1000 007 +5 -3 1.5 12a 0x1\n123456789 1234567890 4294967296\n 8\t9\r\n",
+        "1 2 3 4 5\n6 7 8 9 10\n11 12 13 14 15\n16 17 18\n",
     };
     const std::string dir = MakeTempDir("reader-variants");
     for (size_t k = 0; k < texts.size(); ++k) {
