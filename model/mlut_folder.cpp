@@ -226,6 +226,41 @@ iccStatus iccMlutClut::WriteTextFile(const std::string& path) const {
     return out.Close();
 }
 
+namespace {
+
+// The next word of text from at on, when it is a number of at most nine digits that white
+// space or the end closes and no larger than max.
+bool PlainNumberAt(std::string_view text, size_t& at, uint32_t max, uint32_t& value) {
+    while (at < text.size() && IsTextSpace(text[at])) ++at;
+    const size_t start = at;
+    uint32_t number = 0;
+    while (at < text.size() && at - start < 9 && unsigned(text[at] - '0') < 10)
+        number = number * 10 + uint32_t(text[at++] - '0');
+    if (at == start || (at < text.size() && !IsTextSpace(text[at])) || number > max) return false;
+    value = number;
+    return true;
+}
+
+// A row of the table whose node and first count values are plain numbers, read in one pass;
+// false for any other line, which the reading word by word then judges.
+bool ReadPlainRow(std::string_view line, uint32_t count, uint32_t max, uint32_t& node,
+                  std::vector<uint16_t>& values) {
+    size_t at = 0;
+    if (!PlainNumberAt(line, at, UINT32_MAX, node)) return false;
+    const size_t had = values.size();
+    for (uint32_t c = 0; c < count; ++c) {
+        uint32_t value = 0;
+        if (!PlainNumberAt(line, at, max, value)) {
+            values.resize(had);
+            return false;
+        }
+        values.push_back(uint16_t(value));
+    }
+    return true;
+}
+
+}  // namespace
+
 iccStatus iccMlutClut::ReadTextFile(const std::string& path, iccTextFault* fault) {
     try {
         iccTextLineReader in;
@@ -267,13 +302,17 @@ iccStatus iccMlutClut::ReadTextFile(const std::string& path, iccTextFault* fault
         // with data fails when the lines run out, not with a huge allocation.
         std::vector<uint16_t> values;
         std::vector<std::string_view> words;
+        const uint32_t max = depth == 1 ? 0xFF : 0xFFFF;
         for (uint64_t n = 0; n < nodes; ++n) {
             if (!in.ReadLine(line)) return kStatusFileError;
-            SplitWords(line, words);
             uint32_t node = 0;
+            if (ReadPlainRow(line, outputs, max, node, values)) {
+                if (node != n) return kStatusFileError;
+                continue;
+            }
+            SplitWords(line, words);
             if (words.size() < 1 + uint64_t(outputs) || !ParseUnsigned(words[0], node) || node != n)
                 return kStatusFileError;
-            const uint32_t max = depth == 1 ? 0xFF : 0xFFFF;
             for (uint32_t c = 0; c < outputs; ++c) {
                 uint32_t value = 0;
                 if (!CheckBoundedValue(in, words[1 + c], max, fault, value))
