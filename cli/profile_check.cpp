@@ -1,5 +1,7 @@
 #include "cli/profile_check.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -11,7 +13,6 @@
 #include "cli/cli_exit_codes.h"
 #include "cli/cli_io.h"
 #include "cli/profile_file.h"
-#include "images/image_file.h"
 #include "images/image_profile.h"
 #include "reports/report_format.h"
 
@@ -38,19 +39,38 @@ std::string TagLabel(const iccFinding& f) {
 
 }  // namespace
 
+namespace {
+
+// A regular file is opened once, and read with one read of its size into the profile the
+// checks look at: the file is held once, and the threads of a check over a folder do not queue
+// for the table of open files more than each file needs. False when the file is not a regular
+// one, is an image, or cannot be read (for the general reading, which says why).
+bool CheckRegularProfileFile(const std::string& path, FileCheck& check) {
+    struct stat status {};
+    if (path == kStandardStream || ::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    iccProfileRW profile;
+    iccSalvage salvage;
+    const iccStatus read = profile.SalvageFromFile(path, salvage);
+    if (read == kStatusFileError) return false;
+    if (read == kStatusNoMemory) {
+        check = Unreadable(path, kStatusNoMemory);
+        return true;
+    }
+    if (DetectImageFormat(profile.BytesRead()) != ImageFormat::Unknown) return false;
+    check = {path, ValidateRead(profile, salvage, read)};
+    return true;
+}
+
+}  // namespace
+
 FileCheck CheckProfileFile(const std::string& path) {
     try {
+        FileCheck check;
+        if (CheckRegularProfileFile(path, check)) return check;
         const InputProbe probe = ProbeInput(path);
         if (probe.kind == InputKind::Missing || probe.kind == InputKind::Folder)
             return Unreadable(path, kStatusFileError, SystemErrorText(probe.error));
-        // A profile file is read with one read of its size, into the profile the checks look
-        // at, so that it is held once. A file that fails to read then (it went away since the
-        // probe) is read again below, which names the system's reason.
-        if (probe.kind == InputKind::RegularFile && ImageFileFormat(path) == ImageFormat::Unknown) {
-            iccStatus readStatus = kStatusOk;
-            std::vector<iccFinding> findings = ValidateFile(path, readStatus);
-            if (readStatus != kStatusFileError) return {path, std::move(findings)};
-        }
         StreamBytes input = ReadStream(path);
         if (!input.ok()) return Unreadable(path, kStatusFileError, SystemErrorText(input.error));
         std::vector<uint8_t> bytes = std::move(input.bytes);

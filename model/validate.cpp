@@ -404,16 +404,25 @@ std::vector<iccFinding> Validate(iccProfileRW& profile, std::span<const uint8_t>
     }
 }
 
+std::vector<iccFinding> ValidateRead(iccProfileRW& profile, const iccSalvage& salvage,
+                                     iccStatus readStatus) {
+    if (readStatus.failed()) return {UnreadableFinding(readStatus)};
+    try {
+        iccValidationChecker checker(profile, profile.BytesRead());
+        if (salvage.Damaged()) checker.ReportDamage(salvage.refusal);
+        return checker.Run();
+    } catch (const std::bad_alloc&) {
+        return {UnreadableFinding(kStatusNoMemory)};
+    }
+}
+
 std::vector<iccFinding> ValidateFile(const std::string& path, iccStatus& readStatus) {
     readStatus = kStatusOk;
     try {
         iccProfileRW profile;
         iccSalvage salvage;
         readStatus = profile.SalvageFromFile(path, salvage);
-        if (readStatus.failed()) return {UnreadableFinding(readStatus)};
-        iccValidationChecker checker(profile, profile.BytesRead());
-        if (salvage.Damaged()) checker.ReportDamage(salvage.refusal);
-        return checker.Run();
+        return ValidateRead(profile, salvage, readStatus);
     } catch (const std::bad_alloc&) {
         readStatus = kStatusNoMemory;
         return {UnreadableFinding(kStatusNoMemory)};

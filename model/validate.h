@@ -59,6 +59,10 @@ std::vector<iccFinding> ValidateBytes(std::span<const uint8_t> bytes);
 // where the checks of the file's layout look at them: the file is held in memory once.
 // readStatus receives how the read went; a file that cannot be read gives one finding.
 std::vector<iccFinding> ValidateFile(const std::string& path, iccStatus& readStatus);
+// The findings of a profile that SalvageFromFile or SalvageFromMemory read with readStatus,
+// the checks of the file's layout looking at the bytes it read.
+std::vector<iccFinding> ValidateRead(iccProfileRW& profile, const iccSalvage& salvage,
+                                     iccStatus readStatus);
 // The finding of bytes that cannot be read at all, with the status's text.
 iccFinding UnreadableFinding(iccStatus status);
 
