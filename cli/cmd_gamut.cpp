@@ -26,6 +26,7 @@ struct GamutOptions {
     int steps = kGamutMeshSteps;
     bool json = false;
     bool blackPointCompensation = false;
+    std::string absoluteWhite = "tag";
 };
 
 // What the mesh is written as: a format of kMeshFormats, or JSON.
@@ -95,7 +96,10 @@ bool ReadCompareProfile(const std::string& path, std::vector<uint8_t>& bytes) {
 int GamutProfile(const GamutOptions& options, int intent, const MeshChoice& choice,
                  const std::vector<uint8_t>& compareBytes, const std::string& path,
                  ProfileFile& file) {
-    ColourEvaluator evaluator(EvaluationBytes(*file.profile), options.blackPointCompensation);
+    AbsoluteWhite white = AbsoluteWhite::MediaWhiteTag;
+    ParseAbsoluteWhite(options.absoluteWhite, white);
+    ColourEvaluator evaluator(EvaluationBytes(*file.profile), options.blackPointCompensation,
+                              white);
     if (!evaluator.usable()) {
         ReportFailure(options, path, "Little CMS cannot use the profile: " + evaluator.reason());
         return kExitTrouble;
@@ -146,6 +150,12 @@ int RunGamut(const GamutOptions& options) {
                     std::to_string(kGamutMeshMaxSteps) + ", not " + std::to_string(options.steps));
         return kExitUsage;
     }
+    AbsoluteWhite white = AbsoluteWhite::MediaWhiteTag;
+    if (!ParseAbsoluteWhite(options.absoluteWhite, white)) {
+        ReportError("gamut: --absolute-white takes tag or lcms, not \"" + options.absoluteWhite +
+                    "\"");
+        return kExitUsage;
+    }
     MeshChoice choice;
     std::string problem;
     if ((!options.format.empty() || !options.output.empty()) &&
@@ -194,6 +204,9 @@ void SetUpGamut(CLI::App& sub, int& exitCode) {
                        std::to_string(kGamutMeshMaxSteps) + ", " + std::to_string(kGamutMeshSteps) +
                        " by default)");
     sub.add_flag("--json", options->json, "The figures as one JSON object");
+    sub.add_option("--absolute-white", options->absoluteWhite,
+                   "Media white of the absolute intent: tag (the media white point tag, as ICC.1 "
+                   "says) or lcms (Little CMS: D50 for version 2 display profiles)");
     sub.add_flag("--bpc", options->blackPointCompensation,
                  "Black point compensation between the profile and the PCS (off: the profile's "
                  "own tables)");

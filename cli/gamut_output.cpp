@@ -1,5 +1,6 @@
 #include "cli/gamut_output.h"
 
+#include "cli/evaluation_json.h"
 #include "colour/colour_answers.h"
 #include "colour/evaluation_texts.h"
 
@@ -7,6 +8,9 @@ GamutFigures ComputeGamutFigures(ColourEvaluator& evaluator, int intent, int ste
                                  const std::vector<uint8_t>& compareBytes,
                                  const std::string& compareName) {
     GamutFigures figures;
+    figures.absoluteWhite = AbsoluteWhiteOf(evaluator);
+    if (intent == INTENT_ABSOLUTE_COLORIMETRIC)
+        figures.absoluteWhiteNote = AbsoluteWhiteNote(evaluator);
     figures.gamut = ComputeGamut(evaluator, intent);
     figures.mesh = ComputeGamutMesh(evaluator, intent, steps);
     for (ReferenceSpace space : kReferenceSpaces) {
@@ -15,7 +19,8 @@ GamutFigures ComputeGamutFigures(ColourEvaluator& evaluator, int intent, int ste
         figures.others.push_back(ComputeGamut(reference, INTENT_RELATIVE_COLORIMETRIC));
     }
     if (!compareBytes.empty()) {
-        ColourEvaluator other(compareBytes, evaluator.blackPointCompensation());
+        ColourEvaluator other(compareBytes, evaluator.blackPointCompensation(),
+                              evaluator.absoluteWhite());
         figures.otherNames.push_back(compareName);
         figures.others.push_back(ComputeGamut(other, intent));
     }
@@ -27,6 +32,7 @@ std::string GamutText(const std::string& path, const GamutFigures& figures) {
     for (size_t i = 0; i < figures.others.size(); ++i)
         others.push_back({figures.otherNames[i], &figures.others[i]});
     std::string text = path + "\n";
+    if (!figures.absoluteWhiteNote.empty()) text += "  " + figures.absoluteWhiteNote + "\n";
     for (const std::string& line : GamutFigureLines({"Volume", &figures.gamut}, others))
         text += "  " + line + "\n";
     const GamutMeshResult& mesh = figures.mesh;
@@ -47,6 +53,7 @@ Json GamutJson(const std::string& path, const GamutFigures& figures) {
     SetPathJson(object, "file", path);
     object["intent"] = IntentShortName(figures.gamut.intent);
     object["volume"] = figures.gamut.volume;
+    object["absoluteWhite"] = AbsoluteWhiteJson(figures.absoluteWhite);
     Json coverage = Json::array();
     for (size_t i = 0; i < figures.others.size(); ++i) {
         const GamutResult& other = figures.others[i];

@@ -8,6 +8,7 @@
 
 #include "cli/profile_dump.h"
 #include "colour/gamut_mesh.h"
+#include "colour/round_trip.h"
 
 inline constexpr const char* kGamutSchema = "prisolt-gamut/1";
 inline constexpr const char* kGamutMeshSchema = "prisolt-gamut-mesh/1";
@@ -18,6 +19,10 @@ struct GamutFigures {
     // The reference spaces, then the profile compared with when there is one.
     std::vector<std::string> otherNames;
     std::vector<GamutResult> others;
+    // Which media white absolute figures scale by; the note is said when the intent is absolute
+    // and the conventions differ.
+    AbsoluteWhiteUsed absoluteWhite;
+    std::string absoluteWhiteNote;
 };
 
 // The figures of the profile in intent with a mesh of steps, against the reference spaces and

@@ -315,6 +315,7 @@ TEST_F(GamutCliTest, RefusalsNameWhatIsWrong) {
          2,
          "a gamut surface is made for profiles of three or more channels, not 1"},
         {{"gamut", "-o", dir_ + "/no/such/folder/g.ply", srgb_}, 2, "cannot write"},
+        {{"gamut", "--absolute-white", "d65", srgb_}, 64, "--absolute-white takes tag or lcms"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -334,4 +335,47 @@ TEST_F(GamutCliTest, RefusalsNameWhatIsWrong) {
     const nlohmann::json j = nlohmann::json::parse(missing.out);
     EXPECT_TRUE(JsonSchemaCheck(LoadJsonSchema("prisolt-gamut-1.json")).Problems(j).empty());
     EXPECT_TRUE(j.contains("error"));
+}
+
+TEST_F(GamutCliTest, AbsoluteWhiteIsStatedAndChosen) {
+    const std::string path = dir_ + "/v2-display.icc";
+    const std::vector<uint8_t> bytes =
+        MatrixProfileWithWhite(2.1, cmsSigDisplayClass, cmsCIEXYZ{0.9505, 1.0, 1.089});
+    WriteFileBytes(path, bytes);
+    const struct {
+        std::vector<std::string> options;
+        AbsoluteWhite white;
+        const char* convention;
+        const char* note;
+    } cases[] = {
+        {{}, AbsoluteWhite::MediaWhiteTag, "mediaWhiteTag", "scales by the media white point tag"},
+        {{"--absolute-white", "lcms"}, AbsoluteWhite::LittleCms, "littleCms", "follows Little CMS"},
+    };
+    double volumes[2] = {};
+    for (size_t k = 0; k < 2; ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.convention);
+        std::vector<std::string> json = {"gamut", "--json", "--intent", "absolute"};
+        json.insert(json.end(), c.options.begin(), c.options.end());
+        json.push_back(path);
+        const CliRun run = RunCli(json);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const nlohmann::json j = nlohmann::json::parse(run.out);
+        EXPECT_TRUE(JsonSchemaCheck(LoadJsonSchema("prisolt-gamut-1.json")).Problems(j).empty());
+        EXPECT_EQ(j["absoluteWhite"]["convention"], c.convention);
+        EXPECT_TRUE(j["absoluteWhite"]["conventionsDiffer"].get<bool>());
+        ColourEvaluator evaluator(bytes, false, c.white);
+        volumes[k] = j["volume"].get<double>();
+        EXPECT_DOUBLE_EQ(volumes[k], ComputeGamut(evaluator, INTENT_ABSOLUTE_COLORIMETRIC).volume);
+        std::vector<std::string> text = {"gamut", "--intent", "absolute"};
+        text.insert(text.end(), c.options.begin(), c.options.end());
+        text.push_back(path);
+        const CliRun textRun = RunCli(text);
+        EXPECT_NE(textRun.out.find(path + "\n  ICC-absolute " + std::string()), std::string::npos)
+            << textRun.out;
+        EXPECT_NE(textRun.out.find(c.note), std::string::npos) << textRun.out;
+    }
+    EXPECT_GT(volumes[0], 1.05 * volumes[1]);
+    // The relative figures carry no note.
+    EXPECT_EQ(RunCli({"gamut", path}).out.find("ICC-absolute"), std::string::npos);
 }

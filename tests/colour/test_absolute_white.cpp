@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "colour/evaluation_profile.h"
+#include "colour/gamut.h"
 #include "tests/colour/colour_fixtures.h"
 #include "tests/common/argyll.h"
 
@@ -182,4 +183,29 @@ TEST(AbsoluteWhite, NeutralsEqualArgyllCmsBothWays) {
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(device[size_t(c)], backward[3 * i + size_t(c)], 1e-3);
     }
+}
+
+TEST(AbsoluteWhite, GamutVolumesOfBothConventionsAgainstArgyllCms) {
+    const std::vector<uint8_t> bytes = MatrixProfileWithWhite(2.1, cmsSigDisplayClass, kD65White);
+    ColourEvaluator tag(bytes), littleCms(bytes, false, AbsoluteWhite::LittleCms);
+    const GamutResult relative = ComputeGamut(tag, INTENT_RELATIVE_COLORIMETRIC);
+    const GamutResult absolute = ComputeGamut(tag, INTENT_ABSOLUTE_COLORIMETRIC);
+    const GamutResult absoluteAsLittleCms = ComputeGamut(littleCms, INTENT_ABSOLUTE_COLORIMETRIC);
+    ASSERT_TRUE(relative.ok && absolute.ok && absoluteAsLittleCms.ok);
+    EXPECT_NEAR(absoluteAsLittleCms.volume, relative.volume, 1e-6 * relative.volume);
+    const auto argyllVolume = [&](const char* intent) {
+        const std::string said = RunArgyllTool("iccgamut", {"-v", intent}, bytes);
+        const size_t at = said.find("Total volume of gamut is");
+        return at == std::string::npos ? -1.0 : NumbersIn(said.substr(at)).at(0);
+    };
+    const double argyllRelative = argyllVolume("-ir");
+    const double argyllAbsolute = argyllVolume("-ia");
+    ASSERT_GT(argyllRelative, 0);
+    ASSERT_GT(argyllAbsolute, 0);
+    EXPECT_NEAR(relative.volume, argyllRelative, 0.005 * argyllRelative);
+    // The D65 white moves the whole gamut: about 8% more volume under either adaptation;
+    // ArgyllCMS's Bradford and ICC.1's scaling of XYZ differ by about 1.4%.
+    EXPECT_GT(absolute.volume, 1.05 * relative.volume);
+    EXPECT_GT(argyllAbsolute, 1.05 * argyllRelative);
+    EXPECT_NEAR(absolute.volume, argyllAbsolute, 0.02 * argyllAbsolute);
 }
