@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <algorithm>
@@ -223,6 +225,10 @@ void CDialog::FollowWindowSize() {
 
 void CDialog::OnSize(int, int) {}
 
+std::string CDialog::ToolTipAt(int, int) const {
+    return {};
+}
+
 void RestoreRememberedSize(QWidget* window, const std::string& kind) {
     CWinApp* app = AfxGetApp();
     if (!app || !window || !window->isWindow()) return;
@@ -267,6 +273,20 @@ DialogWidget::DialogWidget(CWnd* owner, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       owner_(owner) {}
+
+bool DialogWidget::event(QEvent* event) {
+    const auto* dialog = dynamic_cast<const CDialog*>(owner_);
+    if (event->type() != QEvent::ToolTip || !dialog) return QDialog::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const std::string tip = dialog->ToolTipAt(help->pos().x(), help->pos().y());
+    if (tip.empty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), ToQt(tip), this);
+    }
+    return true;
+}
 
 void DialogWidget::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);

@@ -45,6 +45,9 @@ public:
     virtual bool EscapeCloses() const { return true; }
     // Base: nothing beyond the dialog's own background.
     virtual void OnPaint();
+    // The tooltip of a point of what the window paints, in the pixels its painting uses (a
+    // legend entry it had to cut, say); empty for none. Base: none.
+    virtual std::string ToolTipAt(int x, int y) const;
     virtual void DoDataExchange(CDataExchange* dx);
     bool UpdateData(bool saveAndValidate = true);
     void EndDialog(int result);

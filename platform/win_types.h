@@ -46,6 +46,10 @@ struct CRect {
     constexpr CRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
     constexpr int Width() const { return right - left; }
     constexpr int Height() const { return bottom - top; }
+    // Whether the point lies inside: the right and bottom edges are outside.
+    constexpr bool Contains(int x, int y) const {
+        return x >= left && x < right && y >= top && y < bottom;
+    }
     bool operator==(const CRect&) const = default;
 };
 using RECT = CRect;

@@ -243,8 +243,12 @@ int32_t CGamutDlg::PaintLegend(CDC& dc, const std::vector<GamutLegendEntry>& leg
     const std::vector<LegendPlace> places = LayoutLegend(widths, width);
     const int32_t rowHeight = dc.GetTextExtent("Ag").cy + 2;
     const int32_t top = plotHeight + kPlotBottomRoom - LegendRows(places) * rowHeight;
+    legendSpots.clear();
     for (size_t i = 0; i < legend.size(); ++i) {
         const int32_t y = top + places[i].row * rowHeight;
+        legendSpots.push_back(
+            {CRect(places[i].x, y, places[i].x + kLegendSampleWidth + 4 + widths[i], y + rowHeight),
+             legend[i].name, texts[i] != legend[i].name});
         CPen pen(legend[i].style, legend[i].width, ToColorRef(legend[i].colour));
         CPen* old = dc.SelectObject(&pen);
         dc.MoveTo(places[i].x, y + rowHeight / 2);
@@ -253,6 +257,12 @@ int32_t CGamutDlg::PaintLegend(CDC& dc, const std::vector<GamutLegendEntry>& leg
         dc.TextOut(places[i].x + kLegendSampleWidth + 4, y, texts[i]);
     }
     return top;
+}
+
+std::string CGamutDlg::ToolTipAt(int x, int y) const {
+    for (const LegendSpot& spot : legendSpots)
+        if (spot.cut && spot.place.Contains(x, y)) return spot.name;
+    return {};
 }
 
 std::string CGamutDlg::ElidedToWidth(CDC& dc, const std::string& text, int32_t width) {

@@ -28,6 +28,8 @@ public:
     void OnPaint() override;
     void OnSize(int cx, int cy) override;
     const MessageMap& GetMessageMap() const override;
+    // A legend entry whose name had to be cut shows the whole name.
+    std::string ToolTipAt(int x, int y) const override;
 
     // Each outline's name and line as the legend and the plot draw them, the profile's first.
     std::vector<GamutLegendEntry> Legend() const;
@@ -48,6 +50,14 @@ public:
     int32_t plotWidth = 0, plotHeight = 0;
     // The half range of the a*b* plot last painted.
     double abLimit = 0;
+    // Where the legend entries painted last stand, and their whole names.
+    struct LegendSpot {
+        CRect place;
+        std::string name;
+        bool cut = false;
+    };
+    std::vector<LegendSpot> legendSpots;
+
 
 private:
     void OnIntent();

@@ -1,9 +1,11 @@
 // The evaluation windows opened from the main window on the profile in memory: the gamut
 // view, the colour calculator and the round-trip report.
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QToolTip>
 #include <QWidget>
 #include <filesystem>
 
@@ -462,4 +464,41 @@ TEST_F(AppTest, GamutAndRoundTripBlackPointBoxesComputeWithCompensation) {
         EXPECT_TRUE(DriveSystemCommand(w, kIdmRoundTrip));
     });
     EXPECT_TRUE(driver->Problems().empty());
+}
+
+// A legend name too long for the plot's width is cut in the middle, and pointing at it shows
+// the whole name; a name that stands whole has no tooltip.
+TEST_F(AppTest, GamutLegendNamesCutShowWholeInTheirTooltips) {
+    const std::string path = WriteProfile("srgb.icc", SrgbBytes());
+    const std::string longName =
+        "a-second-profile-with-a-name-much-longer-than-the-legend-of-the-plot-can-hold.icc";
+    const std::string second = WriteProfile(longName, SrgbBytes());
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        driver->AnswerDialog(IDD_GAMUT_VIEW)
+            .Run([&](CWnd& window) {
+                auto& gamut = static_cast<CGamutDlg&>(window);
+                ASSERT_TRUE(gamut.SetSecondProfile(second));
+                // Painting lays the legend out.
+                const std::string shot = Screenshot("gamut_view_long_legend");
+                ASSERT_TRUE(GrabWindow(window, shot));
+                const auto spot = std::find_if(gamut.legendSpots.begin(), gamut.legendSpots.end(),
+                                               [&](const auto& s) { return s.name == longName; });
+                ASSERT_NE(spot, gamut.legendSpots.end());
+                EXPECT_TRUE(spot->cut);
+                const CRect place = spot->place;
+                const int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
+                EXPECT_EQ(gamut.ToolTipAt(x, y), longName);
+                // The profile's own entry stands whole: no tooltip.
+                const CRect own = gamut.legendSpots[0].place;
+                EXPECT_FALSE(gamut.legendSpots[0].cut);
+                EXPECT_EQ(gamut.ToolTipAt(own.left + 2, (own.top + own.bottom) / 2), "");
+                // Pointing there with the mouse shows it.
+                QWidget* widget = window.GetWidget();
+                QHelpEvent help(QEvent::ToolTip, QPoint(x, y), widget->mapToGlobal(QPoint(x, y)));
+                QCoreApplication::sendEvent(widget, &help);
+                EXPECT_EQ(QToolTip::text().toStdString(), longName);
+            })
+            .Ok();
+        EXPECT_TRUE(DriveSystemCommand(w, kIdmGamutView));
+    });
 }
