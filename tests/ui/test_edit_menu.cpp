@@ -1,8 +1,10 @@
 // The main window's Edit menu as a user meets it: texts edited, tags added, removed, renamed,
 // shared, copied and pasted between two windows, each undone and redone from the menu and the
 // keys, the unsaved-changes state following the steps, and what is saved read by Little CMS.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "app/edit_texts.h"
 #include "app/main_menu.h"
@@ -377,4 +379,71 @@ TEST_F(AppTest, TheMetadataWindowAddsEditsAndRemovesEntries) {
         EXPECT_FALSE(w.History().CanUndo());
     });
     EXPECT_TRUE(driver->Problems().empty()) << driver->Problems().front();
+}
+
+// Importing a curve into colord's sRGB, whose three TRC tags share one curve: the curve window
+// asks whether to change all three. No gives rTRC a curve of its own and leaves the other two
+// as they were, still sharing; Yes changes all three, which stay one curve. Little CMS reads
+// the saved profile so.
+TEST_F(AppTest, CurveImportIntoSharedDataAsksWhetherToChangeAll) {
+    const std::string source = "/usr/share/color/icc/colord/sRGB.icc";
+    const std::string curveFile = folder + "/gamma.txt";
+    std::ofstream(curveFile) << "Data_Type: para\nType: 0\nCount: 1\n0 1.8\n";
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "all" : "only this one");
+        driver->ClearLog();
+        const std::string saved = folder + "/imported_" + std::to_string(answer) + ".icc";
+        RunMainWindow(source, [&](CPrisoltDlg& w) {
+            ASSERT_EQ(SharingEntries(w.profile, S("rTRC")),
+                      (std::vector<uint32_t>{S("gTRC"), S("bTRC")}));
+            const int32_t green = w.profile.FindTag(S("gTRC"));
+            const std::vector<uint8_t> greenBefore(
+                w.profile.GetTagData(green),
+                w.profile.GetTagData(green) + w.profile.GetTagDataSize(green));
+            driver->AnswerDialog(IDD_CURVE).Click(kIdcCurveImport).Ok();
+            driver->AnswerFileDialog(curveFile);
+            driver->AnswerMessageBox(answer);
+            ASSERT_TRUE(DriveDoubleClickRow(w, kIdcTagList, w.profile.FindTag(S("rTRC"))));
+            ASSERT_EQ(driver->MessageBoxes().size(), 1u);
+            EXPECT_EQ(driver->MessageBoxes()[0].text,
+                      SharedEditQuestion(S("rTRC"), {S("gTRC"), S("bTRC")}));
+            const int32_t red = w.profile.FindTag(S("rTRC"));
+            const std::vector<uint8_t> redAfter(
+                w.profile.GetTagData(red),
+                w.profile.GetTagData(red) + w.profile.GetTagDataSize(red));
+            const int32_t greenNow = w.profile.FindTag(S("gTRC"));
+            const std::vector<uint8_t> greenAfter(
+                w.profile.GetTagData(greenNow),
+                w.profile.GetTagData(greenNow) + w.profile.GetTagDataSize(greenNow));
+            EXPECT_EQ(std::string(redAfter.begin(), redAfter.begin() + 4), "para");
+            EXPECT_EQ(greenAfter == redAfter, answer == IDYES);
+            EXPECT_EQ(greenAfter == greenBefore, answer == IDNO);
+            EXPECT_EQ(SharingEntries(w.profile, S("gTRC")),
+                      answer == IDYES ? (std::vector<uint32_t>{S("rTRC"), S("bTRC")})
+                                      : (std::vector<uint32_t>{S("bTRC")}));
+            driver->AnswerFileDialog(saved);
+            ASSERT_TRUE(DriveClick(w, kIdcSaveAs));
+        });
+        EXPECT_TRUE(driver->Problems().empty()) << driver->Problems().front();
+        LcmsProfile lcms(saved);
+        ASSERT_NE(lcms.handle, nullptr);
+        const auto* redCurve =
+            static_cast<const cmsToneCurve*>(cmsReadTag(lcms.handle, cmsSigRedTRCTag));
+        const auto* greenCurve =
+            static_cast<const cmsToneCurve*>(cmsReadTag(lcms.handle, cmsSigGreenTRCTag));
+        ASSERT_NE(redCurve, nullptr);
+        ASSERT_NE(greenCurve, nullptr);
+        // Middle grey through gamma 1.8 is 0.287; through sRGB's own curve 0.214.
+        EXPECT_NEAR(cmsEvalToneCurveFloat(redCurve, 0.5f), std::pow(0.5, 1.8), 0.001);
+        EXPECT_NEAR(cmsEvalToneCurveFloat(greenCurve, 0.5f),
+                    answer == IDYES ? std::pow(0.5, 1.8) : 0.2140, 0.002);
+        // Green and blue still share one curve; red shares theirs only when all changed.
+        const auto linked = [&](cmsTagSignature a, cmsTagSignature b) {
+            return cmsTagLinkedTo(lcms.handle, a) == b || cmsTagLinkedTo(lcms.handle, b) == a ||
+                   (cmsTagLinkedTo(lcms.handle, a) != 0 &&
+                    cmsTagLinkedTo(lcms.handle, a) == cmsTagLinkedTo(lcms.handle, b));
+        };
+        EXPECT_TRUE(linked(cmsSigGreenTRCTag, cmsSigBlueTRCTag));
+        EXPECT_EQ(linked(cmsSigRedTRCTag, cmsSigGreenTRCTag), answer == IDYES);
+    }
 }
