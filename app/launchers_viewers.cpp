@@ -9,6 +9,7 @@
 #include "viewers/curve_dlg.h"
 #include "viewers/name_color2_dlg.h"
 #include "viewers/named_colour.h"
+#include "viewers/plot_colours.h"
 #include "viewers/xyz_dlg.h"
 
 namespace {
@@ -24,6 +25,9 @@ iccStatus CPrisoltDlg::ShowCurveTag(int32_t index, const char* caption) {
         entry ? curve.LoadFromProfileBySignature(entry->signature, profile) : kStatusInvalidData;
     if (status.failed()) return ShowError(status, kErrorCaption, kInvalidFormatText);
     CicCurveDlg dialog;
+    // The curve is drawn in the colour of the channel it holds.
+    if (const std::optional<PlotColour> colour = TrcColour(entry->signature))
+        dialog.plot.channelColours = {*colour};
     status = dialog.SetCurve(&curve, caption);
     if (status.failed()) return ShowError(status, kErrorCaption, "Error in displaying curve.");
     if (dialog.DoModal() == IDOK && dialog.modified) {

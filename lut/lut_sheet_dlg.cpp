@@ -114,14 +114,19 @@ void CiccLutTablePage::SetLut(iccLut8Type* lut8, iccLut16Type* lut16) {
     Prepare();
 }
 
+void CiccLutTablePage::SetChannelSpace(uint32_t space) {
+    space_ = space;
+    Prepare();
+}
+
 void CiccLutTablePage::Prepare() {
     plot_ = {};
     pixels_.clear();
     try {
         if (lut8_)
-            plot_ = BuildLutTablePlot(*lut8_, tables_);
+            plot_ = BuildLutTablePlot(*lut8_, tables_, space_);
         else if (lut16_)
-            plot_ = BuildLutTablePlot(*lut16_, tables_);
+            plot_ = BuildLutTablePlot(*lut16_, tables_, space_);
     } catch (const std::bad_alloc&) {
         plot_ = {};
         AfxThrowMemoryException();
@@ -197,6 +202,9 @@ void RunLutInspector(iccProfileRW& profile, iccLut8Type* lut8, iccLut16Type* lut
     const uint32_t colourSpace =
         LutOutputColourSpace(tagSignature, profile.header.pcs, profile.header.colorSpace);
     CiccLutPropertySheet sheet(lut8, lut16, colourSpace, caption);
+    const uint32_t pcs = profile.header.pcs, space = profile.header.colorSpace;
+    sheet.page2.SetChannelSpace(LutSideColourSpace(tagSignature, LutTables::Input, pcs, space));
+    sheet.page4.SetChannelSpace(LutSideColourSpace(tagSignature, LutTables::Output, pcs, space));
     sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     sheet.m_psh.dwFlags &= ~PSH_HASHELP;
     if (sheet.DoModal() != IDOK || sheet.modified == 0 || sheet.damaged) return;

@@ -37,6 +37,9 @@ public:
     CiccLutTablePage(int templateId, LutTables tables)
         : CPropertyPage(templateId), tables_(tables) {}
     void SetLut(iccLut8Type* lut8, iccLut16Type* lut16);
+    // The colour space of the page's side of the table, whose channels the curves are drawn
+    // as (LutSideColourSpace); 0 draws them in the fixed order.
+    void SetChannelSpace(uint32_t space);
     // Builds the plot data from the lut.
     void Prepare();
     bool OnInitDialog() override;
@@ -54,6 +57,7 @@ private:
     PlotSize PlotSizeIn(int cx, int cy);
     void LayOutPlot(int cx, int cy);
     LutTables tables_;
+    uint32_t space_ = 0;
     LutTablePlot plot_;
     std::vector<std::vector<LutPlotPoint>> pixels_;
     iccLut8Type* lut8_ = nullptr;

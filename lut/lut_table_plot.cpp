@@ -1,6 +1,10 @@
 #include "lut/lut_table_plot.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "model/encoding.h"
+#include "viewers/plot_colours.h"
 
 namespace {
 
@@ -13,7 +17,7 @@ constexpr LutPlotColour kManyCurveColours[] = {
 };
 
 template <class Entry>
-LutTablePlot BuildPlot(const iccLutType<Entry>& lut, LutTables tables) {
+LutTablePlot BuildPlot(const iccLutType<Entry>& lut, LutTables tables, uint32_t space) {
     LutTablePlot plot;
     const bool input = tables == LutTables::Input;
     const uint32_t channels = input ? lut.inputChannels : lut.outputChannels;
@@ -36,7 +40,7 @@ LutTablePlot BuildPlot(const iccLutType<Entry>& lut, LutTables tables) {
     }
     plot.ys.assign(table, table + uint64_t(channels) * entries);
     for (int c = 0; c < plot.curveCount; ++c)
-        plot.colours.push_back(LutCurveColour(c, plot.curveCount, tables));
+        plot.colours.push_back(LutChannelColour(c, plot.curveCount, tables, space));
     if (!plot.xs.empty()) plot.xMax = *std::max_element(plot.xs.begin(), plot.xs.end());
     if (!plot.ys.empty()) plot.yMax = *std::max_element(plot.ys.begin(), plot.ys.end());
     return plot;
@@ -44,11 +48,46 @@ LutTablePlot BuildPlot(const iccLutType<Entry>& lut, LutTables tables) {
 
 }  // namespace
 
-LutTablePlot BuildLutTablePlot(const iccLut8Type& lut, LutTables tables) {
-    return BuildPlot(lut, tables);
+LutTablePlot BuildLutTablePlot(const iccLut8Type& lut, LutTables tables, uint32_t space) {
+    return BuildPlot(lut, tables, space);
 }
-LutTablePlot BuildLutTablePlot(const iccLut16Type& lut, LutTables tables) {
-    return BuildPlot(lut, tables);
+LutTablePlot BuildLutTablePlot(const iccLut16Type& lut, LutTables tables, uint32_t space) {
+    return BuildPlot(lut, tables, space);
+}
+
+uint32_t MlutCurveColourSpace(uint32_t tagSignature, bool a, uint32_t pcs, uint32_t colorSpace) {
+    for (const char* name : {"A2B0", "A2B1", "A2B2", "A2B3", "B2A0", "B2A1", "B2A2", "B2A3"})
+        if (tagSignature == TextToSignature(name)) return a ? colorSpace : pcs;
+    for (const char* name : {"pre0", "pre1", "pre2"})
+        if (tagSignature == TextToSignature(name)) return pcs;
+    if (tagSignature == MakeSignature("gamt")) return a ? 0 : pcs;
+    return 0;
+}
+
+std::vector<PlotColour> ChannelColours(uint32_t space, int count) {
+    std::vector<PlotColour> colours;
+    if (count <= 0 || ChannelColourCount(space) != count) return colours;
+    for (int c = 0; c < count; ++c) colours.push_back(*ChannelColour(space, c));
+    return colours;
+}
+
+LutPlotColour LutChannelColour(int c, int count, LutTables tables, uint32_t space) {
+    if (ChannelColourCount(space) == count)
+        if (const std::optional<PlotColour> colour = ChannelColour(space, c)) return *colour;
+    return LutCurveColour(c, count, tables);
+}
+
+uint32_t LutSideColourSpace(uint32_t tagSignature, LutTables side, uint32_t pcs,
+                            uint32_t colorSpace) {
+    const bool input = side == LutTables::Input;
+    for (const char* name : {"A2B0", "A2B1", "A2B2", "A2B3"})
+        if (tagSignature == TextToSignature(name)) return input ? colorSpace : pcs;
+    for (const char* name : {"B2A0", "B2A1", "B2A2", "B2A3"})
+        if (tagSignature == TextToSignature(name)) return input ? pcs : colorSpace;
+    for (const char* name : {"pre0", "pre1", "pre2"})
+        if (tagSignature == TextToSignature(name)) return pcs;
+    if (tagSignature == MakeSignature("gamt") && input) return pcs;
+    return 0;
 }
 
 LutPlotColour LutCurveColour(int c, int count, LutTables tables) {

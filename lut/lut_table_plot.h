@@ -37,10 +37,28 @@ struct LutTablePlot {
 
 // The data coordinates of the tables (entries 0 ... 255 or 0 ... 65535 as they are stored);
 // x runs over the inputs, 0 ... 255 for lut8, 0 ... 65535 in equal steps for lut16.
-LutTablePlot BuildLutTablePlot(const iccLut8Type& lut, LutTables tables);
-LutTablePlot BuildLutTablePlot(const iccLut16Type& lut, LutTables tables);
+// With the colour space of that side of the table (LutSideColourSpace), the curves take the
+// colours of what their channels mean where the space has as many channels as the tables.
+LutTablePlot BuildLutTablePlot(const iccLut8Type& lut, LutTables tables, uint32_t space = 0);
+LutTablePlot BuildLutTablePlot(const iccLut16Type& lut, LutTables tables, uint32_t space = 0);
 // The colour of curve c of count curves; one input curve is black, one output curve red.
 LutPlotColour LutCurveColour(int c, int count, LutTables tables);
+// The colour of curve c of count curves whose channels belong to space: by the channel's
+// meaning (ChannelColour) where space has count channels, else LutCurveColour.
+LutPlotColour LutChannelColour(int c, int count, LutTables tables, uint32_t space);
+// The colour space of the input or output side of a lookup-table tag in a profile of that
+// data colour space and PCS: device to PCS for A2Bn, PCS to device for B2An, PCS to PCS for
+// the preview tags, PCS in for gamt; 0 where the tag says nothing.
+uint32_t LutSideColourSpace(uint32_t tagSignature, LutTables side, uint32_t pcs,
+                            uint32_t colorSpace);
+// The colour space of a lutAToB/lutBToA tag's A curves (a) or B and M curves (!a): the A
+// curves stand on the device side of both directions, the B and M curves on the PCS side;
+// the preview tags are PCS on every side, gamt's A curves give no colour; 0 where the tag
+// says nothing.
+uint32_t MlutCurveColourSpace(uint32_t tagSignature, bool a, uint32_t pcs, uint32_t colorSpace);
+// The colours of count curves in space by their meaning; empty unless space has count
+// channels.
+std::vector<PlotColour> ChannelColours(uint32_t space, int count);
 // The grid and data range of the plot.
 PlotArea LutPlotArea(const LutTablePlot& plot);
 

@@ -5,6 +5,7 @@
 #include "lut/clut_browse.h"
 #include "lut/dump_clut_dlg.h"
 #include "lut/lut_inspectors.h"
+#include "lut/lut_table_plot.h"
 #include "lut/lut_texts.h"
 #include "model/text_line_reader.h"
 #include "platform/message_box.h"
@@ -98,6 +99,11 @@ void CLutB2ACurvePage::SetMlut(iccMlutType* mlut) {
     SetCurves();
 }
 
+void CLutB2ACurvePage::SetChannelSpace(uint32_t space) {
+    space_ = space;
+    SetCurves();
+}
+
 void CLutB2ACurvePage::SetCurves() {
     if (!mlut_) return;
     const std::vector<iccCurve>* curves = nullptr;
@@ -118,6 +124,7 @@ void CLutB2ACurvePage::SetCurves() {
     }
     // An absent set is plotted as "No data"; the count is what the set really holds.
     const iccCurve* first = present && !curves->empty() ? curves->data() : nullptr;
+    plot_.channelColours = ChannelColours(space_, int(curves->size()));
     if (plot_.SetCurves(first, int32_t(curves->size())) == kStatusNoMemory)
         AfxThrowMemoryException();
 }
@@ -289,6 +296,10 @@ CLutB2APropertySheet::CLutB2APropertySheet(iccMlutType* mlut, const char* captio
 void ShowMlutSheet(iccProfileRW& profile, iccMlutType& mlut, uint32_t tagSignature,
                    const char* caption) {
     CLutB2APropertySheet sheet(&mlut, caption);
+    const uint32_t pcs = profile.header.pcs, space = profile.header.colorSpace;
+    sheet.page2.SetChannelSpace(MlutCurveColourSpace(tagSignature, false, pcs, space));
+    sheet.page4.SetChannelSpace(MlutCurveColourSpace(tagSignature, false, pcs, space));
+    sheet.page6.SetChannelSpace(MlutCurveColourSpace(tagSignature, true, pcs, space));
     sheet.m_psh.dwFlags &= ~PSH_HASHELP;
     sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     if (sheet.DoModal() != IDOK || sheet.modified == 0) return;

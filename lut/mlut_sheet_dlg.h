@@ -42,6 +42,9 @@ public:
     CLutB2ACurvePage(int templateId, MlutCurveSet set) : CPropertyPage(templateId), set_(set) {}
     // Samples the page's curve set of the object into the plot.
     void SetMlut(iccMlutType* mlut);
+    // The colour space of the set's channels (MlutCurveColourSpace), whose meaning colours
+    // the curves; 0 draws them in the fixed order.
+    void SetChannelSpace(uint32_t space);
     bool OnInitDialog() override;
     bool OnSetActive() override;
     // The plot takes the page's new size.
@@ -55,6 +58,7 @@ private:
     PlotSize PlotSizeIn(int cx, int cy);
     void LayOutPlot(int cx, int cy);
     MlutCurveSet set_;
+    uint32_t space_ = 0;
     iccMlutType* mlut_ = nullptr;
     CCurvePlot plot_;
 };

@@ -126,7 +126,9 @@ iccStatus CCurvePlot::Fill(const iccCurve* curves, int32_t count) {
     curveCount = count;
     labelCount = count;
     colours.resize(size_t(count));
-    for (int32_t c = 0; c < count; ++c) colours[size_t(c)] = CurveColour(c);
+    for (int32_t c = 0; c < count; ++c)
+        colours[size_t(c)] =
+            size_t(c) < channelColours.size() ? channelColours[size_t(c)] : CurveColour(c);
     for (int32_t c = 0; c < count; ++c) {
         xMax = std::max(xMax, *std::max_element(xs[size_t(c)].begin(), xs[size_t(c)].end()));
         yMax = std::max(yMax, *std::max_element(ys[size_t(c)].begin(), ys[size_t(c)].end()));

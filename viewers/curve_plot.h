@@ -68,6 +68,9 @@ public:
     std::vector<std::string> labels;
     std::vector<PlotColour> colours;
     PlotColour gridColour{128, 128, 128};
+    // The colours of the curves by what their channels mean (ChannelColour, TrcColour), kept
+    // from one SetCurves to the next; curves beyond them take CurveColour.
+    std::vector<PlotColour> channelColours;
     // The room right of the plot its labels may take, in pixels: a label wider than that is
     // broken into lines. 0 leaves every label on one line.
     int32_t labelRoom = 0;

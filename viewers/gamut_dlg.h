@@ -58,7 +58,6 @@ public:
     };
     std::vector<LegendSpot> legendSpots;
 
-
 private:
     void OnIntent();
     void OnPlotKind();

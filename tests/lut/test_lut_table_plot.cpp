@@ -265,3 +265,32 @@ TEST(LutTablePlot, PlotTakesTheRoomOfAGrownPage) {
         EXPECT_GT(layout.labels[0].x, 30 + size.width);
     }
 }
+
+// Each side of a lookup table is in the space its tag says: device to PCS for A2Bn, PCS to
+// device for B2An, PCS on both sides of a preview, PCS into gamt; the v4 tables' A curves on
+// the device side, their B and M curves on the PCS side.
+TEST(LutTablePlot, SidesOfEachTagAreInTheSpaceItSays) {
+    const uint32_t lab = TextToSignature("Lab "), cmyk = TextToSignature("CMYK");
+    const struct {
+        const char* tag;
+        uint32_t input, output, aCurves, bCurves;
+    } cases[] = {
+        {"A2B0", cmyk, lab, cmyk, lab}, {"A2B2", cmyk, lab, cmyk, lab},
+        {"B2A1", lab, cmyk, cmyk, lab}, {"pre0", lab, lab, lab, lab},
+        {"gamt", lab, 0, 0, lab},       {"desc", 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const uint32_t tag = TextToSignature(c.tag);
+        EXPECT_EQ(LutSideColourSpace(tag, LutTables::Input, lab, cmyk), c.input);
+        EXPECT_EQ(LutSideColourSpace(tag, LutTables::Output, lab, cmyk), c.output);
+        EXPECT_EQ(MlutCurveColourSpace(tag, true, lab, cmyk), c.aCurves);
+        EXPECT_EQ(MlutCurveColourSpace(tag, false, lab, cmyk), c.bCurves);
+    }
+    // Colours by meaning only where the space has as many channels as the table.
+    EXPECT_EQ(ChannelColours(cmyk, 4).size(), 4u);
+    EXPECT_TRUE(ChannelColours(cmyk, 3).empty());
+    EXPECT_EQ(LutChannelColour(0, 3, LutTables::Input, cmyk),
+              LutCurveColour(0, 3, LutTables::Input));
+    EXPECT_EQ(LutChannelColour(3, 4, LutTables::Output, cmyk), (LutPlotColour{0, 0, 0}));
+}

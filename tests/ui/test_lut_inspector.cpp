@@ -142,8 +142,9 @@ TEST_F(LutInspectorTest, TablePagesPlotTheTablesInTheirColours) {
                 const LutTablePlot& input = sheet.page2.Plot();
                 EXPECT_EQ(input.curveCount, 3);
                 EXPECT_EQ(input.points, 256);
-                EXPECT_EQ(input.colours, (std::vector<LutPlotColour>{
-                                             {0, 255, 255}, {255, 0, 255}, {255, 255, 0}}));
+                // The Lab inputs by their meaning: L* black, a* magenta, b* yellow.
+                EXPECT_EQ(input.colours,
+                          (std::vector<LutPlotColour>{{0, 0, 0}, {210, 0, 140}, {200, 160, 0}}));
                 CRect client;
                 sheet.page2.GetClientRect(&client);
                 EXPECT_LE(input.width, client.Width() - kPlotRoomRight);
@@ -167,15 +168,37 @@ TEST_F(LutInspectorTest, TablePagesPlotTheTablesInTheirColours) {
                 const std::string png = Screenshot("lut_input_channels");
                 ASSERT_TRUE(GrabWindow(sheet.page2, png));
                 QImage image(QString::fromStdString(png));
-                // The last curve, yellow, is drawn over the others where they coincide.
+                // The last curve, b*'s yellow, is drawn over the others where they coincide.
                 int yellow = 0;
                 for (int y = 0; y < image.height(); ++y)
                     for (int x = 0; x < image.width(); ++x)
-                        if (image.pixelColor(x, y) == QColor(255, 255, 0)) ++yellow;
+                        if (image.pixelColor(x, y) == QColor(200, 160, 0)) ++yellow;
                 EXPECT_GT(yellow, 100);
                 ASSERT_TRUE(DriveSelectPage(s, 3));
                 EXPECT_EQ(sheet.page4.Plot().curveCount, 3);
                 EXPECT_TRUE(GrabWindow(sheet.page4, Screenshot("lut_output_channels")));
+            },
+            false);
+    });
+    EXPECT_TRUE(driver->MessageBoxes().empty());
+}
+
+// A CMYK printer's B2A0 goes from Lab to CMYK: its input curves are drawn as L*, a* and b*,
+// its output curves as cyan, magenta, yellow and black.
+TEST_F(LutInspectorTest, TablePagesColourTheChannelsByTheirMeaning) {
+    RunMainWindow(cmyk, [&](CPrisoltDlg& w) {
+        OpenLut(
+            w, cmyk, "B2A0",
+            [&](CWnd& s) {
+                CiccLutPropertySheet& sheet = LutSheet(s);
+                ASSERT_TRUE(DriveSelectPage(s, 1));
+                EXPECT_EQ(sheet.page2.Plot().colours,
+                          (std::vector<LutPlotColour>{{0, 0, 0}, {210, 0, 140}, {200, 160, 0}}));
+                ASSERT_TRUE(DriveSelectPage(s, 3));
+                EXPECT_EQ(sheet.page4.Plot().colours,
+                          (std::vector<LutPlotColour>{
+                              {0, 160, 220}, {210, 0, 140}, {200, 160, 0}, {0, 0, 0}}));
+                EXPECT_TRUE(GrabWindow(sheet.page4, Screenshot("lut_cmyk_output_channels")));
             },
             false);
     });

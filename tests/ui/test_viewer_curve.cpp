@@ -44,15 +44,20 @@ std::vector<uint8_t> TrcProfile() {
 // Every TRC tag of the corpus opens in the curve dialog with its caption, and the dialog plots
 // the curve the model decodes; Cancel leaves the profile as it was.
 TEST_F(AppTest, CorpusTrcTagsOpenInTheCurveDialog) {
-    const std::pair<const char*, const char*> trcs[] = {{"rTRC", "RedTRC Tag"},
-                                                        {"gTRC", "GreenTRC Tag"},
-                                                        {"bTRC", "BlueTRC Tag"},
-                                                        {"kTRC", "GrayTRC Tag"}};
+    // Each curve in the colour of the channel it holds.
+    const struct {
+        const char* signature;
+        const char* caption;
+        PlotColour colour;
+    } trcs[] = {{"rTRC", "RedTRC Tag", {220, 0, 0}},
+                {"gTRC", "GreenTRC Tag", {0, 150, 0}},
+                {"bTRC", "BlueTRC Tag", {0, 0, 230}},
+                {"kTRC", "GrayTRC Tag", {0, 0, 0}}};
     int opened = 0;
     for (const std::string& path : CorpusProfiles()) {
         iccProfileRW model;
         if (model.LoadFromFile(path) < 0) continue;
-        for (const auto& [signature, caption] : trcs) {
+        for (const auto& [signature, caption, colour] : trcs) {
             const int32_t index = model.FindTag(TextToSignature(signature));
             if (index < 0) continue;
             SCOPED_TRACE(BaseName(path) + " " + signature);
@@ -69,7 +74,7 @@ TEST_F(AppTest, CorpusTrcTagsOpenInTheCurveDialog) {
                         ASSERT_EQ(dialog.plot.curveCount, 1);
                         EXPECT_EQ(dialog.plot.labels,
                                   std::vector<std::string>{CurveLabelText(expected)});
-                        EXPECT_EQ(dialog.plot.colours[0], (PlotColour{255, 0, 0}));
+                        EXPECT_EQ(dialog.plot.colours[0], colour);
                         CRect client;
                         dialog.GetClientRect(&client);
                         EXPECT_EQ(dialog.plot.width, client.Width() - 150);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/encoding.h"
 #include "viewers/plot_colours.h"
 
 namespace {
@@ -56,4 +57,45 @@ TEST(PlotColours, DarkBackgroundLightensOnlyWhatWouldBeLost) {
     const PlotColour blue = ReadableOn({0, 0, 255}, kDarkWindow);
     EXPECT_GT(blue.blue, blue.red);
     EXPECT_GT(blue.blue, blue.green);
+}
+
+// Channels are drawn by what they are; spaces whose channels say no colour have none. Every
+// colour of the table stands out on a light window face, and on a dark one once lightened.
+TEST(PlotColours, ChannelsOfEachSpaceByTheirMeaning) {
+    constexpr PlotColour red{220, 0, 0}, green{0, 150, 0}, blue{0, 0, 230};
+    constexpr PlotColour cyan{0, 160, 220}, magenta{210, 0, 140}, yellow{200, 160, 0};
+    const struct {
+        const char* space;
+        std::vector<PlotColour> colours;
+    } cases[] = {
+        {"RGB ", {red, green, blue}},
+        {"CMYK", {cyan, magenta, yellow, kBlack}},
+        {"CMY ", {cyan, magenta, yellow}},
+        {"GRAY", {kBlack}},
+        {"Lab ", {kBlack, magenta, yellow}},
+        {"XYZ ", {red, green, blue}},
+        {"YCbr", {kBlack, blue, red}},
+        {"6CLR", {}},
+        {"nope", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.space);
+        const uint32_t space = TextToSignature(c.space);
+        EXPECT_EQ(ChannelColourCount(space), int32_t(c.colours.size()));
+        for (size_t i = 0; i < c.colours.size(); ++i) {
+            ASSERT_TRUE(ChannelColour(space, int32_t(i)).has_value());
+            EXPECT_EQ(*ChannelColour(space, int32_t(i)), c.colours[i]) << i;
+            EXPECT_GE(ContrastRatio(c.colours[i], kLightWindow), 2.0) << i;
+            EXPECT_GE(ContrastRatio(ReadableOn(c.colours[i], kDarkWindow), kDarkWindow),
+                      kMinimumPlotContrast)
+                << i;
+        }
+        EXPECT_FALSE(ChannelColour(space, int32_t(c.colours.size())).has_value());
+        EXPECT_FALSE(ChannelColour(space, -1).has_value());
+    }
+    EXPECT_EQ(TrcColour(MakeSignature("rTRC")), red);
+    EXPECT_EQ(TrcColour(MakeSignature("gTRC")), green);
+    EXPECT_EQ(TrcColour(MakeSignature("bTRC")), blue);
+    EXPECT_EQ(TrcColour(MakeSignature("kTRC")), kBlack);
+    EXPECT_FALSE(TrcColour(MakeSignature("desc")).has_value());
 }
