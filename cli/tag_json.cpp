@@ -553,6 +553,23 @@ void CapTexts(Json& value, size_t& budget) {
     }
 }
 
+Json Screening(iccProfileRW& profile, int32_t index) {
+    iccScreeningType tag;
+    if (!Load(tag, profile, index)) return nullptr;
+    Json channels = Json::array();
+    for (size_t k = 0; k < tag.channels.size() && k < kMostValueItems; ++k) {
+        const ScreeningChannel& c = tag.channels[k];
+        channels.push_back({{"frequency", S15Fixed16ToDouble(c.frequency)},
+                            {"angle", S15Fixed16ToDouble(c.angle)},
+                            {"spotShape", c.spotShape}});
+    }
+    return {{"flags", tag.flags},
+            {"printerDefaultScreens", (tag.flags & 1) != 0},
+            {"linesPerInch", (tag.flags & 2) != 0},
+            {"channelCount", tag.channelCount},
+            {"channels", std::move(channels)}};
+}
+
 using ValueBuilder = Json (*)(iccProfileRW&, int32_t);
 
 struct TypeValue {
@@ -597,6 +614,7 @@ const TypeValue kTypeValues[] = {
     {kTypeCrdInfo, CrdInfo},
     {kTypeSpectralViewingConditions, SpectralViewingConditions},
     {kTypeGamutBoundary, GamutBoundary},
+    {kTypeScreening, Screening},
 };
 
 const TypeValue* FindTypeValue(uint32_t type) {

@@ -1,5 +1,7 @@
 #include "model/fixed_types.h"
 
+#include <algorithm>
+
 namespace {
 
 bool ReadXyz(ByteReader& in, std::array<int32_t, 3>& xyz) {
@@ -116,5 +118,44 @@ iccStatus iccDataType::Write(ByteWriter& out) const {
     WritePrefix(out);
     out.u32(flag);
     out.bytes(data);
+    return kStatusOk;
+}
+
+void iccScreeningType::Clear() {
+    flags = channelCount = 0;
+    channels.clear();
+    iccTagType::Clear();
+}
+
+iccStatus iccScreeningType::Decode() {
+    if (CheckTypeSignature(kTypeScreening).failed())
+        return kStatusWrongImageType.Because("scrn: type signature is not scrn");
+    ByteReader in = Reader();
+    if (!in.seek(ScreeningLayout::kFlags) || !in.u32(flags) || !in.u32(channelCount))
+        return Corrupt("scrn: tag ends before its channel count");
+    // Only the channels the tag can hold are reserved, whatever the count claims.
+    channels.reserve(
+        size_t(std::min<uint64_t>(channelCount, in.remaining() / ScreeningLayout::kChannelSize)));
+    for (uint32_t k = 0; k < channelCount; ++k) {
+        ScreeningChannel channel;
+        if (!in.s15Fixed16(channel.frequency) || !in.s15Fixed16(channel.angle) ||
+            !in.u32(channel.spotShape))
+            return Corrupt("scrn: tag ends before its last channel");
+        channels.push_back(channel);
+    }
+    return kStatusOk;
+}
+
+iccStatus iccScreeningType::Write(ByteWriter& out) const {
+    if (channels.size() != channelCount)
+        return kStatusFailed.Because("scrn: channels do not match the channel count");
+    WritePrefix(out);
+    out.u32(flags);
+    out.u32(channelCount);
+    for (const ScreeningChannel& channel : channels) {
+        out.u32(uint32_t(channel.frequency));
+        out.u32(uint32_t(channel.angle));
+        out.u32(channel.spotShape);
+    }
     return kStatusOk;
 }

@@ -1,6 +1,6 @@
 // The tag types of one fixed layout: dateTimeType ('dtim'), measurementType ('meas'),
-// viewingConditionsType ('view'), and dataType ('data'), whose flag word is followed by the
-// bytes it describes.
+// viewingConditionsType ('view'), dataType ('data'), whose flag word is followed by the bytes it
+// describes, and screeningType ('scrn'), whose channel count is followed by its channels.
 #pragma once
 
 #include <array>
@@ -10,7 +10,7 @@
 #include "model/file_order_tag.h"
 #include "model/tag_type_registry.h"
 
-// Where each field of the four layouts stands, from the tag's start.
+// Where each field of the layouts stands, from the tag's start.
 namespace DateTimeLayout {
 // Year, month, day, hours, minutes and seconds, 16 bits each.
 inline constexpr uint32_t kFields = 8;
@@ -34,6 +34,13 @@ namespace DataLayout {
 inline constexpr uint32_t kFlag = 8;  // 0 ASCII, 1 binary
 inline constexpr uint32_t kData = 12;
 }  // namespace DataLayout
+namespace ScreeningLayout {
+inline constexpr uint32_t kFlags = 8;
+inline constexpr uint32_t kChannelCount = 12;
+inline constexpr uint32_t kChannels = 16;
+// Frequency and screen angle (s15Fixed16 each) and the spot shape code of one channel.
+inline constexpr uint32_t kChannelSize = 12;
+}  // namespace ScreeningLayout
 
 class iccDateTimeType : public iccFileOrderTagType {
 public:
@@ -94,6 +101,30 @@ public:
     // 0 for ASCII text, 1 for binary data; other values are kept as read.
     uint32_t flag = 0;
     std::vector<uint8_t> data;
+
+protected:
+    iccStatus Write(ByteWriter& out) const override;
+};
+
+struct ScreeningChannel {
+    int32_t frequency = 0;  // s15Fixed16
+    int32_t angle = 0;      // s15Fixed16, in degrees
+    uint32_t spotShape = 0;
+};
+
+class iccScreeningType : public iccFileOrderTagType {
+public:
+    iccScreeningType() { SetTypeSignature(kTypeScreening); }
+
+    void Clear() override;
+    // A tag that ends before its last channel is refused, the channels it holds kept.
+    iccStatus Decode() override;
+    uint32_t GetRequiredSize() override { return ScreeningLayout::kChannels; }
+
+    // Bit 0: use the printer's default screens; bit 1: frequencies in lines per inch.
+    uint32_t flags = 0;
+    uint32_t channelCount = 0;
+    std::vector<ScreeningChannel> channels;
 
 protected:
     iccStatus Write(ByteWriter& out) const override;

@@ -83,7 +83,7 @@ const TagTypeRow kRows[] = {
     Model<iccProfileSequenceIdType>(kTypeProfileSequenceId, "profileSequenceIdentifierType", kV4),
     Report(kTypeResponseCurveSet16, "responseCurveSet16Type", kV2V4),
     Model<iccS15Fixed16ArrayType>(kTypeS15Fixed16Array, "s15Fixed16ArrayType", kV2V4),
-    Report(kTypeScreening, "screeningType", kV2),
+    Model<iccScreeningType>(kTypeScreening, "screeningType", kV2),
     Model<iccSignatureType>(kTypeSignature, "signatureType", kV2V4),
     Model<iccTextDescriptionType>(kTypeTextDescription, "textDescriptionType", kV2),
     Model<iccTextType>(kTypeText, "textType", kV2V4),

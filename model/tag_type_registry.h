@@ -12,7 +12,8 @@
 #include "model/status.h"
 #include "model/tag_type.h"
 
-// Types whose tags the reports and viewers read from the bytes themselves.
+// Types of the fixed layouts (model/fixed_types.h), and those whose tags the reports and viewers
+// still read from the bytes themselves ('devs', 'rcs2', 'ncl2').
 inline constexpr uint32_t kTypeDateTime = MakeSignature("dtim");
 inline constexpr uint32_t kTypeData = MakeSignature("data");
 inline constexpr uint32_t kTypeMeasurement = MakeSignature("meas");

@@ -171,18 +171,21 @@ iccStatus ScreeningReport(const uint8_t* bytes, uint32_t size, std::string& text
     ByteReader in(bytes, size);
     const iccStatus status = OpenTag(in, kScreeningMinimumSize, kTypeScreening);
     if (status.failed()) return status;
-    uint32_t flags = 0, channels = 0;
-    if (!in.u32(flags) || !in.u32(channels)) return kStatusInvalidData;
+    iccScreeningType tag;
+    // A tag that ends before its last channel is refused by the model, which keeps the
+    // channels it holds: the report lists those.
+    static_cast<void>(tag.SetRawData(bytes, size));
     text = "Screening data\n\n";
-    text += flags & 1 ? "Use printer default screens\n" : "Do not use printer default screens\n";
-    text += flags & 2 ? "Frequency units in Lines/Inch\n" : "Frequency units in Lines/cm\n";
-    text += FormatText("Number of channels: %u\n\n", channels);
-    for (uint32_t k = 0; k < channels; ++k) {
-        uint32_t channel[3];  // frequency, angle, spot shape
-        if (!ReadWords(in, channel)) break;
-        text += FormatText("Channel #%u:\n\tFrequency: %f\n\tScreen Angle: %f degrees\n", k,
-                           S15(channel[0]), S15(channel[1]));
-        text += ByCode(kSpotShapes, channel[2]);
+    text +=
+        tag.flags & 1 ? "Use printer default screens\n" : "Do not use printer default screens\n";
+    text += tag.flags & 2 ? "Frequency units in Lines/Inch\n" : "Frequency units in Lines/cm\n";
+    text += FormatText("Number of channels: %u\n\n", tag.channelCount);
+    for (uint32_t k = 0; k < tag.channels.size(); ++k) {
+        const ScreeningChannel& channel = tag.channels[k];
+        text +=
+            FormatText("Channel #%u:\n\tFrequency: %f\n\tScreen Angle: %f degrees\n", k,
+                       S15Fixed16ToDouble(channel.frequency), S15Fixed16ToDouble(channel.angle));
+        text += ByCode(kSpotShapes, channel.spotShape);
     }
     return kStatusOk;
 }

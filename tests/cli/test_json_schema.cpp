@@ -229,6 +229,15 @@ std::vector<uint8_t> GamutBoundaryTag() {
     return b;
 }
 
+// Printer defaults in lines per inch; two channels of 150 and 133.5 lines at 45 and 75
+// degrees, round and cross spots.
+std::vector<uint8_t> ScreeningTag() {
+    std::vector<uint8_t> b = TagStart("scrn");
+    for (uint32_t v : {3u, 2u, 0x00960000u, 0x002D0000u, 2u, 0x00858000u, 0x004B0000u, 7u})
+        AppendBE32(b, v);
+    return b;
+}
+
 // The types read for their records: Little CMS writes the sequence, the under colour removal
 // and the CRD names, the test the others.
 TEST_F(JsonSchemaTest, ValuesOfSequenceProcessAndPrinterTypesAreRecords) {
@@ -237,7 +246,8 @@ TEST_F(JsonSchemaTest, ValuesOfSequenceProcessAndPrinterTypesAreRecords) {
                                                                 {"crdi", LcmsCrdInfoTag()},
                                                                 {"D2B0", ProcessChainTag()},
                                                                 {"svcn", SpectralTag()},
-                                                                {"gbd0", GamutBoundaryTag()}},
+                                                                {"gbd0", GamutBoundaryTag()},
+                                                                {"scrn", ScreeningTag()}},
                                                                0x04400000));
     const CliRun run = RunCli({"dump", "--json", path});
     ASSERT_EQ(run.exitCode, kExitOk) << run.err;
@@ -299,6 +309,10 @@ TEST_F(JsonSchemaTest, ValuesOfSequenceProcessAndPrinterTypesAreRecords) {
     EXPECT_EQ(spectral["observerRange"], json::parse(R"({"start": 380, "end": 780, "steps": 81})"));
     EXPECT_EQ(spectral["illuminantRange"]["steps"], 41);
     EXPECT_EQ(spectral["colourTemperature"], 6504.0);
+    EXPECT_EQ(value["scrn"], json::parse(R"({"flags": 3, "printerDefaultScreens": true,
+        "linesPerInch": true, "channelCount": 2, "channels": [
+        {"frequency": 150.0, "angle": 45.0, "spotShape": 2},
+        {"frequency": 133.5, "angle": 75.0, "spotShape": 7}]})"));
     EXPECT_EQ(value["gbd0"], json::parse(R"({"pcsChannels": 3, "deviceChannels": 4,
                                               "vertexCount": 5, "triangleCount": 6})"));
 }
