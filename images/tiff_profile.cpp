@@ -773,8 +773,18 @@ ImageOutcome PlanEdits(Bytes image, const TiffFile& file, uint64_t profileBytes,
         pad.inserted = 1;
         tail.insert(tail.begin(), pad);
     }
-    std::stable_sort(plan.edits.begin(), plan.edits.end(),
-                     [](const Edit& a, const Edit& b) { return a.at < b.at; });
+    // By position, edits at one position in the order they were planned: as stable as
+    // std::stable_sort, whose temporary buffer libstdc++ 12 frees in a way AddressSanitizer
+    // reports as a mismatched deallocation.
+    std::vector<size_t> order(plan.edits.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return plan.edits[a].at != plan.edits[b].at ? plan.edits[a].at < plan.edits[b].at : a < b;
+    });
+    std::vector<Edit> sorted;
+    sorted.reserve(order.size());
+    for (size_t i : order) sorted.push_back(plan.edits[i]);
+    plan.edits = std::move(sorted);
     for (size_t i = 1; i < plan.edits.size(); ++i) {
         if (plan.edits[i].at < plan.edits[i - 1].at + plan.edits[i - 1].removed) {
             return Damaged("a directory shares its bytes with a profile");

@@ -173,15 +173,18 @@ TEST_F(ImageFiles, ExtractReadsAWebPsChunkHeadersOnly) {
     const std::string said =
         InChild([] {},
                 [&] {
+                    // What the read adds to the peak the test process had already reached
+                    // (which a sanitizer's bookkeeping makes large).
+                    rusage before{}, after{};
+                    ::getrusage(RUSAGE_SELF, &before);
                     std::vector<uint8_t> profile;
                     const ImageOutcome outcome = ExtractProfileFromFile(huge, profile);
-                    rusage usage{};
-                    ::getrusage(RUSAGE_SELF, &usage);
+                    ::getrusage(RUSAGE_SELF, &after);
+                    const long grown = after.ru_maxrss - before.ru_maxrss;
                     const bool same = profile == large;
                     return Said(outcome) + (same ? " same" : " other") +
-                           (usage.ru_maxrss < 64 * 1024
-                                ? " small"
-                                : " large: " + std::to_string(usage.ru_maxrss) + " KiB");
+                           (grown < 32 * 1024 ? " small"
+                                              : " large: " + std::to_string(grown) + " KiB more");
                 });
     EXPECT_EQ(said, "The WebP image was read. same small");
 }
