@@ -192,10 +192,10 @@ void SetUpGamut(CLI::App& sub, int& exitCode) {
                    "Intent: perceptual, relative (the default), saturation, absolute or 0-3");
     sub.add_option("-o,--output,--export", options->output,
                    "Writes the gamut surface to this file, in the format of its extension "
-                   "(.x3d, .wrl, .ply, .obj, .json) or of --format");
+                   "(.x3d, .wrl, .ply, .obj, .gltf, .json) or of --format");
     sub.add_option("--format", options->format,
-                   "Mesh format: x3d, wrl (VRML 97), ply, obj or json; without -o the mesh "
-                   "alone goes to standard output");
+                   "Mesh format: x3d, wrl (VRML 97), ply, obj, gltf or json; without -o the "
+                   "mesh alone goes to standard output");
     sub.add_option("--compare", options->compare,
                    "A profile to compare with: its volume and how much of it the gamut covers");
     sub.add_option("--steps", options->steps,

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -471,6 +472,110 @@ std::string ObjText(const GamutMesh& mesh, const std::string& title) {
     return out;
 }
 
+// Little-endian bytes of the numbers a glTF buffer holds.
+void AppendLe32(std::string& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out += char((value >> shift) & 0xFF);
+}
+void AppendLeFloat(std::string& out, float value) {
+    uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    AppendLe32(out, bits);
+}
+
+double SrgbToLinear(double v) {
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+std::string Base64(const std::string& bytes) {
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - i);
+        uint32_t group = 0;
+        for (size_t k = 0; k < 3; ++k) group = (group << 8) | (k < n ? uint8_t(bytes[i + k]) : 0u);
+        for (size_t k = 0; k < 4; ++k)
+            out += k <= n ? kDigits[(group >> (18 - 6 * k)) & 0x3F] : '=';
+    }
+    return out;
+}
+
+// A JSON string of the title: printable ASCII, quotes and backslashes escaped, anything else '?'.
+std::string JsonName(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\')
+            quoted += '\\', quoted += c;
+        else if (u < 0x20 || u >= 0x7F)
+            quoted += '?';
+        else
+            quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// glTF's component types and buffer targets, by their numbers in the format.
+constexpr int kGltfFloat = 5126, kGltfUnsignedInt = 5125;
+constexpr int kGltfArrayBuffer = 34962, kGltfElementArrayBuffer = 34963, kGltfTriangles = 4;
+// The turn of the scenes as a quaternion (x, y, z, w): -90 degrees about x.
+constexpr const char* kGltfTurn = "[-0.70710678,0,0,0.70710678]";
+
+std::string GltfText(const GamutMesh& mesh, const std::string& title) {
+    const size_t vertices = mesh.vertices.size(), triangles = mesh.triangles.size();
+    std::string buffer;
+    buffer.reserve(vertices * 24 + triangles * 12);
+    double low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (const LabPoint& p : mesh.vertices) {
+        const float xyz[3] = {float(p.a), float(p.b), float(p.L)};
+        for (int k = 0; k < 3; ++k) {
+            AppendLeFloat(buffer, xyz[k]);
+            low[k] = std::min(low[k], double(xyz[k]));
+            high[k] = std::max(high[k], double(xyz[k]));
+        }
+    }
+    // glTF's vertex colours are linear: the sRGB values decoded.
+    for (size_t i = 0; i < vertices; ++i)
+        for (uint8_t c : ColourOf(mesh, i)) AppendLeFloat(buffer, float(SrgbToLinear(c / 255.0)));
+    for (const auto& t : mesh.triangles)
+        for (uint32_t v : t) AppendLe32(buffer, v);
+    const auto number = [](double v) {
+        char text[32];
+        const auto r = std::to_chars(text, text + sizeof text, float(v));
+        return std::string(text, r.ptr);
+    };
+    const auto triple = [&](const double* v) {
+        return "[" + number(v[0]) + "," + number(v[1]) + "," + number(v[2]) + "]";
+    };
+    std::string out = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"Prisolt\"},\"scene\":0,";
+    out += "\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"mesh\":0,\"name\":" + JsonName(title) +
+           ",\"rotation\":" + kGltfTurn + "}],";
+    out +=
+        "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0,\"COLOR_0\":1},"
+        "\"indices\":2,\"mode\":" +
+        std::to_string(kGltfTriangles) + "}]}],";
+    out += "\"accessors\":[{\"bufferView\":0,\"componentType\":" + std::to_string(kGltfFloat) +
+           ",\"count\":" + std::to_string(vertices) + ",\"type\":\"VEC3\",\"min\":" + triple(low) +
+           ",\"max\":" + triple(high) + "},";
+    out += "{\"bufferView\":1,\"componentType\":" + std::to_string(kGltfFloat) +
+           ",\"count\":" + std::to_string(vertices) + ",\"type\":\"VEC3\"},";
+    out += "{\"bufferView\":2,\"componentType\":" + std::to_string(kGltfUnsignedInt) +
+           ",\"count\":" + std::to_string(triangles * 3) + ",\"type\":\"SCALAR\"}],";
+    out += "\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":" +
+           std::to_string(vertices * 12) + ",\"target\":" + std::to_string(kGltfArrayBuffer) + "},";
+    out += "{\"buffer\":0,\"byteOffset\":" + std::to_string(vertices * 12) +
+           ",\"byteLength\":" + std::to_string(vertices * 12) +
+           ",\"target\":" + std::to_string(kGltfArrayBuffer) + "},";
+    out += "{\"buffer\":0,\"byteOffset\":" + std::to_string(vertices * 24) +
+           ",\"byteLength\":" + std::to_string(triangles * 12) +
+           ",\"target\":" + std::to_string(kGltfElementArrayBuffer) + "}],";
+    out += "\"buffers\":[{\"byteLength\":" + std::to_string(buffer.size()) +
+           ",\"uri\":\"data:application/octet-stream;base64," + Base64(buffer) + "\"}]}\n";
+    return out;
+}
+
 }  // namespace
 
 std::string MeshFileText(const GamutMesh& mesh, MeshFormat format, const std::string& title) {
@@ -483,6 +588,8 @@ std::string MeshFileText(const GamutMesh& mesh, MeshFormat format, const std::st
             return PlyText(mesh, title);
         case MeshFormat::Obj:
             return ObjText(mesh, title);
+        case MeshFormat::Gltf:
+            return GltfText(mesh, title);
     }
     return {};
 }

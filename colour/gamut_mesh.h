@@ -70,18 +70,20 @@ GamutMeshResult ComputeGamutMesh(ColourEvaluator& evaluator, int intent,
                                  int steps = kGamutMeshSteps);
 
 // The files a mesh is written as. Coordinates are CIELAB values: (a*, b*, L*) in PLY and OBJ,
-// the same turned so that L* points up in the Y-up scenes of X3D and VRML.
-enum class MeshFormat { X3d, Vrml, Ply, Obj };
+// the same turned so that L* points up in the Y-up scenes of X3D, VRML and glTF. glTF holds its
+// numbers in one buffer inside the file and its colours linear, as the format wants them.
+enum class MeshFormat { X3d, Vrml, Ply, Obj, Gltf };
 struct MeshFormatRow {
     MeshFormat format;
     const char* name;       // as --format takes it
     const char* extension;  // with its dot
 };
-inline constexpr std::array<MeshFormatRow, 4> kMeshFormats = {{
+inline constexpr std::array<MeshFormatRow, 5> kMeshFormats = {{
     {MeshFormat::X3d, "x3d", ".x3d"},
     {MeshFormat::Vrml, "wrl", ".wrl"},
     {MeshFormat::Ply, "ply", ".ply"},
     {MeshFormat::Obj, "obj", ".obj"},
+    {MeshFormat::Gltf, "gltf", ".gltf"},
 }};
 // The format of a name as --format takes it, or of a file's extension; false for neither.
 bool MeshFormatFromName(const std::string& name, MeshFormat& format);

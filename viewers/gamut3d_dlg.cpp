@@ -16,7 +16,8 @@ namespace {
 constexpr const char* kProfileFilter =
     "ICC Profiles (*.icc;*.icm)|*.icc;*.icm|All Files (*.*)|*.*||";
 constexpr const char* kMeshFilter =
-    "X3D (*.x3d)|*.x3d|VRML 97 (*.wrl)|*.wrl|PLY (*.ply)|*.ply|OBJ (*.obj)|*.obj||";
+    "X3D (*.x3d)|*.x3d|VRML 97 (*.wrl)|*.wrl|PLY (*.ply)|*.ply|OBJ (*.obj)|*.obj|"
+    "glTF (*.gltf)|*.gltf||";
 constexpr const char* kPictureFilter = "PNG Pictures (*.png)|*.png||";
 constexpr const char* kCaption = "Gamut 3D";
 // Room under the plot, so that the window's lower edge does not touch the solid.
@@ -215,7 +216,7 @@ bool CGamut3dDlg::ExportMesh(const std::string& path) {
     if (!solid.ok) {
         problem = "There is no surface to write: " + solid.reason;
     } else if (!MeshFormatFromPath(path, format)) {
-        problem = "The file's extension names no mesh format: .x3d, .wrl, .ply or .obj.";
+        problem = "The file's extension names no mesh format: .x3d, .wrl, .ply, .obj or .gltf.";
     } else {
         const std::string text = MeshFileText(solid.mesh, format, name_);
         const iccStatus status = ReplaceFile(path, std::vector<uint8_t>(text.begin(), text.end()));

@@ -1,6 +1,7 @@
 // prisolt-cli gamut: its figures against the gamut code's own and Little CMS's, its mesh files
-// read back by other programs (assimp for PLY, OBJ and X3D; the X3D browser's converter for VRML
-// and X3D; xmllint for X3D's XML), its JSON against the documented schemas, and its refusals.
+// read back by other programs (assimp for PLY, OBJ, X3D and glTF; the X3D browser's converter
+// for VRML and X3D; xmllint for X3D's XML), its JSON against the documented schemas, and its
+// refusals.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -127,7 +128,15 @@ struct ReaderCase {
     const char* extension;
     // Whether the scene's turn (L* up) shows in the coordinates the reader gives.
     bool scene;
+    // Whether the file holds its colours linear (glTF), which the reader gives as such.
+    bool linear = false;
 };
+
+// An 8-bit sRGB value as the 8-bit linear value a reader gives of glTF's linear colour.
+int Linear(int srgb) {
+    const double v = srgb / 255.0;
+    return int(std::lround(255 * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4))));
+}
 
 }  // namespace
 
@@ -217,8 +226,9 @@ TEST_F(GamutCliTest, MeshFilesReadBackByOtherProgramsGiveTheSameSolid) {
     ColourEvaluator evaluator(SrgbBytes());
     const GamutMeshResult mesh = ComputeGamutMesh(evaluator, INTENT_RELATIVE_COLORIMETRIC, 9);
     ASSERT_TRUE(mesh.ok);
-    for (const ReaderCase c : {ReaderCase{".ply", false}, ReaderCase{".obj", false},
-                               ReaderCase{".x3d", true}, ReaderCase{".wrl", true}}) {
+    for (const ReaderCase c :
+         {ReaderCase{".ply", false}, ReaderCase{".obj", false}, ReaderCase{".x3d", true},
+          ReaderCase{".wrl", true}, ReaderCase{".gltf", true, true}}) {
         SCOPED_TRACE(c.extension);
         const std::string file = dir_ + "/gamut" + c.extension;
         const CliRun run = RunCli({"gamut", "--steps", "9", srgb_, "-o", file});
@@ -227,9 +237,9 @@ TEST_F(GamutCliTest, MeshFilesReadBackByOtherProgramsGiveTheSameSolid) {
         if (std::string(c.extension) == ".x3d") {
             EXPECT_EQ(Shell("xmllint --noout '" + file + "'"), 0);
         }
-        if (c.scene) {
-            // The browser's converter reads the scene and writes it again as X3D's XML, which
-            // assimp then reads.
+        if (c.scene && !c.linear) {
+            // The X3D browser's converter reads the scene and writes it again as X3D's XML,
+            // which assimp then reads; glTF assimp reads itself.
             readable = file + ".converted.x3d";
             ASSERT_EQ(
                 Shell("tovrmlx3d '" + file + "' --encoding=xml > '" + readable + "' 2>/dev/null"),
@@ -245,7 +255,8 @@ TEST_F(GamutCliTest, MeshFilesReadBackByOtherProgramsGiveTheSameSolid) {
             ASSERT_NE(found, nullptr) << i;
             // Scenes and OBJ carry colours as fractions, which a reader may round either way.
             for (size_t k = 0; k < 3; ++k)
-                EXPECT_NEAR(read.colours[i][k], found->colour[k],
+                EXPECT_NEAR(read.colours[i][k],
+                            c.linear ? Linear(found->colour[k]) : found->colour[k],
                             c.extension == std::string(".ply") ? 0 : 1)
                     << i;
         }
@@ -306,7 +317,7 @@ TEST_F(GamutCliTest, RefusalsNameWhatIsWrong) {
         {{"gamut", "--steps", "100000", srgb_}, 64, "--steps takes 2 to 129, not 100000"},
         {{"gamut", "--format", "stl", srgb_},
          64,
-         "--format takes x3d, wrl, ply, obj, json, not \"stl\""},
+         "--format takes x3d, wrl, ply, obj, gltf, json, not \"stl\""},
         {{"gamut", "-o", dir_ + "/x.stl", srgb_}, 64, "names no mesh format"},
         {{"gamut", "-o", "-", srgb_}, 64, "give --format"},
         {{"gamut", dir_ + "/missing.icc"}, 2, "missing.icc"},

@@ -291,7 +291,8 @@ TEST(MeshFormat, NamesAndExtensions) {
     const Case cases[] = {
         {"x3d", true, true, MeshFormat::X3d},      {"wrl", true, true, MeshFormat::Vrml},
         {"ply", true, true, MeshFormat::Ply},      {"obj", true, true, MeshFormat::Obj},
-        {"PLY", true, false, MeshFormat::Ply},     {"gltf", true, false, MeshFormat::Ply},
+        {"PLY", true, false, MeshFormat::Ply},     {"gltf", true, true, MeshFormat::Gltf},
+        {"glb", true, false, MeshFormat::Ply},     {"s.GLTF", false, true, MeshFormat::Gltf},
         {"a/b.X3D", false, true, MeshFormat::X3d}, {"gamut.wrl", false, true, MeshFormat::Vrml},
         {"x.ply", false, true, MeshFormat::Ply},   {"x.Obj", false, true, MeshFormat::Obj},
         {"x.stl", false, false, MeshFormat::Ply},  {"dir.ply/file", false, false, MeshFormat::Ply},

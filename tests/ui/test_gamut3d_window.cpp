@@ -204,8 +204,9 @@ TEST_F(AppTest, Gamut3dShowsASliceAndASecondProfileAndSavesMeshAndPicture) {
     });
     const std::vector<std::string> boxes = BoxTexts();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0],
-              "Gamut 3D|The file's extension names no mesh format: .x3d, .wrl, .ply or .obj.");
+    EXPECT_EQ(
+        boxes[0],
+        "Gamut 3D|The file's extension names no mesh format: .x3d, .wrl, .ply, .obj or .gltf.");
     EXPECT_EQ(boxes[1], "Gamut 3D|The picture cannot be written.");
 }
 
