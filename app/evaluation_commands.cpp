@@ -6,12 +6,15 @@
 
 #include "app/prisolt_dlg.h"
 #include "colour/round_trip.h"
+#include "images/image_profile.h"
+#include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/progress_run.h"
 #include "reports/large_text_dlg.h"
 #include "viewers/colour_calc_dlg.h"
 #include "viewers/gamut3d_dlg.h"
 #include "viewers/gamut_dlg.h"
+#include "viewers/image_dlg.h"
 
 namespace {
 
@@ -86,6 +89,25 @@ void ShowColourCalculator(CPrisoltDlg& window) {
     if (bytes.empty()) return;
     CColourCalcDlg dialog(std::move(bytes), VideoCardCurvesOf(window.profile), DisplayName(window),
                           &window);
+    dialog.DoModal();
+}
+
+void ShowImageView(CPrisoltDlg& window) {
+    std::string path;
+    std::vector<uint8_t> edited;
+    if (window.ImageSource() != ImageFormat::Unknown) {
+        path = window.filePath;
+        if (window.profile.tagCount > 0) edited = EvaluationBytes(window.profile);
+    } else {
+        const std::string filter =
+            std::string("Images|") + ImageFilePatterns() + "|All Files (*.*)|*.*||";
+        CFileDialog dialog(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                           filter.c_str(), &window);
+        dialog.GetOFN().lpstrTitle = "Open Image";
+        if (dialog.DoModal() != IDOK) return;
+        path = dialog.GetPathName();
+    }
+    CImageDlg dialog(path, std::move(edited), &window);
     dialog.DoModal();
 }
 

@@ -36,6 +36,7 @@ const std::vector<MainMenuCommand>& MainMenuCommands() {
         {"&Edit", kIdmSetMetadata, "Set &Metadata...", "", &D::OnSetMetadata, &D::CanSaveAs},
         {"&Edit", kIdmRemoveMetadata, "Remove Metadata...", "", &D::OnRemoveMetadata,
          &D::CanSaveAs},
+        {"&View", kIdmImageView, kImageViewItem, "", &D::OnImageView, nullptr},
         {"&Tools", kIdmValidate, kValidateItem, "Ctrl+K", &D::OnValidate, &D::CanValidate},
         {"&Tools", kIdmRepair, kRepairItem, "", &D::OnRepair, &D::CanSaveAs},
         {"&Tools", 0, "", "", nullptr, nullptr},

@@ -585,6 +585,10 @@ void CPrisoltDlg::OnRoundTrip() {
     ShowRoundTripReport(*this);
 }
 
+void CPrisoltDlg::OnImageView() {
+    ShowImageView(*this);
+}
+
 void CPrisoltDlg::OnValidate() {
     if (!CanValidate()) return;
     const bool unsaved = HasUnsavedChanges();

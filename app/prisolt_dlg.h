@@ -94,6 +94,7 @@ public:
     void OnGamut3d();
     void OnColourCalculator();
     void OnRoundTrip();
+    void OnImageView();
     // Files dropped onto the window: the first one opens.
     void OnDropFiles(const NotifyInfo& info);
     // Checks the profile in memory and lists the findings.

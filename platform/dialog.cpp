@@ -272,7 +272,18 @@ void CDialog::RememberWindowSize() {
 DialogWidget::DialogWidget(CWnd* owner, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      owner_(owner) {}
+      owner_(owner) {
+    // Only a window that reads the pointer follows it between clicks.
+    if (Handles(Notify::MouseHover)) setMouseTracking(true);
+}
+
+bool DialogWidget::Handles(Notify code) const {
+    if (!owner_) return false;
+    for (const MessageEntry& entry : owner_->GetMessageMap()) {
+        if (entry.code == code) return true;
+    }
+    return false;
+}
 
 bool DialogWidget::event(QEvent* event) {
     const auto* dialog = dynamic_cast<const CDialog*>(owner_);
@@ -301,6 +312,16 @@ int DialogWidget::DefaultButtonId() const {
 }
 
 void DialogWidget::keyPressEvent(QKeyEvent* event) {
+    // Ctrl with a key the window takes (Ctrl+0 fits a picture) before the dialog's own keys.
+    if (owner_ && event->modifiers() == Qt::ControlModifier) {
+        NotifyInfo info{Notify::WindowKey, kAnyControl};
+        info.key = VirtualKeyFromQt(event->key());
+        info.withControl = true;
+        if (info.key != 0 && Handles(Notify::WindowKey) && owner_->Dispatch(info)) {
+            event->accept();
+            return;
+        }
+    }
     if (!owner_ || event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) {
         QDialog::keyPressEvent(event);
         return;
@@ -444,6 +465,11 @@ void DialogWidget::mousePressEvent(QMouseEvent* event) {
 void DialogWidget::mouseMoveEvent(QMouseEvent* event) {
     if (owner_ && (event->buttons() & Qt::LeftButton) &&
         owner_->Dispatch(MouseInfo(Notify::MouseMove, event->position()))) {
+        event->accept();
+        return;
+    }
+    if (owner_ && event->buttons() == Qt::NoButton &&
+        owner_->Dispatch(MouseInfo(Notify::MouseHover, event->position()))) {
         event->accept();
         return;
     }

@@ -33,6 +33,8 @@ private:
     // Enter in a field that acts on its own text (a handler for its changes or for Enter)
     // applies the field instead of pressing the default button; false when it has none.
     bool ApplyFocusedField();
+    // Whether the window's table takes this notification.
+    bool Handles(Notify code) const;
     CWnd* owner_;
     bool open_ = true;
     int closing_ = 0;

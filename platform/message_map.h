@@ -31,6 +31,8 @@ enum class Notify {
     MouseDown,   // the left button pressed
     MouseMove,   // the mouse moved with the left button held
     MouseUp,     // the left button released
+    MouseHover,  // the mouse moved with no button held; only a window that takes it follows
+                 // the pointer between clicks
     MouseWheel,  // the wheel turned by info.wheel notches (positive: away from the user)
     WindowKey,   // a key no control took (info.key holds the virtual key); Escape, Enter and
                  // Tab keep their meaning for the dialog
@@ -51,6 +53,7 @@ struct NotifyInfo {
     std::vector<std::string> files{};  // DropFiles: the local paths, in the order dropped
     int x = 0, y = 0;                  // Mouse*: the pointer in client pixels
     int wheel = 0;                     // MouseWheel: whole notches
+    bool withControl = false;          // WindowKey: Ctrl was held (Ctrl+0 and the like)
 };
 
 struct MessageEntry {

@@ -320,6 +320,18 @@ bool CDC::DrawIcon(int x, int y, HICON icon) {
     return true;
 }
 
+bool CDC::DrawRgbImage(double left, double top, double scale, uint32_t width, uint32_t height,
+                       const uint8_t* rgb) {
+    if (!painter_ || !rgb || width == 0 || height == 0) return false;
+    const QImage image(rgb, int(width), int(height), int(width) * 3, QImage::Format_RGB888);
+    painter_->save();
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, scale < 1);
+    painter_->drawImage(QRectF(left, top, width * scale, height * scale), image,
+                        QRectF(0, 0, width, height));
+    painter_->restore();
+    return true;
+}
+
 CSize CDC::GetTextExtent(const std::string& text) const {
     QFont font = painter_ ? painter_->font()
                           : ToQFont(*font_, target_ ? target_->font() : QApplication::font());

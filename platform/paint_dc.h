@@ -97,6 +97,11 @@ public:
     void FillSolidRect(const CRect& rect, COLORREF colour);
     bool SetPixel(int x, int y, COLORREF colour);
     bool DrawIcon(int x, int y, HICON icon);
+    // 8-bit RGB pixels (width * height * 3, rows without padding) with their top-left corner at
+    // (left, top), each pixel scale window pixels wide: enlarged as squares, shrunk smoothly.
+    // The colours are painted as they are, without any conversion.
+    bool DrawRgbImage(double left, double top, double scale, uint32_t width, uint32_t height,
+                      const uint8_t* rgb);
     CSize GetTextExtent(const std::string& text) const;
     // Limits what is drawn from now on to the part of the rectangle inside the present limit.
     void IntersectClipRect(int left, int top, int right, int bottom);

@@ -1,6 +1,7 @@
-// Templates of the evaluation windows: the gamut view (160), the colour calculator (161) and the
-// 3D gamut window (162).
+// Templates of the evaluation windows: the gamut view (160), the colour calculator (161), the 3D
+// gamut window (162) and the image window (190).
 #include "resources/ids_evaluation.h"
+#include "resources/ids_image.h"
 #include "resources/resource_tables.h"
 
 namespace {
@@ -83,8 +84,36 @@ DialogTemplate ColourCalculator() {
     return t;
 }
 
+DialogTemplate ImageView() {
+    DialogTemplate t = Dialog(IDD_IMAGE_VIEW, "Image", 470, 314, "MS Sans Serif", kResizableStyle);
+    auto& c = t.controls;
+    c.push_back(Label("View:", 7, 9, 30, 8));
+    c.push_back(DropList(kIdcImageMode, 40, 7, 110,
+                         {kImageModeItems[0], kImageModeItems[1], kImageModeItems[2]}));
+    c.push_back(Label("Intent:", 160, 9, 30, 8));
+    c.push_back(DropList(kIdcImageIntent, 192, 7, 118,
+                         {kIntentItems[0], kIntentItems[1], kIntentItems[2], kIntentItems[3]}));
+    c.push_back(Control(kIdcImageBlackPoint, ControlKind::CheckBox, kBlackPointItem, 318, 8, 145,
+                        10, kCtlTabStop));
+    c.push_back(Button(kIdcImageProofProfile, "&Proof Profile...", 7, 24, 70, 14));
+    c.push_back(
+        Control(kIdcImageProofName, ControlKind::Static, "No proof profile", 82, 26, 228, 10));
+    c.push_back(Control(kIdcImageGamutWarning, ControlKind::CheckBox, "&Gamut warning", 318, 26,
+                        145, 10, kCtlTabStop));
+    c.push_back(Control(kIdcImagePicker, ControlKind::ListBox, "", 7, 228, 300, 64,
+                        kCtlBorder | kCtlVScroll | kCtlNoIntegralHeight | kCtlTabStop));
+    c.push_back(Control(kIdcImageStatus, ControlKind::Static, "", 7, 297, 300, 8));
+    c.push_back(Button(kIdcImageZoomOut, "-", 315, 228, 20, 14));
+    c.push_back(Button(kIdcImageZoomIn, "+", 338, 228, 20, 14));
+    c.push_back(Button(kIdcImageZoomFit, "&Fit", 361, 228, 30, 14));
+    c.push_back(Control(kIdcImageZoomText, ControlKind::Static, "", 396, 231, 67, 8));
+    c.push_back(Button(kIdcImageOpen, "&Open Image...", 315, 276, 70, 14));
+    c.push_back(Button(2, "&Close", 413, 293, 50, 14));
+    return t;
+}
+
 }  // namespace
 
 std::vector<DialogTemplate> EvaluationTemplates() {
-    return {GamutView(), Gamut3d(), ColourCalculator()};
+    return {GamutView(), Gamut3d(), ColourCalculator(), ImageView()};
 }

@@ -56,7 +56,8 @@ TEST_F(AppTest, MenuBarSitsAboveTheControlsWithoutMovingThemApart) {
             ++checked;
         }
         EXPECT_GT(checked, 10);
-        EXPECT_EQ(MenuTexts(w), (std::vector<std::string>{"&File", "&Edit", "&Tools", "&Help"}));
+        EXPECT_EQ(MenuTexts(w),
+                  (std::vector<std::string>{"&File", "&Edit", "&View", "&Tools", "&Help"}));
         EXPECT_EQ(MenuTexts(w, {"&File"}), kFileMenu);
         EXPECT_EQ(MenuTexts(w, {"&Tools"}),
                   (std::vector<std::string>{kValidateItem, kRepairItem, "-", kGamutViewItem,
