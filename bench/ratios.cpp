@@ -9,6 +9,9 @@
 #include <lcms2.h>
 #include <malloc.h>
 #include <openssl/md5.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +32,7 @@
 #include "app/prisolt_app.h"
 #include "app/prisolt_dlg.h"
 #include "cli/profile_check.h"
+#include "colour/round_trip.h"
 #include "model/curve_type.h"
 #include "model/lut_type.h"
 #include "model/md5.h"
@@ -1044,6 +1048,93 @@ void CheckFolders(const std::string& scratch) {
     }
 }
 
+// Runs a program with its output thrown away; false when it cannot be run or fails.
+bool RunQuietly(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return false;
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Keeps this thread, and the threads it starts, on the processor it runs on until the end of
+// the scope.
+class OneCore {
+public:
+    OneCore() {
+        sched_getaffinity(0, sizeof saved_, &saved_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneCore() { sched_setaffinity(0, sizeof saved_, &saved_); }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+
+private:
+    cpu_set_t saved_;
+};
+
+// The round-trip report of a profile, on one core, against ArgyllCMS's invprofcheck checking the
+// same intents both ways on the same device grid (-R; the PCS way takes its own 11-step Lab
+// grid), a process a check as a user runs it, which starts in about a millisecond.
+void RoundTrips() {
+    const struct {
+        const char* name;
+        const char* path;
+    } profiles[] = {
+        {"sRGB.icc, icc-profiles-free", "/usr/share/color/icc/sRGB.icc"},
+        {"default_cmyk.icc, libgs-common", "/usr/share/color/icc/ghostscript/default_cmyk.icc"}};
+    constexpr const char* kArgyllIntents[kIntentCount] = {"p", "r", "s", "a"};
+    for (const auto& profile : profiles) {
+        const std::string figure = std::string("round trip, ") + profile.name +
+                                   " (one core; anchor: ArgyllCMS invprofcheck)";
+        if (!Selected(figure)) continue;
+        const Bytes bytes = ReadBytes(profile.path);
+        ColourEvaluator probe(bytes);
+        if (bytes.empty() || !probe.usable()) {
+            std::fprintf(stderr, "  cannot measure %s: %s is missing\n", figure.c_str(),
+                         profile.path);
+            ++failures;
+            continue;
+        }
+        const std::string steps = std::to_string(RoundTripDeviceSteps(probe.channels()));
+        std::vector<std::vector<std::string>> checks;
+        for (int intent = 0; intent < kIntentCount; ++intent) {
+            if (!probe.SupportsToPcs(intent) || !probe.SupportsFromPcs(intent)) continue;
+            const std::string letter = kArgyllIntents[intent];
+            checks.push_back({"invprofcheck", "-k", "-R", steps, "-i", letter, profile.path});
+            checks.push_back({"invprofcheck", "-k", "-I", "-R", "11", "-i", letter, profile.path});
+        }
+        if (!RunQuietly(checks.front())) {
+            std::fprintf(stderr, "  cannot measure %s: invprofcheck (argyll) does not run\n",
+                         figure.c_str());
+            ++failures;
+            continue;
+        }
+        const OneCore oneCore;
+        Compare(
+            figure, 1.5,
+            [&] {
+                ColourEvaluator evaluator(bytes);
+                sink = sink + EvaluateRoundTrips(evaluator).intents.size();
+            },
+            [&] {
+                for (const auto& check : checks) sink = sink + RunQuietly(check);
+            });
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1093,6 +1184,7 @@ int main(int argc, char** argv) {
     PeakMemory(large);
     CommandPeaks(scratch.string());
     CheckFolders(scratch.string());
+    RoundTrips();
 
     std::error_code ignored;
     if (!options.keep) fs::remove_all(scratch, ignored);

@@ -47,6 +47,7 @@ struct SearchPoint {
     double distance = 0;
     double damping = kInitialDamping;
     int slowSteps = 0;
+    int updates = 0;
     bool needsJacobian = true;
     bool done = false;
 };
@@ -61,12 +62,10 @@ constexpr int kMaxUnknowns = cmsMAXCHANNELS + 1;
 using SquareMatrix = std::array<double, kMaxUnknowns * kMaxUnknowns>;
 using Vector = std::array<double, kMaxUnknowns>;
 
-// Solves a * x = b for n unknowns (rows of kMaxUnknowns) by Gaussian elimination with partial
-// pivoting, in place; false when singular.
+// Solves a * x = b for n unknowns (rows of n) by Gaussian elimination with partial pivoting, in
+// place; false when singular.
 bool Solve(SquareMatrix& a, Vector& b, int n, Vector& x) {
-    const auto at = [&](int row, int col) -> double& {
-        return a[size_t(row * kMaxUnknowns + col)];
-    };
+    const auto at = [&](int row, int col) -> double& { return a[size_t(row * n + col)]; };
     for (int col = 0; col < n; ++col) {
         int pivot = col;
         for (int row = col + 1; row < n; ++row)
@@ -88,6 +87,27 @@ bool Solve(SquareMatrix& a, Vector& b, int n, Vector& x) {
         x[size_t(row)] = sum / at(row, row);
     }
     return true;
+}
+
+// The Jacobian is taken by differences at the start and every this many accepted steps, and
+// between them moved by each step (Broyden's update), which costs no evaluation.
+constexpr int kStepsPerJacobian = 4;
+
+// Broyden's rank-one update of the point's Jacobian for the step to its candidate, which gave
+// lab: J += (dLab - J dDevice) dDevice' / |dDevice|^2.
+void UpdateJacobian(SearchPoint& p, const double* lab, int n) {
+    double move[kMaxUnknowns] = {}, length = 0;
+    for (int c = 0; c < n; ++c) {
+        move[c] = p.candidate[size_t(c)] - p.device[size_t(c)];
+        length += move[c] * move[c];
+    }
+    if (length < 1e-24) return;
+    for (int k = 0; k < 3; ++k) {
+        double predicted = 0;
+        for (int c = 0; c < n; ++c) predicted += p.jacobian[size_t(k * n + c)] * move[c];
+        const double miss = (lab[k] - p.lab[k]) - predicted;
+        for (int c = 0; c < n; ++c) p.jacobian[size_t(k * n + c)] += miss * move[c] / length;
+    }
 }
 
 // Lab of count unit-cube points through the evaluator's transform.
@@ -119,23 +139,25 @@ void StepTowards(SearchPoint& p, const double* target, int n, const InkLimit& li
             if (!held[c]) free[f++] = c;
         if (f == 0) break;
         const int size = atTotal ? f + 1 : f;
-        SquareMatrix a{};
-        Vector b{}, x{};
+        SquareMatrix a;
+        Vector b, x;
         for (int i = 0; i < f; ++i) {
             const int ci = free[i];
-            for (int j = 0; j < f; ++j) {
+            for (int j = i; j < f; ++j) {
                 const int cj = free[j];
                 double dot = 0;
                 for (int k = 0; k < 3; ++k)
                     dot += p.jacobian[size_t(k * n + ci)] * p.jacobian[size_t(k * n + cj)];
-                a[size_t(i * kMaxUnknowns + j)] = dot;
+                a[size_t(i * size + j)] = a[size_t(j * size + i)] = dot;
             }
-            double& diagonal = a[size_t(i * kMaxUnknowns + i)];
+            double& diagonal = a[size_t(i * size + i)];
             diagonal += p.damping * (diagonal + 1e-6);
+            b[size_t(i)] = 0;
             for (int k = 0; k < 3; ++k)
                 b[size_t(i)] += p.jacobian[size_t(k * n + ci)] * residual[k];
-            if (atTotal) a[size_t(i * kMaxUnknowns + f)] = a[size_t(f * kMaxUnknowns + i)] = 1.0;
+            if (atTotal) a[size_t(i * size + f)] = a[size_t(f * size + i)] = 1.0;
         }
+        if (atTotal) a[size_t(f * size + f)] = 0, b[size_t(f)] = 0;
         if (!Solve(a, b, size, x)) break;
         step.fill(0.0);
         for (int i = 0; i < f; ++i) step[size_t(free[i])] = x[size_t(i)];
@@ -307,11 +329,13 @@ bool Search(ColourEvaluator& evaluator, int intent, const std::vector<double>& l
                 const bool slow = p.distance - distance < kStalledShare * p.distance;
                 p.slowSteps = slow ? p.slowSteps + 1 : 0;
                 const bool stalled = p.slowSteps >= kStalledSteps;
+                UpdateJacobian(p, lab, n);
                 p.device = p.candidate;
                 std::copy(lab, lab + 3, p.lab);
                 p.distance = distance;
                 p.damping = std::max(p.damping / 4, 1e-9);
-                p.needsJacobian = true;
+                // Differences again now and then, so that the updates cannot drift far.
+                p.needsJacobian = ++p.updates % kStepsPerJacobian == 0;
                 p.done = distance < kInGamutDeltaE || stalled;
             } else {
                 p.damping *= 8;
