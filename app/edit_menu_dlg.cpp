@@ -207,6 +207,11 @@ void CPrisoltDlg::OnEditText() {
     if (!CanSaveAs()) return;
     const int32_t row = SelectedTag();
     if (row < 0) return;
+    EditTagText(row);
+}
+
+void CPrisoltDlg::EditTagText(int32_t row) {
+    if (!CanSaveAs() || row < 0 || size_t(row) >= profile.tags.size()) return;
     const uint32_t signature = profile.tags[size_t(row)].signature;
     if (!IsTextType(profile.GetTagTypeSignature(row))) {
         AfxMessageBox(Quoted(signature) + " holds no text.", MB_ICONINFORMATION);

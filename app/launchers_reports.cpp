@@ -76,6 +76,11 @@ iccStatus CPrisoltDlg::ShowDateTimeTag(int32_t index, const char* caption) {
     return kStatusOk;
 }
 
+UINT CPrisoltDlg::ViewerBoxType() const {
+    // A profile that can be saved can be edited: the viewer offers its edit.
+    return CanSaveAs() ? MB_OK | MB_EDITBUTTON : MB_OK;
+}
+
 iccStatus CPrisoltDlg::ShowTextTag(int32_t index, const char* caption) {
     iccTextType tag;
     const iccStatus status = tag.LoadFromProfile(index, profile);
@@ -85,9 +90,10 @@ iccStatus CPrisoltDlg::ShowTextTag(int32_t index, const char* caption) {
     const char* title = CaptionOr(caption, "TextType Tag");
     if (NeedsLargeTextWindow(text)) {
         CLargeTextDlg window(text, title);
-        window.DoModal();
-    } else {
-        MessageBox(text, title, MB_OK);
+        window.SetEditable(CanSaveAs());
+        if (window.DoModal() == kIdcLargeTextEdit) EditTagText(index);
+    } else if (MessageBox(text, title, ViewerBoxType()) == IDEDIT) {
+        EditTagText(index);
     }
     return kStatusOk;
 }
@@ -96,7 +102,9 @@ iccStatus CPrisoltDlg::ShowTextDescriptionTag(int32_t index, const char* caption
     iccTextDescriptionType tag;
     const iccStatus status = tag.LoadFromProfile(index, profile);
     if (status.failed()) return ShowError(status, kErrorCaption, kInvalidFormatText);
-    MessageBox(tag.AsciiText(), CaptionOr(caption, "Text Description Tag"), MB_OK);
+    if (MessageBox(tag.AsciiText(), CaptionOr(caption, "Text Description Tag"), ViewerBoxType()) ==
+        IDEDIT)
+        EditTagText(index);
     return kStatusOk;
 }
 

@@ -116,6 +116,11 @@ public:
     void OnRenameTag();
     void OnShareData();
     void OnEditText();
+    // Asks for a new text of the text tag in row and makes it an edit (the viewers' Edit
+    // button and Edit > Edit Text take this way).
+    void EditTagText(int32_t row);
+    // The buttons of a text viewer's box: OK, and Edit where the profile can be edited.
+    UINT ViewerBoxType() const;
     void OnCopyTag();
     void OnPasteTag();
     void OnSetMetadata();

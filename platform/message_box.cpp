@@ -38,6 +38,12 @@ ButtonSet ButtonsOf(UINT type) {
     }
 }
 
+ButtonSet ButtonsWithEdit(UINT type) {
+    ButtonSet buttons = ButtonsOf(type);
+    if (type & MB_EDITBUTTON) buttons.results.push_back(IDEDIT);
+    return buttons;
+}
+
 // The button Enter presses: the one MB_DEFBUTTON* names when the box has it, else the first.
 int DefaultResultOf(UINT type) {
     const std::vector<int> results = ButtonsOf(type).results;
@@ -182,6 +188,9 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, UINT type, const st
     box->setTextFormat(Qt::PlainText);
     const ButtonSet buttons = ButtonsOf(type);
     for (int result : buttons.results) box->addButton(QtButton(result));
+    if (type & MB_EDITBUTTON)
+        box->addButton(QStringLiteral("&Edit..."), QMessageBox::ActionRole)
+            ->setObjectName(QStringLiteral("prisolt_edit_button"));
     box->setDefaultButton(QtButton(DefaultResultOf(type)));
     box->setWindowModality(Qt::ApplicationModal);
     FitTexts(*box, ToQt(text), ToQt(detail));
@@ -203,7 +212,7 @@ int ShowMessageBox(CWnd* owner, const std::string& text, const char* caption, UI
                    const std::string& detail) {
     EnsureQtApplication();
     ++ShownBoxes();
-    ButtonSet buttons = ButtonsOf(type);
+    ButtonSet buttons = ButtonsWithEdit(type);
     std::string title = caption ? caption : kProgramTitle;
     if (TestDriver* driver = TestDriver::Installed()) {
         MessageBoxRecord record;
@@ -212,6 +221,7 @@ int ShowMessageBox(CWnd* owner, const std::string& text, const char* caption, UI
         record.detail = detail;
         record.icon = type & MB_ICONMASK;
         record.buttons = type & MB_TYPEMASK;
+        record.editButton = (type & MB_EDITBUTTON) != 0;
         record.hasOwner = owner != nullptr && owner->GetWidget() != nullptr;
         record.defaultResult = DefaultResultOf(type);
         record.result = record.defaultResult;
@@ -233,6 +243,9 @@ int ShowMessageBox(CWnd* owner, const std::string& text, const char* caption, UI
     QWidget* parent = owner ? owner->GetWidget() : nullptr;
     const auto box = MakeMessageBox(parent, type, title, text, detail);
     int chosen = box->exec();
+    if (box->clickedButton() &&
+        box->clickedButton()->objectName() == QStringLiteral("prisolt_edit_button"))
+        return IDEDIT;
     for (int result : buttons.results) {
         if (chosen == QtButton(result)) return result;
     }

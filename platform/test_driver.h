@@ -19,9 +19,10 @@ enum class ModalKind { Dialog, MessageBox, FileDialog };
 struct MessageBoxRecord {
     std::string caption;
     std::string text;
-    std::string detail;  // shown under the text; empty when none
-    UINT icon = 0;       // MB_ICON* bits
-    UINT buttons = 0;    // MB_OK, MB_YESNO, ...
+    std::string detail;       // shown under the text; empty when none
+    UINT icon = 0;            // MB_ICON* bits
+    UINT buttons = 0;         // MB_OK, MB_YESNO, ...
+    bool editButton = false;  // MB_EDITBUTTON: an Edit... button after them
     bool hasOwner = false;
     int defaultResult = 0;  // the default button, which Enter presses
     int result = 0;         // the button that answered

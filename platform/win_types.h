@@ -61,6 +61,8 @@ inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 inline constexpr int IDHELP = 9;
+// The Edit button MB_EDITBUTTON adds to a message box.
+inline constexpr int IDEDIT = 0x4000;
 inline constexpr int ID_APPLY_NOW = 0x3021;
 
 // Message box flags: buttons (low nibble), icon (second nibble), modality.
@@ -88,6 +90,9 @@ inline constexpr UINT MB_DEFMASK = 0xF00;
 inline constexpr UINT MB_APPLMODAL = 0x0;
 inline constexpr UINT MB_SYSTEMMODAL = 0x1000;
 inline constexpr UINT MB_TASKMODAL = 0x2000;
+// The layer's own: an "Edit..." button after the others, answering IDEDIT, for a viewer box
+// whose value can be edited.
+inline constexpr UINT MB_EDITBUTTON = 0x100000;
 
 // Scroll-bar notification codes.
 inline constexpr UINT SB_LINEUP = 0;

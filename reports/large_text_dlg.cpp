@@ -12,6 +12,7 @@ const MessageMap& CLargeTextDlg::GetMessageMap() const {
         MapClicked(kIdcLargeTextBytes, &CLargeTextDlg::OnBytes),
         MapClicked(kIdcLargeTextClutNodes, &CLargeTextDlg::OnClutNodes),
         MapClicked(kIdcLargeTextOption, &CLargeTextDlg::OnOption),
+        MapClicked(kIdcLargeTextEdit, &CLargeTextDlg::OnEdit),
     };
     return map;
 }
@@ -37,12 +38,18 @@ bool CLargeTextDlg::OnInitDialog() {
         if (CWnd* button = GetDlgItem(kIdcLargeTextBytes)) button->ShowWindow(SW_SHOW);
     if (showClutNodes_)
         if (CWnd* button = GetDlgItem(kIdcLargeTextClutNodes)) button->ShowWindow(SW_SHOW);
+    if (editable_)
+        if (CWnd* button = GetDlgItem(kIdcLargeTextEdit)) button->ShowWindow(SW_SHOW);
     if (CButton* option = retext_ ? GetButton(kIdcLargeTextOption) : nullptr) {
         option->SetWindowText(optionText_);
         option->SetCheck(optionChecked_ ? BST_CHECKED : BST_UNCHECKED);
         option->ShowWindow(SW_SHOW);
     }
     return true;
+}
+
+void CLargeTextDlg::OnEdit() {
+    EndDialog(kIdcLargeTextEdit);
 }
 
 void CLargeTextDlg::OnOption() {

@@ -26,11 +26,14 @@ public:
     using Retext = std::function<std::optional<std::string>(bool checked)>;
     void SetOption(std::string text, bool checked, Retext retext);
     bool optionChecked() const { return optionChecked_; }
+    // Shows the Edit button, which closes the window with kIdcLargeTextEdit.
+    void SetEditable(bool editable) { editable_ = editable; }
 
 private:
     void OnBytes();
     void OnClutNodes();
     void OnOption();
+    void OnEdit();
 
     std::string text_;
     std::string caption_;
@@ -40,5 +43,6 @@ private:
     std::function<void()> showClutNodes_;
     std::string optionText_;
     bool optionChecked_ = false;
+    bool editable_ = false;
     Retext retext_;
 };

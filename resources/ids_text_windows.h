@@ -17,6 +17,9 @@ inline constexpr int kIdcLargeTextClutNodes = 1443;
 // Shown when the window's text can be made again another way (a report with an option): the
 // check box of that option.
 inline constexpr int kIdcLargeTextOption = 1444;
+// Shown when the text can be edited: closes the window with this id to edit it (never shown
+// with the option, whose place it shares).
+inline constexpr int kIdcLargeTextEdit = 1445;
 
 // Dictionary window (IDD_DICT): the entries of a 'dict' tag in a table.
 inline constexpr int IDD_DICT = 137;

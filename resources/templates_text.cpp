@@ -29,6 +29,7 @@ DialogTemplate LargeText() {
         Button(kIdcLargeTextClutNodes, "CLUT nodes...", 177, 161, 52, 14, kCtlHidden),
         Control(kIdcLargeTextOption, ControlKind::CheckBox, "", 7, 163, 112, 10,
                 kCtlHidden | kCtlTabStop),
+        Button(kIdcLargeTextEdit, "&Edit...", 7, 161, 50, 14, kCtlHidden),
     };
     return t;
 }

@@ -13,6 +13,7 @@
 #include "model/profile_edit.h"
 #include "platform/test_keys.h"
 #include "reports/dict_dlg.h"
+#include "reports/simple_reports.h"
 #include "resources/ids_edit.h"
 #include "resources/ids_text_windows.h"
 #include "resources/ids_viewers.h"
@@ -446,4 +447,69 @@ TEST_F(AppTest, CurveImportIntoSharedDataAsksWhetherToChangeAll) {
         EXPECT_TRUE(linked(cmsSigGreenTRCTag, cmsSigBlueTRCTag));
         EXPECT_EQ(linked(cmsSigRedTRCTag, cmsSigGreenTRCTag), answer == IDYES);
     }
+}
+
+// The text and description viewers offer Edit where the profile can be edited: it asks for the
+// new text as Edit > Edit Text does, and Little CMS reads the saved text; a long text's window
+// has the same button.
+TEST_F(AppTest, TextViewersEditTheirText) {
+    const std::string longText(kLargeTextLength + 20, 'x');
+    const std::string path =
+        WriteProfile("texts.icc", BuildProfile({{"desc", DescTagBytes("Editable")},
+                                                {"cprt", TextTag("free")},
+                                                {"targ", TextTag(longText)},
+                                                {"wtpt", XyzTagBytes(0.9642, 1, 0.8249)}},
+                                               0x02100000));
+    const std::string saved = folder + "/edited.icc";
+    RunMainWindow(path, [&](CPrisoltDlg& w) {
+        const struct {
+            const char* signature;
+            const char* before;
+            const char* after;
+        } cases[] = {{"desc", "Editable", "A new description"}, {"cprt", "free", "Free to use"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.signature);
+            driver->ClearLog();
+            driver->AnswerMessageBox(IDEDIT);
+            driver->AnswerDialog(IDD_TAG_EDIT)
+                .Run([&](CWnd& window) {
+                    EXPECT_EQ(window.GetDlgItemText(kIdcTagEditText), c.before);
+                })
+                .SetText(kIdcTagEditText, c.after)
+                .Ok();
+            ASSERT_TRUE(DriveDoubleClickRow(w, kIdcTagList,
+                                            w.profile.FindTag(TextToSignature(c.signature))));
+            ASSERT_EQ(driver->MessageBoxes().size(), 1u);
+            EXPECT_EQ(driver->MessageBoxes()[0].text, c.before);
+            EXPECT_TRUE(driver->MessageBoxes()[0].editButton);
+            EXPECT_EQ(driver->MessageBoxes()[0].result, IDEDIT);
+        }
+        // The long text opens its window, whose Edit button leads to the same question.
+        driver->AnswerDialog(IDD_LARGE_TEXT)
+            .Run([&](CWnd& window) {
+                CWnd* edit = window.GetDlgItem(kIdcLargeTextEdit);
+                ASSERT_NE(edit, nullptr);
+                EXPECT_TRUE(edit->IsWindowVisible());
+            })
+            .Grab(Screenshot("large_text_edit_button"))
+            .Click(kIdcLargeTextEdit);
+        driver->AnswerDialog(IDD_TAG_EDIT)
+            .Run([&](CWnd& window) { EXPECT_EQ(window.GetDlgItemText(kIdcTagEditText), longText); })
+            .SetText(kIdcTagEditText, "short now")
+            .Ok();
+        ASSERT_TRUE(DriveDoubleClickRow(w, kIdcTagList, w.profile.FindTag(S("targ"))));
+        // OK leaves the text as it is: no edit.
+        driver->ClearLog();
+        ASSERT_TRUE(DriveDoubleClickRow(w, kIdcTagList, w.profile.FindTag(S("cprt"))));
+        ASSERT_EQ(driver->MessageBoxes().size(), 1u);
+        EXPECT_EQ(driver->MessageBoxes()[0].text, "Free to use");
+        driver->AnswerFileDialog(saved);
+        ASSERT_TRUE(DriveClick(w, kIdcSaveAs));
+    });
+    EXPECT_TRUE(driver->Problems().empty()) << driver->Problems().front();
+    LcmsProfile lcms(saved);
+    ASSERT_NE(lcms.handle, nullptr);
+    EXPECT_EQ(LcmsText(lcms.handle, S("desc")), "A new description");
+    EXPECT_EQ(LcmsText(lcms.handle, S("cprt")), "Free to use");
+    EXPECT_EQ(LcmsText(lcms.handle, S("targ")), "short now");
 }
