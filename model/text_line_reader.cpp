@@ -9,6 +9,8 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "model/file_replace.h"
+
 std::string iccTextFault::Text() const {
     return path + ", line " + std::to_string(line) + ": " + value + " " + reason + ".";
 }
@@ -57,7 +59,7 @@ iccStatus iccTextLineReader::Open(const std::string& path) {
     pendingPos_ = 0;
     buffer_.clear();
     bufferPos_ = 0;
-    if (!file_) return kStatusFileError;
+    if (!file_) return FileErrorFor(errno);
     return kStatusOk;
 }
 
@@ -241,7 +243,7 @@ iccStatus iccTextFileWriter::Open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "w");
     failed_ = false;
     buffer_.clear();
-    if (!file_) return kStatusFileError;
+    if (!file_) return FileErrorFor(errno);
     // The text is gathered in the writer's own buffer and handed over in large pieces.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     buffer_.reserve(kWriteChunk + kMaxTextLine);

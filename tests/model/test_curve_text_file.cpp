@@ -2,11 +2,13 @@
 // refusal of broken files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "model/curve.h"
+#include "model/file_replace.h"
 #include "model/profile.h"
 #include "model/text_line_reader.h"
 #include "tests/common/corpus.h"
@@ -137,6 +139,62 @@ TEST_F(CurveTextFile, RefusesBrokenFiles) {
     }
     iccCurve holder;
     EXPECT_EQ(holder.ReadTextFile(PathOf("absent.txt")), kStatusFileError);
+}
+
+// Each refusal of a broken file names the part of the format that refused it.
+TEST_F(CurveTextFile, RefusalsOfBrokenFilesSayWhatIsWrong) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", "", "curve text: the file is empty"},
+        {"unknown kind", "Data_Type: none\nCount: 0\n",
+         "curve text: the first line is neither Data_Type: curv nor Data_Type: para"},
+        {"no count line", "Data_Type: curv\n", "curve text: no Count line after Data_Type"},
+        {"count above 65536", "Data_Type: curv\nCount: 65537\n", "curve text: Count out of range"},
+        {"missing gamma", "Data_Type: curv\nCount: 1\n",
+         "curve text: no finite gamma after Count: 1"},
+        {"gamma out of range", "Data_Type: curv\nCount: 1\n300\n",
+         "curve text: gamma out of range"},
+        {"second pair numbered 2", "Data_Type: curv\nCount: 2\n0 1\n2 2\n",
+         "curve text: table positions out of order"},
+        {"missing pair", "Data_Type: curv\nCount: 3\n0 1\n1 2\n",
+         "curve text: a table line without its position"},
+        {"missing value", "Data_Type: curv\nCount: 2\n0 1\n1\n",
+         "curve text: a table line without a finite value"},
+        {"para missing type", "Data_Type: para\nCount: 1\n0 1\n",
+         "parametric text: no Type line after Data_Type"},
+        {"para type above 65535", "Data_Type: para\nType: 70000\nCount: 1\n0 1\n",
+         "parametric text: Type out of range"},
+        {"para missing count", "Data_Type: para\nType: 0\n",
+         "parametric text: no Count line after Type"},
+        {"para count 8", "Data_Type: para\nType: 4\nCount: 8\n",
+         "parametric text: Count out of range"},
+        {"para missing line", "Data_Type: para\nType: 1\nCount: 3\n0 1\n1 1\n",
+         "parametric text: fewer parameter lines than Count"},
+        {"para wrong position", "Data_Type: para\nType: 0\nCount: 1\n1 2.2\n",
+         "parametric text: a parameter line without its position and value, or out of order"},
+        {"para not a number", "Data_Type: para\nType: 0\nCount: 1\n0 x\n",
+         "parametric text: a parameter is not a finite number"},
+        {"para out of range", "Data_Type: para\nType: 0\nCount: 1\n0 40000\n",
+         "parametric text: a parameter out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        iccCurve holder;
+        const iccStatus status = Import(c.text, holder);
+        EXPECT_EQ(status, kStatusFileError);
+        ASSERT_NE(status.reason(), nullptr);
+        EXPECT_STREQ(status.reason(), c.reason);
+    }
+    // A file that cannot be opened gives the system's cause.
+    iccCurve holder;
+    const iccStatus absent = holder.ReadTextFile(PathOf("absent.txt"));
+    EXPECT_EQ(absent, kStatusFileError);
+    ASSERT_NE(absent.reason(), nullptr);
+    EXPECT_STREQ(absent.reason(), FileErrorFor(ENOENT).reason());
 }
 
 TEST_F(CurveTextFile, LineLimitIs1022Characters) {
