@@ -50,53 +50,56 @@ bool ValidDate(const iccDateTime& d) {
 void iccValidationChecker::CheckHeader() {
     const iccHeader& h = profile_.header;
     if (!fileBytes_.empty() && fileBytes_.size() < kMinimumProfileBlock)
-        Report("header-truncated", -1, Ull(fileBytes_.size()));
+        Report(iccFindingCode::HeaderTruncated, -1, Ull(fileBytes_.size()));
     if (fileBytes_.size() >= kMinimumProfileBlock) {
         const uint32_t sizeField = LoadBE32(fileBytes_.data());
         if (ProfileLength() < fileBytes_.size())
-            Report("file-bytes-after-profile", -1, Ull(fileBytes_.size() - ProfileLength()),
-                   sizeField);
+            Report(iccFindingCode::FileBytesAfterProfile, -1,
+                   Ull(fileBytes_.size() - ProfileLength()), sizeField);
         else if (sizeField != fileBytes_.size())
-            Report("header-size-mismatch", -1, sizeField, Ull(fileBytes_.size()));
+            Report(iccFindingCode::HeaderSizeMismatch, -1, sizeField, Ull(fileBytes_.size()));
         if (ProfileLength() % 4 != 0 && IsVersion4())
-            Report("file-size-unaligned", -1, Ull(ProfileLength()));
+            Report(iccFindingCode::FileSizeUnaligned, -1, Ull(ProfileLength()));
     }
-    if (h.magic != kMagicAcsp) Report("magic-invalid", -1, Quoted(h.magic).c_str());
+    if (h.magic != kMagicAcsp) Report(iccFindingCode::MagicInvalid, -1, Quoted(h.magic).c_str());
     const iccDateTime& d = h.dateTime;
     if (!ValidDate(d))
-        Report("date-invalid", -1, unsigned(d.year), unsigned(d.month), unsigned(d.day),
-               unsigned(d.hours), unsigned(d.minutes), unsigned(d.seconds));
+        Report(iccFindingCode::DateInvalid, -1, unsigned(d.year), unsigned(d.month),
+               unsigned(d.day), unsigned(d.hours), unsigned(d.minutes), unsigned(d.seconds));
     CheckProfileId();
     // Version 5 (iccMAX) profiles give the version, the codes and the reserved bytes meanings
     // of their own; only the file's structure is judged by ICC.1.
     if (iccMax_) {
-        Report("version-iccmax", -1, VersionName(h.version).c_str());
+        Report(iccFindingCode::VersionIccmax, -1, VersionName(h.version).c_str());
         return;
     }
     bool knownVersion = false;
     for (uint32_t v : kKnownVersions) knownVersion |= (h.version & 0xFFFF0000) == v;
-    if (!knownVersion) Report("version-unknown", -1, VersionName(h.version).c_str());
+    if (!knownVersion) Report(iccFindingCode::VersionUnknown, -1, VersionName(h.version).c_str());
     if ((h.version & kReservedVersionBits) != 0)
-        Report("version-reserved-nonzero", -1, h.version & kReservedVersionBits);
+        Report(iccFindingCode::VersionReservedNonzero, -1, h.version & kReservedVersionBits);
 
     if (!DeviceClassName(h.deviceClass))
-        Report("device-class-unknown", -1, Quoted(h.deviceClass).c_str());
+        Report(iccFindingCode::DeviceClassUnknown, -1, Quoted(h.deviceClass).c_str());
     if (!ColorSpaceName(h.colorSpace))
-        Report("colour-space-unknown", -1, Quoted(h.colorSpace).c_str());
+        Report(iccFindingCode::ColourSpaceUnknown, -1, Quoted(h.colorSpace).c_str());
     const bool pcsIsPcs = h.pcs == MakeSignature("XYZ ") || h.pcs == MakeSignature("Lab ");
     if (h.deviceClass == MakeSignature("link")) {
-        if (!ColorSpaceName(h.pcs)) Report("colour-space-unknown", -1, Quoted(h.pcs).c_str());
+        if (!ColorSpaceName(h.pcs))
+            Report(iccFindingCode::ColourSpaceUnknown, -1, Quoted(h.pcs).c_str());
     } else if (!pcsIsPcs) {
-        Report("pcs-invalid", -1, Quoted(h.pcs).c_str());
+        Report(iccFindingCode::PcsInvalid, -1, Quoted(h.pcs).c_str());
     }
     if (h.deviceClass == MakeSignature("abst") && h.colorSpace != MakeSignature("XYZ ") &&
         h.colorSpace != MakeSignature("Lab "))
-        Report("class-space-combination", -1, Quoted(h.colorSpace).c_str());
+        Report(iccFindingCode::ClassSpaceCombination, -1, Quoted(h.colorSpace).c_str());
 
-    if (!PlatformName(h.platform)) Report("platform-unknown", -1, Quoted(h.platform).c_str());
+    if (!PlatformName(h.platform))
+        Report(iccFindingCode::PlatformUnknown, -1, Quoted(h.platform).c_str());
     if (h.flags & kReservedFlagBits)
-        Report("flags-reserved-nonzero", -1, h.flags & kReservedFlagBits);
-    if (h.renderingIntent > 3) Report("rendering-intent-invalid", -1, h.renderingIntent);
+        Report(iccFindingCode::FlagsReservedNonzero, -1, h.flags & kReservedFlagBits);
+    if (h.renderingIntent > 3)
+        Report(iccFindingCode::RenderingIntentInvalid, -1, h.renderingIntent);
     CheckIlluminant();
 
     unsigned reservedSet = 0, first = 0;
@@ -104,7 +107,7 @@ void iccValidationChecker::CheckHeader() {
         if (h.reserved[i] == 0) continue;
         if (reservedSet++ == 0) first = kReservedOffset + i;
     }
-    if (reservedSet) Report("header-reserved-nonzero", -1, reservedSet, first);
+    if (reservedSet) Report(iccFindingCode::HeaderReservedNonzero, -1, reservedSet, first);
 }
 
 void iccValidationChecker::CheckIlluminant() {
@@ -120,27 +123,27 @@ void iccValidationChecker::CheckIlluminant() {
                          std::fabs(y - kD50Y) <= kD50Tolerance &&
                          std::fabs(z - kD50Z) <= kD50Tolerance;
     if (nearD50)
-        Report("illuminant-near-d50", -1, x, y, z, int(worst));
+        Report(iccFindingCode::IlluminantNearD50, -1, x, y, z, int(worst));
     else
-        Report("illuminant-not-d50", -1, x, y, z);
+        Report(iccFindingCode::IlluminantNotD50, -1, x, y, z);
 }
 
 void iccValidationChecker::CheckProfileId() {
     const uint8_t* id = profile_.header.profileID;
     const bool zero = std::all_of(id, id + kProfileIdSize, [](uint8_t b) { return b == 0; });
     if (!IsVersion4()) {
-        if (!zero) Report("profile-id-in-v2", -1, HexId(id).c_str());
+        if (!zero) Report(iccFindingCode::ProfileIdInV2, -1, HexId(id).c_str());
         return;
     }
     if (zero) {
-        Report("profile-id-absent", -1);
+        Report(iccFindingCode::ProfileIdAbsent, -1);
         return;
     }
     // The identifier is the digest of the profile, which ends where its size field says.
     uint8_t digest[16];
     if (ComputeProfileDigest(digest, fileBytes_.data(), size_t(ProfileLength())).failed()) return;
     if (std::memcmp(digest, id, kProfileIdSize) != 0)
-        Report("profile-id-mismatch", -1, HexId(id).c_str(), HexId(digest).c_str());
+        Report(iccFindingCode::ProfileIdMismatch, -1, HexId(id).c_str(), HexId(digest).c_str());
 }
 
 // ---- tag table -------------------------------------------------------------------------
@@ -150,9 +153,10 @@ void iccValidationChecker::CheckTagCount() {
     const uint32_t count = LoadBE32(fileBytes_.data() + kTagTableOffset);
     const uint64_t tableEnd = kMinimumProfileBlock + uint64_t(kTagEntrySize) * count;
     if (tableEnd > fileBytes_.size())
-        Report("tag-count-outside-file", -1, count, Ull(tableEnd), Ull(fileBytes_.size()));
+        Report(iccFindingCode::TagCountOutsideFile, -1, count, Ull(tableEnd),
+               Ull(fileBytes_.size()));
     else if (count > uint32_t(kMaxTags))
-        Report("tag-count-over-limit", -1, count, int(kMaxTags));
+        Report(iccFindingCode::TagCountOverLimit, -1, count, int(kMaxTags));
 }
 
 void iccValidationChecker::CheckTagTable() {
@@ -167,11 +171,12 @@ void iccValidationChecker::CheckTagTable() {
     for (int32_t i = 0; i < profile_.tagCount; ++i) {
         const iccTagEntry& e = profile_.tags[size_t(i)];
         const uint64_t end = uint64_t(e.offset) + e.size;
-        if (e.offset < tableEnd) Report("tag-inside-header", i, e.offset, Ull(tableEnd));
+        if (e.offset < tableEnd)
+            Report(iccFindingCode::TagInsideHeader, i, e.offset, Ull(tableEnd));
         if (length != 0 && end > length)
-            Report("tag-outside-file", i, e.offset, e.size, Ull(end), Ull(length));
-        if (e.offset % 4 != 0) Report("tag-offset-unaligned", i, e.offset);
-        if (e.size < kTagPrefixSize) Report("tag-too-small", i, e.size);
+            Report(iccFindingCode::TagOutsideFile, i, e.offset, e.size, Ull(end), Ull(length));
+        if (e.offset % 4 != 0) Report(iccFindingCode::TagOffsetUnaligned, i, e.offset);
+        if (e.size < kTagPrefixSize) Report(iccFindingCode::TagTooSmall, i, e.size);
         spans.push_back({e.offset, end, i});
     }
     CheckDuplicates();
@@ -184,13 +189,13 @@ void iccValidationChecker::CheckTagTable() {
             const iccTagEntry& ey = profile_.tags[size_t(y.index)];
             if (x.begin == y.begin) {
                 if (ex.size != ey.size && !ReportedShare(x.index))
-                    Report("tag-shared-size-differs", x.index, Quoted(ey.signature).c_str(),
-                           ex.size, ey.size);
+                    Report(iccFindingCode::TagSharedSizeDiffers, x.index,
+                           Quoted(ey.signature).c_str(), ex.size, ey.size);
                 MarkShared(x.index);
                 continue;
             }
             if (x.begin < y.end && y.begin < x.end && x.end > x.begin && y.end > y.begin)
-                Report("tag-overlap", x.index, ex.offset, Ull(x.end - 1),
+                Report(iccFindingCode::TagOverlap, x.index, ex.offset, Ull(x.end - 1),
                        Quoted(ey.signature).c_str(), ey.offset, Ull(y.end - 1));
         }
     }
@@ -206,7 +211,7 @@ void iccValidationChecker::CheckTagTable() {
     }
     const uint64_t padded = (covered + 3) / 4 * 4;
     if (profileEnd > padded) {
-        Report("file-trailing-bytes", -1, Ull(profileEnd - covered), Ull(covered));
+        Report(iccFindingCode::FileTrailingBytes, -1, Ull(profileEnd - covered), Ull(covered));
     } else if (profileEnd > covered) {
         CheckGap(covered, profileEnd);
     }
@@ -215,7 +220,8 @@ void iccValidationChecker::CheckTagTable() {
 void iccValidationChecker::CheckGap(uint64_t begin, uint64_t end) {
     uint64_t nonZero = 0;
     for (uint64_t i = begin; i < end; ++i) nonZero += fileBytes_[i] != 0;
-    if (nonZero) Report("tag-padding-nonzero", -1, Ull(nonZero), Ull(begin), Ull(end - 1));
+    if (nonZero)
+        Report(iccFindingCode::TagPaddingNonzero, -1, Ull(nonZero), Ull(begin), Ull(end - 1));
 }
 
 void iccValidationChecker::CheckDuplicates() {
@@ -228,7 +234,7 @@ void iccValidationChecker::CheckDuplicates() {
             ++count;
             earlier |= j < i;
         }
-        if (count > 1 && !earlier) Report("tag-duplicate", i, count);
+        if (count > 1 && !earlier) Report(iccFindingCode::TagDuplicate, i, count);
     }
 }
 
@@ -316,7 +322,7 @@ void iccValidationChecker::CheckRequiredTags() {
     for (uint32_t t : needed)
         if (profile_.FindTag(t) < 0) missing.push_back(t);
     if (missing.empty()) return;
-    ReportWithClause("required-tag-missing", -1, required->clause, version, className,
+    ReportWithClause(iccFindingCode::RequiredTagMissing, -1, required->clause, version, className,
                      Joined(needed).c_str(), Joined(missing).c_str());
 }
 
@@ -325,19 +331,19 @@ void iccValidationChecker::CheckAllowedType(int32_t index, uint32_t type) {
     const iccAllowedTypes* allowed = FindAllowedTypes(e.signature);
     const int version = IsVersion4() ? 4 : 2;
     if (!allowed) {
-        Report("tag-unknown", index);
+        Report(iccFindingCode::TagUnknown, index);
         return;
     }
     const char* list = IsVersion4() ? allowed->version4 : allowed->version2;
     if (!*list) {
-        Report("tag-not-in-version", index, Quoted(e.signature).c_str(), version);
+        Report(iccFindingCode::TagNotInVersion, index, Quoted(e.signature).c_str(), version);
         // The other version's types tell whether the data is what the tag holds there.
         list = IsVersion4() ? allowed->version2 : allowed->version4;
     }
     const std::vector<uint32_t> types = SignatureList(list, ',');
     if (std::find(types.begin(), types.end(), type) != types.end()) return;
-    Report("tag-type-not-allowed", index, Quoted(type).c_str(), Quoted(e.signature).c_str(),
-           version, Joined(types).c_str());
+    Report(iccFindingCode::TagTypeNotAllowed, index, Quoted(type).c_str(),
+           Quoted(e.signature).c_str(), version, Joined(types).c_str());
 }
 
 // ---- entry point -----------------------------------------------------------------------
@@ -370,7 +376,7 @@ uint64_t iccValidationChecker::ProfileLength() const {
 }
 
 void iccValidationChecker::ReportDamage(iccStatus refusal) {
-    Report("profile-damaged", -1, StatusText(refusal).c_str());
+    Report(iccFindingCode::ProfileDamaged, -1, StatusText(refusal).c_str());
 }
 
 std::vector<iccFinding> iccValidationChecker::Run() {
@@ -385,12 +391,12 @@ std::vector<iccFinding> iccValidationChecker::Run() {
 
 iccFinding UnreadableFinding(iccStatus status) {
     iccFinding finding;
-    const iccFindingKind* kind = FindFindingKind("profile-unreadable");
-    finding.severity = kind->severity;
-    finding.code = kind->code;
-    finding.clause = kind->clause;
+    const iccFindingKind& kind = FindingKind(iccFindingCode::ProfileUnreadable);
+    finding.severity = kind.severity;
+    finding.code = kind.code;
+    finding.clause = kind.clause;
     char text[512];
-    std::snprintf(text, sizeof text, kind->format, StatusText(status).c_str());
+    std::snprintf(text, sizeof text, kind.format, StatusText(status).c_str());
     finding.message = text;
     return finding;
 }

@@ -21,8 +21,95 @@ enum class iccSeverity {
 // "error", "warning", "note".
 const char* SeverityName(iccSeverity severity);
 
+// Every kind of finding, in the order of the table of kinds.
+enum class iccFindingCode : uint8_t {
+    ProfileUnreadable,
+    ProfileDamaged,
+    HeaderTruncated,
+    MagicInvalid,
+    HeaderSizeMismatch,
+    FileSizeUnaligned,
+    FileBytesAfterProfile,
+    FileTrailingBytes,
+    VersionUnknown,
+    VersionIccmax,
+    VersionReservedNonzero,
+    DeviceClassUnknown,
+    ColourSpaceUnknown,
+    PcsInvalid,
+    ClassSpaceCombination,
+    DateInvalid,
+    PlatformUnknown,
+    FlagsReservedNonzero,
+    RenderingIntentInvalid,
+    IlluminantNotD50,
+    IlluminantNearD50,
+    ProfileIdMismatch,
+    ProfileIdAbsent,
+    ProfileIdInV2,
+    HeaderReservedNonzero,
+    TagCountOutsideFile,
+    TagCountOverLimit,
+    TagInsideHeader,
+    TagOutsideFile,
+    TagOffsetUnaligned,
+    TagTooSmall,
+    TagOverlap,
+    TagSharedSizeDiffers,
+    TagDuplicate,
+    TagPaddingNonzero,
+    RequiredTagMissing,
+    TagTypeNotAllowed,
+    TagNotInVersion,
+    TagUnknown,
+    TagReservedNonzero,
+    TagDecodeRefused,
+    TextUnterminated,
+    DescAsciiCount,
+    DescAsciiUnterminated,
+    DescUnicodeCount,
+    DescScriptcodeMissing,
+    DescScriptcodeCount,
+    MlucRecordSize,
+    MlucNoRecords,
+    MlucRecordsOutside,
+    MlucStringOutside,
+    MlucStringOdd,
+    CurveSizeMismatch,
+    ParaFunctionUnknown,
+    ParaSizeMismatch,
+    XyzSize,
+    Sf32Size,
+    TagShorterThanLayout,
+    ChrmValueOutOfRange,
+    ChadSize,
+    LutGridEmpty,
+    LutGridTooSmall,
+    LutEntriesInvalid,
+    LutChannelsInvalid,
+    LutSizeMismatch,
+    LutMatrixNotIdentity,
+    MlutOffsetUnaligned,
+    MlutOffsetOutside,
+    MlutChainInvalid,
+    MlutGridTooSmall,
+    MlutPrecisionInvalid,
+    ColorantsSumNotWhite,
+    ChadSingular,
+    ChadWhiteNotD50,
+    TrcNotMonotonic,
+    DisplayWhiteNotD50,
+    WhitePointImplausible,
+    BlackPointImplausible,
+    LutChannelsMismatch,
+    // Not a code: how many there are.
+    Count,
+};
+
 // One kind of finding: its code, severity, clause and the printf format of its message.
 struct iccFindingKind {
+    iccFindingCode id;
+    // The stable text of the code, as the command line and the reports print it.
     const char* code;
     iccSeverity severity;
     const char* clause;
@@ -31,7 +118,8 @@ struct iccFindingKind {
 
 // Every kind of finding the validator reports, one entry per code.
 std::span<const iccFindingKind> FindingKinds();
-// The kind with that code, or null.
+const iccFindingKind& FindingKind(iccFindingCode code);
+// The kind whose code reads so, or null.
 const iccFindingKind* FindFindingKind(const std::string& code);
 
 struct iccFinding {

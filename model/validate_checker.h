@@ -61,27 +61,26 @@ private:
     static unsigned long long Ull(uint64_t v) { return v; }
 
     template <typename... Args>
-    void Report(const char* code, int32_t tagIndex, Args... args) {
+    void Report(iccFindingCode code, int32_t tagIndex, Args... args) {
         ReportWithClause(code, tagIndex, nullptr, args...);
     }
 
     // clause, when given, stands for the table's (the required tags' clause depends on the
     // device class and version).
     template <typename... Args>
-    void ReportWithClause(const char* code, int32_t tagIndex, const char* clause, Args... args) {
-        const iccFindingKind* kind = FindFindingKind(code);
-        if (!kind) return;
+    void ReportWithClause(iccFindingCode code, int32_t tagIndex, const char* clause, Args... args) {
+        const iccFindingKind& kind = FindingKind(code);
         iccFinding finding;
-        finding.severity = kind->severity;
-        finding.code = kind->code;
+        finding.severity = kind.severity;
+        finding.code = kind.code;
         finding.tagIndex = tagIndex;
         if (tagIndex >= 0) finding.tag = profile_.tags[size_t(tagIndex)].signature;
-        finding.clause = clause ? clause : kind->clause;
+        finding.clause = clause ? clause : kind.clause;
         if constexpr (sizeof...(Args) == 0) {
-            finding.message = kind->format;
+            finding.message = kind.format;
         } else {
             char text[512];
-            std::snprintf(text, sizeof text, kind->format, args...);
+            std::snprintf(text, sizeof text, kind.format, args...);
             finding.message = text;
         }
         findings_.push_back(std::move(finding));

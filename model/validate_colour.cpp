@@ -73,12 +73,12 @@ void iccValidationChecker::CheckColorants() {
     if (!IsVersion4() && white) {
         const double fromWhite = Distance(sum, *white);
         if (fromWhite <= kWhiteTolerance) return;
-        Report("colorants-sum-not-white", profile_.FindTag(MakeSignature("rXYZ")), sum.X, sum.Y,
-               sum.Z, fromWhite, "the media white point", white->X, white->Y, white->Z);
+        Report(iccFindingCode::ColorantsSumNotWhite, profile_.FindTag(MakeSignature("rXYZ")), sum.X,
+               sum.Y, sum.Z, fromWhite, "the media white point", white->X, white->Y, white->Z);
         return;
     }
-    Report("colorants-sum-not-white", profile_.FindTag(MakeSignature("rXYZ")), sum.X, sum.Y, sum.Z,
-           fromD50, "D50", kD50.X, kD50.Y, kD50.Z);
+    Report(iccFindingCode::ColorantsSumNotWhite, profile_.FindTag(MakeSignature("rXYZ")), sum.X,
+           sum.Y, sum.Z, fromD50, "D50", kD50.X, kD50.Y, kD50.Z);
 }
 
 void iccValidationChecker::CheckChromaticAdaptation() {
@@ -91,7 +91,7 @@ void iccValidationChecker::CheckChromaticAdaptation() {
     const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
                        m[2] * (m[3] * m[7] - m[4] * m[6]);
     if (std::fabs(det) < kSingularDeterminant) {
-        Report("chad-singular", index, det);
+        Report(iccFindingCode::ChadSingular, index, det);
         return;
     }
     // The matrix adapts the illuminant of the viewing conditions to D50 (ICC.1:2010 9.2.15).
@@ -107,7 +107,7 @@ void iccValidationChecker::CheckChromaticAdaptation() {
                         m[6] * white->X + m[7] * white->Y + m[8] * white->Z};
     const double off = Distance(mapped, kD50);
     if (off > kWhiteTolerance)
-        Report("chad-white-not-d50", index, mapped.X, mapped.Y, mapped.Z, off);
+        Report(iccFindingCode::ChadWhiteNotD50, index, mapped.X, mapped.Y, mapped.Z, off);
 }
 
 void iccValidationChecker::CheckTrcs() {
@@ -140,7 +140,7 @@ void iccValidationChecker::CheckTrcs() {
             if (step == 0) continue;
             if (direction == 0) direction = step;
             if (step == direction) continue;
-            Report("trc-not-monotonic", index, unsigned(i), unsigned(values[i]),
+            Report(iccFindingCode::TrcNotMonotonic, index, unsigned(i), unsigned(values[i]),
                    unsigned(values[i - 1]));
             break;
         }
@@ -154,20 +154,20 @@ void iccValidationChecker::CheckWhiteAndBlack() {
     if (white && IsVersion4() && profile_.header.deviceClass == MakeSignature("mntr")) {
         const double off = Distance(*white, kD50);
         if (off > kD50WhiteTolerance)
-            Report("display-white-not-d50", profile_.FindTag(MakeSignature("wtpt")), white->X,
-                   white->Y, white->Z, off);
+            Report(iccFindingCode::DisplayWhiteNotD50, profile_.FindTag(MakeSignature("wtpt")),
+                   white->X, white->Y, white->Z, off);
     }
     if (white) {
         const double sum = white->X + white->Y + white->Z;
         const double x = sum > 0 ? white->X / sum : 0, y = sum > 0 ? white->Y / sum : 0;
         if (white->Y <= 0 || x < kWhiteMinX || x > kWhiteMaxX || y < kWhiteMinY || y > kWhiteMaxY)
-            Report("white-point-implausible", profile_.FindTag(MakeSignature("wtpt")), white->X,
-                   white->Y, white->Z, x, y);
+            Report(iccFindingCode::WhitePointImplausible, profile_.FindTag(MakeSignature("wtpt")),
+                   white->X, white->Y, white->Z, x, y);
     }
     const auto black = ReadXYZ(profile_, MakeSignature("bkpt"));
     if (black && white && black->Y >= white->Y)
-        Report("black-point-implausible", profile_.FindTag(MakeSignature("bkpt")), black->Y,
-               white->Y);
+        Report(iccFindingCode::BlackPointImplausible, profile_.FindTag(MakeSignature("bkpt")),
+               black->Y, white->Y);
 }
 
 void iccValidationChecker::CheckLutChannels() {
@@ -208,6 +208,6 @@ void iccValidationChecker::CheckLutChannels() {
         if (abstract) what = "abstract table from PCS to PCS";
         if (wantIn == 0 || wantOut == 0) continue;
         if (in != wantIn || out != wantOut)
-            Report("lut-channels-mismatch", i, in, out, what, wantIn, wantOut);
+            Report(iccFindingCode::LutChannelsMismatch, i, in, out, what, wantIn, wantOut);
     }
 }

@@ -70,7 +70,7 @@ void iccValidationChecker::CheckTag(int32_t index) {
     // Shared data is checked once, with the entry that owns it.
     if (profile_.sharedIndex[size_t(index)] != index || bytes.size() < kTagPrefixSize) return;
     const uint32_t reserved = Be32At(bytes, 4);
-    if (reserved != 0) Report("tag-reserved-nonzero", index, reserved);
+    if (reserved != 0) Report(iccFindingCode::TagReservedNonzero, index, reserved);
     if (iccMax_) return;
     if (!CheckStructure(index, type, bytes)) CheckDecode(index, type, bytes);
 }
@@ -108,7 +108,7 @@ bool iccValidationChecker::CheckStructure(int32_t index, uint32_t type,
 bool iccValidationChecker::CheckText(int32_t index, std::span<const uint8_t> bytes) {
     const auto text = bytes.subspan(kTagPrefixSize);
     if (std::find(text.begin(), text.end(), uint8_t(0)) != text.end()) return false;
-    Report("text-unterminated", index, unsigned(text.size()));
+    Report(iccFindingCode::TextUnterminated, index, unsigned(text.size()));
     return true;
 }
 
@@ -117,33 +117,35 @@ bool iccValidationChecker::CheckTextDescription(int32_t index, std::span<const u
     ByteReader in(bytes);
     uint32_t ascii = 0;
     if (!in.seek(kTextDescAsciiCountOffset) || !in.u32(ascii)) {
-        Report("desc-ascii-count", index, 0u, size, Ull(kTextDescAsciiOffset));
+        Report(iccFindingCode::DescAsciiCount, index, 0u, size, Ull(kTextDescAsciiOffset));
         return true;
     }
     const uint64_t unicodeHeader = kTextDescAsciiOffset + ascii;
     if (unicodeHeader + kTextDescUnicodeHeader > bytes.size()) {
-        Report("desc-ascii-count", index, ascii, size, Ull(unicodeHeader + kTextDescUnicodeHeader));
+        Report(iccFindingCode::DescAsciiCount, index, ascii, size,
+               Ull(unicodeHeader + kTextDescUnicodeHeader));
         return true;
     }
     bool fault = false;
     if (ascii > 0 && bytes[size_t(unicodeHeader - 1)] != 0) {
-        Report("desc-ascii-unterminated", index, ascii);
+        Report(iccFindingCode::DescAsciiUnterminated, index, ascii);
         fault = true;
     }
     const uint32_t unicode = Be32At(bytes, unicodeHeader + 4);
     const uint64_t scriptCode = unicodeHeader + kTextDescUnicodeHeader + 2 * uint64_t(unicode);
     if (scriptCode > bytes.size()) {
-        Report("desc-unicode-count", index, unicode, size, Ull(scriptCode));
+        Report(iccFindingCode::DescUnicodeCount, index, unicode, size, Ull(scriptCode));
         return true;
     }
     if (scriptCode + kScriptCodePart > bytes.size()) {
-        Report("desc-scriptcode-missing", index, size, Ull(scriptCode + kScriptCodePart));
+        Report(iccFindingCode::DescScriptcodeMissing, index, size,
+               Ull(scriptCode + kScriptCodePart));
         // The decoder reads what is there; the missing part is what this finding says.
         return true;
     }
     const uint8_t scriptCount = bytes[size_t(scriptCode + 2)];
     if (scriptCount > kScriptCodeBytes) {
-        Report("desc-scriptcode-count", index, unsigned(scriptCount));
+        Report(iccFindingCode::DescScriptcodeCount, index, unsigned(scriptCount));
         fault = true;
     }
     return fault;
@@ -154,20 +156,20 @@ bool iccValidationChecker::CheckMultiLocalized(int32_t index, std::span<const ui
     const uint32_t count = Be32At(bytes, 8);
     const uint32_t recordSize = Be32At(bytes, 12);
     if (bytes.size() < kMlucRecordsOffset) {
-        Report("mluc-records-outside", index, count, size);
+        Report(iccFindingCode::MlucRecordsOutside, index, count, size);
         return true;
     }
     if (recordSize != kNameRecordSize) {
-        Report("mluc-record-size", index, recordSize);
+        Report(iccFindingCode::MlucRecordSize, index, recordSize);
         return true;
     }
     if (count == 0) {
-        Report("mluc-no-records", index);
+        Report(iccFindingCode::MlucNoRecords, index);
         return false;
     }
     ByteReader in(bytes);
     if (!in.fits(kMlucRecordsOffset, count, kNameRecordSize)) {
-        Report("mluc-records-outside", index, count, size);
+        Report(iccFindingCode::MlucRecordsOutside, index, count, size);
         return true;
     }
     bool fault = false;
@@ -176,10 +178,10 @@ bool iccValidationChecker::CheckMultiLocalized(int32_t index, std::span<const ui
         const uint32_t length = Be32At(bytes, at + 4);
         const uint32_t offset = Be32At(bytes, at + 8);
         if (uint64_t(offset) + length > bytes.size()) {
-            Report("mluc-string-outside", index, r, length, offset, size);
+            Report(iccFindingCode::MlucStringOutside, index, r, length, offset, size);
             fault = true;
         } else if (length % 2 != 0) {
-            Report("mluc-string-odd", index, r, length);
+            Report(iccFindingCode::MlucStringOdd, index, r, length);
             fault = true;
         }
     }
@@ -190,7 +192,7 @@ bool iccValidationChecker::CheckCurve(int32_t index, std::span<const uint8_t> by
     const uint32_t count = Be32At(bytes, 8);
     const uint64_t needed = kCurveHeaderSize + 2 * uint64_t(count);
     if (bytes.size() >= needed) return false;
-    Report("curve-size-mismatch", index, count, Ull(needed), unsigned(bytes.size()));
+    Report(iccFindingCode::CurveSizeMismatch, index, count, Ull(needed), unsigned(bytes.size()));
     return true;
 }
 
@@ -198,35 +200,36 @@ bool iccValidationChecker::CheckParametric(int32_t index, std::span<const uint8_
     ByteReader in(bytes);
     uint16_t function = 0;
     if (!in.seek(kTagPrefixSize) || !in.u16(function)) {
-        Report("para-size-mismatch", index, 0u, unsigned(kParametricHeaderSize),
+        Report(iccFindingCode::ParaSizeMismatch, index, 0u, unsigned(kParametricHeaderSize),
                unsigned(bytes.size()));
         return true;
     }
     const int32_t parameters = iccParametricCurveType::ParameterCount(function);
     if (parameters < 0) {
-        Report("para-function-unknown", index, unsigned(function));
+        Report(iccFindingCode::ParaFunctionUnknown, index, unsigned(function));
         return true;
     }
     const uint32_t needed = kParametricHeaderSize + 4 * uint32_t(parameters);
     if (bytes.size() >= needed) return false;
-    Report("para-size-mismatch", index, unsigned(function), needed, unsigned(bytes.size()));
+    Report(iccFindingCode::ParaSizeMismatch, index, unsigned(function), needed,
+           unsigned(bytes.size()));
     return true;
 }
 
 bool iccValidationChecker::CheckXYZ(int32_t index, std::span<const uint8_t> bytes) {
     if (bytes.size() >= kXYZTagSize && (bytes.size() - kTagPrefixSize) % 12 == 0) return false;
-    Report("xyz-size", index, unsigned(bytes.size()));
+    Report(iccFindingCode::XyzSize, index, unsigned(bytes.size()));
     return bytes.size() < kXYZTagSize;
 }
 
 bool iccValidationChecker::CheckArray(int32_t index, std::span<const uint8_t> bytes) {
     if ((bytes.size() - kTagPrefixSize) % 4 != 0) {
-        Report("sf32-size", index, unsigned(bytes.size()));
+        Report(iccFindingCode::Sf32Size, index, unsigned(bytes.size()));
         return true;
     }
     const auto values = unsigned((bytes.size() - kTagPrefixSize) / 4);
     if (profile_.tags[size_t(index)].signature == MakeSignature("chad") && values != 9) {
-        Report("chad-size", index, values);
+        Report(iccFindingCode::ChadSize, index, values);
         return true;
     }
     return false;
@@ -236,7 +239,7 @@ bool iccValidationChecker::CheckLut(int32_t index, uint32_t type, std::span<cons
     const bool lut8 = type == kLut8Signature;
     const uint64_t fixed = lut8 ? iccLut8Type::kFixedSize : iccLut16Type::kFixedSize;
     if (bytes.size() < fixed) {
-        Report("lut-size-mismatch", index, Ull(fixed), unsigned(bytes.size()));
+        Report(iccFindingCode::LutSizeMismatch, index, Ull(fixed), unsigned(bytes.size()));
         return true;
     }
     const uint32_t in = bytes[kLutInputChannelsOffset];
@@ -244,14 +247,14 @@ bool iccValidationChecker::CheckLut(int32_t index, uint32_t type, std::span<cons
     const uint32_t grid = bytes[kLutInputChannelsOffset + 2];
     bool fault = false;
     if (in < 1 || in > kMaxLutChannels || out < 1 || out > kMaxLutChannels) {
-        Report("lut-channels-invalid", index, in, out);
+        Report(iccFindingCode::LutChannelsInvalid, index, in, out);
         return true;
     }
     // Little CMS writes a table without a CLUT as one of 0 grid points and reads it back.
     if (grid == 0) {
-        Report("lut-grid-empty", index);
+        Report(iccFindingCode::LutGridEmpty, index);
     } else if (grid < 2) {
-        Report("lut-grid-too-small", index, grid);
+        Report(iccFindingCode::LutGridTooSmall, index, grid);
         fault = true;
     }
     uint64_t inputEntries = kLut8TableEntries, outputEntries = kLut8TableEntries;
@@ -264,7 +267,7 @@ bool iccValidationChecker::CheckLut(int32_t index, uint32_t type, std::span<cons
         } tables[] = {{"the input", inputEntries}, {"the output", outputEntries}};
         for (const auto& t : tables) {
             if (t.entries >= kLut16MinEntries && t.entries <= kLut16MaxEntries) continue;
-            Report("lut-entries-invalid", index, t.name, unsigned(t.entries));
+            Report(iccFindingCode::LutEntriesInvalid, index, t.name, unsigned(t.entries));
             fault = true;
         }
     }
@@ -272,7 +275,7 @@ bool iccValidationChecker::CheckLut(int32_t index, uint32_t type, std::span<cons
     const uint64_t needed =
         fixed + width * (inputEntries * in + SaturatingPower(grid, in) * out + outputEntries * out);
     if (bytes.size() < needed) {
-        Report("lut-size-mismatch", index, Ull(needed), unsigned(bytes.size()));
+        Report(iccFindingCode::LutSizeMismatch, index, Ull(needed), unsigned(bytes.size()));
         fault = true;
     }
     // The matrix applies only to XYZ input; elsewhere it must be the identity.
@@ -290,14 +293,14 @@ bool iccValidationChecker::CheckLut(int32_t index, uint32_t type, std::span<cons
             identity &= e == (k % 4 == 0 ? kFixedOne : 0);
         }
         const char* name = ColorSpaceName(inputSpace);
-        if (!identity) Report("lut-matrix-not-identity", index, name ? name : "unknown");
+        if (!identity) Report(iccFindingCode::LutMatrixNotIdentity, index, name ? name : "unknown");
     }
     return fault;
 }
 
 bool iccValidationChecker::CheckMlut(int32_t index, std::span<const uint8_t> bytes) {
     if (bytes.size() < kMlutHeaderSize) {
-        Report("mlut-offset-outside", index, unsigned(kMlutHeaderSize), "header",
+        Report(iccFindingCode::MlutOffsetOutside, index, unsigned(kMlutHeaderSize), "header",
                unsigned(bytes.size()));
         return true;
     }
@@ -309,45 +312,47 @@ bool iccValidationChecker::CheckMlut(int32_t index, std::span<const uint8_t> byt
         offsets[k] = Be32At(bytes, MlutHeader::kOffsetB + 4 * uint64_t(k));
         if (offsets[k] == 0) continue;
         if (offsets[k] % 4 != 0) {
-            Report("mlut-offset-unaligned", index, offsets[k], names[k]);
+            Report(iccFindingCode::MlutOffsetUnaligned, index, offsets[k], names[k]);
             fault = true;
         }
         if (offsets[k] >= bytes.size()) {
-            Report("mlut-offset-outside", index, offsets[k], names[k], unsigned(bytes.size()));
+            Report(iccFindingCode::MlutOffsetOutside, index, offsets[k], names[k],
+                   unsigned(bytes.size()));
             fault = true;
         }
     }
     const bool hasB = offsets[0], hasMatrix = offsets[1], hasM = offsets[2], hasClut = offsets[3],
                hasA = offsets[4];
     if (!hasB) {
-        Report("mlut-chain-invalid", index, "the B curves are missing");
+        Report(iccFindingCode::MlutChainInvalid, index, "the B curves are missing");
         fault = true;
     }
     if (hasMatrix != hasM) {
-        Report("mlut-chain-invalid", index,
+        Report(iccFindingCode::MlutChainInvalid, index,
                hasM ? "M curves without a matrix" : "a matrix without M curves");
         fault = true;
     }
     if (hasClut != hasA) {
-        Report("mlut-chain-invalid", index,
+        Report(iccFindingCode::MlutChainInvalid, index,
                hasA ? "A curves without a CLUT" : "a CLUT without A curves");
         fault = true;
     }
     if (hasClut && offsets[3] < bytes.size()) {
         ByteReader in(bytes);
         if (!in.fits(offsets[3], kMlutClutPrecisionOffset + 4, 1)) {
-            Report("mlut-offset-outside", index, offsets[3], names[3], unsigned(bytes.size()));
+            Report(iccFindingCode::MlutOffsetOutside, index, offsets[3], names[3],
+                   unsigned(bytes.size()));
             return true;
         }
         for (uint32_t i = 0; i < inputs && i < 16; ++i) {
             const uint32_t grid = bytes[offsets[3] + i];
             if (grid >= 2) continue;
-            Report("mlut-grid-too-small", index, i, grid);
+            Report(iccFindingCode::MlutGridTooSmall, index, i, grid);
             fault = true;
         }
         const uint32_t precision = bytes[offsets[3] + kMlutClutPrecisionOffset];
         if (precision != 1 && precision != 2) {
-            Report("mlut-precision-invalid", index, precision);
+            Report(iccFindingCode::MlutPrecisionInvalid, index, precision);
             fault = true;
         }
     }
@@ -365,7 +370,8 @@ bool iccValidationChecker::CheckChromaticity(int32_t index, std::span<const uint
         if (!in.seek(kChromaticityPointsOffset + 8 * uint64_t(c)) || !in.u32(x) || !in.u32(y))
             break;
         if (x <= kFixedOne && y <= kFixedOne) continue;
-        Report("chrm-value-out-of-range", index, c, U16Fixed16ToDouble(x), U16Fixed16ToDouble(y));
+        Report(iccFindingCode::ChrmValueOutOfRange, index, c, U16Fixed16ToDouble(x),
+               U16Fixed16ToDouble(y));
         break;
     }
     return false;
@@ -385,7 +391,8 @@ bool iccValidationChecker::CheckFixedSize(int32_t index, uint32_t type,
     };
     for (const auto& layout : kFixedLayouts) {
         if (layout.type != type || bytes.size() >= layout.size) continue;
-        Report("tag-shorter-than-layout", index, layout.name, unsigned(bytes.size()), layout.size);
+        Report(iccFindingCode::TagShorterThanLayout, index, layout.name, unsigned(bytes.size()),
+               layout.size);
         return true;
     }
     return false;
@@ -397,5 +404,6 @@ void iccValidationChecker::CheckDecode(int32_t index, uint32_t type,
     const iccStatus status = DecodeTagBytes(type, bytes.data(), uint32_t(bytes.size()));
     if (status.ok() || status == kStatusNotSupported) return;
     const TagTypeRow* row = FindTagType(type);
-    Report("tag-decode-refused", index, row ? row->name : "tag", StatusText(status).c_str());
+    Report(iccFindingCode::TagDecodeRefused, index, row ? row->name : "tag",
+           StatusText(status).c_str());
 }

@@ -395,6 +395,19 @@ TEST(Validate, EveryFindingKindHasAKebabCodeAClauseAndAMessage) {
     EXPECT_EQ(std::adjacent_find(codes.begin(), codes.end()), codes.end());
 }
 
+TEST(Validate, EachFindingCodeNamesItsOwnKindAndItsTextFindsItAgain) {
+    ASSERT_EQ(FindingKinds().size(), size_t(iccFindingCode::Count));
+    for (size_t i = 0; i < size_t(iccFindingCode::Count); ++i) {
+        const iccFindingCode code = iccFindingCode(i);
+        const iccFindingKind& kind = FindingKind(code);
+        EXPECT_EQ(kind.id, code) << kind.code;
+        EXPECT_EQ(FindFindingKind(kind.code), &kind) << kind.code;
+    }
+    EXPECT_STREQ(FindingKind(iccFindingCode::TagOffsetUnaligned).code, "tag-offset-unaligned");
+    EXPECT_STREQ(FindingKind(iccFindingCode::LutChannelsMismatch).code, "lut-channels-mismatch");
+    EXPECT_EQ(FindFindingKind("tag-offset-misaligned"), nullptr);
+}
+
 TEST(Validate, ProfileInMemoryWithoutItsBytesSkipsOnlyTheFileChecks) {
     std::vector<uint8_t> bytes = BuildShapedProfile(kDisplayV2, CleanTags(kDisplayV2));
     PutBE32(bytes, 0, uint32_t(bytes.size() + 1));
