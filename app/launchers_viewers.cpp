@@ -31,9 +31,10 @@ iccStatus CPrisoltDlg::ShowCurveTag(int32_t index, const char* caption) {
     status = dialog.SetCurve(&curve, caption);
     if (status.failed()) return ShowError(status, kErrorCaption, "Error in displaying curve.");
     if (dialog.DoModal() == IDOK && dialog.modified) {
-        const uint8_t* bytes = curve.GetRawData();
-        if (!bytes || profile.SetTag(entry->signature, bytes, int32_t(curve.size)).failed())
-            AfxMessageBox("Error in updating the curve data.\n");
+        const iccStatus stored = profile.SetTag(entry->signature, curve.EncodedBytes());
+        if (stored.failed())
+            ShowMessageBox(nullptr, "Error in updating the curve data.\n", nullptr, MB_OK,
+                           StatusText(stored));
     }
     return kStatusOk;
 }
@@ -55,9 +56,10 @@ iccStatus CPrisoltDlg::ShowXYZTag(int32_t index, const char* caption) {
     if (xyz.SetXYZ(v.X, v.Y, v.Z).failed()) AfxMessageBox(kUpdateFailedText);
     // Tried even when the value could not be set, as the tag's bytes are what they are.
     const iccTagEntry* entry = profile.GetTagEntry(index);
-    const uint8_t* bytes = xyz.GetRawData();
-    if (!entry || !bytes || profile.SetTag(entry->signature, bytes, int32_t(xyz.size)).failed())
-        AfxMessageBox(kUpdateFailedText);
+    const iccStatus stored = entry ? profile.SetTag(entry->signature, xyz.EncodedBytes())
+                                   : Corrupt("tag table: no entry at that index");
+    if (stored.failed())
+        ShowMessageBox(nullptr, kUpdateFailedText, nullptr, MB_OK, StatusText(stored));
     return kStatusOk;
 }
 iccStatus CPrisoltDlg::ShowNamedColorTag(int32_t index, const char*) {

@@ -279,7 +279,7 @@ template <class Text>
 std::vector<uint8_t> TextBytes(const char* text) {
     Text tag;
     if (tag.SetText(text).failed()) return {};
-    const uint8_t* bytes = tag.GetRawData();
+    const uint8_t* bytes = tag.EncodedBytes().bytes.data();
     return bytes ? std::vector<uint8_t>(bytes, bytes + tag.size) : std::vector<uint8_t>{};
 }
 

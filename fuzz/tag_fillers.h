@@ -149,7 +149,7 @@ void CheckFilled(iccTagType& tag, MakeAgain makeAgain, TagOutcome& outcome) {
     if (tag.size < tag.GetRequiredSize())
         outcome.faults.push_back("filled with " + std::to_string(tag.size) + " bytes of " +
                                  std::to_string(tag.GetRequiredSize()) + " required");
-    const uint8_t* bytes = tag.GetRawData();
+    const uint8_t* bytes = tag.EncodedBytes().bytes.data();
     if (!bytes) return;
     const std::vector<uint8_t> encoded(bytes, bytes + tag.size);
     auto again = makeAgain();
@@ -158,7 +158,7 @@ void CheckFilled(iccTagType& tag, MakeAgain makeAgain, TagOutcome& outcome) {
         outcome.faults.push_back("cannot read back its own encoding: " + std::to_string(status));
         return;
     }
-    const uint8_t* reencoded = again->GetRawData();
+    const uint8_t* reencoded = again->EncodedBytes().bytes.data();
     if (!reencoded || std::vector<uint8_t>(reencoded, reencoded + again->size) != encoded)
         outcome.faults.push_back("encoding changes when read back and encoded again");
 }
@@ -217,7 +217,7 @@ inline TagOutcome FillCurveHolder(iccProfileRW& profile, int32_t index) {
     outcome.filled = 1;
     volatile uint64_t sink = InspectCurve(holder);
     (void)sink;
-    if (holder.GetRawData() && holder.size < kTagPrefixSize)
+    if (holder.EncodedBytes().bytes.data() && holder.size < kTagPrefixSize)
         outcome.faults.push_back("curve holder encodes " + std::to_string(holder.size) + " bytes");
     return outcome;
 }

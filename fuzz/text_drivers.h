@@ -135,7 +135,7 @@ inline DriverReport CurveTextDriver(const uint8_t* data, size_t size,
         ParametricTypeOf(std::string_view(reinterpret_cast<const char*>(data), size)) !=
             curve.parametricCurve->functionType)
         report.faults.push_back("imported function type is not the file's");
-    const std::vector<uint8_t> encoded = HeldBytes(curve.GetRawData(), curve.size);
+    const std::vector<uint8_t> encoded = HeldBytes(curve.EncodedBytes().bytes.data(), curve.size);
     if (encoded.size() < kTagPrefixSize) {
         report.faults.push_back("imported curve encodes " + std::to_string(encoded.size()) +
                                 " bytes");
@@ -151,7 +151,7 @@ inline DriverReport CurveTextDriver(const uint8_t* data, size_t size,
     status = again.ReadTextFile(exported.string());
     if (status.failed())
         report.faults.push_back("exported curve does not import: " + std::to_string(status));
-    else if (HeldBytes(again.GetRawData(), again.size) != encoded)
+    else if (HeldBytes(again.EncodedBytes().bytes.data(), again.size) != encoded)
         report.faults.push_back("exported and imported curve encodes other bytes");
     return report;
 }
@@ -186,7 +186,7 @@ void ImportLutFolder(const std::filesystem::path& folder, const std::filesystem:
             lut.outputChannels,
             [&](uint32_t n, uint32_t k) { return lut.clut[uint64_t(n) * lut.outputChannels + k]; },
             name + " clut.txt", report);
-    const std::vector<uint8_t> encoded = HeldBytes(lut.GetRawData(), lut.size);
+    const std::vector<uint8_t> encoded = HeldBytes(lut.EncodedBytes().bytes.data(), lut.size);
     if (encoded.empty() || encoded.size() < lut.GetRequiredSize()) {
         report.faults.push_back(name + ": imported table encodes " +
                                 std::to_string(encoded.size()) + " bytes");
@@ -206,7 +206,7 @@ void ImportLutFolder(const std::filesystem::path& folder, const std::filesystem:
     if (status.failed())
         report.faults.push_back(name +
                                 ": exported table does not import: " + std::to_string(status));
-    else if (HeldBytes(again.GetRawData(), again.size) != encoded)
+    else if (HeldBytes(again.EncodedBytes().bytes.data(), again.size) != encoded)
         report.faults.push_back(name + ": exported and imported table encodes other bytes");
 }
 
@@ -244,7 +244,7 @@ inline DriverReport MlutFolderDriver(const uint8_t* data, size_t size,
     report.filled = 1;
     volatile uint64_t sink = InspectFilled(lut);
     (void)sink;
-    const std::vector<uint8_t> encoded = HeldBytes(lut.GetRawData(), lut.size);
+    const std::vector<uint8_t> encoded = HeldBytes(lut.EncodedBytes().bytes.data(), lut.size);
     if (encoded.size() < kMlutHeaderSize) {
         report.faults.push_back("imported table encodes " + std::to_string(encoded.size()) +
                                 " bytes");
@@ -268,7 +268,7 @@ inline DriverReport MlutFolderDriver(const uint8_t* data, size_t size,
     status = again.ImportFromFolder(exported.string());
     if (status.failed())
         report.faults.push_back("exported table does not import: " + std::to_string(status));
-    else if (HeldBytes(again.GetRawData(), again.size) != encoded)
+    else if (HeldBytes(again.EncodedBytes().bytes.data(), again.size) != encoded)
         report.faults.push_back("exported and imported table encodes other bytes");
     return report;
 }

@@ -12,6 +12,10 @@
 #include "model/profile.h"
 
 inline constexpr const char* kLutWriteBackFailedText = "Error in writing the modified MLUT tag.\n";
+
+// Stores the table's re-encoded bytes as the profile's tag; when the encode or the store
+// refuses, tells the user so and why.
+void WriteTableBack(iccProfileRW& profile, uint32_t tagSignature, iccTagType& table);
 inline constexpr const char* kLutMismatchText =
     "Error: Tag signatures are mismatched or the tag sizes are different.\n";
 
@@ -19,10 +23,10 @@ inline constexpr const char* kLutMismatchText =
 // read and compared, without reading the folder again.
 template <typename Table>
 iccStatus CopyTable(Table& source, Table& target) {
-    const uint8_t* bytes = source.GetRawData();
-    if (!bytes) return kStatusFailed;
+    const iccTagBytes encoded = source.EncodedBytes();
+    if (encoded.status.failed()) return encoded.status;
     try {
-        const std::vector<uint8_t> copy(bytes, bytes + source.size);
+        const std::vector<uint8_t> copy(encoded.bytes.begin(), encoded.bytes.end());
         return target.SetRawData(copy.data(), uint32_t(copy.size()));
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;

@@ -95,10 +95,11 @@ void CiccLutPropertyPage1::ImportInto(Lut& lut, const std::string& folder, const
     }
     // The table checked above is the one stored: the folder is read once, so files that
     // change in the meantime cannot slip past the checks.
-    if (lut.TakeTables(scratch).failed()) {
+    if (const iccStatus taken = lut.TakeTables(scratch); taken.failed()) {
         // The table may be left broken: never write it back, whatever is accepted later.
         *damaged_ = true;
-        AfxMessageBox("Error in updating LUT. Please exit the program.\n");
+        ShowMessageBox(nullptr, "Error in updating LUT. Please exit the program.\n", nullptr, MB_OK,
+                       StatusText(taken));
         return;
     }
     *modified_ = 1;
@@ -197,6 +198,12 @@ CiccLutPropertySheet::CiccLutPropertySheet(iccLut8Type* lut8, iccLut16Type* lut1
     SetTitle(caption ? caption : "");
 }
 
+void WriteTableBack(iccProfileRW& profile, uint32_t tagSignature, iccTagType& table) {
+    const iccStatus status = profile.SetTag(tagSignature, table.EncodedBytes());
+    if (status.failed())
+        ShowMessageBox(nullptr, kLutWriteBackFailedText, nullptr, MB_OK, StatusText(status));
+}
+
 void RunLutInspector(iccProfileRW& profile, iccLut8Type* lut8, iccLut16Type* lut16,
                      uint32_t tagSignature, const char* caption) {
     const uint32_t colourSpace =
@@ -209,8 +216,5 @@ void RunLutInspector(iccProfileRW& profile, iccLut8Type* lut8, iccLut16Type* lut
     sheet.m_psh.dwFlags &= ~PSH_HASHELP;
     if (sheet.DoModal() != IDOK || sheet.modified == 0 || sheet.damaged) return;
     iccTagType* lut = lut8 ? static_cast<iccTagType*>(lut8) : lut16;
-    const uint8_t* bytes = lut->GetRawData();
-    const iccStatus status =
-        bytes ? profile.SetTag(tagSignature, bytes, int32_t(lut->size)) : kStatusFailed;
-    if (status.failed()) AfxMessageBox(kLutWriteBackFailedText);
+    WriteTableBack(profile, tagSignature, *lut);
 }

@@ -81,10 +81,11 @@ void CLutB2APropertyPage1::OnImport() {
         return;
     }
     // The tag checked above is the one stored: the folder is read once.
-    if (CopyTable(scratch, *mlut_).failed()) {
+    if (const iccStatus copied = CopyTable(scratch, *mlut_); copied.failed()) {
         // The tag may be half rebuilt: an earlier accepted import must not write it back.
         *modified_ = 0;
-        AfxMessageBox("Error in updating the LUT. Please exit the program!\n");
+        ShowMessageBox(nullptr, "Error in updating the LUT. Please exit the program!\n", nullptr,
+                       MB_OK, StatusText(copied));
         return;
     }
     *modified_ = 1;
@@ -303,8 +304,5 @@ void ShowMlutSheet(iccProfileRW& profile, iccMlutType& mlut, uint32_t tagSignatu
     sheet.m_psh.dwFlags &= ~PSH_HASHELP;
     sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     if (sheet.DoModal() != IDOK || sheet.modified == 0) return;
-    const uint8_t* bytes = mlut.GetRawData();
-    const iccStatus status =
-        bytes ? profile.SetTag(tagSignature, bytes, int32_t(mlut.size)) : kStatusFailed;
-    if (status.failed()) AfxMessageBox(kLutWriteBackFailedText);
+    WriteTableBack(profile, tagSignature, mlut);
 }

@@ -123,13 +123,12 @@ iccStatus iccCurve::SetFromImage(const uint8_t* image, uint32_t available) {
     return kStatusOk;
 }
 
-const uint8_t* iccCurve::GetRawData() {
+iccTagBytes iccCurve::EncodedBytes() {
     iccTagType* held = Held();
-    if (!held) return nullptr;
-    const uint8_t* bytes = held->GetRawData();
-    if (!bytes) return nullptr;
-    size = held->size;
-    return bytes;
+    if (!held) return {kStatusFailed.Because("curve: no curve held"), {}};
+    const iccTagBytes encoded = held->EncodedBytes();
+    if (encoded.status.ok()) size = held->size;
+    return encoded;
 }
 
 std::vector<double> iccCurve::SampleValues(uint32_t n) const {

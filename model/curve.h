@@ -37,8 +37,9 @@ public:
     iccStatus LoadFromProfileBySignature(uint32_t tagSignature, iccProfileBase& profile);
     // From a host-order 'curv' or 'para' image of at most available bytes.
     iccStatus SetFromImage(const uint8_t* image, uint32_t available);
-    // The curve's tag bytes in file order (size bytes), null when empty or not encodable.
-    const uint8_t* GetRawData();
+    // The curve's tag bytes in file order (size bytes), or why there are none (an empty
+    // holder, a curve that cannot be encoded).
+    iccTagBytes EncodedBytes();
     std::vector<double> SampleValues(uint32_t n) const;
     std::vector<int32_t> Sample(uint32_t n) const;
     iccStatus WriteTextFile(const std::string& path) const;

@@ -94,7 +94,7 @@ uint32_t iccDescriptionText::Size() const {
 
 const uint8_t* iccDescriptionText::TagBytes() {
     iccTagType* held = Held();
-    return held ? held->GetRawData() : nullptr;
+    return held ? held->EncodedBytes().bytes.data() : nullptr;
 }
 
 iccStatus iccDescriptionText::EncodeInto(uint8_t* dest, uint64_t capacity) {

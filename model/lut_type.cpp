@@ -222,13 +222,15 @@ template <typename Entry>
 iccStatus iccLutType<Entry>::TakeTables(iccLutType& source) {
     if (!SameShape(source)) return kStatusFailed.Because("lut: tables of another shape");
     const uint32_t tablesEnd = GetRequiredSize();
-    const uint8_t* tables = source.GetRawData();
-    const uint8_t* own = GetRawData();
-    if (!tables || !own || source.size < tablesEnd || size < tablesEnd)
+    const iccTagBytes tables = source.EncodedBytes();
+    if (tables.status.failed()) return tables.status;
+    const iccTagBytes own = EncodedBytes();
+    if (own.status.failed()) return own.status;
+    if (tables.bytes.size() < tablesEnd || own.bytes.size() < tablesEnd)
         return kStatusFailed.Because("lut: tables shorter than their layout");
     try {
-        std::vector<uint8_t> image(own, own + size);
-        std::copy_n(tables, tablesEnd, image.begin());
+        std::vector<uint8_t> image(own.bytes.begin(), own.bytes.end());
+        std::copy_n(tables.bytes.begin(), tablesEnd, image.begin());
         return SetRawData(image.data(), uint32_t(image.size()));
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;

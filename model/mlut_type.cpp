@@ -428,9 +428,13 @@ iccStatus iccMlutType::Encode() {
     std::vector<const uint8_t*> curveBytes;
     for (auto* set : {&bCurves, &mCurves, &aCurves}) {
         for (auto& curve : *set) {
-            const uint8_t* bytes = curve.GetRawData();
-            if (!bytes) return kStatusFailed.Because("lutAToB: a curve without its bytes");
-            curveBytes.push_back(bytes);
+            const iccTagBytes encoded = curve.EncodedBytes();
+            // Refused as a whole, with the curve's reason when it gives one.
+            if (encoded.status.failed())
+                return kStatusFailed.Because(encoded.status.reason()
+                                                 ? encoded.status.reason()
+                                                 : "lutAToB: a curve without its bytes");
+            curveBytes.push_back(encoded.bytes.data());
         }
     }
     // A refused layout leaves the size of the bytes held, as they were.

@@ -11,6 +11,8 @@
 #include "model/header.h"
 #include "model/status.h"
 
+struct iccTagBytes;
+
 // The tag table holds at most this many entries; larger tables are refused on read, as are
 // tables the file cannot hold. ICC.1 registers fewer than a hundred tag signatures and Little
 // CMS reads tables of up to 100 entries; this leaves room for private tags besides, while the
@@ -215,6 +217,9 @@ public:
     // Replaces the bytes of the first entry with that signature, or appends an entry. Entries
     // that share the block keep sharing it. kStatusFailed for a full table or a bad size.
     iccStatus SetTag(uint32_t signature, const uint8_t* bytes, int32_t n);
+    // The same with a tag's encoded bytes; an encode that refused is returned as it is, and
+    // the profile is left unchanged.
+    iccStatus SetTag(uint32_t signature, const iccTagBytes& encoded);
     iccStatus AddDefaultCopyright();
     iccStatus AddDescription(const char* text);
     // Adds or replaces a tag holding a description text of the profile's version's kind.

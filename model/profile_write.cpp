@@ -25,6 +25,12 @@ constexpr uint64_t kLargestProfile = INT32_MAX;
 
 }  // namespace
 
+iccStatus iccProfileRW::SetTag(uint32_t signature, const iccTagBytes& encoded) {
+    if (encoded.status.failed()) return encoded.status;
+    if (encoded.bytes.size() > size_t(INT32_MAX)) return kStatusFailed;
+    return SetTag(signature, encoded.bytes.data(), int32_t(encoded.bytes.size()));
+}
+
 iccStatus iccProfileRW::SetTag(uint32_t signature, const uint8_t* bytes, int32_t n) {
     if (n < 0 || (n > 0 && !bytes)) return kStatusFailed.Because("tag: a size below 0 or no bytes");
     int32_t index = FindTag(signature);
@@ -84,9 +90,10 @@ iccStatus iccProfileRW::AddDefaultCopyright() {
         iccTextType text;
         const iccStatus status = text.SetText(notice.c_str());
         if (status.failed()) return status;
-        const uint8_t* bytes = text.GetRawData();
-        if (!bytes) return kStatusFailed.Because("cprt: its text did not encode");
-        return SetTag(kSignatureCprt, bytes, int32_t(text.size));
+        const iccTagBytes encoded = text.EncodedBytes();
+        if (encoded.status.failed() && !encoded.status.reason())
+            return encoded.status.Because("cprt: its text did not encode");
+        return SetTag(kSignatureCprt, encoded);
     } catch (const std::bad_alloc&) {
         return kStatusNoMemory;
     }

@@ -12,8 +12,9 @@ void iccTagData::Clear() {
     rawBytes_ = 0;
 }
 
-const uint8_t* iccTagData::GetRawData() {
-    return raw.get();
+iccTagBytes iccTagData::EncodedBytes() {
+    if (!raw) return {kStatusFailed.Because("tag: no bytes held"), {}};
+    return {kStatusOk, std::span<const uint8_t>(raw.get(), std::min(size, RawBytes()))};
 }
 
 iccStatus iccTagData::AllocateRaw(uint32_t n) {
@@ -69,9 +70,10 @@ iccStatus iccTagData::LoadFromProfileBySignature(uint32_t signature, iccProfileB
     return SetRawData(bytes, n);
 }
 
-const uint8_t* iccTagType::GetRawData() {
-    if (Encode().failed()) return nullptr;
-    return raw.get();
+iccTagBytes iccTagType::EncodedBytes() {
+    const iccStatus encoded = Encode();
+    if (encoded.failed()) return {encoded, {}};
+    return iccTagData::EncodedBytes();
 }
 
 iccStatus iccTagType::SetRawData(const uint8_t* bytes, uint32_t n) {

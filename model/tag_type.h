@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "model/byte_reader.h"
 #include "model/encoding.h"
@@ -27,6 +28,13 @@ inline uint64_t SharedBytesBound(uint64_t held) {
     return std::max(held * kSharedBytesFactor, kSharedBytesAllowance);
 }
 
+// A tag's bytes in file order as encoded from what its class holds: the status of the encode
+// and, when it succeeded, the tag's bytes; no bytes when it failed.
+struct iccTagBytes {
+    iccStatus status;
+    std::span<const uint8_t> bytes;
+};
+
 class iccTagData {
 public:
     iccTagData() = default;
@@ -35,7 +43,8 @@ public:
 
     virtual void Clear();
     virtual ~iccTagData() = default;
-    virtual const uint8_t* GetRawData();
+    // The bytes held (size of them, never more than are held); refused when none are held.
+    virtual iccTagBytes EncodedBytes();
     virtual iccStatus SetRawData(const uint8_t* bytes, uint32_t n);
     virtual iccStatus LoadFromProfile(int32_t index, iccProfileBase& profile);
     virtual iccStatus LoadFromProfileBySignature(uint32_t signature, iccProfileBase& profile);
@@ -63,7 +72,8 @@ class iccTagType : public iccTagData {
 public:
     iccTagType() = default;
 
-    const uint8_t* GetRawData() override;
+    // Encodes what the class holds, then gives the bytes, or the reason the encode refused.
+    iccTagBytes EncodedBytes() override;
     iccStatus SetRawData(const uint8_t* bytes, uint32_t n) override;
     iccStatus LoadFromProfile(int32_t index, iccProfileBase& profile) override;
     iccStatus LoadFromProfileBySignature(uint32_t signature, iccProfileBase& profile) override;

@@ -275,7 +275,7 @@ TEST(RoundTrip, EditedLutNodeMovesOnlyItsNeighbourhood) {
     uint16_t* values = lut.GetClutNode(node);
     ASSERT_NE(values, nullptr);
     for (uint32_t c = 0; c < lut.outputChannels; ++c) values[c] = values[c] > 0x8000 ? 0 : 0xFFFF;
-    const uint8_t* bytes = lut.GetRawData();
+    const uint8_t* bytes = lut.EncodedBytes().bytes.data();
     ASSERT_NE(bytes, nullptr);
     ASSERT_EQ(profile.SetTag(a2b0, bytes, int32_t(lut.size)), kStatusOk);
 

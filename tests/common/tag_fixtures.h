@@ -20,7 +20,7 @@ inline std::vector<uint8_t> Bytes(const iccTagData& tag) {
 // The encoded bytes of a tag or curve holder, empty when it cannot encode.
 template <class T>
 std::vector<uint8_t> RawOf(T& holder) {
-    const uint8_t* bytes = holder.GetRawData();
+    const uint8_t* bytes = holder.EncodedBytes().bytes.data();
     return bytes ? std::vector<uint8_t>(bytes, bytes + holder.size) : std::vector<uint8_t>{};
 }
 

@@ -137,7 +137,7 @@ TEST(ParametricCurveType, UnknownTypeLoadsWithoutParametersAndCannotBeUsed) {
     EXPECT_EQ(curve.parameterCount, -1);
     EXPECT_TRUE(curve.parameters.empty());
     EXPECT_TRUE(curve.SampleValues(256).empty());
-    EXPECT_EQ(curve.GetRawData(), nullptr);
+    EXPECT_EQ(curve.EncodedBytes().bytes.data(), nullptr);
 }
 
 TEST(ParametricCurveType, RefusesTruncatedTagsAndWrongCounts) {
@@ -168,7 +168,7 @@ TEST(ParametricCurveType, EncodeWritesChangedParameters) {
     iccParametricCurveType curve;
     ASSERT_EQ(LoadTagBytes(curve, ParaTag(0, {2.2})), kStatusOk);
     curve.parameters[0] = 1.8;
-    ASSERT_NE(curve.GetRawData(), nullptr);
+    ASSERT_NE(curve.EncodedBytes().bytes.data(), nullptr);
     EXPECT_EQ(std::vector<uint8_t>(curve.raw.get(), curve.raw.get() + curve.size),
               ParaTag(0, {1.8}));
 }
@@ -274,7 +274,7 @@ TEST(CurveImage, ToHostOrderConvertsAndBounds) {
 TEST(CurveHolder, CreatesLoadsAndReleases) {
     iccCurve holder;
     EXPECT_EQ(holder.GetTypeSignature(), 0xFFFFFFFFu);
-    EXPECT_EQ(holder.GetRawData(), nullptr);
+    EXPECT_EQ(holder.EncodedBytes().bytes.data(), nullptr);
     EXPECT_TRUE(holder.Sample(16).empty());
     EXPECT_EQ(holder.CreateFor(MakeSignature("XYZ ")), kStatusFailed);
     ASSERT_EQ(holder.CreateFor(kPara), kStatusOk);

@@ -63,14 +63,14 @@ std::vector<uint8_t> WithZeroReserved(std::vector<uint8_t> bytes) {
 template <typename Lut>
 void ExpectRoundTrip(Lut& lut, const std::string& what) {
     SCOPED_TRACE(what);
-    const uint8_t* encoded = lut.GetRawData();
+    const uint8_t* encoded = lut.EncodedBytes().bytes.data();
     ASSERT_NE(encoded, nullptr);
     const std::vector<uint8_t> before(encoded, encoded + lut.size);
     TempFolder folder("prisolt-lut");
     ASSERT_EQ(lut.ExportToFolder(folder.path), kStatusOk);
     Lut back;
     ASSERT_EQ(back.ImportFromFolder(folder.path), kStatusOk);
-    const uint8_t* bytes = back.GetRawData();
+    const uint8_t* bytes = back.EncodedBytes().bytes.data();
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + back.size), WithZeroReserved(before));
 }
@@ -337,7 +337,7 @@ TEST(LutFolder, LineBreaksAndSpacingAreFree) {
     iccLut16Type lut;
     ASSERT_EQ(lut.SetDimensions(2, 3, 2, 2, 2), kStatusOk);
     FillLut16(lut);
-    const uint8_t* encoded = lut.GetRawData();
+    const uint8_t* encoded = lut.EncodedBytes().bytes.data();
     ASSERT_NE(encoded, nullptr);
     const std::vector<uint8_t> expected(encoded, encoded + lut.size);
     TempFolder folder("prisolt-lut");

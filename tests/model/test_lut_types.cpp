@@ -307,7 +307,7 @@ TEST(LutTypes, Lut16EncodeWritesTablesAndMatrixBigEndian) {
     const std::array<double, 9> values = {0.5, -0.25, 1.0 / 65536, -2, 3.75, 0, -1.0 / 65536, 1, 7};
     ASSERT_EQ(lut.SetMatrixValues(values), kStatusOk);
 
-    const uint8_t* bytes = lut.GetRawData();
+    const uint8_t* bytes = lut.EncodedBytes().bytes.data();
     ASSERT_NE(bytes, nullptr);
     ASSERT_EQ(lut.size, original.size());
     const uint32_t input = 52, clut = input + 2 * 6, output = clut + 2 * 8;
@@ -345,7 +345,7 @@ TEST(LutTypes, Lut8EncodeWritesTheMatrixAndKeepsTheTables) {
     // A table shorter than the member is refused.
     EXPECT_EQ(lut.SetClut(std::span(tables).first(5)), kStatusFailed);
 
-    const uint8_t* bytes = lut.GetRawData();
+    const uint8_t* bytes = lut.EncodedBytes().bytes.data();
     ASSERT_NE(bytes, nullptr);
     for (int k = 0; k < 9; ++k) EXPECT_EQ(int32_t(LoadBE32(bytes + 12 + 4 * k)), fixed[k]);
     EXPECT_EQ(std::vector<uint8_t>(bytes + 48, bytes + lut.size), tables);
@@ -442,11 +442,11 @@ TEST(LutTypes, AnObjectRefillsWithASmallerTag) {
 
 TEST(LutTypes, AnEmptyObjectHasNothingToEncode) {
     iccLut8Type lut8;
-    EXPECT_EQ(lut8.GetRawData(), nullptr);
+    EXPECT_EQ(lut8.EncodedBytes().bytes.data(), nullptr);
     EXPECT_EQ(lut8.GetRequiredSize(), 48u);
     EXPECT_EQ(lut8.typeSignature, kLut8Signature);
     iccLut16Type lut16;
-    EXPECT_EQ(lut16.GetRawData(), nullptr);
+    EXPECT_EQ(lut16.EncodedBytes().bytes.data(), nullptr);
     EXPECT_EQ(lut16.GetRequiredSize(), 52u);
     const std::array<int32_t, 9> fixed{};
     EXPECT_EQ(lut16.SetMatrix(fixed), kStatusFailed);

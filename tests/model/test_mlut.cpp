@@ -110,12 +110,12 @@ iccStatus DecodeMlut(iccMlutType& lut, const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> EncodedBytes(iccMlutType& lut) {
-    const uint8_t* bytes = lut.GetRawData();
+    const uint8_t* bytes = lut.EncodedBytes().bytes.data();
     return bytes ? std::vector<uint8_t>(bytes, bytes + lut.size) : std::vector<uint8_t>{};
 }
 
 std::vector<uint8_t> CurveBytes(iccCurve& curve) {
-    const uint8_t* bytes = curve.GetRawData();
+    const uint8_t* bytes = curve.EncodedBytes().bytes.data();
     return bytes ? std::vector<uint8_t>(bytes, bytes + curve.size) : std::vector<uint8_t>{};
 }
 
@@ -407,7 +407,7 @@ TEST(MlutType, EncodeRefusesCurvesWithoutBytes) {
     const std::vector<uint8_t> before(lut.raw.get(), lut.raw.get() + lut.size);
     ASSERT_EQ(lut.mCurves[2].CreateFor(MakeSignature("para")), kStatusOk);
     EXPECT_EQ(lut.Encode(), kStatusFailed);
-    EXPECT_EQ(lut.GetRawData(), nullptr);
+    EXPECT_EQ(lut.EncodedBytes().bytes.data(), nullptr);
     EXPECT_EQ(std::vector<uint8_t>(lut.raw.get(), lut.raw.get() + lut.size), before);
 
     iccMlutType empty;
@@ -429,7 +429,7 @@ TEST(MlutType, RefusedEncodeLeavesTheReaderOnTheBytesHeld) {
     const iccStatus status = lut.Encode();
     EXPECT_EQ(status, kStatusInvalidData);
     EXPECT_STREQ(status.reason(), "lutAToB: elements in a combination that is not allowed");
-    EXPECT_EQ(lut.GetRawData(), nullptr);
+    EXPECT_EQ(lut.EncodedBytes().bytes.data(), nullptr);
     EXPECT_EQ(lut.size, tag.size());
     const std::span<const uint8_t> held = lut.Reader().rest();
     EXPECT_EQ(std::vector<uint8_t>(held.begin(), held.end()), tag);

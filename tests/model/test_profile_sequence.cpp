@@ -86,7 +86,7 @@ TEST(ProfileSequenceDescType, DescriptionsFollowEachOther) {
     EXPECT_EQ(tag.GetRequiredSize(), 12u + 213 + 20 + 97 + 98);
     EXPECT_EQ(tag.size, bytes.size());
 
-    ASSERT_NE(tag.GetRawData(), nullptr);
+    ASSERT_NE(tag.EncodedBytes().bytes.data(), nullptr);
     EXPECT_EQ(Bytes(tag), bytes);
 }
 
@@ -128,7 +128,7 @@ TEST(ProfileSequenceDescType, MlucMakerMakesBothTextsMultiLocalized) {
     EXPECT_EQ(entry.manufacturerDesc.GetText(), "Maker");
     EXPECT_EQ(entry.modelDesc.GetText(), "Model X");
     EXPECT_EQ(entry.size, 20u + 38 + 42);
-    ASSERT_NE(tag.GetRawData(), nullptr);
+    ASSERT_NE(tag.EncodedBytes().bytes.data(), nullptr);
     EXPECT_EQ(Bytes(tag), bytes);
 }
 
@@ -183,7 +183,7 @@ TEST(ProfileSequenceDescType, EncodeNeedsFilledHolders) {
     EXPECT_EQ(tag.Encode(), kStatusFailed);
     ASSERT_EQ(LoadTagBytes(tag, SequenceTag({{DescTag({"a"}), DescTag({"b"})}})), kStatusOk);
     tag.entries[0].modelDesc.Release();
-    EXPECT_EQ(tag.GetRawData(), nullptr);
+    EXPECT_EQ(tag.EncodedBytes().bytes.data(), nullptr);
 }
 
 TEST(ProfileSequenceDescType, HostOrderImageTurnsToFileOrder) {
@@ -311,7 +311,7 @@ TEST_P(LcmsSequence, DecodesToTheSameEntries) {
     ExpectLcmsEntries(tag, version4);
 
     // Encoded again, the texts follow each other without gaps and decode to the same entries.
-    const uint8_t* encoded = tag.GetRawData();
+    const uint8_t* encoded = tag.EncodedBytes().bytes.data();
     ASSERT_NE(encoded, nullptr);
     const uint32_t needed = tag.GetRequiredSize();
     iccProfileSequenceDescType again;

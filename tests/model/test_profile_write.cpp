@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "model/curve.h"
+#include "model/curve_type.h"
 #include "model/multi_localized_type.h"
 #include "model/profile.h"
 #include "model/text_type.h"
@@ -169,6 +171,34 @@ TEST(ProfileWrite, SetTagReplacesOrAppends) {
     EXPECT_EQ(profile.SetTag(MakeSignature("bad "), black.data(), -1), kStatusFailed);
     EXPECT_EQ(profile.SetTag(MakeSignature("bad "), nullptr, 4), kStatusFailed);
     EXPECT_EQ(profile.FindTag(MakeSignature("bad ")), -1);
+}
+
+TEST(ProfileWrite, SetTagOfEncodedBytesStoresThemOrPassesTheRefusalUp) {
+    iccProfileRW profile;
+    Load(profile, LayoutExample());
+    std::vector<uint8_t> before;
+    ASSERT_EQ(profile.SaveToMemory(before), kStatusOk);
+
+    iccCurve empty;
+    const iccStatus refused = profile.SetTag(MakeSignature("rTRC"), empty.EncodedBytes());
+    EXPECT_EQ(refused, kStatusFailed);
+    ASSERT_NE(refused.reason(), nullptr);
+    EXPECT_STREQ(refused.reason(), "curve: no curve held");
+    std::vector<uint8_t> after;
+    ASSERT_EQ(profile.SaveToMemory(after), kStatusOk);
+    EXPECT_EQ(after, before);
+
+    iccCurve curve;
+    ASSERT_EQ(curve.CreateFor(kCurveSignature), kStatusOk);
+    const double ends[] = {0.0, 65535.0};
+    ASSERT_EQ(curve.curve->SetEntries(2, ends), kStatusOk);
+    const iccTagBytes encoded = curve.EncodedBytes();
+    ASSERT_TRUE(encoded.status.ok());
+    EXPECT_EQ(std::vector<uint8_t>(encoded.bytes.begin(), encoded.bytes.end()),
+              CurvTag({0, 65535}));
+    ASSERT_EQ(profile.SetTag(MakeSignature("bkpt"), encoded), kStatusOk);
+    EXPECT_EQ(TagBytes(profile, "bkpt"), CurvTag({0, 65535}));
+    EXPECT_EQ(TagBytes(profile, "rTRC"), CurvTag({0x0233}));
 }
 
 TEST(ProfileWrite, SetTagOnFullTableIsRefused) {

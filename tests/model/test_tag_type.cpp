@@ -145,9 +145,24 @@ TEST(TagType, RawDataFollowsEncode) {
     const std::vector<uint8_t> bytes = CountedTag({1});
     CountedValuesType tag;
     ASSERT_EQ(tag.SetRawData(bytes.data(), uint32_t(bytes.size())), kStatusOk);
-    EXPECT_NE(tag.GetRawData(), nullptr);
+    EXPECT_NE(tag.EncodedBytes().bytes.data(), nullptr);
     tag.failEncode = true;
-    EXPECT_EQ(tag.GetRawData(), nullptr);
+    EXPECT_EQ(tag.EncodedBytes().bytes.data(), nullptr);
+}
+
+TEST(TagType, EncodedBytesAreTheHeldBytesOrTheEncodesRefusal) {
+    const std::vector<uint8_t> bytes = CountedTag({1, 2});
+    CountedValuesType tag;
+    EXPECT_EQ(tag.EncodedBytes().status, kStatusFailed);
+    EXPECT_STREQ(tag.EncodedBytes().status.reason(), "tag: no bytes held");
+    ASSERT_EQ(tag.SetRawData(bytes.data(), uint32_t(bytes.size())), kStatusOk);
+    const iccTagBytes encoded = tag.EncodedBytes();
+    ASSERT_EQ(encoded.status, kStatusOk);
+    EXPECT_EQ(std::vector<uint8_t>(encoded.bytes.begin(), encoded.bytes.end()), bytes);
+    tag.failEncode = true;
+    const iccTagBytes refused = tag.EncodedBytes();
+    EXPECT_EQ(refused.status, kStatusFailed);
+    EXPECT_TRUE(refused.bytes.empty());
 }
 
 TEST(TagType, SetTypeSignatureClearsReserved) {

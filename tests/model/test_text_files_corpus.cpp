@@ -237,7 +237,7 @@ void ExpectSameTables(const Entry* a, const Entry* b, uint32_t count) {
 }
 
 std::vector<uint8_t> Raw(iccTagType& tag) {
-    const uint8_t* bytes = tag.GetRawData();
+    const uint8_t* bytes = tag.EncodedBytes().bytes.data();
     return bytes ? std::vector<uint8_t>(bytes, bytes + tag.size) : std::vector<uint8_t>{};
 }
 

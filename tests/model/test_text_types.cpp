@@ -177,7 +177,7 @@ TEST(TextDescriptionType, CutShortScriptCodeKeepsTheTexts) {
         EXPECT_EQ(tag.unicodeText, (std::vector<uint16_t>{'P', 'r'})) << cut;
         EXPECT_TRUE(tag.scriptCodeCutShort) << cut;
         // Written again, the tag is whole.
-        const uint8_t* encoded = tag.GetRawData();
+        const uint8_t* encoded = tag.EncodedBytes().bytes.data();
         ASSERT_NE(encoded, nullptr);
         EXPECT_EQ(tag.size, whole.size());
     }
@@ -267,7 +267,7 @@ TEST(MultiLocalizedUnicodeType, StringsWithGapsSurviveSecondDecodeAndAreLaidOutA
     EXPECT_EQ(Units(tag.strings[0]), u"first");
     EXPECT_EQ(Units(tag.strings[1]), u"second");
 
-    ASSERT_NE(tag.GetRawData(), nullptr);
+    ASSERT_NE(tag.EncodedBytes().bytes.data(), nullptr);
     EXPECT_EQ(Bytes(tag), MlucTag({{"en", "US", u"first"}, {"fr", "FR", u"second"}}));
 }
 
@@ -279,7 +279,7 @@ TEST(MultiLocalizedUnicodeType, RecordsSharingOneStringKeepIt) {
     ASSERT_EQ(LoadTagBytes(tag, bytes), kStatusOk);
     EXPECT_EQ(tag.size, 64u);  // more than the tag holds
     EXPECT_EQ(Units(tag.strings[1]), u"shared");
-    ASSERT_NE(tag.GetRawData(), nullptr);
+    ASSERT_NE(tag.EncodedBytes().bytes.data(), nullptr);
     EXPECT_EQ(Bytes(tag), MlucTag({{"en", "US", u"shared"}, {"en", "GB", u"shared"}}));
 }
 

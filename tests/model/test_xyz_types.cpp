@@ -119,14 +119,15 @@ TEST(S15Fixed16ArrayType, EncodesEditedValuesThatLittleCmsReads) {
     ASSERT_EQ(chad.LoadFromProfileBySignature(MakeSignature("chad"), profile), kStatusOk);
     chad.values[1] = DoubleToS15Fixed16(0.125);
     chad.values[8] = DoubleToS15Fixed16(-2.5);
-    const uint8_t* encoded = chad.GetRawData();
+    const uint8_t* encoded = chad.EncodedBytes().bytes.data();
     ASSERT_NE(encoded, nullptr);
     ASSERT_EQ(profile.SetTag(MakeSignature("chad"), encoded, int32_t(chad.size)), kStatusOk);
 
     iccXYZType white;
     ASSERT_EQ(white.LoadFromProfileBySignature(MakeSignature("wtpt"), profile), kStatusOk);
     ASSERT_EQ(white.SetXYZ(0.95, 1.0, 1.089), kStatusOk);
-    ASSERT_EQ(profile.SetTag(MakeSignature("wtpt"), white.GetRawData(), int32_t(white.size)),
+    ASSERT_EQ(profile.SetTag(MakeSignature("wtpt"), white.EncodedBytes().bytes.data(),
+                             int32_t(white.size)),
               kStatusOk);
 
     std::vector<uint8_t> written;

@@ -503,7 +503,7 @@ std::vector<uint8_t> Lut8TagBytes(uint32_t inputs, uint32_t outputs, uint32_t gr
     if (lut.SetDimensions(inputs, outputs, grid) != kStatusOk) return {};
     const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     if (lut.SetMatrixValues(identity) != kStatusOk) return {};
-    const uint8_t* bytes = lut.GetRawData();
+    const uint8_t* bytes = lut.EncodedBytes().bytes.data();
     return bytes ? std::vector<uint8_t>(bytes, bytes + lut.size) : std::vector<uint8_t>{};
 }
 
@@ -645,7 +645,7 @@ std::vector<uint8_t> ChangedLabTable(const std::string& lab, iccLut8Type& lut) {
     if (profile.LoadFromFile(lab) < 0) return {};
     if (lut.LoadFromProfile(RowOf(lab, "A2B0"), profile) != kStatusOk) return {};
     for (uint32_t k = 0; k < lut.inputTableCount; ++k) lut.inputTables[k] = uint8_t(k * 3);
-    const uint8_t* bytes = lut.GetRawData();
+    const uint8_t* bytes = lut.EncodedBytes().bytes.data();
     return bytes ? std::vector<uint8_t>(bytes, bytes + lut.size) : std::vector<uint8_t>{};
 }
 

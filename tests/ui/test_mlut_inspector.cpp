@@ -475,7 +475,7 @@ TEST_F(AppTest, MlutImportOfAnotherGridOfTheSameSizeIsRefused) {
 TEST_F(AppTest, LauncherWithoutCaptionNamesTheTableKind) {
     iccLut8Type lut8;
     ASSERT_EQ(lut8.SetDimensions(3, 3, 2), kStatusOk);
-    const uint8_t* bytes = lut8.GetRawData();
+    const uint8_t* bytes = lut8.EncodedBytes().bytes.data();
     ASSERT_NE(bytes, nullptr);
     struct Case {
         std::vector<uint8_t> file;
