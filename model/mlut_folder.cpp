@@ -259,70 +259,112 @@ bool ReadPlainRow(std::string_view line, uint32_t count, uint32_t max, uint32_t&
     return true;
 }
 
+// What the head of a CLUT text file says of the table.
+struct ClutFileHead {
+    uint32_t inputs = 0;
+    uint32_t outputs = 0;
+    uint32_t depth = 0;
+};
+
+constexpr iccStatus ClutFileRefused(const char* reason) {
+    return kStatusFileError.Because(reason);
+}
+
+iccStatus ReadClutHead(iccTextLineReader& in, ClutFileHead& head) {
+    std::string line;
+    if (!in.ReadLine(line) || !StartsWith(line, "Data_Type:"))
+        return ClutFileRefused("CLUT file: the first line is not Data_Type");
+    if (!in.ReadLine(line) || !ParseKeywordNumber(line, "InputChan", head.inputs) ||
+        !in.ReadLine(line) || !ParseKeywordNumber(line, "OutputChan", head.outputs) ||
+        !in.ReadLine(line) || !ParseKeywordNumber(line, "ByteDepth", head.depth))
+        return ClutFileRefused("CLUT file: InputChan, OutputChan or ByteDepth missing");
+    if (head.depth != 1 && head.depth != 2)
+        return ClutFileRefused("CLUT file: ByteDepth is neither 1 nor 2");
+    return kStatusOk;
+}
+
+// One line per input channel with its grid-point count, filled up to kMaxClutInputs with
+// zeros; the list grows only as lines are actually present.
+iccStatus ReadClutGrid(iccTextLineReader& in, uint32_t inputs, iccTextFault* fault,
+                       std::vector<uint8_t>& grid) {
+    std::string line;
+    if (!in.ReadLine(line) || !StartsWith(line, "LUT_Size"))
+        return ClutFileRefused("CLUT file: no LUT_Size line");
+    for (uint32_t k = 0; k < inputs; ++k) {
+        uint32_t position = 0, points = 0;
+        if (!in.ReadLine(line)) return ClutFileRefused("CLUT file: ends inside LUT_Size");
+        const auto words = SplitWords(line);
+        if (words.size() < 3 || !ParseUnsigned(words[1], position) || position != k)
+            return ClutFileRefused("CLUT file: a LUT_Size line is not the next channel's");
+        // A grid-point count is one byte of the table.
+        if (!CheckBoundedValue(in, words[2], 0xFF, fault, points))
+            return ClutFileRefused("CLUT file: a grid-point count is not 0 to 255");
+        grid.push_back(uint8_t(points));
+    }
+    if (inputs > kMaxClutInputs) return kStatusNotSupported;
+    grid.resize(kMaxClutInputs, 0);
+    return kStatusOk;
+}
+
+// How many grid nodes the table has; a table beyond 32-bit sizes cannot be stored in a tag.
+iccStatus ClutNodes(const ClutFileHead& head, const std::vector<uint8_t>& grid, uint64_t& nodes) {
+    const uint64_t limit = std::numeric_limits<uint32_t>::max();
+    nodes = 1;
+    for (uint32_t k = 0; k < head.inputs && nodes <= limit; ++k) nodes *= grid[k];
+    if (nodes > limit || (nodes != 0 && head.outputs > limit / nodes) ||
+        nodes * head.outputs * head.depth + kClutHeaderSize > limit)
+        return ClutFileRefused("CLUT file: the table is larger than a tag can hold");
+    return kStatusOk;
+}
+
+// The values are collected as they are read, so a count that the file does not back with
+// data fails when the lines run out, not with a huge allocation.
+iccStatus ReadClutValues(iccTextLineReader& in, const ClutFileHead& head, uint64_t nodes,
+                         iccTextFault* fault, std::vector<uint16_t>& values) {
+    std::string line;
+    if (!in.ReadLine(line) || !StartsWith(line, "Data_Begine"))
+        return ClutFileRefused("CLUT file: no Data_Begine line");
+    std::vector<std::string_view> words;
+    const uint32_t max = head.depth == 1 ? 0xFF : 0xFFFF;
+    for (uint64_t n = 0; n < nodes; ++n) {
+        if (!in.ReadLine(line)) return ClutFileRefused("CLUT file: ends before the last node");
+        uint32_t node = 0;
+        if (ReadPlainRow(line, head.outputs, max, node, values)) {
+            if (node != n) return ClutFileRefused("CLUT file: a data line is not the next node's");
+            continue;
+        }
+        SplitWords(line, words);
+        if (words.size() < 1 + uint64_t(head.outputs) || !ParseUnsigned(words[0], node) ||
+            node != n)
+            return ClutFileRefused("CLUT file: a data line is not the next node's");
+        for (uint32_t c = 0; c < head.outputs; ++c) {
+            uint32_t value = 0;
+            if (!CheckBoundedValue(in, words[1 + c], max, fault, value))
+                return ClutFileRefused("CLUT file: a value is larger than ByteDepth allows");
+            values.push_back(uint16_t(value));
+        }
+    }
+    if (!in.ReadLine(line) || !StartsWith(line, "Data_End"))
+        return ClutFileRefused("CLUT file: no Data_End line");
+    return kStatusOk;
+}
+
 }  // namespace
 
 iccStatus iccMlutClut::ReadTextFile(const std::string& path, iccTextFault* fault) {
     try {
         iccTextLineReader in;
-        if (in.Open(path).failed()) return kStatusFileError;
-        std::string line;
-        uint32_t inputs = 0, outputs = 0, depth = 0;
-        if (!in.ReadLine(line) || !StartsWith(line, "Data_Type:")) return kStatusFileError;
-        if (!in.ReadLine(line) || !ParseKeywordNumber(line, "InputChan", inputs) ||
-            !in.ReadLine(line) || !ParseKeywordNumber(line, "OutputChan", outputs) ||
-            !in.ReadLine(line) || !ParseKeywordNumber(line, "ByteDepth", depth))
-            return kStatusFileError;
-        if (depth != 1 && depth != 2) return kStatusFileError;
-        if (!in.ReadLine(line) || !StartsWith(line, "LUT_Size")) return kStatusFileError;
-        // One line per channel: the list grows only as lines are actually present.
+        if (in.Open(path).failed()) return ClutFileRefused("CLUT file: cannot be opened");
+        ClutFileHead head;
         std::vector<uint8_t> grid;
-        for (uint32_t k = 0; k < inputs; ++k) {
-            uint32_t position = 0, points = 0;
-            if (!in.ReadLine(line)) return kStatusFileError;
-            const auto words = SplitWords(line);
-            if (words.size() < 3 || !ParseUnsigned(words[1], position) || position != k)
-                return kStatusFileError;
-            // A grid-point count is one byte of the table.
-            if (!CheckBoundedValue(in, words[2], 0xFF, fault, points)) return kStatusFileError;
-            grid.push_back(uint8_t(points));
-        }
-        if (inputs > kMaxClutInputs) return kStatusNotSupported;
-        grid.resize(kMaxClutInputs, 0);
-
-        const uint64_t limit = std::numeric_limits<uint32_t>::max();
-        uint64_t nodes = 1;
-        for (uint32_t k = 0; k < inputs && nodes <= limit; ++k) nodes *= grid[k];
-        // A table beyond 32-bit sizes cannot be stored in a tag.
-        if (nodes > limit || (nodes != 0 && outputs > limit / nodes) ||
-            nodes * outputs * depth + kClutHeaderSize > limit)
-            return kStatusFileError;
-
-        if (!in.ReadLine(line) || !StartsWith(line, "Data_Begine")) return kStatusFileError;
-        // The values are collected as they are read, so a count that the file does not back
-        // with data fails when the lines run out, not with a huge allocation.
         std::vector<uint16_t> values;
-        std::vector<std::string_view> words;
-        const uint32_t max = depth == 1 ? 0xFF : 0xFFFF;
-        for (uint64_t n = 0; n < nodes; ++n) {
-            if (!in.ReadLine(line)) return kStatusFileError;
-            uint32_t node = 0;
-            if (ReadPlainRow(line, outputs, max, node, values)) {
-                if (node != n) return kStatusFileError;
-                continue;
-            }
-            SplitWords(line, words);
-            if (words.size() < 1 + uint64_t(outputs) || !ParseUnsigned(words[0], node) || node != n)
-                return kStatusFileError;
-            for (uint32_t c = 0; c < outputs; ++c) {
-                uint32_t value = 0;
-                if (!CheckBoundedValue(in, words[1 + c], max, fault, value))
-                    return kStatusFileError;
-                values.push_back(uint16_t(value));
-            }
-        }
-        if (!in.ReadLine(line) || !StartsWith(line, "Data_End")) return kStatusFileError;
-
-        const iccStatus status = SetLayout(inputs, outputs, uint8_t(depth), grid.data());
+        uint64_t nodes = 0;
+        iccStatus status = ReadClutHead(in, head);
+        if (status.ok()) status = ReadClutGrid(in, head.inputs, fault, grid);
+        if (status.ok()) status = ClutNodes(head, grid, nodes);
+        if (status.ok()) status = ReadClutValues(in, head, nodes, fault, values);
+        if (status.ok())
+            status = SetLayout(head.inputs, head.outputs, uint8_t(head.depth), grid.data());
         if (status.failed()) return status;
         for (uint32_t k = 0; k < valueCount; ++k) SetValue(k, values[k]);
         return kStatusOk;

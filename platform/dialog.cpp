@@ -64,122 +64,6 @@ struct CDialog::Controls {
     std::unique_ptr<QObject> resizeWatch;
 };
 
-namespace {
-
-bool Overlap(int a0, int a1, int b0, int b1) {
-    return a0 < b1 && b0 < a1;
-}
-
-// A value field whose row nothing growing shares (a path above a list) takes the new width;
-// what stands right of it on its row is pushed along to keep to the right edge.
-void WidenFieldRows(const std::vector<FollowItem>& items, const std::vector<QRect>& growers,
-                    std::vector<WindowFollow>& follows) {
-    for (size_t i = 0; i < items.size(); ++i) {
-        const QRect field = items[i].place;
-        if (!items[i].field) continue;
-        const bool besideGrower = std::any_of(growers.begin(), growers.end(), [&](const QRect& g) {
-            return Overlap(field.top(), field.bottom() + 1, g.top(), g.bottom() + 1);
-        });
-        if (besideGrower) continue;
-        follows[i].growX = true;
-        follows[i].moveX = false;
-        for (size_t j = 0; j < items.size(); ++j) {
-            const QRect r = items[j].place;
-            if (j != i && r.left() > field.right() &&
-                Overlap(r.top(), r.bottom() + 1, field.top(), field.bottom() + 1))
-                follows[j].moveX = true;
-        }
-    }
-}
-
-// Whether a grower other than place (or one inside it) stands wholly left of it, on rows it
-// shares.
-bool StandsRightOfAnother(const std::vector<QRect>& growers, const QRect& place) {
-    return std::any_of(growers.begin(), growers.end(), [&](const QRect& g) {
-        return !place.contains(g) && g.right() < place.left() &&
-               Overlap(g.top(), g.bottom() + 1, place.top(), place.bottom() + 1);
-    });
-}
-
-bool InGroupBox(const std::vector<FollowItem>& items, const QRect& place) {
-    return std::any_of(items.begin(), items.end(), [&](const FollowItem& item) {
-        return item.groupBox && item.place.contains(place);
-    });
-}
-
-}  // namespace
-
-std::vector<WindowFollow> LayOutFollowers(const std::vector<FollowItem>& items, QRect growingArea,
-                                          QSize base) {
-    // Lists, multi-line edits and the plot take the new room, and the group boxes around them.
-    std::vector<QRect> growers;
-    if (!growingArea.isEmpty()) growers.push_back(growingArea);
-    for (const FollowItem& item : items)
-        if (item.grows) growers.push_back(item.place);
-    std::vector<WindowFollow> follows(items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        const QRect r = items[i].place;
-        WindowFollow& f = follows[i];
-        bool around = false;
-        for (const QRect& g : growers)
-            if (items[i].groupBox && r.contains(g)) around = true;
-        if (items[i].grows || around) {
-            f.growX = f.growY = true;
-            // Of growers side by side, the leftmost takes the new width and the others are
-            // pushed along beside it: widening both would lay one over the other.
-            if (StandsRightOfAnother(growers, r)) {
-                f.growX = false;
-                f.moveX = true;
-            }
-            continue;
-        }
-        int rightmost = 0, lowest = 0;
-        bool beside = false, below = false;
-        for (const QRect& g : growers) {
-            rightmost = std::max(rightmost, g.right());
-            lowest = std::max(lowest, g.bottom());
-            if (r.left() >= g.right() && Overlap(r.top(), r.bottom(), g.top(), g.bottom()))
-                beside = true;
-            if (r.top() >= g.bottom() && Overlap(r.left(), r.right(), g.left(), g.right()))
-                below = true;
-        }
-        if (!growers.empty()) {
-            beside = beside || r.left() >= rightmost;
-            below = below || r.top() >= lowest;
-        }
-        const bool nearRight = base.width() - r.right() < r.left();
-        const bool nearBottom = base.height() - r.bottom() < r.top();
-        // Beside or below what grows: pushed along, and on the other axis with the nearer edge.
-        f.moveX = beside || (below && nearRight);
-        f.moveY = below || (beside && nearBottom);
-        // A window with nothing that grows keeps its buttons at their corner; a button in a
-        // group box stays in its box, which keeps its place.
-        if (growers.empty() && items[i].button && !InGroupBox(items, r)) {
-            f.moveX = nearRight;
-            f.moveY = nearBottom;
-        }
-    }
-    if (!growers.empty()) WidenFieldRows(items, growers, follows);
-    return follows;
-}
-
-ResizeWatch::ResizeWatch(std::function<void()> onResize, QObject* parent)
-    : QObject(parent), onResize_(std::move(onResize)) {}
-
-bool ResizeWatch::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize) onResize_();
-    return QObject::eventFilter(watched, event);
-}
-
-QRect FollowedPlace(const QRect& base, const WindowFollow& follow, int dx, int dy) {
-    QRect r = base;
-    if (follow.moveX) r.translate(dx, 0);
-    if (follow.moveY) r.translate(0, dy);
-    if (follow.growX) r.setWidth(std::max(1, r.width() + dx));
-    if (follow.growY) r.setHeight(std::max(1, r.height() + dy));
-    return r;
-}
-
 void CDialog::SetGrowingArea(const CRect& pixels) {
     if (!controls_) return;
     controls_->growingArea =
@@ -227,36 +111,6 @@ void CDialog::OnSize(int, int) {}
 
 std::string CDialog::ToolTipAt(int, int) const {
     return {};
-}
-
-void RestoreRememberedSize(QWidget* window, const std::string& kind) {
-    CWinApp* app = AfxGetApp();
-    if (!app || !window || !window->isWindow()) return;
-    const int width = app->GetProfileInt(kWindowSizeSection, kind + ".width", 0);
-    const int height = app->GetProfileInt(kWindowSizeSection, kind + ".height", 0);
-    if (width <= 0 || height <= 0) return;
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    const QSize available = screen ? screen->availableGeometry().size() : QSize(width, height);
-    window->resize(SizeOnScreen(QSize(width, height), window->minimumSize(), available));
-}
-
-QSize SizeOnScreen(QSize wanted, QSize least, QSize available) {
-    const int width = std::min(wanted.width(), available.width() - kFrameRoomWidth);
-    const int height = std::min(wanted.height(), available.height() - kFrameRoomHeight);
-    return {std::max(width, least.width()), std::max(height, least.height())};
-}
-
-void RememberSize(QWidget* window, const std::string& kind) {
-    CWinApp* app = AfxGetApp();
-    if (!app || !window || !window->isWindow()) return;
-    const QSize size = window->size();
-    // Each reading opens the settings file: read what is stored once.
-    const int storedWidth = app->GetProfileInt(kWindowSizeSection, kind + ".width", 0);
-    const int storedHeight = app->GetProfileInt(kWindowSizeSection, kind + ".height", 0);
-    if (storedWidth == size.width() && storedHeight == size.height()) return;
-    if (size == window->minimumSize() && storedWidth == 0) return;
-    app->WriteProfileInts(kWindowSizeSection,
-                          {{kind + ".width", size.width()}, {kind + ".height", size.height()}});
 }
 
 void CDialog::RestoreWindowSize() {
@@ -778,146 +632,165 @@ struct Built {
     std::unique_ptr<CWnd> wrapper;
 };
 
-Built MakeControl(const ControlTemplate& c, QWidget* host, CWnd* owner, QObject* context) {
-    const uint32_t s = c.style;
-    switch (c.kind) {
-        case ControlKind::Static: {
-            // A sunken field shows a value that may be too long for it: cut with an ellipsis.
-            QLabel* label = (s & kCtlSunken) ? new FieldLabel(host) : new QLabel(host);
-            SetWidgetText(label, c.text);
-            label->setTextFormat(Qt::PlainText);
-            label->setAlignment(StaticAlignment(s));
-            if (s & kCtlSunken) {
-                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            } else {
-                label->setWordWrap(true);
-            }
-            return {label, std::make_unique<CStatic>()};
-        }
-        case ControlKind::Icon: {
-            auto* label = new QLabel(host);
-            if (HICON icon = LoadIconResource(c.iconId)) {
-                label->setPixmap(icon->pixmap);
-            }
-            return {label, std::make_unique<CStatic>()};
-        }
-        case ControlKind::Edit: {
-            auto wrapper = std::make_unique<CEdit>();
-            CWnd* w = wrapper.get();
-            if (s & kCtlMultiLine) {
-                auto* edit = new QPlainTextEdit(host);
-                edit->setReadOnly(s & kCtlReadOnly);
-                edit->setVerticalScrollBarPolicy((s & kCtlVScroll) ? Qt::ScrollBarAlwaysOn
-                                                                   : Qt::ScrollBarAsNeeded);
-                edit->setLineWrapMode((s & kCtlAutoHScroll) ? QPlainTextEdit::NoWrap
-                                                            : QPlainTextEdit::WidgetWidth);
-                QObject::connect(edit, &QPlainTextEdit::textChanged, context, [owner, w] {
-                    owner->Dispatch({Notify::EditChange, w->GetDlgCtrlID(), w});
-                });
-                return {edit, std::move(wrapper)};
-            }
-            auto* edit = new QLineEdit(host);
-            edit->setReadOnly(s & kCtlReadOnly);
-            edit->setFrame(s & kCtlBorder);
-            QObject::connect(edit, &QLineEdit::textChanged, context, [owner, w] {
-                owner->Dispatch({Notify::EditChange, w->GetDlgCtrlID(), w});
-            });
-            return {edit, std::move(wrapper)};
-        }
-        case ControlKind::PushButton: {
-            auto* button = new QPushButton(ToQt(c.text), host);
-            button->setAutoDefault(false);
-            button->setDefault(s & kCtlDefault);
-            auto wrapper = std::make_unique<CButton>();
-            CWnd* w = wrapper.get();
-            QObject::connect(button, &QAbstractButton::clicked, context, [owner, w] {
-                owner->Dispatch({Notify::Clicked, w->GetDlgCtrlID(), w});
-            });
-            return {button, std::move(wrapper)};
-        }
-        case ControlKind::CheckBox:
-        case ControlKind::RadioButton: {
-            QAbstractButton* button = nullptr;
-            if (c.kind == ControlKind::CheckBox) {
-                button = new QCheckBox(ToQt(c.text), host);
-            } else {
-                button = new QRadioButton(ToQt(c.text), host);
-                button->setAutoExclusive(false);
-            }
-            auto wrapper = std::make_unique<CButton>();
-            CWnd* w = wrapper.get();
-            QObject::connect(button, &QAbstractButton::clicked, context, [owner, w] {
-                owner->Dispatch({Notify::Clicked, w->GetDlgCtrlID(), w});
-            });
-            return {button, std::move(wrapper)};
-        }
-        case ControlKind::GroupBox:
-            return {new QGroupBox(ToQt(c.text), host), std::make_unique<CStatic>()};
-        case ControlKind::ComboBox: {
-            auto* combo = new QComboBox(host);
-            combo->setEditable(!(s & kCtlDropList));
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            for (const std::string& item : c.items) combo->addItem(ToQt(item));
-            combo->setCurrentIndex(-1);
-            if (combo->isEditable()) combo->setEditText(QString());
-            auto wrapper = std::make_unique<CComboBox>();
-            CWnd* w = wrapper.get();
-            QObject::connect(combo, &QComboBox::activated, context, [owner, w](int) {
-                owner->Dispatch({Notify::SelChange, w->GetDlgCtrlID(), w});
-            });
-            if (combo->isEditable()) {
-                QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, context,
-                                 [owner, w](const QString&) {
-                                     owner->Dispatch({Notify::EditChange, w->GetDlgCtrlID(), w});
-                                 });
-            }
-            return {combo, std::move(wrapper)};
-        }
-        case ControlKind::ListBox: {
-            auto* view = new LineListView(host);
-            auto* model = new LineModel(s & kCtlSorted, view);
-            view->setModel(model);
-            view->setUniformItemSizes(true);
-            view->setItemDelegate(new WidestLineDelegate(view));
-            view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            view->setSelectionMode(QAbstractItemView::SingleSelection);
-            view->setHorizontalScrollBarPolicy((s & kCtlHScroll) ? Qt::ScrollBarAsNeeded
-                                                                 : Qt::ScrollBarAlwaysOff);
-            view->setVerticalScrollBarPolicy((s & kCtlVScroll) ? Qt::ScrollBarAsNeeded
-                                                               : Qt::ScrollBarAlwaysOff);
-            auto wrapper = std::make_unique<CListBox>();
-            CWnd* w = wrapper.get();
-            QObject::connect(view, &QAbstractItemView::clicked, context,
-                             [owner, w](const QModelIndex&) {
-                                 owner->Dispatch({Notify::SelChange, w->GetDlgCtrlID(), w});
-                             });
-            return {view, std::move(wrapper)};
-        }
-        case ControlKind::ListView: {
-            auto* tree = new QTreeWidget(host);
-            tree->setRootIsDecorated(false);
-            tree->setUniformRowHeights(true);
-            tree->setItemsExpandable(false);
-            tree->setSelectionMode(QAbstractItemView::SingleSelection);
-            tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-            tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            tree->setColumnCount(1);
-            tree->setHeaderLabels({QString()});
-            tree->header()->setStretchLastSection(false);
-            tree->header()->setSectionsMovable(false);
-            tree->setProperty("prisoltColumns", 0);
-            tree->setItemDelegate(new ElidedTipsDelegate(tree));
-            return {tree, std::make_unique<CListCtrl>()};
-        }
-        case ControlKind::ScrollBar: {
-            auto* bar =
-                new ArrowKeyScrollBar((s & kCtlVertical) ? Qt::Vertical : Qt::Horizontal, host);
-            bar->setRange(0, 100);
-            bar->setTracking(true);
-            return {bar, std::make_unique<CScrollBar>()};
-        }
+// Where a control is made: the widget it goes in, the window its notifications go to and the
+// object every connection hangs on.
+struct ControlSite {
+    QWidget* host;
+    CWnd* owner;
+    QObject* context;
+};
+
+// The one way a control's signal reaches its window: as the notification code, from the
+// control's id. Extra signal arguments are dropped.
+template <typename Sender, typename Signal>
+void Notifies(const ControlSite& at, Sender* sender, Signal signal, CWnd* control, Notify code) {
+    CWnd* owner = at.owner;
+    QObject::connect(sender, signal, at.context, [owner, control, code] {
+        owner->Dispatch({code, control->GetDlgCtrlID(), control});
+    });
+}
+
+Built MakeStatic(const ControlTemplate& c, const ControlSite& at) {
+    const bool sunken = c.style & kCtlSunken;
+    // A sunken field shows a value that may be too long for it: cut with an ellipsis.
+    QLabel* label = sunken ? new FieldLabel(at.host) : new QLabel(at.host);
+    SetWidgetText(label, c.text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(StaticAlignment(c.style));
+    if (sunken) {
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    } else {
+        label->setWordWrap(true);
     }
-    return {new QWidget(host), std::make_unique<CWnd>()};
+    return {label, std::make_unique<CStatic>()};
+}
+
+Built MakeIcon(const ControlTemplate& c, const ControlSite& at) {
+    auto* label = new QLabel(at.host);
+    if (HICON icon = LoadIconResource(c.iconId)) label->setPixmap(icon->pixmap);
+    return {label, std::make_unique<CStatic>()};
+}
+
+Built MakeEdit(const ControlTemplate& c, const ControlSite& at) {
+    const uint32_t s = c.style;
+    auto wrapper = std::make_unique<CEdit>();
+    if (s & kCtlMultiLine) {
+        auto* edit = new QPlainTextEdit(at.host);
+        edit->setReadOnly(s & kCtlReadOnly);
+        edit->setVerticalScrollBarPolicy((s & kCtlVScroll) ? Qt::ScrollBarAlwaysOn
+                                                           : Qt::ScrollBarAsNeeded);
+        edit->setLineWrapMode((s & kCtlAutoHScroll) ? QPlainTextEdit::NoWrap
+                                                    : QPlainTextEdit::WidgetWidth);
+        Notifies(at, edit, &QPlainTextEdit::textChanged, wrapper.get(), Notify::EditChange);
+        return {edit, std::move(wrapper)};
+    }
+    auto* edit = new QLineEdit(at.host);
+    edit->setReadOnly(s & kCtlReadOnly);
+    edit->setFrame(s & kCtlBorder);
+    Notifies(at, edit, &QLineEdit::textChanged, wrapper.get(), Notify::EditChange);
+    return {edit, std::move(wrapper)};
+}
+
+// Push buttons, check boxes and radio buttons; a radio button's group is kept by the dialog.
+Built MakeButton(const ControlTemplate& c, const ControlSite& at) {
+    QAbstractButton* button = nullptr;
+    if (c.kind == ControlKind::PushButton) {
+        auto* push = new QPushButton(ToQt(c.text), at.host);
+        push->setAutoDefault(false);
+        push->setDefault(c.style & kCtlDefault);
+        button = push;
+    } else if (c.kind == ControlKind::CheckBox) {
+        button = new QCheckBox(ToQt(c.text), at.host);
+    } else {
+        button = new QRadioButton(ToQt(c.text), at.host);
+        button->setAutoExclusive(false);
+    }
+    auto wrapper = std::make_unique<CButton>();
+    Notifies(at, button, &QAbstractButton::clicked, wrapper.get(), Notify::Clicked);
+    return {button, std::move(wrapper)};
+}
+
+Built MakeComboBox(const ControlTemplate& c, const ControlSite& at) {
+    auto* combo = new QComboBox(at.host);
+    combo->setEditable(!(c.style & kCtlDropList));
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    for (const std::string& item : c.items) combo->addItem(ToQt(item));
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable()) combo->setEditText(QString());
+    auto wrapper = std::make_unique<CComboBox>();
+    Notifies(at, combo, &QComboBox::activated, wrapper.get(), Notify::SelChange);
+    if (combo->isEditable())
+        Notifies(at, combo->lineEdit(), &QLineEdit::textEdited, wrapper.get(), Notify::EditChange);
+    return {combo, std::move(wrapper)};
+}
+
+Built MakeListBox(const ControlTemplate& c, const ControlSite& at) {
+    const uint32_t s = c.style;
+    auto* view = new LineListView(at.host);
+    auto* model = new LineModel(s & kCtlSorted, view);
+    view->setModel(model);
+    view->setUniformItemSizes(true);
+    view->setItemDelegate(new WidestLineDelegate(view));
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setHorizontalScrollBarPolicy((s & kCtlHScroll) ? Qt::ScrollBarAsNeeded
+                                                         : Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy((s & kCtlVScroll) ? Qt::ScrollBarAsNeeded
+                                                       : Qt::ScrollBarAlwaysOff);
+    auto wrapper = std::make_unique<CListBox>();
+    Notifies(at, view, &QAbstractItemView::clicked, wrapper.get(), Notify::SelChange);
+    return {view, std::move(wrapper)};
+}
+
+Built MakeListView(const ControlSite& at) {
+    auto* tree = new QTreeWidget(at.host);
+    tree->setRootIsDecorated(false);
+    tree->setUniformRowHeights(true);
+    tree->setItemsExpandable(false);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setColumnCount(1);
+    tree->setHeaderLabels({QString()});
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionsMovable(false);
+    tree->setProperty("prisoltColumns", 0);
+    tree->setItemDelegate(new ElidedTipsDelegate(tree));
+    return {tree, std::make_unique<CListCtrl>()};
+}
+
+Built MakeScrollBar(const ControlTemplate& c, const ControlSite& at) {
+    auto* bar =
+        new ArrowKeyScrollBar((c.style & kCtlVertical) ? Qt::Vertical : Qt::Horizontal, at.host);
+    bar->setRange(0, 100);
+    bar->setTracking(true);
+    return {bar, std::make_unique<CScrollBar>()};
+}
+
+Built MakeControl(const ControlTemplate& c, const ControlSite& at) {
+    switch (c.kind) {
+        case ControlKind::Static:
+            return MakeStatic(c, at);
+        case ControlKind::Icon:
+            return MakeIcon(c, at);
+        case ControlKind::Edit:
+            return MakeEdit(c, at);
+        case ControlKind::PushButton:
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+            return MakeButton(c, at);
+        case ControlKind::GroupBox:
+            return {new QGroupBox(ToQt(c.text), at.host), std::make_unique<CStatic>()};
+        case ControlKind::ComboBox:
+            return MakeComboBox(c, at);
+        case ControlKind::ListBox:
+            return MakeListBox(c, at);
+        case ControlKind::ListView:
+            return MakeListView(at);
+        case ControlKind::ScrollBar:
+            return MakeScrollBar(c, at);
+    }
+    return {new QWidget(at.host), std::make_unique<CWnd>()};
 }
 
 }  // namespace
@@ -928,9 +801,67 @@ CDialog::~CDialog() {
     DestroyControls();
 }
 
-void CDialog::BuildFromTemplate(QWidget* host) {
-    if (!controls_) controls_ = std::make_unique<Controls>();
-    controls_->host = host;
+namespace {
+
+// A control's place in pixels; the template height of a combo box includes its drop-down
+// list, the closed box is one line, and a label takes the room its text needs. groupBoxes
+// holds the places of the group boxes built so far, and takes this one's when it is one.
+QRect ControlGeometry(const ControlTemplate& c, QWidget* widget, DialogBaseUnits base,
+                      std::vector<QRect>& groupBoxes) {
+    QRect geometry = PixelRect(c.x, c.y, c.cx, c.cy, base);
+    if (c.kind == ControlKind::ComboBox)
+        geometry.setHeight(std::min(geometry.height(), widget->sizeHint().height()));
+    if (auto* label = qobject_cast<QLabel*>(widget); label && !(c.style & kCtlSunken)) {
+        int leftmost = 0;
+        for (const QRect& box : groupBoxes)
+            if (box.contains(geometry.center())) leftmost = std::max(leftmost, box.left() + 2);
+        geometry = LabelPlaceForText(geometry, *label, leftmost);
+    }
+    if (c.kind == ControlKind::GroupBox) groupBoxes.push_back(geometry);
+    return geometry;
+}
+
+// Radio buttons in a row of the template form one group, and a button with the group style
+// begins a new one.
+class RadioGroups {
+public:
+    void Add(const ControlTemplate& c, QWidget* widget, QWidget* host) {
+        const bool radio = c.kind == ControlKind::RadioButton;
+        if (radio) {
+            if (!group_ || !previousWasRadio_ || (c.style & kCtlGroup)) {
+                group_ = new QButtonGroup(host);
+                group_->setExclusive(true);
+            }
+            group_->addButton(static_cast<QAbstractButton*>(widget));
+        }
+        previousWasRadio_ = radio;
+    }
+
+private:
+    QButtonGroup* group_ = nullptr;
+    bool previousWasRadio_ = false;
+};
+
+// What the template's style says of a control besides its kind: stacking, enabled, shown and
+// whether Tab reaches it.
+void ApplyControlStyle(const ControlTemplate& c, QWidget* widget) {
+    if (c.kind == ControlKind::GroupBox) widget->lower();
+    if (c.style & kCtlDisabled) widget->setEnabled(false);
+    // Explicit for every control: a property page is built when its tab is first chosen,
+    // and Qt leaves children added to a parent already on screen hidden.
+    widget->setVisible(!(c.style & kCtlHidden));
+    if (c.kind == ControlKind::ScrollBar) {
+        // A scroll bar chooses what the window shows (a record, a colour, a grid point):
+        // Qt leaves it out of the Tab order, and the keyboard could never reach it.
+        widget->setFocusPolicy(Qt::StrongFocus);
+    } else if (!(c.style & kCtlTabStop) && c.kind != ControlKind::Edit) {
+        widget->setFocusPolicy(Qt::ClickFocus);
+    }
+}
+
+}  // namespace
+
+QFont CDialog::SizeHostFromTemplate(QWidget* host) {
     const DialogTemplate& t = *template_;
     QFont font = TemplateFont(t);
     if (host->isWindow()) font = FontThatFits(t, font, WindowRoomOnScreen(host, font));
@@ -943,63 +874,43 @@ void CDialog::BuildFromTemplate(QWidget* host) {
     host->setMinimumSize(size);
     host->resize(size);
     controls_->baseSize = size;
+    return font;
+}
 
-    QButtonGroup* group = nullptr;
-    bool previousWasRadio = false;
+void CDialog::ConnectControlEvents(QWidget* widget, CWnd* wrapper) {
+    QObject* router = controls_->router.get();
+    if (auto* bar = qobject_cast<QScrollBar*>(widget))
+        ConnectScrollBar(this, static_cast<CScrollBar*>(wrapper), bar, router);
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+        auto* events = new ControlEvents(this, wrapper, router);
+        widget->installEventFilter(events);
+        view->viewport()->installEventFilter(events);
+    }
+}
+
+void CDialog::BuildFromTemplate(QWidget* host) {
+    if (!controls_) controls_ = std::make_unique<Controls>();
+    controls_->host = host;
+    const QFont font = SizeHostFromTemplate(host);
+    const ControlSite site{host, this, controls_->router.get()};
+    RadioGroups radioGroups;
     std::vector<QRect> groupBoxes;
-    for (const ControlTemplate& c : t.controls) {
-        Built built = MakeControl(c, host, this, controls_->router.get());
+    for (const ControlTemplate& c : template_->controls) {
+        Built built = MakeControl(c, site);
         QWidget* widget = built.widget;
         SetWidgetId(widget, c.id);
-        QRect geometry = PixelRect(c.x, c.y, c.cx, c.cy, baseUnits_);
-        if (c.kind == ControlKind::ComboBox) {
-            // The template height includes the drop-down list; the closed box is one line.
-            geometry.setHeight(std::min(geometry.height(), widget->sizeHint().height()));
-        }
-        if (auto* label = qobject_cast<QLabel*>(widget); label && !(c.style & kCtlSunken)) {
-            int leftmost = 0;
-            for (const QRect& box : groupBoxes)
-                if (box.contains(geometry.center())) leftmost = std::max(leftmost, box.left() + 2);
-            geometry = LabelPlaceForText(geometry, *label, leftmost);
-        }
-        if (c.kind == ControlKind::GroupBox) groupBoxes.push_back(geometry);
+        const QRect geometry = ControlGeometry(c, widget, baseUnits_, groupBoxes);
         widget->setGeometry(geometry);
         controls_->baseGeometry.emplace_back(widget, geometry);
-        if (c.kind == ControlKind::RadioButton) {
-            if (!group || !previousWasRadio || (c.style & kCtlGroup)) {
-                group = new QButtonGroup(host);
-                group->setExclusive(true);
-            }
-            group->addButton(static_cast<QAbstractButton*>(widget));
-        }
-        previousWasRadio = c.kind == ControlKind::RadioButton;
-        if (c.kind == ControlKind::GroupBox) widget->lower();
-        if (c.style & kCtlDisabled) widget->setEnabled(false);
-        // Explicit for every control: a property page is built when its tab is first chosen,
-        // and Qt leaves children added to a parent already on screen hidden.
-        widget->setVisible(!(c.style & kCtlHidden));
-        if (c.kind == ControlKind::ScrollBar) {
-            // A scroll bar chooses what the window shows (a record, a colour, a grid point):
-            // Qt leaves it out of the Tab order, and the keyboard could never reach it.
-            widget->setFocusPolicy(Qt::StrongFocus);
-        } else if (!(c.style & kCtlTabStop) && c.kind != ControlKind::Edit) {
-            widget->setFocusPolicy(Qt::ClickFocus);
-        }
+        radioGroups.Add(c, widget, host);
+        ApplyControlStyle(c, widget);
         built.wrapper->Attach(widget, c.id);
-        CWnd* wrapper = built.wrapper.get();
-        if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
-            ConnectScrollBar(this, static_cast<CScrollBar*>(wrapper), bar, controls_->router.get());
-        }
-        if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
-            auto* events = new ControlEvents(this, wrapper, controls_->router.get());
-            widget->installEventFilter(events);
-            view->viewport()->installEventFilter(events);
-        }
+        ConnectControlEvents(widget, built.wrapper.get());
         controls_->items.push_back(std::move(built.wrapper));
     }
     // At the template's own font its places are kept exactly.
-    if (font.pointSize() < TemplateFont(t).pointSize())
-        FitGroupBoxesAroundTheirControls(controls_->baseGeometry, size.height());
+    if (font.pointSize() < TemplateFont(*template_).pointSize())
+        FitGroupBoxesAroundTheirControls(controls_->baseGeometry, controls_->baseSize.height());
     // Laying out again is a handler like any other: memory running out in it is told, not
     // thrown through the event loop.
     controls_->resizeWatch = std::make_unique<ResizeWatch>(

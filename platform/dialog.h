@@ -11,6 +11,7 @@
 #include "platform/wnd.h"
 
 struct DialogTemplate;
+class QFont;
 class QWidget;
 
 // Pixels per 4 horizontal and per 8 vertical dialog units: the dialog font's average character
@@ -97,6 +98,11 @@ protected:
     void DestroyControls();
 
 private:
+    // The host's font, title and size from the template; returns the font, which is smaller
+    // than the template's where the window would not fit its screen.
+    QFont SizeHostFromTemplate(QWidget* host);
+    // Scroll-bar actions and list events reach the message map.
+    void ConnectControlEvents(QWidget* widget, CWnd* wrapper);
     friend class CPropertySheet;
     friend class CPropertyPage;
     int templateId_;

@@ -202,9 +202,24 @@ bool CPropertySheet::DispatchDefault(const NotifyInfo& info) {
     return CWnd::DispatchDefault(info);
 }
 
-int CPropertySheet::DoModal() {
-    EnsureQtApplication();
-    if (pages_.empty()) return -1;
+QPushButton* CPropertySheet::AddButton(QHBoxLayout* row, int id, const char* text, bool shown) {
+    DialogWidget* dialog = window_->dialog.get();
+    auto* button = new QPushButton(QString::fromLatin1(text), dialog);
+    button->setAutoDefault(false);
+    SetWidgetId(button, id);
+    button->setVisible(shown);
+    row->addWidget(button);
+    auto wrapper = std::make_unique<CButton>();
+    wrapper->Attach(button, id);
+    CWnd* w = wrapper.get();
+    QObject::connect(button, &QAbstractButton::clicked, window_->router.get(), [this, w] {
+        Dispatch({Notify::Clicked, w->GetDlgCtrlID(), w});
+    });
+    window_->buttons.push_back(std::move(wrapper));
+    return button;
+}
+
+void CPropertySheet::BuildWindow() {
     window_ = std::make_unique<Window>();
     QWidget* parentWidget = parent_ ? parent_->GetWidget() : nullptr;
     window_->dialog = std::make_unique<DialogWidget>(this, parentWidget);
@@ -221,64 +236,53 @@ int CPropertySheet::DoModal() {
     }
     auto* row = new QHBoxLayout();
     row->addStretch(1);
-    auto addButton = [&](int id, const char* text, bool shown) {
-        auto* button = new QPushButton(QString::fromLatin1(text), dialog);
-        button->setAutoDefault(false);
-        SetWidgetId(button, id);
-        button->setVisible(shown);
-        row->addWidget(button);
-        auto wrapper = std::make_unique<CButton>();
-        wrapper->Attach(button, id);
-        CWnd* w = wrapper.get();
-        QObject::connect(button, &QAbstractButton::clicked, window_->router.get(), [this, w] {
-            Dispatch({Notify::Clicked, w->GetDlgCtrlID(), w});
-        });
-        window_->buttons.push_back(std::move(wrapper));
-        return button;
-    };
-    addButton(IDOK, "OK", true)->setDefault(true);
-    addButton(IDCANCEL, "Cancel", true);
-    addButton(ID_APPLY_NOW, "&Apply", !(m_psh.dwFlags & PSH_NOAPPLYNOW))->setEnabled(false);
-    addButton(IDHELP, "Help", (m_psh.dwFlags & PSH_HASHELP) != 0);
+    AddButton(row, IDOK, "OK", true)->setDefault(true);
+    AddButton(row, IDCANCEL, "Cancel", true);
+    AddButton(row, ID_APPLY_NOW, "&Apply", !(m_psh.dwFlags & PSH_NOAPPLYNOW))->setEnabled(false);
+    AddButton(row, IDHELP, "Help", (m_psh.dwFlags & PSH_HASHELP) != 0);
     layout->addLayout(row);
     Attach(dialog, 0);
-    running_ = true;
-    result_ = IDCANCEL;
-    int result = -1;
+}
+
+void CPropertySheet::OnTabChosen(int index) {
+    if (switching_ || index == active_) return;
+    CPropertyPage* leaving = GetActivePage();
+    bool mayLeave = true;
     CatchMemoryFailures([&] {
-        int first = GetPage(initialPage_) ? initialPage_ : 0;
-        window_->tabs->setCurrentIndex(first);
-        ActivatePage(first);
-        QObject::connect(window_->tabs, &QTabWidget::currentChanged, window_->router.get(),
-                         [this](int index) {
-                             if (switching_ || index == active_) return;
-                             CPropertyPage* leaving = GetActivePage();
-                             bool mayLeave = true;
-                             CatchMemoryFailures([&] {
-                                 mayLeave = !leaving || leaving->OnKillActive();
-                                 if (mayLeave) ActivatePage(index);
-                             });
-                             if (!mayLeave) {
-                                 switching_ = true;
-                                 window_->tabs->setCurrentIndex(active_);
-                                 switching_ = false;
-                             }
-                         });
-        // The size the pages' templates ask for is the least and the first.
-        dialog->adjustSize();
-        window_->least = dialog->sizeHint();
-        dialog->setMinimumSize(window_->least);
-        dialog->resize(window_->least);
-        window_->resizeWatch = std::make_unique<ResizeWatch>(
-            [this] { CatchMemoryFailures([this] { FitPages(); }); }, nullptr);
-        dialog->installEventFilter(window_->resizeWatch.get());
-        RestoreRememberedSize(dialog, SizeKind());
-        FitPages();
-        RunModalWindow(
-            ModalWindowOf(this, dialog, 0, running_, result_, [this](int r) { EndDialog(r); }));
-        result = result_;
+        mayLeave = !leaving || leaving->OnKillActive();
+        if (mayLeave) ActivatePage(index);
     });
-    running_ = false;
+    if (!mayLeave) {
+        switching_ = true;
+        window_->tabs->setCurrentIndex(active_);
+        switching_ = false;
+    }
+}
+
+int CPropertySheet::RunWindow() {
+    DialogWidget* dialog = window_->dialog.get();
+    int first = GetPage(initialPage_) ? initialPage_ : 0;
+    window_->tabs->setCurrentIndex(first);
+    ActivatePage(first);
+    QObject::connect(window_->tabs, &QTabWidget::currentChanged, window_->router.get(),
+                     [this](int index) { OnTabChosen(index); });
+    // The size the pages' templates ask for is the least and the first.
+    dialog->adjustSize();
+    window_->least = dialog->sizeHint();
+    dialog->setMinimumSize(window_->least);
+    dialog->resize(window_->least);
+    window_->resizeWatch = std::make_unique<ResizeWatch>(
+        [this] { CatchMemoryFailures([this] { FitPages(); }); }, nullptr);
+    dialog->installEventFilter(window_->resizeWatch.get());
+    RestoreRememberedSize(dialog, SizeKind());
+    FitPages();
+    RunModalWindow(
+        ModalWindowOf(this, dialog, 0, running_, result_, [this](int r) { EndDialog(r); }));
+    return result_;
+}
+
+void CPropertySheet::TearDownWindow() {
+    DialogWidget* dialog = window_->dialog.get();
     // A sheet that never got its first size (memory ran out while building it) leaves the
     // remembered size alone.
     if (window_->least.isValid()) RememberSize(dialog, SizeKind());
@@ -296,5 +300,17 @@ int CPropertySheet::DoModal() {
     window_.reset();
     Detach();
     active_ = -1;
+}
+
+int CPropertySheet::DoModal() {
+    EnsureQtApplication();
+    if (pages_.empty()) return -1;
+    BuildWindow();
+    running_ = true;
+    result_ = IDCANCEL;
+    int result = -1;
+    CatchMemoryFailures([&] { result = RunWindow(); });
+    running_ = false;
+    TearDownWindow();
     return result;
 }

@@ -10,6 +10,8 @@
 #include "platform/dialog.h"
 
 class CPropertySheet;
+class QHBoxLayout;
+class QPushButton;
 
 class CPropertyPage : public CDialog {
 public:
@@ -73,6 +75,15 @@ private:
     void PressOk();
     void PressCancel();
     void PressApply();
+    // The window: its tabs, a host per page and the buttons below them.
+    void BuildWindow();
+    QPushButton* AddButton(QHBoxLayout* row, int id, const char* text, bool shown);
+    // Shows the first page, runs the modal loop and returns the result.
+    int RunWindow();
+    // A tab chosen by the user: the page left may refuse to be left.
+    void OnTabChosen(int index);
+    // Lets go of the window, the pages' controls and the buttons.
+    void TearDownWindow();
     std::string title_;
     CWnd* parent_;
     int initialPage_;
