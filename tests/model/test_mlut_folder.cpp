@@ -274,6 +274,52 @@ TEST_F(MlutFolder, OutOfRangeValuesAreRefusedNamingFileLineAndValue) {
     }
 }
 
+TEST_F(MlutFolder, ARefusedClutFileSaysWhatIsWrongWithIt) {
+    const std::string good =
+        "Data_Type: none\nInputChan: 2\nOutputChan: 1\nByteDepth: 1\nLUT_Size:\n"
+        "InputChan: 0 2\nInputChan: 1 2\nData_Begine:\n0 1 \n1 2 \n2 3 \n3 4 \nData_End";
+    struct Case {
+        std::string from, to;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Data_Type: none", "Data: none", "CLUT file: the first line is not Data_Type"},
+        {"OutputChan: 1", "Outputs: 1", "CLUT file: InputChan, OutputChan or ByteDepth missing"},
+        {"ByteDepth: 1", "ByteDepth: 3", "CLUT file: ByteDepth is neither 1 nor 2"},
+        {"LUT_Size:", "Size:", "CLUT file: no LUT_Size line"},
+        {"InputChan: 1 2\nData_Begine:\n0 1 \n1 2 \n2 3 \n3 4 \nData_End", "",
+         "CLUT file: ends inside LUT_Size"},
+        {"InputChan: 1 2", "InputChan: 2 2",
+         "CLUT file: a LUT_Size line is not the next channel's"},
+        {"InputChan: 1 2", "InputChan: 1 256", "CLUT file: a grid-point count is not 0 to 255"},
+        {"\n3 4 \nData_End", "", "CLUT file: ends before the last node"},
+        {"Data_Begine:", "Data:", "CLUT file: no Data_Begine line"},
+        {"3 4 ", "4 4 ", "CLUT file: a data line is not the next node's"},
+        {"2 3 ", "2 256 ", "CLUT file: a value is larger than ByteDepth allows"},
+        {"Data_End", "Data_Stop", "CLUT file: no Data_End line"},
+    };
+    const std::string path = dir_ + "/CLUT.txt";
+    WriteText(path, good);
+    iccMlutClut table;
+    ASSERT_EQ(table.ReadTextFile(path), kStatusOk);
+    EXPECT_EQ(table.valueCount, 4u);
+    for (const Case& c : cases) {
+        std::string text = good;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+        WriteText(path, text);
+        iccMlutClut refused;
+        const iccStatus status = refused.ReadTextFile(path);
+        EXPECT_EQ(status, kStatusFileError) << c.reason;
+        ASSERT_NE(status.reason(), nullptr) << c.reason;
+        EXPECT_STREQ(status.reason(), c.reason);
+    }
+    const iccStatus absent = iccMlutClut().ReadTextFile(dir_ + "/absent.txt");
+    EXPECT_EQ(absent, kStatusFileError);
+    EXPECT_STREQ(absent.reason(), "CLUT file: cannot be opened");
+}
+
 TEST_F(MlutFolder, MissingFilesAndPaths) {
     for (const char* file :
          {"header.txt", "BCurve_1.txt", "MCurve_2.txt", "ACurve_0.txt", "matrix.txt", "clut.txt"}) {
