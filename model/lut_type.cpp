@@ -53,11 +53,8 @@ uint32_t iccLutType<Entry>::GetRequiredSize() {
 }
 
 template <typename Entry>
-iccStatus iccLutType<Entry>::Decode() {
-    if (CheckTypeSignature(kSignature).failed())
-        return Corrupt(kIsLut8 ? "lut8: type signature not 'mft1'"
-                               : "lut16: type signature not 'mft2'");
-    ByteReader in = Reader();
+iccStatus iccLutType<Entry>::ReadCounts(const ByteReader& tag, LutCounts& counts) const {
+    ByteReader in = tag;
     uint8_t i = 0, o = 0, g = 0;
     if (in.size() < kFixedSize || !in.seek(kCountsOffset) || !in.u8(i) || !in.u8(o) || !in.u8(g))
         return Corrupt(kIsLut8 ? "lut8: tag smaller than its fixed part"
@@ -72,12 +69,22 @@ iccStatus iccLutType<Entry>::Decode() {
     if (!LutGridNodes(g, i, size, nodes))
         return Corrupt(kIsLut8 ? "lut8: CLUT grid larger than the tag"
                                : "lut16: CLUT grid larger than the tag");
-    const uint64_t inputCount = uint64_t(i) * n;
-    const uint64_t clutEntries = nodes * o;
-    const uint64_t outputCount = uint64_t(o) * m;
-    if (!in.fits(kFixedSize, inputCount + clutEntries + outputCount, sizeof(Entry)))
+    counts = {i, o, g, n, m, uint64_t(i) * n, nodes * o, uint64_t(o) * m};
+    if (!in.fits(kFixedSize, counts.input + counts.clut + counts.output, sizeof(Entry)))
         return Corrupt(kIsLut8 ? "lut8: tables past the end of the tag"
                                : "lut16: tables past the end of the tag");
+    return kStatusOk;
+}
+
+template <typename Entry>
+iccStatus iccLutType<Entry>::Decode() {
+    if (CheckTypeSignature(kSignature).failed())
+        return Corrupt(kIsLut8 ? "lut8: type signature not 'mft1'"
+                               : "lut16: type signature not 'mft2'");
+    ByteReader in = Reader();
+    LutCounts counts;
+    const iccStatus read = ReadCounts(in, counts);
+    if (read.failed()) return read;
 
     std::array<int32_t, kLutMatrixSize> newMatrix{};
     in.seek(kLutMatrixOffset);
@@ -87,24 +94,32 @@ iccStatus iccLutType<Entry>::Decode() {
     // object as it was.
     Table input, grid, output;
     if constexpr (!kIsLut8) {
-        input.resize(size_t(inputCount));
-        grid.resize(size_t(clutEntries));
-        output.resize(size_t(outputCount));
+        input.resize(size_t(counts.input));
+        grid.resize(size_t(counts.clut));
+        output.resize(size_t(counts.output));
         in.seek(kFixedSize);
         // Sizes were checked against the bytes above; each table is read in one run.
         if (!in.u16s(input.data(), input.size()) || !in.u16s(grid.data(), grid.size()) ||
             !in.u16s(output.data(), output.size()))
             return Corrupt("lut16: tables past the end of the tag");
     }
+    TakeDecoded(counts, newMatrix, std::move(input), std::move(grid), std::move(output));
+    return kStatusOk;
+}
 
-    inputChannels = i;
-    outputChannels = o;
-    gridPoints = g;
-    inputEntries = n;
-    outputEntries = m;
-    inputTableCount = uint32_t(inputCount);
-    clutCount = uint32_t(clutEntries);
-    outputTableCount = uint32_t(outputCount);
+template <typename Entry>
+void iccLutType<Entry>::TakeDecoded(const LutCounts& counts,
+                                    const std::array<int32_t, kLutMatrixSize>& newMatrix,
+                                    std::vector<Entry> input, std::vector<Entry> grid,
+                                    std::vector<Entry> output) {
+    inputChannels = counts.inputChannels;
+    outputChannels = counts.outputChannels;
+    gridPoints = counts.gridPoints;
+    inputEntries = counts.inputEntries;
+    outputEntries = counts.outputEntries;
+    inputTableCount = uint32_t(counts.input);
+    clutCount = uint32_t(counts.clut);
+    outputTableCount = uint32_t(counts.output);
     matrix = newMatrix;
     if constexpr (kIsLut8) {
         uint8_t* base = raw.get();
@@ -119,7 +134,6 @@ iccStatus iccLutType<Entry>::Decode() {
         clut = clutStorage_.data();
         outputTables = outputStorage_.data();
     }
-    return kStatusOk;
 }
 
 template <typename Entry>

@@ -110,6 +110,17 @@ protected:
     iccStatus BuildEmpty(uint32_t i, uint32_t n, uint32_t o, uint32_t m, uint32_t g);
 
 private:
+    // The counts a tag's fixed part gives, and the entries of its three tables.
+    struct LutCounts {
+        uint32_t inputChannels = 0, outputChannels = 0, gridPoints = 0;
+        uint32_t inputEntries = 0, outputEntries = 0;
+        uint64_t input = 0, clut = 0, output = 0;
+    };
+    // The counts, checked against the tag's bytes before any table is sized.
+    iccStatus ReadCounts(const ByteReader& tag, LutCounts& counts) const;
+    // Makes decoded counts, matrix and (lut16) tables the object's own.
+    void TakeDecoded(const LutCounts& counts, const std::array<int32_t, kLutMatrixSize>& newMatrix,
+                     std::vector<Entry> input, std::vector<Entry> grid, std::vector<Entry> output);
     uint64_t InputOffset() const { return kFixedSize; }
     uint64_t ClutOffset() const { return kFixedSize + uint64_t(sizeof(Entry)) * inputTableCount; }
     uint64_t OutputOffset() const { return ClutOffset() + uint64_t(sizeof(Entry)) * clutCount; }

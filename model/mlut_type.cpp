@@ -417,19 +417,15 @@ iccStatus iccMlutType::ComputeLayout() {
     return kStatusOk;
 }
 
-iccStatus iccMlutType::Encode() {
-    if (!IsMlutSignature(typeSignature))
-        return kStatusFailed.Because("lutAToB: type signature neither mAB nor mBA");
-    if (!matrix.empty() && matrix.size() != kMlutMatrixValues)
-        return kStatusFailed.Because("lutAToB: matrix of other than 12 values");
-    if (clut && clut->data.size() < clut->byteSize)
-        return kStatusFailed.Because("lutAToB: CLUT data shorter than its grid");
-    // Every curve must yield its bytes before anything is laid out or copied.
-    std::vector<const uint8_t*> curveBytes;
-    for (auto* set : {&bCurves, &mCurves, &aCurves}) {
+namespace {
+
+// Every curve's bytes, in the order B, M, A, before anything is laid out or copied; refused as
+// a whole, with the curve's reason when it gives one.
+iccStatus EncodeCurveSets(std::initializer_list<std::vector<iccCurve>*> sets,
+                          std::vector<const uint8_t*>& curveBytes) {
+    for (auto* set : sets) {
         for (auto& curve : *set) {
             const iccTagBytes encoded = curve.EncodedBytes();
-            // Refused as a whole, with the curve's reason when it gives one.
             if (encoded.status.failed())
                 return kStatusFailed.Because(encoded.status.reason()
                                                  ? encoded.status.reason()
@@ -437,9 +433,34 @@ iccStatus iccMlutType::Encode() {
             curveBytes.push_back(encoded.bytes.data());
         }
     }
+    return kStatusOk;
+}
+
+// Each curve of a set at its place from offset, each padded to 4 bytes.
+void StoreCurveSet(uint8_t* out, const std::vector<iccCurve>& set, uint32_t offset,
+                   const std::vector<const uint8_t*>& curveBytes, size_t& next) {
+    uint64_t pos = offset;
+    for (const auto& curve : set) {
+        std::memcpy(out + pos, curveBytes[next++], curve.size);
+        pos += RoundUp4(curve.size);
+    }
+}
+
+}  // namespace
+
+iccStatus iccMlutType::Encode() {
+    if (!IsMlutSignature(typeSignature))
+        return kStatusFailed.Because("lutAToB: type signature neither mAB nor mBA");
+    if (!matrix.empty() && matrix.size() != kMlutMatrixValues)
+        return kStatusFailed.Because("lutAToB: matrix of other than 12 values");
+    if (clut && clut->data.size() < clut->byteSize)
+        return kStatusFailed.Because("lutAToB: CLUT data shorter than its grid");
+    std::vector<const uint8_t*> curveBytes;
+    iccStatus status = EncodeCurveSets({&bCurves, &mCurves, &aCurves}, curveBytes);
+    if (status.failed()) return status;
     // A refused layout leaves the size of the bytes held, as they were.
     const uint32_t held = RawBytes();
-    iccStatus status = ComputeLayout();
+    status = ComputeLayout();
     // Only the element combinations Decode accepts are written, so that every tag written
     // reads back (an imported folder may name any combination).
     if (status.ok()) status = CheckOffsets();
@@ -447,12 +468,16 @@ iccStatus iccMlutType::Encode() {
         size = held;
         return status;
     }
-    const uint32_t total = size;
-    status = AllocateRaw(total);
+    status = AllocateRaw(size);
     if (status.failed()) return status;
-    uint8_t* out = raw.get();
-    std::memset(out, 0, total);
+    StoreElements(curveBytes);
+    ReadTypeSignature();
+    return kStatusOk;
+}
 
+void iccMlutType::StoreElements(const std::vector<const uint8_t*>& curveBytes) {
+    uint8_t* out = raw.get();
+    std::memset(out, 0, size);
     StoreBE32(out, typeSignature);
     out[MlutHeader::kInputChannels] = uint8_t(inputChannels);
     out[MlutHeader::kOutputChannels] = uint8_t(outputChannels);
@@ -461,18 +486,10 @@ iccStatus iccMlutType::Encode() {
     StoreBE32(out + MlutHeader::kOffsetM, offsetM);
     StoreBE32(out + MlutHeader::kOffsetClut, offsetClut);
     StoreBE32(out + MlutHeader::kOffsetA, offsetA);
-
     size_t next = 0;
-    const auto copySet = [&](std::vector<iccCurve>& set, uint32_t offset) {
-        uint64_t pos = offset;
-        for (auto& curve : set) {
-            std::memcpy(out + pos, curveBytes[next++], curve.size);
-            pos += RoundUp4(curve.size);
-        }
-    };
-    copySet(bCurves, offsetB);
-    copySet(mCurves, offsetM);
-    copySet(aCurves, offsetA);
+    StoreCurveSet(out, bCurves, offsetB, curveBytes, next);
+    StoreCurveSet(out, mCurves, offsetM, curveBytes, next);
+    StoreCurveSet(out, aCurves, offsetA, curveBytes, next);
     if (!matrix.empty()) {
         for (uint32_t k = 0; k < kMlutMatrixValues; ++k)
             StoreBE32(out + offsetMatrix + 4 * k, uint32_t(matrix[k]));
@@ -485,8 +502,6 @@ iccStatus iccMlutType::Encode() {
                 StoreBE16(values + 2 * size_t(k), uint16_t(clut->GetValue(k)));
         }
     }
-    ReadTypeSignature();
-    return kStatusOk;
 }
 
 bool iccMlutType::SameShape(const iccMlutType& other) const {

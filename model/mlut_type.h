@@ -117,6 +117,8 @@ public:
     std::vector<iccCurve> aCurves;
 
 private:
+    // Writes the header, curves, matrix and CLUT into raw, laid out and sized for them.
+    void StoreElements(const std::vector<const uint8_t*>& curveBytes);
     void ReleaseElements();
     iccStatus ReadHeaderFile(const std::string& folder);
     iccStatus ReadMatrixFile(const std::string& path, iccTextFault* fault);
