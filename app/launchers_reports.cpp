@@ -23,12 +23,12 @@
 #include "reports/dict_dlg.h"
 #include "reports/hex_dlg.h"
 #include "reports/large_text_dlg.h"
+#include "reports/multi_localized_dlg.h"
 #include "reports/multi_localized_text.h"
 #include "reports/report_flood.h"
 #include "reports/sequence_report.h"
 #include "reports/simple_reports.h"
 #include "reports/type_report_table.h"
-#include "reports/ulmc_dlg.h"
 #include "viewers/curve_set_dlg.h"
 #include "viewers/curve_sets.h"
 
@@ -234,7 +234,7 @@ iccStatus CPrisoltDlg::ShowMultiLocalizedTag(int32_t index, const char* caption)
         MessageBox(kNoStringsText, caption, MB_OK);
         return kStatusOk;
     }
-    CulmcDlg viewer(&tag, caption);
+    CMultiLocalizedDlg viewer(&tag, caption);
     viewer.editable = profile.IsVersion4();
     if (viewer.DoModal() != kIdcRecordEdit || viewer.editRecord < 0 ||
         size_t(viewer.editRecord) >= std::min(tag.records.size(), tag.strings.size()))
@@ -270,7 +270,7 @@ iccStatus ShowSequence(CWnd& owner, iccProfileRW& profile, int32_t index, const 
                      {entry.modelDesc, kNoModelRecordText}};
         for (const auto& t : texts) {
             if (HasNameRecords(t.text)) {
-                CulmcDlg viewer(t.text.multiLocalized.get(), nullptr);
+                CMultiLocalizedDlg viewer(t.text.multiLocalized.get(), nullptr);
                 viewer.DoModal();
             } else {
                 owner.MessageBox(t.missing, title.c_str(), MB_OK);

@@ -7,47 +7,46 @@
 #include "model/encoding.h"
 #include "platform/message_box.h"
 
-CiccLutPropertyPage3::CiccLutPropertyPage3() : CPropertyPage(IDD_LUT_CLUT_PAGE) {}
+CLutClutPage::CLutClutPage() : CPropertyPage(IDD_LUT_CLUT_PAGE) {}
 
-void CiccLutPropertyPage3::SetLut(iccLut8Type* lut8, iccLut16Type* lut16, int32_t* modified,
-                                  uint32_t outputColourSpace) {
+void CLutClutPage::SetLut(iccLut8Type* lut8, iccLut16Type* lut16, int32_t* modified,
+                          uint32_t outputColourSpace) {
     lut8_ = lut8;
     lut16_ = lut16;
     modified_ = modified;
     outputColourSpace_ = outputColourSpace;
 }
 
-const MessageMap& CiccLutPropertyPage3::GetMessageMap() const {
+const MessageMap& CLutClutPage::GetMessageMap() const {
     static const MessageMap map = [] {
         MessageMap m;
-        for (int id : kLutIndexEdits)
-            m.push_back(MapEditChange(id, &CiccLutPropertyPage3::OnIndexChange));
-        m.push_back(MapClicked(kIdcAcceptChange, &CiccLutPropertyPage3::OnAcceptChange));
-        m.push_back(MapVScroll(&CiccLutPropertyPage3::OnVScroll));
+        for (int id : kLutIndexEdits) m.push_back(MapEditChange(id, &CLutClutPage::OnIndexChange));
+        m.push_back(MapClicked(kIdcAcceptChange, &CLutClutPage::OnAcceptChange));
+        m.push_back(MapVScroll(&CLutClutPage::OnVScroll));
         return m;
     }();
     return map;
 }
 
-bool CiccLutPropertyPage3::OnInitDialog() {
+bool CLutClutPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     SetUp();
     return true;
 }
 
-bool CiccLutPropertyPage3::OnSetActive() {
+bool CLutClutPage::OnSetActive() {
     SetUp();
     return true;
 }
 
-uint32_t CiccLutPropertyPage3::ShownInputs() const {
+uint32_t CLutClutPage::ShownInputs() const {
     return std::min<uint32_t>(uint32_t(inputs_), kClutPageChannels);
 }
-uint32_t CiccLutPropertyPage3::ShownOutputs() const {
+uint32_t CLutClutPage::ShownOutputs() const {
     return std::min<uint32_t>(uint32_t(outputs_), kClutPageChannels);
 }
 
-void CiccLutPropertyPage3::SetUp() {
+void CLutClutPage::SetUp() {
     if (lut8_) {
         gridPoints_ = int32_t(lut8_->gridPoints);
         inputs_ = int32_t(lut8_->inputChannels);
@@ -83,7 +82,7 @@ void CiccLutPropertyPage3::SetUp() {
     ShowNodeValues();
 }
 
-void CiccLutPropertyPage3::ShowNodeValues() {
+void CLutClutPage::ShowNodeValues() {
     if (lut8_)
         ShowValuesOf(*lut8_);
     else if (lut16_)
@@ -91,7 +90,7 @@ void CiccLutPropertyPage3::ShowNodeValues() {
 }
 
 template <class Lut>
-void CiccLutPropertyPage3::ShowValuesOf(Lut& lut) {
+void CLutClutPage::ShowValuesOf(Lut& lut) {
     // Null for a lut without CLUT or an index off the grid: nothing is addressed then.
     const auto* node = lut.GetClutNode(std::span<const uint32_t>(indices_.data(), size_t(inputs_)));
     if (!node) return;
@@ -104,7 +103,7 @@ void CiccLutPropertyPage3::ShowValuesOf(Lut& lut) {
     }
 }
 
-void CiccLutPropertyPage3::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+void CLutClutPage::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
     if (!bar) return;
     const auto column =
         std::find(kClutScrollBars.begin(), kClutScrollBars.end(), bar->GetDlgCtrlID());
@@ -119,7 +118,7 @@ void CiccLutPropertyPage3::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
     ShowNodeValues();
 }
 
-void CiccLutPropertyPage3::OnIndexChange(const NotifyInfo& info) {
+void CLutClutPage::OnIndexChange(const NotifyInfo& info) {
     const auto column = std::find(kLutIndexEdits.begin(), kLutIndexEdits.end(), info.id);
     const auto k = uint32_t(column - kLutIndexEdits.begin());
     if (column == kLutIndexEdits.end() || k >= ShownInputs()) return;
@@ -134,7 +133,7 @@ void CiccLutPropertyPage3::OnIndexChange(const NotifyInfo& info) {
     ShowNodeValues();
 }
 
-void CiccLutPropertyPage3::OnAcceptChange() {
+void CLutClutPage::OnAcceptChange() {
     UpdateData(true);
     if (modified_) *modified_ = 1;
     if (lut8_)
@@ -144,7 +143,7 @@ void CiccLutPropertyPage3::OnAcceptChange() {
 }
 
 template <class Lut>
-void CiccLutPropertyPage3::StoreValuesOf(Lut& lut) {
+void CLutClutPage::StoreValuesOf(Lut& lut) {
     auto* node = lut.GetClutNode(std::span<const uint32_t>(indices_.data(), size_t(inputs_)));
     if (!node) return;
     for (uint32_t k = 0; k < ShownOutputs(); ++k) {

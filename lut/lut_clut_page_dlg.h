@@ -14,9 +14,9 @@ inline constexpr const char* kLutTooManyChannelsText =
     "Error: Input channels or output channels are greater than 12. \nThis program will not "
     "work correctly.";
 
-class CiccLutPropertyPage3 : public CPropertyPage {
+class CLutClutPage : public CPropertyPage {
 public:
-    CiccLutPropertyPage3();
+    CLutClutPage();
     void SetLut(iccLut8Type* lut8, iccLut16Type* lut16, int32_t* modified,
                 uint32_t outputColourSpace);
     bool OnInitDialog() override;

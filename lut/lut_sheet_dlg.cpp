@@ -13,29 +13,29 @@
 
 // --- "LUT Info" ---
 
-void CiccLutPropertyPage1::SetLut(iccLut8Type* lut8, iccLut16Type* lut16, int32_t* modified,
-                                  bool* damaged) {
+void CLutInfoPage::SetLut(iccLut8Type* lut8, iccLut16Type* lut16, int32_t* modified,
+                          bool* damaged) {
     lut8_ = lut8;
     lut16_ = lut16;
     modified_ = modified;
     damaged_ = damaged;
 }
 
-const MessageMap& CiccLutPropertyPage1::GetMessageMap() const {
+const MessageMap& CLutInfoPage::GetMessageMap() const {
     static const MessageMap map = {
-        MapClicked(kIdcLutExport, &CiccLutPropertyPage1::OnExport),
-        MapClicked(kIdcLutImport, &CiccLutPropertyPage1::OnImport),
+        MapClicked(kIdcLutExport, &CLutInfoPage::OnExport),
+        MapClicked(kIdcLutImport, &CLutInfoPage::OnImport),
     };
     return map;
 }
 
-bool CiccLutPropertyPage1::OnInitDialog() {
+bool CLutInfoPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     Fill();
     return true;
 }
 
-void CiccLutPropertyPage1::Fill() {
+void CLutInfoPage::Fill() {
     LutInfoTexts texts;
     if (lut8_)
         texts = LutInfoTextsOf(*lut8_);
@@ -54,7 +54,7 @@ void CiccLutPropertyPage1::Fill() {
             SetDlgItemText(LutMatrixControlId(row, column), texts.matrix[3 * row + column]);
 }
 
-void CiccLutPropertyPage1::OnExport() {
+void CLutInfoPage::OnExport() {
     CDumpCLUT folderDialog(kFolderKindLut);
     if (folderDialog.DoModal() != IDOK) return;
     const std::string& folder = folderDialog.folder;
@@ -67,7 +67,7 @@ void CiccLutPropertyPage1::OnExport() {
     AfxMessageBox("Successfully export a Lut8/Lut16 tag to folder:" + folder + "\n");
 }
 
-void CiccLutPropertyPage1::OnImport() {
+void CLutInfoPage::OnImport() {
     CDumpCLUT folderDialog(kFolderKindLut);
     if (folderDialog.DoModal() != IDOK) return;
     if (lut8_)
@@ -77,7 +77,7 @@ void CiccLutPropertyPage1::OnImport() {
 }
 
 template <class Lut>
-void CiccLutPropertyPage1::ImportInto(Lut& lut, const std::string& folder, const char* done) {
+void CLutInfoPage::ImportInto(Lut& lut, const std::string& folder, const char* done) {
     Lut scratch;
     iccTextFault fault;
     if (scratch.ImportFromFolder(folder, &fault).failed()) {
@@ -187,14 +187,14 @@ CiccLutPropertySheet::CiccLutPropertySheet(iccLut8Type* lut8, iccLut16Type* lut1
                                            uint32_t outputColourSpace, const char* caption,
                                            CWnd* parent)
     : CPropertySheet(IDS_LUT_SHEET, parent) {
-    AddPage(&page1);
-    page1.SetLut(lut8, lut16, &modified, &damaged);
-    AddPage(&page2);
-    page2.SetLut(lut8, lut16);
-    AddPage(&page3);
-    page3.SetLut(lut8, lut16, &modified, outputColourSpace);
-    AddPage(&page4);
-    page4.SetLut(lut8, lut16);
+    AddPage(&infoPage);
+    infoPage.SetLut(lut8, lut16, &modified, &damaged);
+    AddPage(&inputPage);
+    inputPage.SetLut(lut8, lut16);
+    AddPage(&clutPage);
+    clutPage.SetLut(lut8, lut16, &modified, outputColourSpace);
+    AddPage(&outputPage);
+    outputPage.SetLut(lut8, lut16);
     SetTitle(caption ? caption : "");
 }
 
@@ -210,8 +210,9 @@ void RunLutInspector(iccProfileRW& profile, iccLut8Type* lut8, iccLut16Type* lut
         LutOutputColourSpace(tagSignature, profile.header.pcs, profile.header.colorSpace);
     CiccLutPropertySheet sheet(lut8, lut16, colourSpace, caption);
     const uint32_t pcs = profile.header.pcs, space = profile.header.colorSpace;
-    sheet.page2.SetChannelSpace(LutSideColourSpace(tagSignature, LutTables::Input, pcs, space));
-    sheet.page4.SetChannelSpace(LutSideColourSpace(tagSignature, LutTables::Output, pcs, space));
+    sheet.inputPage.SetChannelSpace(LutSideColourSpace(tagSignature, LutTables::Input, pcs, space));
+    sheet.outputPage.SetChannelSpace(
+        LutSideColourSpace(tagSignature, LutTables::Output, pcs, space));
     sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     sheet.m_psh.dwFlags &= ~PSH_HASHELP;
     if (sheet.DoModal() != IDOK || sheet.modified == 0 || sheet.damaged) return;

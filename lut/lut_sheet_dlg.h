@@ -11,9 +11,9 @@
 #include "platform/property_sheet.h"
 #include "resources/ids_lut.h"
 
-class CiccLutPropertyPage1 : public CPropertyPage {
+class CLutInfoPage : public CPropertyPage {
 public:
-    CiccLutPropertyPage1() : CPropertyPage(IDD_LUT_INFO_PAGE) {}
+    CLutInfoPage() : CPropertyPage(IDD_LUT_INFO_PAGE) {}
     void SetLut(iccLut8Type* lut8, iccLut16Type* lut16, int32_t* modified, bool* damaged);
     bool OnInitDialog() override;
     const MessageMap& GetMessageMap() const override;
@@ -64,13 +64,13 @@ private:
     iccLut16Type* lut16_ = nullptr;
 };
 
-class CiccLutPropertyPage2 : public CiccLutTablePage {
+class CLutInputTablesPage : public CiccLutTablePage {
 public:
-    CiccLutPropertyPage2() : CiccLutTablePage(IDD_LUT_INPUT_PAGE, LutTables::Input) {}
+    CLutInputTablesPage() : CiccLutTablePage(IDD_LUT_INPUT_PAGE, LutTables::Input) {}
 };
-class CiccLutPropertyPage4 : public CiccLutTablePage {
+class CLutOutputTablesPage : public CiccLutTablePage {
 public:
-    CiccLutPropertyPage4() : CiccLutTablePage(IDD_LUT_OUTPUT_PAGE, LutTables::Output) {}
+    CLutOutputTablesPage() : CiccLutTablePage(IDD_LUT_OUTPUT_PAGE, LutTables::Output) {}
 };
 
 class CiccLutPropertySheet : public CPropertySheet {
@@ -78,10 +78,10 @@ public:
     CiccLutPropertySheet(iccLut8Type* lut8, iccLut16Type* lut16, uint32_t outputColourSpace,
                          const char* caption, CWnd* parent = nullptr);
 
-    CiccLutPropertyPage1 page1;
-    CiccLutPropertyPage2 page2;
-    CiccLutPropertyPage3 page3;
-    CiccLutPropertyPage4 page4;
+    CLutInfoPage infoPage;
+    CLutInputTablesPage inputPage;
+    CLutClutPage clutPage;
+    CLutOutputTablesPage outputPage;
     int32_t modified = 0;
     // Set when an import could not be stored whole: the table is then never written back,
     // not even with changes accepted before or after.

@@ -14,31 +14,31 @@
 
 // --- "LUT Info" ---
 
-void CLutB2APropertyPage1::SetMlut(iccMlutType* mlut, int32_t* modified) {
+void CMlutInfoPage::SetMlut(iccMlutType* mlut, int32_t* modified) {
     mlut_ = mlut;
     modified_ = modified;
 }
 
-const MessageMap& CLutB2APropertyPage1::GetMessageMap() const {
+const MessageMap& CMlutInfoPage::GetMessageMap() const {
     static const MessageMap map = {
-        MapClicked(kIdcMlutExport, &CLutB2APropertyPage1::OnExport),
-        MapClicked(kIdcMlutImport, &CLutB2APropertyPage1::OnImport),
+        MapClicked(kIdcMlutExport, &CMlutInfoPage::OnExport),
+        MapClicked(kIdcMlutImport, &CMlutInfoPage::OnImport),
     };
     return map;
 }
 
-bool CLutB2APropertyPage1::OnInitDialog() {
+bool CMlutInfoPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     ShowInfo();
     return true;
 }
 
-bool CLutB2APropertyPage1::OnSetActive() {
+bool CMlutInfoPage::OnSetActive() {
     ShowInfo();
     return true;
 }
 
-void CLutB2APropertyPage1::ShowInfo() {
+void CMlutInfoPage::ShowInfo() {
     if (!mlut_) return;
     const MlutInfoTexts texts = MlutInfoTextsOf(*mlut_);
     SetDlgItemText(kIdcMlutType, texts.type);
@@ -49,7 +49,7 @@ void CLutB2APropertyPage1::ShowInfo() {
         SetDlgItemText(kMlutOffsetFields[k], texts.offsets[k]);
 }
 
-void CLutB2APropertyPage1::OnExport() {
+void CMlutInfoPage::OnExport() {
     if (!mlut_) return;
     CDumpCLUT folderDialog(kFolderKindMlut);
     if (folderDialog.DoModal() != IDOK) return;
@@ -60,7 +60,7 @@ void CLutB2APropertyPage1::OnExport() {
     AfxMessageBox("Successfully export MLUT to folder:" + folderDialog.folder + "\n");
 }
 
-void CLutB2APropertyPage1::OnImport() {
+void CMlutInfoPage::OnImport() {
     if (!mlut_) return;
     CDumpCLUT folderDialog(kFolderKindMlut);
     if (folderDialog.DoModal() != IDOK) return;
@@ -95,17 +95,17 @@ void CLutB2APropertyPage1::OnImport() {
 
 // --- "B", "M" and "A" curves ---
 
-void CLutB2ACurvePage::SetMlut(iccMlutType* mlut) {
+void CMlutCurvePage::SetMlut(iccMlutType* mlut) {
     mlut_ = mlut;
     SetCurves();
 }
 
-void CLutB2ACurvePage::SetChannelSpace(uint32_t space) {
+void CMlutCurvePage::SetChannelSpace(uint32_t space) {
     space_ = space;
     SetCurves();
 }
 
-void CLutB2ACurvePage::SetCurves() {
+void CMlutCurvePage::SetCurves() {
     if (!mlut_) return;
     const std::vector<iccCurve>* curves = nullptr;
     bool present = false;
@@ -130,12 +130,12 @@ void CLutB2ACurvePage::SetCurves() {
         AfxThrowMemoryException();
 }
 
-PlotSize CLutB2ACurvePage::PlotSizeIn(int cx, int cy) {
+PlotSize CMlutCurvePage::PlotSizeIn(int cx, int cy) {
     return PagePlotSize(cx, cy, plot_.left,
                         WidestPlotText(this, CurvePlotLegendTexts(plot_.curveCount)));
 }
 
-void CLutB2ACurvePage::LayOutPlot(int cx, int cy) {
+void CMlutCurvePage::LayOutPlot(int cx, int cy) {
     // Mapped from the curves' values at every size, not from the pixels of the last one.
     SetCurves();
     const PlotSize size = PlotSizeIn(cx, cy);
@@ -145,7 +145,7 @@ void CLutB2ACurvePage::LayOutPlot(int cx, int cy) {
     Invalidate();
 }
 
-bool CLutB2ACurvePage::OnInitDialog() {
+bool CMlutCurvePage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     // The plot takes the room the page gains; setting the area lays it out at the page's size.
     const CSize least = GetTemplateSize();
@@ -154,25 +154,25 @@ bool CLutB2ACurvePage::OnInitDialog() {
     return true;
 }
 
-bool CLutB2ACurvePage::OnSetActive() {
+bool CMlutCurvePage::OnSetActive() {
     CRect client;
     GetClientRect(&client);
     LayOutPlot(client.Width(), client.Height());
     return true;
 }
 
-void CLutB2ACurvePage::OnSize(int cx, int cy) {
+void CMlutCurvePage::OnSize(int cx, int cy) {
     LayOutPlot(cx, cy);
 }
 
-void CLutB2ACurvePage::OnPaint() {
+void CMlutCurvePage::OnPaint() {
     CPaintDC dc(this);
     plot_.Draw(&dc);
 }
 
 // --- "Matrix" ---
 
-bool CLutB2APropertyPage3::OnInitDialog() {
+bool CMlutMatrixPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     if (!mlut_) return true;
     const auto texts = MlutMatrixTexts(*mlut_);
@@ -181,27 +181,27 @@ bool CLutB2APropertyPage3::OnInitDialog() {
     return true;
 }
 
-bool CLutB2APropertyPage3::OnSetActive() {
+bool CMlutMatrixPage::OnSetActive() {
     OnInitDialog();
     return true;
 }
 
 // --- "Multidimensional LUT" ---
 
-const MessageMap& CLutB2APropertyPage5::GetMessageMap() const {
-    static const MessageMap map = {MapVScroll(&CLutB2APropertyPage5::OnVScroll)};
+const MessageMap& CMlutClutPage::GetMessageMap() const {
+    static const MessageMap map = {MapVScroll(&CMlutClutPage::OnVScroll)};
     return map;
 }
 
-bool CLutB2APropertyPage5::HasClutData() const {
+bool CMlutClutPage::HasClutData() const {
     return mlut_ && mlut_->clut && !mlut_->clut->data.empty();
 }
 
-uint32_t CLutB2APropertyPage5::ShownInputs() const {
+uint32_t CMlutClutPage::ShownInputs() const {
     return std::min<uint32_t>(uint32_t(inputs_), kClutPageChannels);
 }
 
-void CLutB2APropertyPage5::TakeObject() {
+void CMlutClutPage::TakeObject() {
     if (!mlut_ || mlut_->offsetClut == 0 || !HasClutData()) return;
     inputs_ = int32_t(mlut_->inputChannels);
     outputs_ = int32_t(mlut_->outputChannels);
@@ -211,13 +211,13 @@ void CLutB2APropertyPage5::TakeObject() {
     gridPoints_.resize(chosen_.size(), 0);
 }
 
-bool CLutB2APropertyPage5::OnSetActive() {
+bool CMlutClutPage::OnSetActive() {
     TakeObject();
     OnInitDialog();
     return true;
 }
 
-bool CLutB2APropertyPage5::OnInitDialog() {
+bool CMlutClutPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     if (!HasClutData()) {
         for (size_t k = 0; k < kClutPageChannels; ++k) {
@@ -249,7 +249,7 @@ bool CLutB2APropertyPage5::OnInitDialog() {
     return true;
 }
 
-void CLutB2APropertyPage5::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+void CMlutClutPage::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
     if (!bar) return;
     const auto column =
         std::find(kMlutScrollBars.begin(), kMlutScrollBars.end(), bar->GetDlgCtrlID());
@@ -264,7 +264,7 @@ void CLutB2APropertyPage5::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
     ShowValues();
 }
 
-void CLutB2APropertyPage5::ShowValues() {
+void CMlutClutPage::ShowValues() {
     if (!HasClutData()) return;
     const uint64_t node =
         ClutNodeNumber(std::span<const uint32_t>(chosen_.data(), size_t(inputs_)),
@@ -277,30 +277,30 @@ void CLutB2APropertyPage5::ShowValues() {
 
 // --- the sheet ---
 
-CLutB2APropertySheet::CLutB2APropertySheet(iccMlutType* mlut, const char* caption, CWnd* parent)
+CMlutPropertySheet::CMlutPropertySheet(iccMlutType* mlut, const char* caption, CWnd* parent)
     : CPropertySheet(IDS_MLUT_SHEET, parent) {
-    AddPage(&page1);
-    page1.SetMlut(mlut, &modified);
-    AddPage(&page2);
-    page2.SetMlut(mlut);
-    AddPage(&page3);
-    page3.SetMlut(mlut);
-    AddPage(&page4);
-    page4.SetMlut(mlut);
-    AddPage(&page5);
-    page5.SetMlut(mlut);
-    AddPage(&page6);
-    page6.SetMlut(mlut);
+    AddPage(&infoPage);
+    infoPage.SetMlut(mlut, &modified);
+    AddPage(&bCurvesPage);
+    bCurvesPage.SetMlut(mlut);
+    AddPage(&matrixPage);
+    matrixPage.SetMlut(mlut);
+    AddPage(&mCurvesPage);
+    mCurvesPage.SetMlut(mlut);
+    AddPage(&clutPage);
+    clutPage.SetMlut(mlut);
+    AddPage(&aCurvesPage);
+    aCurvesPage.SetMlut(mlut);
     SetTitle(caption ? caption : "");
 }
 
 void ShowMlutSheet(iccProfileRW& profile, iccMlutType& mlut, uint32_t tagSignature,
                    const char* caption) {
-    CLutB2APropertySheet sheet(&mlut, caption);
+    CMlutPropertySheet sheet(&mlut, caption);
     const uint32_t pcs = profile.header.pcs, space = profile.header.colorSpace;
-    sheet.page2.SetChannelSpace(MlutCurveColourSpace(tagSignature, false, pcs, space));
-    sheet.page4.SetChannelSpace(MlutCurveColourSpace(tagSignature, false, pcs, space));
-    sheet.page6.SetChannelSpace(MlutCurveColourSpace(tagSignature, true, pcs, space));
+    sheet.bCurvesPage.SetChannelSpace(MlutCurveColourSpace(tagSignature, false, pcs, space));
+    sheet.mCurvesPage.SetChannelSpace(MlutCurveColourSpace(tagSignature, false, pcs, space));
+    sheet.aCurvesPage.SetChannelSpace(MlutCurveColourSpace(tagSignature, true, pcs, space));
     sheet.m_psh.dwFlags &= ~PSH_HASHELP;
     sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     if (sheet.DoModal() != IDOK || sheet.modified == 0) return;

@@ -18,9 +18,9 @@ inline constexpr const char* kMlutTooManyChannelsText =
 inline constexpr const char* kMlutPrecisionInvalidText =
     "ERROR: byte/channel in CLUT invalid. It must be 1 or 2.\n";
 
-class CLutB2APropertyPage1 : public CPropertyPage {
+class CMlutInfoPage : public CPropertyPage {
 public:
-    CLutB2APropertyPage1() : CPropertyPage(IDD_MLUT_INFO_PAGE) {}
+    CMlutInfoPage() : CPropertyPage(IDD_MLUT_INFO_PAGE) {}
     void SetMlut(iccMlutType* mlut, int32_t* modified);
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -37,9 +37,9 @@ private:
 enum class MlutCurveSet { B, M, A };
 
 // Pages 2, 4 and 6: the plot of one curve set.
-class CLutB2ACurvePage : public CPropertyPage {
+class CMlutCurvePage : public CPropertyPage {
 public:
-    CLutB2ACurvePage(int templateId, MlutCurveSet set) : CPropertyPage(templateId), set_(set) {}
+    CMlutCurvePage(int templateId, MlutCurveSet set) : CPropertyPage(templateId), set_(set) {}
     // Samples the page's curve set of the object into the plot.
     void SetMlut(iccMlutType* mlut);
     // The colour space of the set's channels (MlutCurveColourSpace), whose meaning colours
@@ -63,22 +63,22 @@ private:
     CCurvePlot plot_;
 };
 
-class CLutB2APropertyPage2 : public CLutB2ACurvePage {
+class CMlutBCurvesPage : public CMlutCurvePage {
 public:
-    CLutB2APropertyPage2() : CLutB2ACurvePage(IDD_MLUT_B_CURVE_PAGE, MlutCurveSet::B) {}
+    CMlutBCurvesPage() : CMlutCurvePage(IDD_MLUT_B_CURVE_PAGE, MlutCurveSet::B) {}
 };
-class CLutB2APropertyPage4 : public CLutB2ACurvePage {
+class CMlutMCurvesPage : public CMlutCurvePage {
 public:
-    CLutB2APropertyPage4() : CLutB2ACurvePage(IDD_MLUT_M_CURVE_PAGE, MlutCurveSet::M) {}
+    CMlutMCurvesPage() : CMlutCurvePage(IDD_MLUT_M_CURVE_PAGE, MlutCurveSet::M) {}
 };
-class CLutB2APropertyPage6 : public CLutB2ACurvePage {
+class CMlutACurvesPage : public CMlutCurvePage {
 public:
-    CLutB2APropertyPage6() : CLutB2ACurvePage(IDD_MLUT_A_CURVE_PAGE, MlutCurveSet::A) {}
+    CMlutACurvesPage() : CMlutCurvePage(IDD_MLUT_A_CURVE_PAGE, MlutCurveSet::A) {}
 };
 
-class CLutB2APropertyPage3 : public CPropertyPage {
+class CMlutMatrixPage : public CPropertyPage {
 public:
-    CLutB2APropertyPage3() : CPropertyPage(IDD_MLUT_MATRIX_PAGE) {}
+    CMlutMatrixPage() : CPropertyPage(IDD_MLUT_MATRIX_PAGE) {}
     void SetMlut(iccMlutType* mlut) { mlut_ = mlut; }
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -87,9 +87,9 @@ private:
     iccMlutType* mlut_ = nullptr;
 };
 
-class CLutB2APropertyPage5 : public CPropertyPage {
+class CMlutClutPage : public CPropertyPage {
 public:
-    CLutB2APropertyPage5() : CPropertyPage(IDD_MLUT_CLUT_PAGE) {}
+    CMlutClutPage() : CPropertyPage(IDD_MLUT_CLUT_PAGE) {}
     void SetMlut(iccMlutType* mlut) {
         mlut_ = mlut;
         TakeObject();
@@ -114,15 +114,15 @@ private:
     std::vector<uint32_t> gridPoints_ = std::vector<uint32_t>(12, 0);
 };
 
-class CLutB2APropertySheet : public CPropertySheet {
+class CMlutPropertySheet : public CPropertySheet {
 public:
-    CLutB2APropertySheet(iccMlutType* mlut, const char* caption, CWnd* parent = nullptr);
+    CMlutPropertySheet(iccMlutType* mlut, const char* caption, CWnd* parent = nullptr);
 
-    CLutB2APropertyPage1 page1;
-    CLutB2APropertyPage2 page2;
-    CLutB2APropertyPage3 page3;
-    CLutB2APropertyPage4 page4;
-    CLutB2APropertyPage5 page5;
-    CLutB2APropertyPage6 page6;
+    CMlutInfoPage infoPage;
+    CMlutBCurvesPage bCurvesPage;
+    CMlutMatrixPage matrixPage;
+    CMlutMCurvesPage mCurvesPage;
+    CMlutClutPage clutPage;
+    CMlutACurvesPage aCurvesPage;
     int32_t modified = 0;
 };

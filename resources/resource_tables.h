@@ -8,13 +8,13 @@
 #include "resources/dialog_template.h"
 
 std::vector<DialogTemplate> BuildDialogTemplates();
-std::vector<DialogTemplate> MainWindowTemplates();   // 100, 102
-std::vector<DialogTemplate> TextViewerTemplates();   // 130, 134, 136
-std::vector<DialogTemplate> LaterViewerTemplates();  // curve, XYZ, named colour, LUT windows
-std::vector<DialogTemplate> EvaluationTemplates();   // gamut view, colour calculator
-std::vector<DialogTemplate> FindingsTemplates();     // the check's findings
-std::vector<DialogTemplate> RepairTemplates();       // the repair of the findings
-std::vector<DialogTemplate> EditTemplates();         // the tag editor of the Edit menu
+std::vector<DialogTemplate> MainWindowTemplates();  // 100, 102
+std::vector<DialogTemplate> TextViewerTemplates();  // 130, 134, 136
+std::vector<DialogTemplate> ViewerTemplates();      // curve, XYZ, named colour, LUT windows
+std::vector<DialogTemplate> EvaluationTemplates();  // gamut view, colour calculator
+std::vector<DialogTemplate> FindingsTemplates();    // the check's findings
+std::vector<DialogTemplate> RepairTemplates();      // the repair of the findings
+std::vector<DialogTemplate> EditTemplates();        // the tag editor of the Edit menu
 IconImage DrawProgramIcon();
 
 // Shorthands for the template tables.

@@ -102,7 +102,7 @@ TEST_F(LutInspectorTest, InfoPageShowsCountsAndMatrixOfCorpusTags) {
                 w, c.path, c.signature,
                 [&](CWnd& s) {
                     EXPECT_EQ(s.GetWindowText(), c.caption);
-                    CiccLutPropertyPage1& page = LutSheet(s).page1;
+                    CLutInfoPage& page = LutSheet(s).infoPage;
                     EXPECT_EQ(page.GetDlgItemText(kIdcLutType), c.type);
                     EXPECT_EQ(page.GetDlgItemText(kIdcLutInputChannels), std::to_string(raw[8]));
                     EXPECT_EQ(page.GetDlgItemText(kIdcLutOutputChannels), std::to_string(raw[9]));
@@ -139,34 +139,34 @@ TEST_F(LutInspectorTest, TablePagesPlotTheTablesInTheirColours) {
             [&](CWnd& s) {
                 CiccLutPropertySheet& sheet = LutSheet(s);
                 ASSERT_TRUE(DriveSelectPage(s, 1));
-                const LutTablePlot& input = sheet.page2.Plot();
+                const LutTablePlot& input = sheet.inputPage.Plot();
                 EXPECT_EQ(input.curveCount, 3);
                 EXPECT_EQ(input.points, 256);
                 // The Lab inputs by their meaning: L* black, a* magenta, b* yellow.
                 EXPECT_EQ(input.colours,
                           (std::vector<LutPlotColour>{{0, 0, 0}, {210, 0, 140}, {200, 160, 0}}));
                 CRect client;
-                sheet.page2.GetClientRect(&client);
+                sheet.inputPage.GetClientRect(&client);
                 EXPECT_LE(input.width, client.Width() - kPlotRoomRight);
                 EXPECT_EQ(input.height, client.Height() - 20);
-                ASSERT_EQ(sheet.page2.Pixels().size(), 3u);
+                ASSERT_EQ(sheet.inputPage.Pixels().size(), 3u);
                 // Each legend and the point count are readable in full beside the plot.
-                const CurvePlotLayout layout = LayoutLutTablePlot(input, sheet.page2.Pixels());
+                const CurvePlotLayout layout = LayoutLutTablePlot(input, sheet.inputPage.Pixels());
                 ASSERT_EQ(layout.curves.size(), 3u);
                 for (const PlottedCurve& curve : layout.curves) {
                     const PlotText& legend = curve.legendText;
-                    EXPECT_LE(legend.x + WidestPlotText(&sheet.page2, {legend.text}),
+                    EXPECT_LE(legend.x + WidestPlotText(&sheet.inputPage, {legend.text}),
                               client.Width())
                         << legend.text;
                 }
                 ASSERT_EQ(layout.labels.size(), 1u);
                 EXPECT_LE(
-                    layout.labels[0].x + WidestPlotText(&sheet.page2, {layout.labels[0].text}),
+                    layout.labels[0].x + WidestPlotText(&sheet.inputPage, {layout.labels[0].text}),
                     client.Width());
-                EXPECT_EQ(sheet.page2.Pixels()[0].front().x, 30);
-                EXPECT_EQ(sheet.page2.Pixels()[0].back().x, 30 + input.width);
+                EXPECT_EQ(sheet.inputPage.Pixels()[0].front().x, 30);
+                EXPECT_EQ(sheet.inputPage.Pixels()[0].back().x, 30 + input.width);
                 const std::string png = Screenshot("lut_input_channels");
-                ASSERT_TRUE(GrabWindow(sheet.page2, png));
+                ASSERT_TRUE(GrabWindow(sheet.inputPage, png));
                 QImage image(QString::fromStdString(png));
                 // The last curve, b*'s yellow, is drawn over the others where they coincide.
                 int yellow = 0;
@@ -175,8 +175,8 @@ TEST_F(LutInspectorTest, TablePagesPlotTheTablesInTheirColours) {
                         if (image.pixelColor(x, y) == QColor(200, 160, 0)) ++yellow;
                 EXPECT_GT(yellow, 100);
                 ASSERT_TRUE(DriveSelectPage(s, 3));
-                EXPECT_EQ(sheet.page4.Plot().curveCount, 3);
-                EXPECT_TRUE(GrabWindow(sheet.page4, Screenshot("lut_output_channels")));
+                EXPECT_EQ(sheet.outputPage.Plot().curveCount, 3);
+                EXPECT_TRUE(GrabWindow(sheet.outputPage, Screenshot("lut_output_channels")));
             },
             false);
     });
@@ -192,13 +192,13 @@ TEST_F(LutInspectorTest, TablePagesColourTheChannelsByTheirMeaning) {
             [&](CWnd& s) {
                 CiccLutPropertySheet& sheet = LutSheet(s);
                 ASSERT_TRUE(DriveSelectPage(s, 1));
-                EXPECT_EQ(sheet.page2.Plot().colours,
+                EXPECT_EQ(sheet.inputPage.Plot().colours,
                           (std::vector<LutPlotColour>{{0, 0, 0}, {210, 0, 140}, {200, 160, 0}}));
                 ASSERT_TRUE(DriveSelectPage(s, 3));
-                EXPECT_EQ(sheet.page4.Plot().colours,
+                EXPECT_EQ(sheet.outputPage.Plot().colours,
                           (std::vector<LutPlotColour>{
                               {0, 160, 220}, {210, 0, 140}, {200, 160, 0}, {0, 0, 0}}));
-                EXPECT_TRUE(GrabWindow(sheet.page4, Screenshot("lut_cmyk_output_channels")));
+                EXPECT_TRUE(GrabWindow(sheet.outputPage, Screenshot("lut_cmyk_output_channels")));
             },
             false);
     });
@@ -217,7 +217,7 @@ TEST_F(LutInspectorTest, ClutPageBrowsesNodesOfALabTable) {
         OpenLut(
             w, cmyk, "B2A0",
             [&](CWnd& s) {
-                CiccLutPropertyPage3& page = LutSheet(s).page3;
+                CLutClutPage& page = LutSheet(s).clutPage;
                 ASSERT_TRUE(DriveSelectPage(s, 2));
                 EXPECT_EQ(page.GetDlgItemText(kIdcLutMaxIndex), "32");
                 auto expectNode = [&](uint32_t c0, uint32_t c1, uint32_t c2) {
@@ -231,19 +231,20 @@ TEST_F(LutInspectorTest, ClutPageBrowsesNodesOfALabTable) {
                             << node << " " << k;
                 };
                 expectNode(0, 0, 0);
-                ASSERT_TRUE(DriveScroll(LutSheet(s).page3, kClutScrollBars[0], SB_LINEDOWN));
-                ASSERT_TRUE(DriveScroll(LutSheet(s).page3, kClutScrollBars[1], SB_PAGEDOWN));
-                ASSERT_TRUE(DriveScroll(LutSheet(s).page3, kClutScrollBars[2], SB_THUMBTRACK, 20));
+                ASSERT_TRUE(DriveScroll(LutSheet(s).clutPage, kClutScrollBars[0], SB_LINEDOWN));
+                ASSERT_TRUE(DriveScroll(LutSheet(s).clutPage, kClutScrollBars[1], SB_PAGEDOWN));
+                ASSERT_TRUE(
+                    DriveScroll(LutSheet(s).clutPage, kClutScrollBars[2], SB_THUMBTRACK, 20));
                 expectNode(1, 2, 20);
                 EXPECT_EQ(page.GetDlgItemText(kLutIndexEdits[2]), "20");
-                ASSERT_TRUE(DriveSetText(LutSheet(s).page3, kLutIndexEdits[0], "40"));
+                ASSERT_TRUE(DriveSetText(LutSheet(s).clutPage, kLutIndexEdits[0], "40"));
                 EXPECT_EQ(page.GetDlgItemText(kLutIndexEdits[0]), "32");
                 EXPECT_EQ(page.GetScrollBar(kClutScrollBars[0])->GetScrollPos(), 32);
-                ASSERT_TRUE(DriveScroll(LutSheet(s).page3, kClutScrollBars[0], SB_LINEDOWN));
-                ASSERT_TRUE(DriveSetText(LutSheet(s).page3, kLutIndexEdits[1], "-1"));
-                ASSERT_TRUE(DriveSetText(LutSheet(s).page3, kLutIndexEdits[2], "x"));
+                ASSERT_TRUE(DriveScroll(LutSheet(s).clutPage, kClutScrollBars[0], SB_LINEDOWN));
+                ASSERT_TRUE(DriveSetText(LutSheet(s).clutPage, kLutIndexEdits[1], "-1"));
+                ASSERT_TRUE(DriveSetText(LutSheet(s).clutPage, kLutIndexEdits[2], "x"));
                 expectNode(32, 32, 20);
-                ASSERT_TRUE(DriveScroll(LutSheet(s).page3, kClutScrollBars[1], SB_PAGEUP));
+                ASSERT_TRUE(DriveScroll(LutSheet(s).clutPage, kClutScrollBars[1], SB_PAGEUP));
                 expectNode(32, 30, 20);
                 // Three inputs: columns 3 to 11 are disabled; four outputs: rows 4 on hidden.
                 EXPECT_TRUE(page.GetDlgItem(kLutIndexEdits[2])->IsWindowEnabled());
@@ -286,11 +287,11 @@ TEST_F(LutInspectorTest, LabOutputsShowTheReadingAid) {
             OpenLut(
                 w, c.path, c.signature,
                 [&](CWnd& s) {
-                    CiccLutPropertyPage3& page = LutSheet(s).page3;
+                    CLutClutPage& page = LutSheet(s).clutPage;
                     ASSERT_TRUE(DriveSelectPage(s, 2));
                     for (uint32_t k = 0; k < i; ++k)
                         ASSERT_TRUE(
-                            DriveScroll(LutSheet(s).page3, kClutScrollBars[k], SB_LINEDOWN));
+                            DriveScroll(LutSheet(s).clutPage, kClutScrollBars[k], SB_LINEDOWN));
                     for (uint32_t k = 0; k < o; ++k) {
                         const size_t at = clutAt + width * (node * o + k);
                         const uint32_t v = lut8 ? raw[at] : raw[at] << 8 | raw[at + 1];
@@ -328,12 +329,12 @@ TEST_F(LutInspectorTest, AcceptedNodeValuesReachTheProfileOnOkOnly) {
                 w, lab, "A2B0",
                 [&](CWnd& s) {
                     ASSERT_TRUE(DriveSelectPage(s, 2));
-                    ASSERT_TRUE(DriveSetText(LutSheet(s).page3, kLutIndexEdits[1], "1"));
-                    ASSERT_TRUE(DriveSetText(LutSheet(s).page3, kLutValueEdits[0], "300"));
-                    ASSERT_TRUE(DriveSetText(LutSheet(s).page3, kLutValueEdits[1], "-5"));
-                    ASSERT_TRUE(DriveSetText(LutSheet(s).page3, kLutValueEdits[2], "x7"));
+                    ASSERT_TRUE(DriveSetText(LutSheet(s).clutPage, kLutIndexEdits[1], "1"));
+                    ASSERT_TRUE(DriveSetText(LutSheet(s).clutPage, kLutValueEdits[0], "300"));
+                    ASSERT_TRUE(DriveSetText(LutSheet(s).clutPage, kLutValueEdits[1], "-5"));
+                    ASSERT_TRUE(DriveSetText(LutSheet(s).clutPage, kLutValueEdits[2], "x7"));
                     if (c.accept) {
-                        ASSERT_TRUE(DriveClick(LutSheet(s).page3, kIdcAcceptChange));
+                        ASSERT_TRUE(DriveClick(LutSheet(s).clutPage, kIdcAcceptChange));
                     }
                     EXPECT_EQ(LutSheet(s).modified, c.accept ? 1 : 0);
                     // lab.icc's B2A0 shares A2B0's bytes: a written change asks whether it
@@ -373,9 +374,9 @@ TEST_F(LutInspectorTest, Lut16ValuesAreClampedTo16Bits) {
             w, cmyk, "A2B0",
             [&](CWnd& s) {
                 ASSERT_TRUE(DriveSelectPage(s, 2));
-                ASSERT_TRUE(DriveSetText(LutSheet(s).page3, kLutValueEdits[0], "1234567"));
-                ASSERT_TRUE(DriveSetText(LutSheet(s).page3, kLutValueEdits[1], "4660"));
-                ASSERT_TRUE(DriveClick(LutSheet(s).page3, kIdcAcceptChange));
+                ASSERT_TRUE(DriveSetText(LutSheet(s).clutPage, kLutValueEdits[0], "1234567"));
+                ASSERT_TRUE(DriveSetText(LutSheet(s).clutPage, kLutValueEdits[1], "4660"));
+                ASSERT_TRUE(DriveClick(LutSheet(s).clutPage, kIdcAcceptChange));
                 DriveClick(s, IDOK);
             },
             false);
@@ -404,9 +405,9 @@ TEST_F(LutInspectorTest, ExportAndImportOfATagWithBytesAfterItsTables) {
             w, padded, "A2B0",
             [&](CWnd& s) {
                 driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, tagFolder).Ok();
-                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutExport));
+                ASSERT_TRUE(DriveClick(LutSheet(s).infoPage, kIdcLutExport));
                 driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, tagFolder).Ok();
-                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutImport));
+                ASSERT_TRUE(DriveClick(LutSheet(s).infoPage, kIdcLutImport));
                 EXPECT_EQ(LutSheet(s).modified, 1);
             },
             true);
@@ -429,14 +430,14 @@ TEST_F(LutInspectorTest, ExportAndImportThroughTheFolderDialog) {
             w, cmyk, "A2B0",
             [&](CWnd& s) {
                 driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, lut16Folder).Ok();
-                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutExport));
+                ASSERT_TRUE(DriveClick(LutSheet(s).infoPage, kIdcLutExport));
             },
             true);
         OpenLut(
             w, cmyk, "B2A0",
             [&](CWnd& s) {
                 driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, bigFolder).Ok();
-                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutExport));
+                ASSERT_TRUE(DriveClick(LutSheet(s).infoPage, kIdcLutExport));
             },
             true);
     });
@@ -455,22 +456,23 @@ TEST_F(LutInspectorTest, ExportAndImportThroughTheFolderDialog) {
             [&](CWnd& s) {
                 // A lut16 folder does not import into a lut8 tag; another grid is refused.
                 driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, lut16Folder).Ok();
-                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutImport));
+                ASSERT_TRUE(DriveClick(LutSheet(s).infoPage, kIdcLutImport));
                 driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, bigFolder).Ok();
-                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutImport));
+                ASSERT_TRUE(DriveClick(LutSheet(s).infoPage, kIdcLutImport));
                 EXPECT_EQ(LutSheet(s).modified, 0);
                 // Cancel does nothing.
                 driver->AnswerDialog(IDD_DUMP_CLUT).Cancel();
-                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutImport));
+                ASSERT_TRUE(DriveClick(LutSheet(s).infoPage, kIdcLutImport));
                 // Its own folder, with one matrix element changed, is accepted.
                 driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, lut8Folder).Ok();
-                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutExport));
+                ASSERT_TRUE(DriveClick(LutSheet(s).infoPage, kIdcLutExport));
                 EXPECT_EQ(LutSheet(s).modified, 0);
                 ReplaceMatrixElement(lut8Folder);
                 driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, lut8Folder).Ok();
-                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutImport));
+                ASSERT_TRUE(DriveClick(LutSheet(s).infoPage, kIdcLutImport));
                 EXPECT_EQ(LutSheet(s).modified, 1);
-                EXPECT_EQ(LutSheet(s).page1.GetDlgItemText(LutMatrixControlId(0, 0)), "0.500000");
+                EXPECT_EQ(LutSheet(s).infoPage.GetDlgItemText(LutMatrixControlId(0, 0)),
+                          "0.500000");
                 driver->AnswerMessageBox(IDYES);
             },
             true);
@@ -555,7 +557,7 @@ TEST_F(AppTest, ClutPageWarnsAboutMoreThanTwelveChannels) {
     const std::string path = WriteProfile("wide.icc", BuildProfile({{"A2B0", lut8}}));
     RunMainWindow(path, [&](CPrisoltDlg& w) {
         driver->AnswerDialog(0).SelectPage(2).Run([&](CWnd& s) {
-            CiccLutPropertyPage3& page = static_cast<CiccLutPropertySheet&>(s).page3;
+            CLutClutPage& page = static_cast<CiccLutPropertySheet&>(s).clutPage;
             EXPECT_EQ(page.NodeIndices().size(), 13u);
             ASSERT_TRUE(DriveScroll(page, kClutScrollBars[11], SB_LINEDOWN));
             EXPECT_EQ(page.NodeIndices()[11], 1u);
@@ -619,7 +621,7 @@ TEST_F(AppTest, ConfirmedFolderIsKeptAcrossRuns) {
     RunMainWindow(lab, [&](CPrisoltDlg& w) {
         driver->AnswerDialog(0).Run([&](CWnd& s) {
             driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, chosen).Ok();
-            ASSERT_TRUE(DriveClick(static_cast<CiccLutPropertySheet&>(s).page1, kIdcLutExport));
+            ASSERT_TRUE(DriveClick(static_cast<CiccLutPropertySheet&>(s).infoPage, kIdcLutExport));
         });
         EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, RowOf(lab, "A2B0")));
     });
@@ -630,7 +632,7 @@ TEST_F(AppTest, ConfirmedFolderIsKeptAcrossRuns) {
             driver->AnswerDialog(IDD_DUMP_CLUT).Run([&](CWnd& d) {
                 shown = d.GetDlgItemText(kIdcClutFolder);
             });
-            ASSERT_TRUE(DriveClick(static_cast<CiccLutPropertySheet&>(s).page1, kIdcLutImport));
+            ASSERT_TRUE(DriveClick(static_cast<CiccLutPropertySheet&>(s).infoPage, kIdcLutImport));
         });
         EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, RowOf(lab, "A2B0")));
     });
@@ -667,9 +669,9 @@ TEST_F(LutInspectorTest, ImportOfAnotherShapeOfTheSameSizeIsRefused) {
             w, lab, "A2B0",
             [&](CWnd& s) {
                 driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, other).Ok();
-                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutImport));
+                ASSERT_TRUE(DriveClick(LutSheet(s).infoPage, kIdcLutImport));
                 EXPECT_EQ(LutSheet(s).modified, 0);
-                EXPECT_EQ(LutSheet(s).page1.GetDlgItemText(kIdcLutGridPoints), "2");
+                EXPECT_EQ(LutSheet(s).infoPage.GetDlgItemText(kIdcLutGridPoints), "2");
             },
             true);
         after = TagBytesOf(w.profile, "A2B0");
@@ -703,12 +705,12 @@ TEST_F(LutInspectorTest, ImportStoresTheTableItCheckedAndOkWritesItWithLaterChan
             w, lab, "A2B0",
             [&](CWnd& s) {
                 driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, pipeFolder).Ok();
-                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutImport));
+                ASSERT_TRUE(DriveClick(LutSheet(s).infoPage, kIdcLutImport));
                 EXPECT_EQ(LutSheet(s).modified, 1);
                 ASSERT_TRUE(DriveSelectPage(s, 2));
-                ASSERT_TRUE(DriveSetText(LutSheet(s).page3, kLutIndexEdits[1], "1"));
-                ASSERT_TRUE(DriveSetText(LutSheet(s).page3, kLutValueEdits[0], "7"));
-                ASSERT_TRUE(DriveClick(LutSheet(s).page3, kIdcAcceptChange));
+                ASSERT_TRUE(DriveSetText(LutSheet(s).clutPage, kLutIndexEdits[1], "1"));
+                ASSERT_TRUE(DriveSetText(LutSheet(s).clutPage, kLutValueEdits[0], "7"));
+                ASSERT_TRUE(DriveClick(LutSheet(s).clutPage, kIdcAcceptChange));
             },
             true);
         after = TagBytesOf(w.profile, "A2B0");
@@ -732,9 +734,9 @@ TEST_F(LutInspectorTest, EmptyFolderTextExportsNothing) {
             w, lab, "A2B0",
             [&](CWnd& s) {
                 driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, "").Ok();
-                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutExport));
+                ASSERT_TRUE(DriveClick(LutSheet(s).infoPage, kIdcLutExport));
                 driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, "").Ok();
-                ASSERT_TRUE(DriveClick(LutSheet(s).page1, kIdcLutImport));
+                ASSERT_TRUE(DriveClick(LutSheet(s).infoPage, kIdcLutImport));
                 EXPECT_EQ(LutSheet(s).modified, 0);
             },
             true);

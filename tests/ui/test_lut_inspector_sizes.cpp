@@ -267,18 +267,18 @@ std::vector<PageSizing> LutPages(CiccLutPropertySheet& s) {
                          std::function<CurvePlotLayout()>(
                              [&page] { return LayoutLutTablePlot(page.Plot(), page.Pixels()); })};
     };
-    const auto [inputPlot, inputLayout] = table(s.page2);
-    const auto [outputPlot, outputLayout] = table(s.page4);
+    const auto [inputPlot, inputLayout] = table(s.inputPage);
+    const auto [outputPlot, outputLayout] = table(s.outputPage);
     return {
-        {"info", 0, &s.page1, nullptr, nullptr, {kIdcLutImport, kIdcLutExport}},
-        {"input", 1, &s.page2, inputPlot, inputLayout, {}},
-        {"clut", 2, &s.page3, nullptr, nullptr, {}},
-        {"output", 3, &s.page4, outputPlot, outputLayout, {}},
+        {"info", 0, &s.infoPage, nullptr, nullptr, {kIdcLutImport, kIdcLutExport}},
+        {"input", 1, &s.inputPage, inputPlot, inputLayout, {}},
+        {"clut", 2, &s.clutPage, nullptr, nullptr, {}},
+        {"output", 3, &s.outputPage, outputPlot, outputLayout, {}},
     };
 }
 
-std::vector<PageSizing> MlutPages(CLutB2APropertySheet& s) {
-    auto curves = [](CLutB2ACurvePage& page) {
+std::vector<PageSizing> MlutPages(CMlutPropertySheet& s) {
+    auto curves = [](CMlutCurvePage& page) {
         return std::pair{std::function<QRect()>([&page] {
                              const CCurvePlot& plot = page.Plot();
                              return QRect(plot.left, 0, plot.width, plot.height);
@@ -288,16 +288,16 @@ std::vector<PageSizing> MlutPages(CLutB2APropertySheet& s) {
                                                     WidestPlotText(&page, page.Plot().labels));
                          })};
     };
-    const auto [bPlot, bLayout] = curves(s.page2);
-    const auto [mPlot, mLayout] = curves(s.page4);
-    const auto [aPlot, aLayout] = curves(s.page6);
+    const auto [bPlot, bLayout] = curves(s.bCurvesPage);
+    const auto [mPlot, mLayout] = curves(s.mCurvesPage);
+    const auto [aPlot, aLayout] = curves(s.aCurvesPage);
     return {
-        {"info", 0, &s.page1, nullptr, nullptr, {kIdcMlutImport, kIdcMlutExport}},
-        {"b_curves", 1, &s.page2, bPlot, bLayout, {}},
-        {"matrix", 2, &s.page3, nullptr, nullptr, {}},
-        {"m_curves", 3, &s.page4, mPlot, mLayout, {}},
-        {"clut", 4, &s.page5, nullptr, nullptr, {}},
-        {"a_curves", 5, &s.page6, aPlot, aLayout, {}},
+        {"info", 0, &s.infoPage, nullptr, nullptr, {kIdcMlutImport, kIdcMlutExport}},
+        {"b_curves", 1, &s.bCurvesPage, bPlot, bLayout, {}},
+        {"matrix", 2, &s.matrixPage, nullptr, nullptr, {}},
+        {"m_curves", 3, &s.mCurvesPage, mPlot, mLayout, {}},
+        {"clut", 4, &s.clutPage, nullptr, nullptr, {}},
+        {"a_curves", 5, &s.aCurvesPage, aPlot, aLayout, {}},
     };
 }
 
@@ -321,7 +321,7 @@ TEST_F(LutSheetSizes, LutInspectorFollowsItsSize) {
         RunMainWindow(path, [&](CPrisoltDlg& w) {
             driver->AnswerDialog(0).Run([&](CWnd& s) {
                 auto& sheet = static_cast<CiccLutPropertySheet&>(s);
-                ASSERT_GT(sheet.page2.Plot().curveCount, 0);
+                ASSERT_GT(sheet.inputPage.Plot().curveCount, 0);
                 least = s.GetWidget()->size();
                 grown =
                     ExpectSheetFollowsItsSize(s, LutPages(sheet), std::string("resized_") + c.name);
@@ -354,7 +354,7 @@ TEST_F(LutSheetSizes, MlutInspectorFollowsItsSize) {
         QSize least;
         RunMainWindow(path, [&](CPrisoltDlg& w) {
             driver->AnswerDialog(0).Run([&](CWnd& s) {
-                auto& sheet = static_cast<CLutB2APropertySheet&>(s);
+                auto& sheet = static_cast<CMlutPropertySheet&>(s);
                 least = s.GetWidget()->size();
                 grown = ExpectSheetFollowsItsSize(
                     s, MlutPages(sheet),
@@ -362,8 +362,7 @@ TEST_F(LutSheetSizes, MlutInspectorFollowsItsSize) {
             });
             ASSERT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0));
             driver->AnswerDialog(0).Run([&](CWnd& s) {
-                ExpectOpensAsLeft(s, MlutPages(static_cast<CLutB2APropertySheet&>(s)), grown,
-                                  least);
+                ExpectOpensAsLeft(s, MlutPages(static_cast<CMlutPropertySheet&>(s)), grown, least);
             });
             ASSERT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0));
         });

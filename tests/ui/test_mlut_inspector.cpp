@@ -17,8 +17,8 @@
 
 namespace {
 
-CLutB2APropertySheet& MlutSheet(CWnd& w) {
-    return static_cast<CLutB2APropertySheet&>(w);
+CMlutPropertySheet& MlutSheet(CWnd& w) {
+    return static_cast<CMlutPropertySheet&>(w);
 }
 
 std::vector<uint8_t> PeerTag(const std::vector<uint8_t>& file, const char* signature) {
@@ -114,7 +114,7 @@ TEST_F(AppTest, MlutInfoAndMatrixPagesShowTheTag) {
             driver->AnswerDialog(0)
                 .Run([&](CWnd& s) {
                     EXPECT_EQ(s.GetWindowText(), c.caption);
-                    CLutB2APropertyPage1& page = MlutSheet(s).page1;
+                    CMlutInfoPage& page = MlutSheet(s).infoPage;
                     EXPECT_EQ(page.GetDlgItemText(kIdcMlutType),
                               c.aToB ? "lutAToBType:" : "lutBToAType:");
                     EXPECT_EQ(page.GetDlgItemText(kIdcMlutChain).substr(0, 11),
@@ -138,7 +138,7 @@ TEST_F(AppTest, MlutInfoAndMatrixPagesShowTheTag) {
                 })
                 .SelectPage(2)
                 .Run([&](CWnd& s) {
-                    CLutB2APropertyPage3& page = MlutSheet(s).page3;
+                    CMlutMatrixPage& page = MlutSheet(s).matrixPage;
                     const uint32_t at = TagWord(raw, 16);
                     for (size_t k = 0; k < 12; ++k) {
                         std::string expected = "N/A";
@@ -178,7 +178,7 @@ TEST_F(AppTest, MlutCurvePagesPlotEachSet) {
             driver->AnswerDialog(0)
                 .SelectPage(1)
                 .Run([&](CWnd& s) {
-                    const CCurvePlot& b = MlutSheet(s).page2.Plot();
+                    const CCurvePlot& b = MlutSheet(s).bCurvesPage.Plot();
                     EXPECT_EQ(b.curveCount, 3);  // the B curves follow the outputs of mAB
                     EXPECT_EQ(b.labels.size(), 3u);
                     EXPECT_GT(b.width, 0);
@@ -188,7 +188,7 @@ TEST_F(AppTest, MlutCurvePagesPlotEachSet) {
                 })
                 .SelectPage(3)
                 .Run([&](CWnd& s) {
-                    const CCurvePlot& m = MlutSheet(s).page4.Plot();
+                    const CCurvePlot& m = MlutSheet(s).mCurvesPage.Plot();
                     EXPECT_EQ(m.curveCount, c.mCurves);
                     if (c.mCurves == 0) {
                         EXPECT_EQ(m.labels, std::vector<std::string>{"No data"});
@@ -197,19 +197,20 @@ TEST_F(AppTest, MlutCurvePagesPlotEachSet) {
                 })
                 .SelectPage(5)
                 .Run([&](CWnd& s) {
-                    const CCurvePlot& a = MlutSheet(s).page6.Plot();
+                    const CCurvePlot& a = MlutSheet(s).aCurvesPage.Plot();
                     EXPECT_EQ(a.curveCount, 4);
                     ASSERT_EQ(a.labels.size(), 4u);
                     EXPECT_EQ(a.labels[0].substr(0, 4), "#0: ");
                     EXPECT_EQ(a.colours[3], (PlotColour{0, 0, 0}));
                     CRect client;
-                    MlutSheet(s).page6.GetClientRect(&client);
+                    MlutSheet(s).aCurvesPage.GetClientRect(&client);
                     const CurvePlotLayout layout = LayoutCurvePlot(a, 0);
                     ASSERT_EQ(layout.curves.size(), 4u);
                     for (const PlottedCurve& curve : layout.curves) {
                         const PlotText& legend = curve.legendText;
-                        EXPECT_LE(legend.x + WidestPlotText(&MlutSheet(s).page6, {legend.text}),
-                                  client.Width())
+                        EXPECT_LE(
+                            legend.x + WidestPlotText(&MlutSheet(s).aCurvesPage, {legend.text}),
+                            client.Width())
                             << legend.text;
                     }
                     EXPECT_TRUE(GrabWindow(s, Screenshot("mlut_a_curves")));
@@ -234,7 +235,7 @@ TEST_F(AppTest, MlutClutPageBrowsesNodes) {
         driver->ClearLog();
         RunMainWindow(path, [&](CPrisoltDlg& w) {
             driver->AnswerDialog(0).SelectPage(4).Run([&](CWnd& s) {
-                CLutB2APropertyPage5& page = MlutSheet(s).page5;
+                CMlutClutPage& page = MlutSheet(s).clutPage;
                 EXPECT_EQ(page.GetDlgItemText(kIdcMlutPrecision),
                           eightBit ? "8-bit/channel" : "16-bit/channel");
                 const int maxima[] = {8, 16, 4};
@@ -314,14 +315,14 @@ TEST_F(AppTest, MlutWithoutClutHidesTheColumns) {
     RunMainWindow(path, [&](CPrisoltDlg& w) {
         driver->AnswerDialog(0)
             .Run([&](CWnd& s) {
-                CLutB2APropertyPage1& page = MlutSheet(s).page1;
+                CMlutInfoPage& page = MlutSheet(s).infoPage;
                 EXPECT_EQ(page.GetDlgItemText(kMlutOffsetFields[0]), "32 / 0X20");
                 for (size_t k = 1; k < 5; ++k)
                     EXPECT_EQ(page.GetDlgItemText(kMlutOffsetFields[k]), "N/A");
             })
             .SelectPage(4)
             .Run([&](CWnd& s) {
-                CLutB2APropertyPage5& page = MlutSheet(s).page5;
+                CMlutClutPage& page = MlutSheet(s).clutPage;
                 for (size_t k = 0; k < 12; ++k) {
                     EXPECT_FALSE(page.GetDlgItem(kMlutScrollBars[k])->IsWindowVisible());
                     EXPECT_FALSE(page.GetDlgItem(kMlutPositionLabels[k])->IsWindowVisible());
@@ -332,7 +333,8 @@ TEST_F(AppTest, MlutWithoutClutHidesTheColumns) {
             })
             .SelectPage(5)
             .Run([&](CWnd& s) {
-                EXPECT_EQ(MlutSheet(s).page6.Plot().labels, std::vector<std::string>{"No data"});
+                EXPECT_EQ(MlutSheet(s).aCurvesPage.Plot().labels,
+                          std::vector<std::string>{"No data"});
             });
         EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0));
     });
@@ -377,7 +379,7 @@ TEST_F(AppTest, MlutExportAndImportWriteBackOnOk) {
     RunMainWindow(mbaPath, [&](CPrisoltDlg& w) {
         driver->AnswerDialog(0).Run([&](CWnd& s) {
             driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, mbaFolder).Ok();
-            ASSERT_TRUE(DriveClick(MlutSheet(s).page1, kIdcMlutExport));
+            ASSERT_TRUE(DriveClick(MlutSheet(s).infoPage, kIdcMlutExport));
         });
         EXPECT_TRUE(DriveDoubleClickRow(w, kIdcTagList, 0));
     });
@@ -393,7 +395,7 @@ TEST_F(AppTest, MlutExportAndImportWriteBackOnOk) {
         std::vector<uint8_t> after;
         RunMainWindow(mabPath, [&](CPrisoltDlg& w) {
             driver->AnswerDialog(0).Run([&](CWnd& s) {
-                CLutB2APropertyPage1& page = MlutSheet(s).page1;
+                CMlutInfoPage& page = MlutSheet(s).infoPage;
                 driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, mbaFolder).Ok();
                 ASSERT_TRUE(DriveClick(page, kIdcMlutImport));
                 driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, folder + "/none").Ok();
@@ -455,7 +457,7 @@ TEST_F(AppTest, MlutImportOfAnotherGridOfTheSameSizeIsRefused) {
         driver->AnswerDialog(0)
             .Run([&](CWnd& s) {
                 driver->AnswerDialog(IDD_DUMP_CLUT).SetText(kIdcClutFolder, turnedFolder).Ok();
-                ASSERT_TRUE(DriveClick(MlutSheet(s).page1, kIdcMlutImport));
+                ASSERT_TRUE(DriveClick(MlutSheet(s).infoPage, kIdcMlutImport));
                 EXPECT_EQ(MlutSheet(s).modified, 0);
             })
             .Ok();

@@ -10,7 +10,7 @@
 #include "model/encoding.h"
 #include "model/text_type.h"
 #include "reports/large_text_dlg.h"
-#include "reports/ulmc_dlg.h"
+#include "reports/multi_localized_dlg.h"
 #include "tests/common/corpus.h"
 #include "tests/common/tag_fixtures.h"
 #include "tests/reports/report_fixtures.h"

@@ -1,5 +1,5 @@
-// CulmcDlg: browses the name records of a multiLocalizedUnicode object one at a time; a scroll
-// bar selects the record, a list shows its string as a hexadecimal dump.
+// CMultiLocalizedDlg: browses the name records of a multiLocalizedUnicode object one at a time; a
+// scroll bar selects the record, a list shows its string as a hexadecimal dump.
 #pragma once
 
 #include <string>
@@ -8,12 +8,12 @@
 #include "platform/dialog.h"
 #include "resources/ids_viewers.h"
 
-class CulmcDlg : public CDialog {
+class CMultiLocalizedDlg : public CDialog {
 public:
     // object stays owned by the caller and must live while the dialog runs; a null caption
     // gives the title "MultiLocalizedUnicodeType".
-    CulmcDlg(const iccMultiLocalizedUnicodeType* object, const char* caption,
-             CWnd* parent = nullptr);
+    CMultiLocalizedDlg(const iccMultiLocalizedUnicodeType* object, const char* caption,
+                       CWnd* parent = nullptr);
     bool OnInitDialog() override;
     const MessageMap& GetMessageMap() const override;
 

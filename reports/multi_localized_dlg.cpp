@@ -1,4 +1,4 @@
-#include "reports/ulmc_dlg.h"
+#include "reports/multi_localized_dlg.h"
 
 #include <algorithm>
 
@@ -6,24 +6,26 @@
 #include "reports/multi_localized_text.h"
 #include "reports/report_format.h"
 
-CulmcDlg::CulmcDlg(const iccMultiLocalizedUnicodeType* object, const char* caption, CWnd* parent)
+CMultiLocalizedDlg::CMultiLocalizedDlg(const iccMultiLocalizedUnicodeType* object,
+                                       const char* caption, CWnd* parent)
     : CDialog(IDD_MULTI_LOCALIZED, parent),
       caption_(caption ? caption : kMultiLocalizedTitle),
       object_(object) {}
 
-const MessageMap& CulmcDlg::GetMessageMap() const {
-    static const MessageMap map = {MapHScroll(&CulmcDlg::OnRecordScroll, kIdcRecordScroll),
-                                   MapClicked(kIdcRecordEdit, &CulmcDlg::OnEdit)};
+const MessageMap& CMultiLocalizedDlg::GetMessageMap() const {
+    static const MessageMap map = {
+        MapHScroll(&CMultiLocalizedDlg::OnRecordScroll, kIdcRecordScroll),
+        MapClicked(kIdcRecordEdit, &CMultiLocalizedDlg::OnEdit)};
     return map;
 }
 
-int CulmcDlg::RecordCount() const {
+int CMultiLocalizedDlg::RecordCount() const {
     if (!object_) return 0;
     const size_t decoded = std::min(object_->records.size(), object_->strings.size());
     return int(std::min<uint64_t>(object_->recordCount, std::min<size_t>(decoded, INT32_MAX)));
 }
 
-bool CulmcDlg::OnInitDialog() {
+bool CMultiLocalizedDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     // Fixed pitch, so that the values and characters of the dump stand in columns.
     if (CListBox* list = GetListBox(kIdcStringList)) {
@@ -48,7 +50,7 @@ bool CulmcDlg::OnInitDialog() {
     return true;
 }
 
-void CulmcDlg::OnRecordScroll(UINT code, UINT position, CScrollBar*) {
+void CMultiLocalizedDlg::OnRecordScroll(UINT code, UINT position, CScrollBar*) {
     CScrollBar* bar = GetScrollBar(kIdcRecordScroll);
     const int count = RecordCount();
     if (!bar || count == 0) return;
@@ -60,13 +62,13 @@ void CulmcDlg::OnRecordScroll(UINT code, UINT position, CScrollBar*) {
     ListRecordString(record);
 }
 
-void CulmcDlg::OnEdit() {
+void CMultiLocalizedDlg::OnEdit() {
     const CScrollBar* bar = GetScrollBar(kIdcRecordScroll);
     editRecord = bar && RecordCount() > 0 ? bar->GetScrollPos() : -1;
     EndDialog(kIdcRecordEdit);
 }
 
-void CulmcDlg::ShowRecord(int n) {
+void CMultiLocalizedDlg::ShowRecord(int n) {
     const NameRecord& record = object_->records[size_t(n)];
     SetDlgItemText(kIdcRecordShown, FormatText("%d", n));
     SetDlgItemText(kIdcRecordGroup, RecordTitle(n));
@@ -77,7 +79,7 @@ void CulmcDlg::ShowRecord(int n) {
     SetDlgItemText(kIdcRecordText, RecordStringText(*object_, uint32_t(n)));
 }
 
-void CulmcDlg::ListRecordString(int n) {
+void CMultiLocalizedDlg::ListRecordString(int n) {
     CListBox* list = GetListBox(kIdcStringList);
     if (!list) return;
     list->ResetContent();

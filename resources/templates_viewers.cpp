@@ -318,7 +318,7 @@ DialogTemplate MpetClutDialog() {
 
 }  // namespace
 
-std::vector<DialogTemplate> LaterViewerTemplates() {
+std::vector<DialogTemplate> ViewerTemplates() {
     return {LutInfoPage(),   Page(IDD_LUT_INPUT_PAGE, "Input Channels", 396),
             LutClutPage(),   Page(IDD_LUT_OUTPUT_PAGE, "Output Channels", 396),
             CurveDialog(),   CurveSetDialog(),
