@@ -145,18 +145,103 @@ void PrintFailure(const std::string& file, const std::string& text) {
     std::fprintf(stderr, "prisolt-cli: %s: %s\n", file.c_str(), text.c_str());
 }
 
+// Why the options cannot run, or nothing: the file to write and the edits must be named.
+std::optional<std::string> OptionsFault(const EditOptions& options, const std::string& output) {
+    if (!options.dryRun && output.empty()) return "edit needs -o OUT, --in-place or --dry-run";
+    if (options.inPlace && !options.output.empty())
+        return "edit takes -o OUT or --in-place, not both";
+    if (options.operations.empty()) return "edit names no edit (see prisolt-cli edit --help)";
+    return std::nullopt;
+}
+
+// What the run did, for the JSON report: the edits applied and the warnings given.
+struct EditRecord {
+    Json edits = Json::array();
+    Json warnings = Json::array();
+};
+
+// Warns of a removal that leaves the profile without a tag its class needs.
+void WarnOfRemoval(const EditOptions& options, const iccProfileRW& profile,
+                   const std::string& value, EditRecord& record) {
+    const std::string sig = value + std::string(4 - std::min<size_t>(4, value.size()), ' ');
+    if (const auto warning = RemovalWarning(profile, TextToSignature(sig.c_str()))) {
+        std::fprintf(stderr, "prisolt-cli: %s: warning: %s\n", options.file.c_str(),
+                     warning->c_str());
+        record.warnings.push_back(*warning);
+    }
+}
+
+// Applies the edits in the order they stand; the first refused one ends the run with its exit
+// code, else kExitOk.
+int ApplyEdits(const EditOptions& options, iccProfileRW& profile, EditRecord& record) {
+    iccEditHistory history;
+    std::unique_ptr<iccProfileRW> other;
+    for (const auto& [option, value] : options.operations) {
+        std::optional<iccEdit> step;
+        try {
+            step.emplace(StepOf(options, option, value, other));
+        } catch (const UsageError& error) {
+            std::fprintf(stderr, "prisolt-cli: %s\n", error.text.c_str());
+            return kExitUsage;
+        }
+        if (option == "--remove-tag") WarnOfRemoval(options, profile, value, record);
+        const std::string name = step->Name();
+        const iccStatus status = history.Apply(profile, std::move(*step));
+        if (status.failed()) {
+            PrintFailure(options.file, option + " " + value + ": " + StatusText(status));
+            return kExitTrouble;
+        }
+        record.edits.push_back(name);
+    }
+    return kExitOk;
+}
+
+// Prints what the edits change against the profile as read, writing nothing.
+int ReportDryRun(const EditOptions& options, const ProfileFile& original,
+                 const std::vector<uint8_t>& bytes, const std::string& output,
+                 const EditRecord& record) {
+    iccProfileRW edited;
+    if (edited.LoadFromMemory(bytes.data(), bytes.size()).failed() || !original.profile) {
+        PrintFailure(options.file, "the edited profile does not read back");
+        return kExitTrouble;
+    }
+    const ProfileDiff diff = DiffProfiles(*original.profile, edited);
+    const std::string label = output.empty() ? options.file + " (edited)" : output;
+    if (options.json) {
+        Json object = DiffJson(diff, options.file, label);
+        object["edits"] = record.edits;
+        object["warnings"] = record.warnings;
+        std::printf("%s\n", object.dump().c_str());
+    } else {
+        const std::string text = DiffText(diff, options.file, label);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
+    return kExitOk;
+}
+
+// Writes the edited profile: into a copy of the image it came from, or as a profile file.
+int WriteEdited(const EditOptions& options, const ProfileFile& file,
+                const std::vector<uint8_t>& bytes, const std::string& output) {
+    if (file.imageFormat != ImageFormat::Unknown) {
+        const ImageOutcome outcome = EmbedProfileIntoFile(options.file, bytes, output);
+        if (!outcome.ok()) {
+            PrintFailure(output, ImageOutcomeText(outcome));
+            return kExitTrouble;
+        }
+        return kExitOk;
+    }
+    const iccStatus written = ReplaceFile(output, bytes);
+    if (written.failed()) {
+        PrintFailure(output, "cannot write the profile: " + StatusText(written));
+        return kExitTrouble;
+    }
+    return kExitOk;
+}
+
 int RunEdit(const EditOptions& options) {
     const std::string output = options.inPlace ? options.file : options.output;
-    if (!options.dryRun && output.empty()) {
-        std::fprintf(stderr, "prisolt-cli: edit needs -o OUT, --in-place or --dry-run\n");
-        return kExitUsage;
-    }
-    if (options.inPlace && !options.output.empty()) {
-        std::fprintf(stderr, "prisolt-cli: edit takes -o OUT or --in-place, not both\n");
-        return kExitUsage;
-    }
-    if (options.operations.empty()) {
-        std::fprintf(stderr, "prisolt-cli: edit names no edit (see prisolt-cli edit --help)\n");
+    if (const auto fault = OptionsFault(options, output)) {
+        std::fprintf(stderr, "prisolt-cli: %s\n", fault->c_str());
         return kExitUsage;
     }
     ProfileFile file = ReadProfileFile(options.file);
@@ -168,35 +253,9 @@ int RunEdit(const EditOptions& options) {
     // The reference of the diff is the profile as read, not as a save would write it.
     ProfileFile original;
     if (options.dryRun) original = ReadProfileFile(options.file);
-
-    iccEditHistory history;
-    std::unique_ptr<iccProfileRW> other;
-    Json warnings = Json::array();
-    Json edits = Json::array();
-    for (const auto& [option, value] : options.operations) {
-        std::optional<iccEdit> step;
-        try {
-            step.emplace(StepOf(options, option, value, other));
-        } catch (const UsageError& error) {
-            std::fprintf(stderr, "prisolt-cli: %s\n", error.text.c_str());
-            return kExitUsage;
-        }
-        if (option == "--remove-tag") {
-            const std::string sig = value + std::string(4 - std::min<size_t>(4, value.size()), ' ');
-            if (const auto warning = RemovalWarning(profile, TextToSignature(sig.c_str()))) {
-                std::fprintf(stderr, "prisolt-cli: %s: warning: %s\n", options.file.c_str(),
-                             warning->c_str());
-                warnings.push_back(*warning);
-            }
-        }
-        const std::string name = step->Name();
-        const iccStatus status = history.Apply(profile, std::move(*step));
-        if (status.failed()) {
-            PrintFailure(options.file, option + " " + value + ": " + StatusText(status));
-            return kExitTrouble;
-        }
-        edits.push_back(name);
-    }
+    EditRecord record;
+    if (const int applied = ApplyEdits(options, profile, record); applied != kExitOk)
+        return applied;
 
     // A date set on the command line stays; otherwise the save dates the profile.
     iccWriteOptions write;
@@ -208,44 +267,14 @@ int RunEdit(const EditOptions& options) {
         PrintFailure(options.file, "cannot lay out the edited profile: " + StatusText(saved));
         return kExitTrouble;
     }
-    if (options.dryRun) {
-        iccProfileRW edited;
-        if (edited.LoadFromMemory(bytes.data(), bytes.size()).failed() || !original.profile) {
-            PrintFailure(options.file, "the edited profile does not read back");
-            return kExitTrouble;
-        }
-        const ProfileDiff diff = DiffProfiles(*original.profile, edited);
-        const std::string label = output.empty() ? options.file + " (edited)" : output;
-        if (options.json) {
-            Json object = DiffJson(diff, options.file, label);
-            object["edits"] = edits;
-            object["warnings"] = warnings;
-            std::printf("%s\n", object.dump().c_str());
-        } else {
-            const std::string text = DiffText(diff, options.file, label);
-            std::fwrite(text.data(), 1, text.size(), stdout);
-        }
-        return kExitOk;
-    }
-
-    if (file.imageFormat != ImageFormat::Unknown) {
-        const ImageOutcome outcome = EmbedProfileIntoFile(options.file, bytes, output);
-        if (!outcome.ok()) {
-            PrintFailure(output, ImageOutcomeText(outcome));
-            return kExitTrouble;
-        }
-    } else {
-        const iccStatus written = ReplaceFile(output, bytes);
-        if (written.failed()) {
-            PrintFailure(output, "cannot write the profile: " + StatusText(written));
-            return kExitTrouble;
-        }
-    }
+    if (options.dryRun) return ReportDryRun(options, original, bytes, output, record);
+    if (const int written = WriteEdited(options, file, bytes, output); written != kExitOk)
+        return written;
     if (options.json) {
         Json object = {{"file", options.file},
                        {"output", output},
-                       {"edits", edits},
-                       {"warnings", warnings},
+                       {"edits", record.edits},
+                       {"warnings", record.warnings},
                        {"bytes", bytes.size()}};
         std::printf("%s\n", object.dump().c_str());
     }

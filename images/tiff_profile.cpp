@@ -448,18 +448,22 @@ ImageOutcome NoteEntries(Bytes image, const TiffLayout& layout, const Ifd& ifd,
     return Outcome(ImageFormat::Tiff, kStatusOk);
 }
 
-ImageOutcome ParseTiff(Bytes image, const ImageLimits& limits, TiffFile& file) {
-    ImageOutcome header = ReadHeader(image, file.layout, file.firstIfd);
-    if (!header.ok()) return header;
-    const TiffLayout& layout = file.layout;
-    WorkBudget budget{4 * uint64_t(image.size()) + kWorkSlack};
+// What a walk over the directories keeps: the work still allowed, the directories seen, those
+// still to read and the entries of the last one read.
+struct DirectoryWalk {
+    WorkBudget budget;
     std::unordered_set<uint64_t> visited;
     std::vector<uint64_t> pending;
     std::vector<IfdEntry> entries;
-    file.referenced.push_back({0, layout.firstIfdField + layout.offsetBytes});
+};
+
+// The chain of pages from the first directory, each with its profile entry checked.
+ImageOutcome ReadPages(Bytes image, const ImageLimits& limits, TiffFile& file,
+                       DirectoryWalk& walk) {
+    const TiffLayout& layout = file.layout;
     for (uint64_t offset = file.firstIfd; offset != 0;) {
         const uint64_t index = file.pages.size();
-        if (!visited.insert(offset).second) {
+        if (!walk.visited.insert(offset).second) {
             return Damaged("the chain of directories loops back after " + DirectoryName(index - 1));
         }
         if (index >= limits.maxPages) {
@@ -467,49 +471,68 @@ ImageOutcome ParseTiff(Bytes image, const ImageLimits& limits, TiffFile& file) {
                            "more than " + std::to_string(limits.maxPages) + " pages");
         }
         Page page;
-        ImageOutcome read = ReadIfd(image, layout, offset, index, page.ifd, &entries);
+        ImageOutcome read = ReadIfd(image, layout, offset, index, page.ifd, &walk.entries);
         if (!read.ok()) return read;
-        if (!budget.spend(layout.IfdBytes(page.ifd.entryCount))) return TooMuchWork();
-        if (const IfdEntry* icc = IccEntry(entries)) {
+        if (!walk.budget.spend(layout.IfdBytes(page.ifd.entryCount))) return TooMuchWork();
+        if (const IfdEntry* icc = IccEntry(walk.entries)) {
             ImageOutcome checked = CheckIccEntry(image, *icc, index);
             if (!checked.ok()) return checked;
             page.hasIcc = true;
             page.iccType = icc->type;
             page.icc = {icc->dataOffset, icc->dataOffset + icc->dataBytes};
         }
-        page.compression = SingleValue(image, layout, entries, kTagCompression, 1);
-        page.pixels = SamplePixelModel(image, layout, entries);
-        ImageOutcome noted = NoteEntries(image, layout, page.ifd, entries, file, pending, budget);
+        page.compression = SingleValue(image, layout, walk.entries, kTagCompression, 1);
+        page.pixels = SamplePixelModel(image, layout, walk.entries);
+        ImageOutcome noted =
+            NoteEntries(image, layout, page.ifd, walk.entries, file, walk.pending, walk.budget);
         if (!noted.ok()) return noted;
         offset = page.ifd.next;
         file.pages.push_back(page);
     }
     if (file.pages.empty()) return Damaged("the file has no directory");
-    // Sub-directories (Exif, GPS, sub-images) and their own chains.
+    return Outcome(ImageFormat::Tiff, kStatusOk);
+}
+
+// Sub-directories (Exif, GPS, sub-images) and their own chains.
+ImageOutcome ReadSubDirectories(Bytes image, const ImageLimits& limits, TiffFile& file,
+                                DirectoryWalk& walk) {
+    const TiffLayout& layout = file.layout;
     const uint64_t maxSubIfds = 4 * uint64_t(limits.maxPages) + 16;
-    while (!pending.empty()) {
-        uint64_t offset = pending.back();
-        pending.pop_back();
-        if (!visited.insert(offset).second) continue;
+    while (!walk.pending.empty()) {
+        uint64_t offset = walk.pending.back();
+        walk.pending.pop_back();
+        if (!walk.visited.insert(offset).second) continue;
         if (file.subIfds.size() >= maxSubIfds) {
             return Outcome(ImageFormat::Tiff, kStatusImageTooLarge,
                            "more than " + std::to_string(maxSubIfds) + " sub-directories");
         }
         Ifd ifd;
-        ImageOutcome read =
-            ReadIfd(image, layout, offset, file.pages.size() + file.subIfds.size(), ifd, &entries);
+        ImageOutcome read = ReadIfd(image, layout, offset, file.pages.size() + file.subIfds.size(),
+                                    ifd, &walk.entries);
         if (!read.ok()) {
             // libtiff reads the pages without them; only nothing may move.
             file.movable = false;
             continue;
         }
-        if (!budget.spend(layout.IfdBytes(ifd.entryCount))) return TooMuchWork();
-        ImageOutcome noted = NoteEntries(image, layout, ifd, entries, file, pending, budget);
+        if (!walk.budget.spend(layout.IfdBytes(ifd.entryCount))) return TooMuchWork();
+        ImageOutcome noted =
+            NoteEntries(image, layout, ifd, walk.entries, file, walk.pending, walk.budget);
         if (!noted.ok()) return noted;
-        if (ifd.next != 0) pending.push_back(ifd.next);
+        if (ifd.next != 0) walk.pending.push_back(ifd.next);
         file.subIfds.push_back(ifd);
     }
     return Outcome(ImageFormat::Tiff, kStatusOk);
+}
+
+ImageOutcome ParseTiff(Bytes image, const ImageLimits& limits, TiffFile& file) {
+    ImageOutcome header = ReadHeader(image, file.layout, file.firstIfd);
+    if (!header.ok()) return header;
+    DirectoryWalk walk;
+    walk.budget = WorkBudget{4 * uint64_t(image.size()) + kWorkSlack};
+    file.referenced.push_back({0, file.layout.firstIfdField + file.layout.offsetBytes});
+    ImageOutcome pages = ReadPages(image, limits, file, walk);
+    if (!pages.ok()) return pages;
+    return ReadSubDirectories(image, limits, file, walk);
 }
 
 // ---- the plan of a write ----
@@ -689,49 +712,46 @@ void AddEdit(WritePlan& plan, Edit edit) {
     plan.edits.push_back(edit);
 }
 
-ImageOutcome PlanEdits(Bytes image, const TiffFile& file, uint64_t profileBytes, WritePlan& plan) {
-    const TiffLayout& layout = file.layout;
-    const bool move = file.movable;
-    const std::vector<Range> free = FreeBlocks(file, plan);
-    const uint64_t end = image.size();
-    std::vector<Edit> tail;  // appended at the end of the file, in this order
-    // The profile.
-    size_t reused = SIZE_MAX;
-    if (!plan.strip && !plan.keepsProfile) {
-        for (size_t i = 0; i < free.size(); ++i) {
-            uint64_t room = free[i].end - free[i].start;
-            if (move || room >= profileBytes || free[i].end == end) {
-                reused = i;
-                break;
-            }
-        }
+// The free block the profile goes into: the first that is large enough, ends the file, or
+// any when blocks may move; SIZE_MAX when none takes it (or no profile is written).
+size_t BlockForProfile(const std::vector<Range>& free, uint64_t end, bool move,
+                       uint64_t profileBytes, const WritePlan& plan) {
+    if (plan.strip || plan.keepsProfile) return SIZE_MAX;
+    for (size_t i = 0; i < free.size(); ++i) {
+        const uint64_t room = free[i].end - free[i].start;
+        if (move || room >= profileBytes || free[i].end == end) return i;
     }
+    return SIZE_MAX;
+}
+
+// Each free block is cleared (or dropped where bytes may move); the chosen one takes the
+// profile.
+void PlanFreeBlocks(const std::vector<Range>& free, size_t reused, uint64_t end, bool move,
+                    uint64_t profileBytes, WritePlan& plan) {
     for (size_t i = 0; i < free.size(); ++i) {
         const Range& block = free[i];
         const uint64_t length = block.end - block.start;
         Edit edit;
         edit.at = block.start;
+        edit.removed = length;
+        const bool shrinks = move || block.end == end;
         if (i == reused) {
             edit.kind = Edit::Kind::Profile;
-            if (move || block.end == end) {
-                edit.removed = length;
-                // Keeps every later byte on the parity it had.
-                edit.inserted = profileBytes + ((profileBytes ^ length) & 1);
-            } else {
-                edit.removed = length;
-                edit.inserted = length;
-            }
-        } else if (move || block.end == end) {
-            edit.removed = length;
-            edit.inserted = length & 1;
+            // Keeps every later byte on the parity it had.
+            edit.inserted = shrinks ? profileBytes + ((profileBytes ^ length) & 1) : length;
         } else {
-            edit.removed = length;
-            edit.inserted = length;
+            edit.inserted = shrinks ? length & 1 : length;
         }
         AddEdit(plan, edit);
         if (i == reused) plan.profileEdit = plan.edits.size() - 1;
     }
-    // Directories that gain or lose the profile entry.
+}
+
+// Directories that gain or lose the profile entry: rewritten in place, or, where they grow and
+// nothing may move, cleared and written again at the end (into tail).
+void PlanDirectories(const TiffFile& file, uint64_t end, bool move, WritePlan& plan,
+                     std::vector<Edit>& tail) {
+    const TiffLayout& layout = file.layout;
     for (size_t i = 0; i < file.pages.size(); ++i) {
         const Page& page = file.pages[i];
         if (!plan.retagged[i] || page.hasIcc == !plan.strip) continue;
@@ -747,19 +767,24 @@ ImageOutcome PlanEdits(Bytes image, const TiffFile& file, uint64_t profileBytes,
             edit.inserted = move ? newBytes : oldBytes;
             AddEdit(plan, edit);
             plan.ifdEdit[i] = plan.edits.size() - 1;
-        } else {
-            // The old place is cleared, the directory goes to the end.
-            edit.kind = Edit::Kind::Zeros;
-            edit.inserted = oldBytes;
-            AddEdit(plan, edit);
-            Edit moved;
-            moved.at = end;
-            moved.kind = Edit::Kind::Ifd;
-            moved.page = i;
-            moved.inserted = newBytes;
-            tail.push_back(moved);
+            continue;
         }
+        edit.kind = Edit::Kind::Zeros;
+        edit.inserted = oldBytes;
+        AddEdit(plan, edit);
+        Edit moved;
+        moved.at = end;
+        moved.kind = Edit::Kind::Ifd;
+        moved.page = i;
+        moved.inserted = newBytes;
+        tail.push_back(moved);
     }
+}
+
+// What is appended at the end of the file starts on an even offset: the profile when no free
+// block took it, else a pad byte before moved directories.
+void PlanTailStart(uint64_t end, uint64_t profileBytes, size_t reused, const WritePlan& plan,
+                   std::vector<Edit>& tail) {
     const uint64_t padding = end & 1;
     if (!plan.strip && !plan.keepsProfile && reused == SIZE_MAX) {
         Edit appended;
@@ -773,25 +798,11 @@ ImageOutcome PlanEdits(Bytes image, const TiffFile& file, uint64_t profileBytes,
         pad.inserted = 1;
         tail.insert(tail.begin(), pad);
     }
-    // By position, edits at one position in the order they were planned: as stable as
-    // std::stable_sort, whose temporary buffer libstdc++ 12 frees in a way AddressSanitizer
-    // reports as a mismatched deallocation.
-    std::vector<size_t> order(plan.edits.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return plan.edits[a].at != plan.edits[b].at ? plan.edits[a].at < plan.edits[b].at : a < b;
-    });
-    std::vector<Edit> sorted;
-    sorted.reserve(order.size());
-    for (size_t i : order) sorted.push_back(plan.edits[i]);
-    plan.edits = std::move(sorted);
-    for (size_t i = 1; i < plan.edits.size(); ++i) {
-        if (plan.edits[i].at < plan.edits[i - 1].at + plan.edits[i - 1].removed) {
-            return Damaged("a directory shares its bytes with a profile");
-        }
-    }
-    for (const Edit& edit : tail) plan.edits.push_back(edit);
-    // Indexes after sorting.
+}
+
+// Where each edit lands in the copy and how far it shifts what follows, with the indexes of
+// the directory and profile edits after sorting; refused past the format's largest file.
+ImageOutcome PlaceEdits(const TiffLayout& layout, uint64_t end, WritePlan& plan) {
     plan.ifdEdit.clear();
     plan.profileEdit = SIZE_MAX;
     uint64_t out = 0, cursor = 0;
@@ -814,6 +825,40 @@ ImageOutcome PlanEdits(Bytes image, const TiffFile& file, uint64_t profileBytes,
                        "a classic TIFF file holds at most 4 GiB");
     }
     return Outcome(ImageFormat::Tiff, kStatusOk);
+}
+
+// By position, edits at one position in the order they were planned: as stable as
+// std::stable_sort, whose temporary buffer libstdc++ 12 frees in a way AddressSanitizer
+// reports as a mismatched deallocation.
+void SortByPosition(std::vector<Edit>& edits) {
+    std::vector<size_t> order(edits.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return edits[a].at != edits[b].at ? edits[a].at < edits[b].at : a < b;
+    });
+    std::vector<Edit> sorted;
+    sorted.reserve(order.size());
+    for (size_t i : order) sorted.push_back(edits[i]);
+    edits = std::move(sorted);
+}
+
+ImageOutcome PlanEdits(Bytes image, const TiffFile& file, uint64_t profileBytes, WritePlan& plan) {
+    const bool move = file.movable;
+    const std::vector<Range> free = FreeBlocks(file, plan);
+    const uint64_t end = image.size();
+    const size_t reused = BlockForProfile(free, end, move, profileBytes, plan);
+    PlanFreeBlocks(free, reused, end, move, profileBytes, plan);
+    std::vector<Edit> tail;  // appended at the end of the file, in this order
+    PlanDirectories(file, end, move, plan, tail);
+    PlanTailStart(end, profileBytes, reused, plan, tail);
+    SortByPosition(plan.edits);
+    for (size_t i = 1; i < plan.edits.size(); ++i) {
+        if (plan.edits[i].at < plan.edits[i - 1].at + plan.edits[i - 1].removed) {
+            return Damaged("a directory shares its bytes with a profile");
+        }
+    }
+    for (const Edit& edit : tail) plan.edits.push_back(edit);
+    return PlaceEdits(file.layout, end, plan);
 }
 
 // ---- writing the copy ----
