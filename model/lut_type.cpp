@@ -110,8 +110,7 @@ iccStatus iccLutType<Entry>::Decode() {
 template <typename Entry>
 void iccLutType<Entry>::TakeDecoded(const LutCounts& counts,
                                     const std::array<int32_t, kLutMatrixSize>& newMatrix,
-                                    std::vector<Entry> input, std::vector<Entry> grid,
-                                    std::vector<Entry> output) {
+                                    Table input, Table grid, Table output) {
     inputChannels = counts.inputChannels;
     outputChannels = counts.outputChannels;
     gridPoints = counts.gridPoints;

@@ -110,6 +110,7 @@ protected:
     iccStatus BuildEmpty(uint32_t i, uint32_t n, uint32_t o, uint32_t m, uint32_t g);
 
 private:
+    using Table = std::vector<Entry, iccUninitialisedAllocator<Entry>>;
     // The counts a tag's fixed part gives, and the entries of its three tables.
     struct LutCounts {
         uint32_t inputChannels = 0, outputChannels = 0, gridPoints = 0;
@@ -120,7 +121,7 @@ private:
     iccStatus ReadCounts(const ByteReader& tag, LutCounts& counts) const;
     // Makes decoded counts, matrix and (lut16) tables the object's own.
     void TakeDecoded(const LutCounts& counts, const std::array<int32_t, kLutMatrixSize>& newMatrix,
-                     std::vector<Entry> input, std::vector<Entry> grid, std::vector<Entry> output);
+                     Table input, Table grid, Table output);
     uint64_t InputOffset() const { return kFixedSize; }
     uint64_t ClutOffset() const { return kFixedSize + uint64_t(sizeof(Entry)) * inputTableCount; }
     uint64_t OutputOffset() const { return ClutOffset() + uint64_t(sizeof(Entry)) * clutCount; }
@@ -131,7 +132,6 @@ private:
     void StoreMatrix();
 
     // lut16 only: the storage behind the three table pointers.
-    using Table = std::vector<Entry, iccUninitialisedAllocator<Entry>>;
     Table inputStorage_;
     Table outputStorage_;
     Table clutStorage_;
