@@ -12,6 +12,13 @@
 namespace image_pixels {
 namespace {
 
+// Chunks the pixels do not need, left unread: the profile is read apart from the pixels, and
+// a compressed text or profile could make libpng inflate megabytes for nothing.
+constexpr png_byte kIgnoredChunks[] = "iCCP\0zTXt\0iTXt\0tEXt\0eXIf\0sPLT\0";
+constexpr int kIgnoredChunkCount = 6;
+// What one remaining ancillary chunk (a palette's transparency, a background) may take.
+constexpr png_alloc_size_t kMaxChunkBytes = png_alloc_size_t(1) << 20;
+
 struct State {
     Bytes image;
     size_t position = 0;
@@ -52,7 +59,9 @@ bool ReadHeader(Reader& reader, State& state, const ImageLimits& limits, Header&
     if (setjmp(png_jmpbuf(reader.png))) return false;
     png_set_read_fn(reader.png, &state, ReadFromMemory);
     png_set_option(reader.png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
-    png_set_chunk_malloc_max(reader.png, png_alloc_size_t(limits.maxProfileBytes) + 4096);
+    png_set_keep_unknown_chunks(reader.png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks,
+                                kIgnoredChunkCount);
+    png_set_chunk_malloc_max(reader.png, kMaxChunkBytes);
     // Sides are bounded by the pixel limit, checked below as a product.
     const uint64_t side = std::min<uint64_t>(limits.maxPixels, PNG_UINT_31_MAX);
     png_set_user_limits(reader.png, png_uint_32(side), png_uint_32(side));

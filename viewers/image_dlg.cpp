@@ -171,7 +171,21 @@ void CImageDlg::Render() {
     if (!renderer_->usable()) {
         status = "Cannot show the image: " + renderer_->reason() + ".";
     } else {
-        renderer_->Render(decoded, rendered);
+        // A picture of up to 4096 pixels a side takes Little CMS a moment: the user may stop it.
+        RenderedImage fresh;
+        bool done = false;
+        const bool finished =
+            RunWithProgress(this, "Showing the image", [&](const WorkProgress& progress) {
+                done = renderer_->Render(decoded, fresh, [&](uint64_t rows, uint64_t total) {
+                    return progress(total == 0 ? 1.0 : double(rows) / double(total));
+                });
+            });
+        if (!finished || !done) {
+            status = "Showing the image was cancelled.";
+            ShowState();
+            return;
+        }
+        rendered = std::move(fresh);
         status = renderer_->note().empty() ? decoded.note : renderer_->note();
         if (!status.empty()) status[0] = char(std::toupper(static_cast<unsigned char>(status[0])));
         if (!status.empty()) status += ".";
