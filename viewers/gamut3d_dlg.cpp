@@ -339,6 +339,10 @@ void CGamut3dDlg::PaintAxes(CDC& dc) {
     for (const AxisLabel& label : axes.labels) {
         const CSize extent = dc.GetTextExtent(label.text);
         const CPoint at = Pixel(label.at);
+        // A shadow in the background's grey keeps the text readable over the lightest faces.
+        dc.SetTextColor(kGamut3dBackground);
+        dc.TextOut(at.x - extent.cx / 2 + 1, at.y - extent.cy / 2 + 1, label.text);
+        dc.SetTextColor(kGamut3dAxisColour);
         dc.TextOut(at.x - extent.cx / 2, at.y - extent.cy / 2, label.text);
     }
     dc.SetTextColor(oldText);

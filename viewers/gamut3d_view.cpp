@@ -207,7 +207,7 @@ Gamut3dAxes BuildAxes(const Gamut3dView& view, int32_t width, int32_t height) {
         line({c - tick, 0, v}, {c + tick, 0, v});
         label({c - off, 0, v}, Number(v));
     }
-    label({100 + off, 0, 0}, "L*");
+    label({100 + 2 * off, 0, 0}, "L*");  // above the number 100 beside the axis
     label({c, reach + off, 0}, "a*");
     label({c, 0, reach + off}, "b*");
     return axes;
