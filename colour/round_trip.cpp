@@ -37,8 +37,8 @@ double DerivativeStep(double value) {
 }
 // Steps in a row that each improve the distance by less than this share end the search: the
 // colour is as close as the gamut lets it come.
-constexpr double kStalledShare = 1e-2;
-constexpr int kStalledSteps = 3;
+constexpr double kStalledShare = 2e-2;
+constexpr int kStalledSteps = 2;
 constexpr double kInitialDamping = 1e-4, kMaxDamping = 1e8;
 
 struct SearchPoint {
@@ -91,7 +91,7 @@ bool Solve(SquareMatrix& a, Vector& b, int n, Vector& x) {
 
 // The Jacobian is taken by differences at the start and every this many accepted steps, and
 // between them moved by each step (Broyden's update), which costs no evaluation.
-constexpr int kStepsPerJacobian = 4;
+constexpr int kStepsPerJacobian = 8;
 
 // Broyden's rank-one update of the point's Jacobian for the step to its candidate, which gave
 // lab: J += (dLab - J dDevice) dDevice' / |dDevice|^2.
@@ -348,7 +348,7 @@ bool Search(ColourEvaluator& evaluator, int intent, const std::vector<double>& l
 
 // Searches started again from this many of the nearest grid points, for colours the first
 // search brought within kRetryWithin (Delta E 1976) or that a grid colour lies nearer to.
-constexpr size_t kRetryStarts = 4;
+constexpr size_t kRetryStarts = 3;
 constexpr double kRetryWithin = 3.0;
 
 // Device values on a coarse grid within the ink limit and their Lab, to start searches from.
@@ -357,7 +357,7 @@ struct StartGrid {
 
     // The nodes of the most colours nearest to lab, nearest first.
     std::vector<size_t> Nearest(const double* lab, size_t most) const {
-        std::vector<std::pair<double, size_t>> nearest;
+        std::vector<std::pair<double, size_t>> nearest;  // squared distance, node
         for (size_t i = 0; i < labs.size() / 3; ++i) {
             const double* x = &labs[3 * i];
             const double d = (x[0] - lab[0]) * (x[0] - lab[0]) + (x[1] - lab[1]) * (x[1] - lab[1]) +
@@ -449,6 +449,15 @@ GamutMembership FindInGamut(ColourEvaluator& evaluator, int intent, const std::v
     return result;
 }
 
+IntentRoundTrip EvaluateIntentRoundTrip(ColourEvaluator& evaluator, int intent,
+                                        const InkLimit& limit) {
+    IntentRoundTrip trip;
+    trip.intent = intent;
+    trip.deviceToPcsToDevice = DeviceTrip(evaluator, intent, limit);
+    trip.pcsToDeviceToPcs = PcsTrip(evaluator, intent, limit);
+    return trip;
+}
+
 std::string InkLimitText(const InkLimit& limit) {
     if (!limit.applies) return {};
     const auto source = [&](bool given) {
@@ -532,11 +541,7 @@ RoundTripReport EvaluateRoundTrips(ColourEvaluator& evaluator, const ProgressCal
         if (sameAs[intent] >= 0) continue;
         sameAs[intent] = intent;
         tasks.push_back(std::async(std::launch::async, [&evaluator, intent, limit] {
-            IntentRoundTrip trip;
-            trip.intent = intent;
-            trip.deviceToPcsToDevice = DeviceTrip(evaluator, intent, limit);
-            trip.pcsToDeviceToPcs = PcsTrip(evaluator, intent, limit);
-            return trip;
+            return EvaluateIntentRoundTrip(evaluator, intent, limit);
         }));
     }
     std::vector<IntentRoundTrip> trips(kIntentCount);

@@ -83,6 +83,10 @@ RoundTripReport EvaluateRoundTrips(ColourEvaluator& evaluator,
                                    const ProgressCallback& progress = {},
                                    const RoundTripSettings& settings = {});
 
+// Both round trips of one intent within the limit, whatever other intent shares its tables.
+IntentRoundTrip EvaluateIntentRoundTrip(ColourEvaluator& evaluator, int intent,
+                                        const InkLimit& limit);
+
 // "Ink limit: total 300.4% (estimated from B2A1), black 90.2% (estimated from B2A1)".
 std::string InkLimitText(const InkLimit& limit);
 

@@ -231,6 +231,32 @@ TEST(RoundTrip, GivenInkLimitsNarrowTheDeviceGrid) {
               std::string::npos);
 }
 
+TEST(RoundTrip, IntentsSharingTablesHaveTheFiguresOfTheirOwnEvaluation) {
+    // A profile of one table for every intent and one of a table each.
+    const std::vector<std::vector<uint8_t>> profiles = {ReadFileBytes(kDebianCmyk),
+                                                        LutProfileWithRaisedBlack()};
+    for (const std::vector<uint8_t>& bytes : profiles) {
+        ASSERT_FALSE(bytes.empty());
+        ColourEvaluator evaluator(bytes);
+        const RoundTripReport report = EvaluateRoundTrips(evaluator);
+        ASSERT_TRUE(report.ok) << report.reason;
+        ASSERT_EQ(report.intents.size(), 4u);
+        for (const IntentRoundTrip& trip : report.intents) {
+            SCOPED_TRACE(trip.intent);
+            ColourEvaluator alone(bytes);
+            const IntentRoundTrip own =
+                EvaluateIntentRoundTrip(alone, trip.intent, report.inkLimit);
+            EXPECT_EQ(trip.deviceToPcsToDevice.differences, own.deviceToPcsToDevice.differences);
+            EXPECT_EQ(trip.pcsToDeviceToPcs.differences, own.pcsToDeviceToPcs.differences);
+            EXPECT_EQ(trip.pcsToDeviceToPcs.worstPoint, own.pcsToDeviceToPcs.worstPoint);
+        }
+        // The raised-black profile's perceptual table is not its colorimetric one.
+        if (bytes != profiles[1]) continue;
+        EXPECT_NE(report.intents[0].deviceToPcsToDevice.differences,
+                  report.intents[1].deviceToPcsToDevice.differences);
+    }
+}
+
 TEST(RoundTrip, MatrixProfileComesBackBelowAHundredthDeltaE) {
     ColourEvaluator evaluator(SrgbBytes());
     const RoundTripReport report = EvaluateRoundTrips(evaluator);
