@@ -42,8 +42,8 @@ bool ReadProofProfile(const std::string& path, std::vector<uint8_t>& profile) {
     return true;
 }
 
-int RunRender(const RenderOptions& options) {
-    RenderSettings settings;
+// The settings the options ask for: kExitOk, or the exit code of options that cannot run.
+int SettingsOf(const RenderOptions& options, RenderSettings& settings) {
     if (!options.intent.empty()) {
         settings.intent = ParseIntent(options.intent);
         if (settings.intent < 0) {
@@ -70,7 +70,12 @@ int RunRender(const RenderOptions& options) {
     if (!options.proof.empty() && !ReadProofProfile(options.proof, settings.proofProfile)) {
         return kExitTrouble;
     }
+    return kExitOk;
+}
 
+int RunRender(const RenderOptions& options) {
+    RenderSettings settings;
+    if (const int set = SettingsOf(options, settings); set != kExitOk) return set;
     std::vector<uint8_t> bytes;
     ImageOutcome outcome = ReadImageInput(options.image, bytes);
     DecodedImage decoded;

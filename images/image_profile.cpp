@@ -373,7 +373,10 @@ std::string ImageWithArticle(ImageFormat format) {
     return std::string(vowel ? "an " : "a ") + name + " image";
 }
 
-std::string ImageOutcomeText(const ImageOutcome& outcome) {
+namespace {
+
+// What an outcome says, in one sentence about the image (its format's name when known).
+std::string OutcomeSentence(const ImageOutcome& outcome) {
     const std::string name = ImageFormatName(outcome.format);
     const std::string image = outcome.format == ImageFormat::Unknown ? "image" : name + " image";
     std::string text;
@@ -433,6 +436,13 @@ std::string ImageOutcomeText(const ImageOutcome& outcome) {
             text = "The " + image + " could not be processed.";
             break;
     }
+    return text;
+}
+
+}  // namespace
+
+std::string ImageOutcomeText(const ImageOutcome& outcome) {
+    std::string text = OutcomeSentence(outcome);
     if (!outcome.detail.empty()) text += " (" + outcome.detail + ")";
     return text;
 }
