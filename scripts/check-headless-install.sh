@@ -22,4 +22,5 @@ done
 grep -q "^prisolt-cli " <("$prefix/bin/prisolt-cli" --version) || fail "the installed program does not run"
 grep -q "^\.TH PRISOLT-CLI 1" <(zcat "$prefix/share/man/man1/prisolt-cli.1.gz") ||
     fail "the manual page is not a prisolt-cli(1) page"
+bash "$(dirname "$0")/check-format-modules.sh" "$prefix/bin/prisolt-cli" TIFF
 echo "check-headless-install: prisolt-cli, its manual page and completions are installed"

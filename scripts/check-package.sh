@@ -36,6 +36,9 @@ expected+=(
     usr/share/bash-completion/completions/prisolt-cli
     usr/share/zsh/vendor-completions/_prisolt-cli
     usr/share/fish/vendor_completions.d/prisolt-cli.fish
+    usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/prisolt/prisolt-tiff.so
+    usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/prisolt/prisolt-heif.so
+    usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/prisolt/prisolt-jxl.so
 )
 actual=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
@@ -57,6 +60,9 @@ done
 
 "$root/usr/bin/prisolt" --version | grep -q '^prisolt ' || fail "the unpacked program does not start"
 "$root/usr/bin/prisolt-cli" --version | grep -q '^prisolt-cli ' || fail "the unpacked prisolt-cli does not start"
+# The format modules are found beside the unpacked program: each format's library reads (and
+# refuses) the start of an image of its format, which says the module was loaded.
+bash "$(dirname "$0")/check-format-modules.sh" "$root/usr/bin/prisolt-cli" TIFF HEIF JXL
 desktop-file-validate "$root/usr/share/applications/$app.desktop"
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/$app.metainfo.xml" >/dev/null
 # Debian's own judge of a package: no error and no warning (licence, changelog, manual pages,

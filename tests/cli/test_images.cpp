@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "cli/cli_command.h"
+#include "images/image_build.h"
 #include "images/image_profile.h"
 #include "tests/cli/cli_run.h"
 #include "tests/common/corpus.h"
@@ -230,6 +231,41 @@ TEST_F(CliImages, VersionNamesTheFormatsBuiltInAndALackingOneIsNamed) {
         jxl + ": This build of Prisolt reads no JPEG XL images: it was made without libjxl.";
     EXPECT_EQ(dump.err.find(lacking) != std::string::npos, !ImageFormatBuiltIn(ImageFormat::JpegXl))
         << dump.err;
+}
+
+// The libraries that take milliseconds to load are loaded only for an image of their format:
+// the dynamic loader's own account of the files it opened shows which.
+TEST_F(CliImages, FormatLibrariesAreLoadedOnlyForTheirImages) {
+    if (!PRISOLT_LOAD_FORMATS_ON_DEMAND) GTEST_SKIP() << "this build links every format in";
+    const std::string tiff = Write("a.tif", MakeTiff({TestPixels(8, 8, 3)}, {rgb_}));
+    const std::string jxl = Write("a.jxl", MakeJpegXl(TestPixels(8, 8, 3), rgb_));
+    const std::string jpeg = Write("a.jpg", MakeJpeg(TestPixels(8, 8, 3), rgb_));
+    struct Case {
+        std::string command;
+        std::vector<std::string> loaded;
+    };
+    const std::vector<std::string> none;
+    std::vector<Case> cases = {
+        {"--version", none},
+        {"dump " + rgbPath_, none},
+        {"dump " + jpeg, none},
+        {"dump " + tiff, {"prisolt-tiff.so", "libtiff.so"}},
+    };
+    if (ImageFormatBuiltIn(ImageFormat::JpegXl))
+        cases.push_back({"dump " + jxl, {"prisolt-jxl.so", "libjxl.so", "libhwy.so"}});
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.command);
+        const CliRun run = RunShell("LD_DEBUG=files \"$CLI\" " + test.command + " >/dev/null");
+        EXPECT_EQ(run.exitCode, kExitOk) << run.err;
+        for (const char* library : {"prisolt-tiff.so", "prisolt-heif.so", "prisolt-jxl.so",
+                                    "libtiff.so", "libheif.so", "libjxl.so", "libhwy.so"}) {
+            const bool wanted =
+                std::find(test.loaded.begin(), test.loaded.end(), library) != test.loaded.end();
+            const bool opened = run.err.find(std::string("file=") + library) != std::string::npos ||
+                                run.err.find(std::string("/") + library) != std::string::npos;
+            EXPECT_EQ(opened, wanted) << library;
+        }
+    }
 }
 
 }  // namespace
