@@ -1,6 +1,7 @@
 // The entry point of one format's module; the module is this file and the format's reader,
 // built with PRISOLT_MODULE_<FORMAT> defined (images/CMakeLists.txt).
 #include "images/image_module.h"
+#include "images/pixel_formats.h"
 
 namespace image_formats {
 namespace {
@@ -12,15 +13,24 @@ ImageOutcome Extract(ImageFormat, Bytes image, std::vector<uint8_t>& profile,
                      const ImageLimits& limits) {
     return ExtractTiff(image, profile, limits);
 }
-constexpr ImageModule kModule{kImageModuleAbi, Extract, EmbedTiff};
+ImageOutcome Decode(ImageFormat, Bytes image, const DecodeRequest& request, DecodedImage& out,
+                    const ImageLimits& limits) {
+    return image_pixels::DecodeTiffPixels(image, request, out, limits);
+}
+constexpr ImageModule kModule{kImageModuleAbi, Extract, EmbedTiff, Decode};
 #elif defined(PRISOLT_MODULE_HEIF)
-constexpr ImageModule kModule{kImageModuleAbi, ExtractHeif, nullptr};
+constexpr ImageModule kModule{kImageModuleAbi, ExtractHeif, nullptr,
+                              image_pixels::DecodeHeifPixels};
 #elif defined(PRISOLT_MODULE_JXL)
 ImageOutcome Extract(ImageFormat, Bytes image, std::vector<uint8_t>& profile,
                      const ImageLimits& limits) {
     return ExtractJpegXl(image, profile, limits);
 }
-constexpr ImageModule kModule{kImageModuleAbi, Extract, nullptr};
+ImageOutcome Decode(ImageFormat, Bytes image, const DecodeRequest& request, DecodedImage& out,
+                    const ImageLimits& limits) {
+    return image_pixels::DecodeJpegXlPixels(image, request, out, limits);
+}
+constexpr ImageModule kModule{kImageModuleAbi, Extract, nullptr, Decode};
 #else
 #error "a format module is built with PRISOLT_MODULE_<FORMAT> defined"
 #endif

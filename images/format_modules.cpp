@@ -7,9 +7,9 @@
 
 #include "images/image_build.h"
 #include "images/image_module.h"
+#include "images/pixel_formats.h"
 
 namespace image_formats {
-namespace {
 
 struct LoadedModule {
     const ImageModule* module = nullptr;
@@ -18,7 +18,7 @@ struct LoadedModule {
 };
 
 // The module is found beside the program (its run path names the folder), never unloaded.
-LoadedModule Load(const char* file) {
+static LoadedModule Load(const char* file) {
     void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
@@ -50,8 +50,6 @@ LoadedModule Load(const char* file) {
 [[maybe_unused]] ImageOutcome Unloadable(ImageFormat format) {
     return Outcome(format, kStatusImageFormatNotBuilt, Module(format).failure);
 }
-
-}  // namespace
 
 #if PRISOLT_WITH_TIFF
 ImageOutcome ExtractTiff(Bytes image, std::vector<uint8_t>& profile, const ImageLimits& limits) {
@@ -85,3 +83,37 @@ ImageOutcome ExtractJpegXl(Bytes image, std::vector<uint8_t>& profile, const Ima
 #endif
 
 }  // namespace image_formats
+
+namespace image_pixels {
+
+using image_formats::Module;
+using image_formats::Unloadable;
+
+#if PRISOLT_WITH_TIFF
+ImageOutcome DecodeTiffPixels(Bytes image, const DecodeRequest& request, DecodedImage& out,
+                              const ImageLimits& limits) {
+    const image_formats::ImageModule* module = Module(ImageFormat::Tiff).module;
+    if (!module) return Unloadable(ImageFormat::Tiff);
+    return module->decode(ImageFormat::Tiff, image, request, out, limits);
+}
+#endif
+
+#if PRISOLT_WITH_HEIF
+ImageOutcome DecodeHeifPixels(ImageFormat format, Bytes image, const DecodeRequest& request,
+                              DecodedImage& out, const ImageLimits& limits) {
+    const image_formats::ImageModule* module = Module(format).module;
+    if (!module) return Unloadable(format);
+    return module->decode(format, image, request, out, limits);
+}
+#endif
+
+#if PRISOLT_WITH_JXL
+ImageOutcome DecodeJpegXlPixels(Bytes image, const DecodeRequest& request, DecodedImage& out,
+                                const ImageLimits& limits) {
+    const image_formats::ImageModule* module = Module(ImageFormat::JpegXl).module;
+    if (!module) return Unloadable(ImageFormat::JpegXl);
+    return module->decode(ImageFormat::JpegXl, image, request, out, limits);
+}
+#endif
+
+}  // namespace image_pixels

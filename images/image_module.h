@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "images/image_formats.h"
+#include "images/image_pixels.h"
 
 namespace image_formats {
 
@@ -27,9 +28,11 @@ struct ImageModule {
     // Null for a format that is read only.
     ImageOutcome (*embed)(Bytes image, Bytes profile, std::vector<uint8_t>& out,
                           const ImageLimits& limits);
+    ImageOutcome (*decode)(ImageFormat format, Bytes image, const DecodeRequest& request,
+                           DecodedImage& out, const ImageLimits& limits);
 };
 
-inline constexpr uint32_t kImageModuleAbi = 1;
+inline constexpr uint32_t kImageModuleAbi = 2;
 inline constexpr const char* kImageModuleEntry = "prisolt_image_module";
 // The module's entry point: given the host's functions (kept for the module's life), its
 // reader and writer.
