@@ -23,11 +23,12 @@ struct ConvertOptions {
     bool json = false;
 };
 
-void Print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+void Print(const std::string& text, FILE* stream) {
+    std::fwrite(text.data(), 1, text.size(), stream);
 }
 
 int RunConvert(const ConvertOptions& options) {
+    if (JsonMeetsStandardOutput("convert", options.output, options.json)) return kExitUsage;
     RewriteSource source;
     if (const int exitCode =
             StartRewrite("convert", options.input, options.output, options.dryRun, source);
@@ -63,16 +64,18 @@ int RunConvert(const ConvertOptions& options) {
         written = true;
     }
     if (options.json) {
-        Print(JsonText(ConversionJson(options.input, options.output, written, conversion)) + "\n");
+        Print(JsonText(ConversionJson(options.input, options.output, written, conversion)) + "\n",
+              ReportStream(options.output));
     } else {
-        Print(ConversionText(options.input, conversion));
+        Print(ConversionText(options.input, conversion), ReportStream(options.output));
         if (options.dryRun && !conversion.Refused()) {
             iccProfileRW before, after;
             if (before.LoadFromMemory(source.bytes.data(), source.bytes.size()).ok() &&
                 after.LoadFromMemory(converted.data(), converted.size()).ok())
                 Print(DiffText(
-                    DiffProfiles(before, after), options.input,
-                    options.input + " (version " + std::to_string(options.toVersion) + ")"));
+                          DiffProfiles(before, after), options.input,
+                          options.input + " (version " + std::to_string(options.toVersion) + ")"),
+                      ReportStream(options.output));
         }
     }
     return conversion.Refused() ? kExitRefused : kExitOk;

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/cli_io.h"
 #include "cli/profile_diff.h"
 #include "cli/profile_file.h"
+#include "cli/profile_rewrite.h"
 #include "images/image_file.h"
 #include "model/file_replace.h"
 #include "model/profile_edit.h"
@@ -151,6 +153,8 @@ std::optional<std::string> OptionsFault(const EditOptions& options, const std::s
     if (options.inPlace && !options.output.empty())
         return "edit takes -o OUT or --in-place, not both";
     if (options.operations.empty()) return "edit names no edit (see prisolt-cli edit --help)";
+    if (options.json && output == kStandardStream)
+        return "edit: --json and -o - would both write to standard output";
     return std::nullopt;
 }
 
@@ -222,17 +226,9 @@ int ReportDryRun(const EditOptions& options, const ProfileFile& original,
 // Writes the edited profile: into a copy of the image it came from, or as a profile file.
 int WriteEdited(const EditOptions& options, const ProfileFile& file,
                 const std::vector<uint8_t>& bytes, const std::string& output) {
-    if (file.imageFormat != ImageFormat::Unknown) {
-        const ImageOutcome outcome = EmbedProfileIntoFile(options.file, bytes, output);
-        if (!outcome.ok()) {
-            PrintFailure(output, ImageOutcomeText(outcome));
-            return kExitTrouble;
-        }
-        return kExitOk;
-    }
-    const iccStatus written = ReplaceFile(output, bytes);
-    if (written.failed()) {
-        PrintFailure(output, "cannot write the profile: " + StatusText(written));
+    std::string error;
+    if (!WriteProfileOutput(options.file, file.imageFormat, bytes, output, error)) {
+        std::fprintf(stderr, "prisolt-cli: %s\n", error.c_str());
         return kExitTrouble;
     }
     return kExitOk;

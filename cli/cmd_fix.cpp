@@ -24,8 +24,8 @@ struct FixOptions {
     bool json = false;
 };
 
-void Print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+void Print(const std::string& text, FILE* stream) {
+    std::fwrite(text.data(), 1, text.size(), stream);
 }
 
 std::vector<std::string> CodeList(const std::string& text) {
@@ -50,6 +50,7 @@ int RunFix(const FixOptions& options) {
         std::fprintf(stderr, "prisolt-cli: fix: --only names no finding code '%s'\n", code.c_str());
         return kExitUsage;
     }
+    if (JsonMeetsStandardOutput("fix", options.output, options.json)) return kExitUsage;
     RewriteSource source;
     if (const int exitCode =
             StartRewrite("fix", options.input, options.output, options.dryRun, source);
@@ -91,13 +92,15 @@ int RunFix(const FixOptions& options) {
         written = true;
     }
     if (options.json) {
-        Print(JsonText(FixJson(options.input, options.output, written, lines, remaining)) + "\n");
+        Print(JsonText(FixJson(options.input, options.output, written, lines, remaining)) + "\n",
+              ReportStream(options.output));
     } else {
-        Print(FixText(options.input, lines, remaining));
+        Print(FixText(options.input, lines, remaining), ReportStream(options.output));
         if (options.dryRun) {
             const std::unique_ptr<iccProfileRW> before = Loaded(source.bytes, status);
             Print(DiffText(DiffProfiles(*before, *result), options.input,
-                           options.input + " (repaired)"));
+                           options.input + " (repaired)"),
+                  ReportStream(options.output));
         }
     }
     return HasSeverity(remaining, iccSeverity::Error) ? kExitNeedsPerson : kExitOk;

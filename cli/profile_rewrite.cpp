@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "cli/cli_exit_codes.h"
+#include "cli/cli_io.h"
 #include "cli/profile_check.h"
 #include "cli/profile_diff.h"
 #include "cli/profile_file.h"
@@ -82,14 +83,46 @@ int StartRewrite(const char* command, const std::string& input, const std::strin
 
 bool WriteRewritten(const RewriteSource& source, const std::vector<uint8_t>& profile,
                     const std::string& outPath, std::string& error) {
-    if (source.imageFormat != ImageFormat::Unknown) {
-        const ImageOutcome outcome = EmbedProfileIntoFile(source.path, profile, outPath);
+    return WriteProfileOutput(source.path, source.imageFormat, profile, outPath, error);
+}
+
+bool WriteProfileOutput(const std::string& imagePath, ImageFormat imageFormat,
+                        const std::vector<uint8_t>& profile, const std::string& outPath,
+                        std::string& error) {
+    if (outPath == kStandardStream) {
+        if (imageFormat == ImageFormat::Unknown) return WriteOutput(outPath, profile, error);
+        const StreamBytes image = ReadStream(imagePath, kMaxImageFileBytes);
+        if (!image.ok()) {
+            error = imagePath + ": cannot read the image again: " + SystemErrorText(image.error);
+            return false;
+        }
+        std::vector<uint8_t> copy;
+        const ImageOutcome outcome = EmbedProfile(image.bytes, profile, copy);
+        if (!outcome.ok()) {
+            error = imagePath + ": " + ImageOutcomeText(outcome);
+            return false;
+        }
+        return WriteOutput(outPath, copy, error);
+    }
+    if (imageFormat != ImageFormat::Unknown) {
+        const ImageOutcome outcome = EmbedProfileIntoFile(imagePath, profile, outPath);
         if (!outcome.ok()) error = outPath + ": " + ImageOutcomeText(outcome);
         return outcome.ok();
     }
     const iccStatus status = ReplaceFile(outPath, profile);
     if (status.failed()) error = outPath + ": cannot write the profile: " + StatusText(status);
     return status.ok();
+}
+
+FILE* ReportStream(const std::string& output) {
+    return output == kStandardStream ? stderr : stdout;
+}
+
+bool JsonMeetsStandardOutput(const char* command, const std::string& output, bool json) {
+    if (!json || output != kStandardStream) return false;
+    std::fprintf(stderr, "prisolt-cli: %s: --json and -o - would both write to standard output\n",
+                 command);
+    return true;
 }
 
 std::vector<FixLine> FixLines(const std::vector<iccRepair>& plan,

@@ -31,9 +31,22 @@ int StartRewrite(const char* command, const std::string& input, const std::strin
                  bool dryRun, RewriteSource& source);
 
 // Writes the profile to outPath: as a profile file, or for an image as a copy of the image
-// carrying it. False, with why in error, when nothing was written.
+// carrying it; "-" writes those bytes to standard output. False, with why in error, when
+// nothing was written.
 bool WriteRewritten(const RewriteSource& source, const std::vector<uint8_t>& profile,
                     const std::string& outPath, std::string& error);
+// The same for a profile read from imagePath (an image of imageFormat, or a profile file for
+// ImageFormat::Unknown).
+bool WriteProfileOutput(const std::string& imagePath, ImageFormat imageFormat,
+                        const std::vector<uint8_t>& profile, const std::string& outPath,
+                        std::string& error);
+
+// Where a rewriting command's report goes: standard error when the rewritten bytes themselves
+// go to standard output ("-o -"), else standard output.
+FILE* ReportStream(const std::string& output);
+// True, with the usage error reported, when --json and "-o -" would both write to standard
+// output.
+bool JsonMeetsStandardOutput(const char* command, const std::string& output, bool json);
 
 // How each finding of a plan fared in a fix.
 enum class FixFate { Mended, NotChosen, NeedsPerson };

@@ -119,6 +119,48 @@ TEST_F(CliConventions, DashAsOutputWritesToStandardOutput) {
     EXPECT_EQ(piped.out, embedded.out);
 }
 
+// fix, convert and edit write to standard output what -o FILE would have written, for a profile
+// and for an image, their report on standard error; nothing is written to a file named "-".
+TEST_F(CliConventions, DashAsOutputOfTheRewritingCommandsWritesToStandardOutput) {
+    const std::string p = "'" + profilePath_ + "'";
+    const std::string i = "'" + imagePath_ + "'";
+    const std::string otherVersion = profile_.at(8) >= 4 ? "2" : "4";
+    // A date on the command line, so that both writes of the edit carry the same one.
+    const std::string edit =
+        "edit --set-copyright 'Made by the tests' --set-header 'date=2024-05-06 07:08:09' ";
+    const std::pair<const char*, std::string> cases[] = {
+        {"fix a profile", "fix " + p},
+        {"fix an image", "fix " + i},
+        {"convert a profile", "convert --to-version " + otherVersion + " " + p},
+        {"convert an image", "convert --to-version " + otherVersion + " " + i},
+        {"edit a profile", edit + p},
+        {"edit an image", edit + i},
+    };
+    const std::string out = dir_ + "/out";
+    for (const auto& [what, command] : cases) {
+        SCOPED_TRACE(what);
+        const CliRun toFile =
+            RunShell("cd '" + dir_ + "' && $CLI " + command + " -o '" + out + "'");
+        ASSERT_EQ(toFile.exitCode, kExitOk) << toFile.err;
+        const std::vector<uint8_t> written = ReadFileBytes(out);
+        ASSERT_FALSE(written.empty());
+        const CliRun piped =
+            RunShell("set -o pipefail; cd '" + dir_ + "' && $CLI " + command + " -o - | cat");
+        EXPECT_EQ(piped.exitCode, kExitOk) << piped.err;
+        EXPECT_EQ(std::vector<uint8_t>(piped.out.begin(), piped.out.end()), written);
+        // What the command reports went to standard error instead.
+        EXPECT_EQ(piped.err, toFile.out);
+        EXPECT_FALSE(std::filesystem::exists(dir_ + "/-"));
+        const CliRun json = RunShell("cd '" + dir_ + "' && $CLI " + command + " --json -o -");
+        EXPECT_EQ(json.exitCode, kExitUsage);
+        EXPECT_NE(json.err.find("--json and -o - would both write to standard output"),
+                  std::string::npos)
+            << json.err;
+        EXPECT_TRUE(json.out.empty());
+        std::filesystem::remove(out);
+    }
+}
+
 TEST_F(CliConventions, EveryWriteIsCheckedAndAFailedOneExitsWithTheReason) {
     const std::string p = "'" + profilePath_ + "'";
     const std::string i = "'" + imagePath_ + "'";
