@@ -32,9 +32,7 @@ ImageOutcome FileFailure(const std::string& path, bool writing, iccStatus cause,
 
 // The words of a failed read: the ones a save uses, but a missing file is no missing folder.
 iccStatus ReadErrorFor(int error) {
-    if (error == ENOENT) return kStatusFileError.Because("the file does not exist");
-    if (error == EISDIR) return kStatusFileError.Because("it is a folder");
-    return FileErrorFor(error);
+    return FileOpenErrorFor(error);
 }
 
 // Closes a descriptor when it goes.

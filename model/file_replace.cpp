@@ -80,6 +80,12 @@ bool ProcessRuns(pid_t pid) {
 
 }  // namespace
 
+iccStatus FileOpenErrorFor(int error) {
+    if (error == ENOENT) return kStatusFileError.Because("the file does not exist");
+    if (error == EISDIR) return kStatusFileError.Because("it is a folder");
+    return FileErrorFor(error);
+}
+
 iccStatus FileErrorFor(int error) {
     switch (error) {
         case ENOSPC:

@@ -23,6 +23,9 @@ iccStatus ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes
 // kStatusFileError with the cause the system's error number gives, in the words a save's
 // message uses ("no space left on the disk"); no cause for numbers without such words.
 iccStatus FileErrorFor(int error);
+// The same for a file being read or written in place: a missing file is no missing folder, and
+// a folder is named as one.
+iccStatus FileOpenErrorFor(int error);
 
 // The file a path names after following its symbolic links (at most 40, as the system does);
 // the path itself when it is no link.

@@ -12,10 +12,22 @@
 
 iccStatus LutFolderPath(const std::string& folder, const char* name, std::string& path) {
     std::string joined;
-    if (!JoinPath(folder, name, joined)) return kStatusFileError;
+    if (!JoinPath(folder, name, joined))
+        return kStatusFileError.Because("table folder: no folder named, or its path too long");
     path = std::move(joined);
     return kStatusOk;
 }
+
+namespace {
+
+// The file name of folder opened for writing.
+iccStatus OpenFolderFile(const std::string& folder, const char* name, std::string& path,
+                         iccTextFileWriter& out) {
+    if (const iccStatus joined = LutFolderPath(folder, name, path); joined.failed()) return joined;
+    return out.Open(path);
+}
+
+}  // namespace
 
 bool ParseLutUnsigned(std::string_view token, uint32_t& value) {
     if (!token.empty() && token.front() == '+') return false;
@@ -92,12 +104,13 @@ bool ReadCountLine(iccTextLineReader& in, std::string_view key, uint32_t max, ic
 iccStatus ReadLutHeader(const std::string& path, bool lut8, LutHeaderCounts& counts,
                         iccTextFault* fault) {
     iccTextLineReader in;
-    if (in.Open(path).failed()) return kStatusFileError;
+    if (const iccStatus opened = in.Open(path); opened.failed()) return opened;
     std::string signature;
-    if (!ReadKeyLine(in, "icTagTypeSignature", signature)) return kStatusFileError;
+    if (!ReadKeyLine(in, "icTagTypeSignature", signature))
+        return kStatusFileError.Because("header.txt: no icTagTypeSignature line first");
     if (TextToSignature(signature.c_str()) != (lut8 ? kLut8Signature : kLut16Signature)) {
         in.Refuse(fault, signature, lut8 ? "is not the type mft1" : "is not the type mft2");
-        return kStatusFileError;
+        return kStatusFileError.Because("header.txt: icTagTypeSignature is not the table's type");
     }
     bool ok = ReadCountLine(in, "Tag_Bytes", UINT32_MAX, fault, counts.tagBytes) &&
               ReadCountLine(in, "InputChan", 0xFF, fault, counts.inputChannels) &&
@@ -106,7 +119,10 @@ iccStatus ReadLutHeader(const std::string& path, bool lut8, LutHeaderCounts& cou
         ok = ReadCountLine(in, "Input_Entries", 0xFFFF, fault, counts.inputEntries) &&
              ReadCountLine(in, "Output_Entries", 0xFFFF, fault, counts.outputEntries);
     ok = ok && ReadCountLine(in, "Clut_Size", 0xFF, fault, counts.gridPoints);
-    return ok ? kStatusOk : kStatusFileError;
+    return ok ? kStatusOk
+              : kStatusFileError.Because(
+                    "header.txt: a count line missing, out of order or out "
+                    "of range");
 }
 
 // Rows r = 0 ... rows - 1 of a data file, each "r v0 v1 ..." with one value per column, no
@@ -178,15 +194,16 @@ void WriteTableRows(iccTextFileWriter& out, uint32_t rows, uint32_t columns, con
 
 template <typename Entry>
 iccStatus iccLutType<Entry>::ExportToFolder(const std::string& folder) {
-    if (!HoldsTables()) return kStatusFailed;
+    if (!HoldsTables()) return kStatusFailed.Because("lut: no tables to export");
     try {
         std::error_code ignored;
         std::filesystem::create_directory(folder, ignored);
         std::string path;
         iccTextFileWriter out;
 
-        if (LutFolderPath(folder, "header.txt", path).failed() || out.Open(path).failed())
-            return kStatusFileError;
+        if (const iccStatus opened = OpenFolderFile(folder, "header.txt", path, out);
+            opened.failed())
+            return opened;
         out.Write("icTagTypeSignature: " + SignatureToText(typeSignature) + "\n");
         // The size the tables take, which the import checks against the counts: bytes a tag
         // holds after its tables are not part of the folder.
@@ -198,29 +215,32 @@ iccStatus iccLutType<Entry>::ExportToFolder(const std::string& folder) {
             out.Write("Output_Entries: " + std::to_string(outputEntries) + "\n");
         }
         out.Write("Clut_Size: " + std::to_string(gridPoints) + "\n");
-        if (out.Close().failed()) return kStatusFileError;
+        if (const iccStatus closed = out.Close(); closed.failed()) return closed;
 
-        if (LutFolderPath(folder, "matrix.txt", path).failed() || out.Open(path).failed())
-            return kStatusFileError;
+        if (const iccStatus opened = OpenFolderFile(folder, "matrix.txt", path, out);
+            opened.failed())
+            return opened;
         for (uint32_t k = 0; k < kLutMatrixSize; ++k) {
             WriteUnsigned(out, k, ' ');
             out.WriteFixed6(S15Fixed16ToDouble(matrix[k]));
             out.Write("\n");
         }
-        if (out.Close().failed()) return kStatusFileError;
+        if (const iccStatus closed = out.Close(); closed.failed()) return closed;
 
-        if (LutFolderPath(folder, "InputCurves.txt", path).failed() || out.Open(path).failed())
-            return kStatusFileError;
+        if (const iccStatus opened = OpenFolderFile(folder, "InputCurves.txt", path, out);
+            opened.failed())
+            return opened;
         WriteTableRows(out, inputEntries, inputChannels, inputTables);
-        if (out.Close().failed()) return kStatusFileError;
+        if (const iccStatus closed = out.Close(); closed.failed()) return closed;
 
-        if (LutFolderPath(folder, "OutputCurves.txt", path).failed() || out.Open(path).failed())
-            return kStatusFileError;
+        if (const iccStatus opened = OpenFolderFile(folder, "OutputCurves.txt", path, out);
+            opened.failed())
+            return opened;
         WriteTableRows(out, outputEntries, outputChannels, outputTables);
-        if (out.Close().failed()) return kStatusFileError;
+        if (const iccStatus closed = out.Close(); closed.failed()) return closed;
 
-        if (LutFolderPath(folder, "clut.txt", path).failed() || out.Open(path).failed())
-            return kStatusFileError;
+        if (const iccStatus opened = OpenFolderFile(folder, "clut.txt", path, out); opened.failed())
+            return opened;
         const uint32_t nodes = outputChannels == 0 ? 0 : clutCount / outputChannels;
         for (uint32_t node = 0; node < nodes; ++node) {
             WriteUnsigned(out, node, ' ');
@@ -243,7 +263,7 @@ iccStatus iccLutType<Entry>::ImportFromFolder(const std::string& folder, iccText
             LutFolderPath(folder, "OutputCurves.txt", outputPath).failed() ||
             LutFolderPath(folder, "matrix.txt", matrixPath).failed() ||
             LutFolderPath(folder, "clut.txt", clutPath).failed())
-            return kStatusFileError;
+            return kStatusFileError.Because("table folder: no folder named, or its path too long");
 
         LutHeaderCounts counts;
         iccStatus status = ReadLutHeader(headerPath, kIsLut8, counts, fault);
@@ -256,7 +276,7 @@ iccStatus iccLutType<Entry>::ImportFromFolder(const std::string& folder, iccText
                         bytes == UINT64_MAX
                             ? std::string("is not the size of any table of these counts")
                             : "is not the size of the counts (" + std::to_string(bytes) + ")");
-            return kStatusFileError;
+            return kStatusFileError.Because("header.txt: Tag_Bytes is not the size of the counts");
         }
         uint64_t nodes = 0;
         LutGridNodes(counts.gridPoints, counts.inputChannels, UINT32_MAX, nodes);
@@ -267,17 +287,21 @@ iccStatus iccLutType<Entry>::ImportFromFolder(const std::string& folder, iccText
         std::vector<Entry> input, output, clutValues;
         std::array<double, kLutMatrixSize> matrixValues{};
         if (!ReadRows(inputPath, counts.inputEntries, counts.inputChannels, kMaxEntryValue, fault,
-                      input) ||
-            !ReadRows(outputPath, counts.outputEntries, counts.outputChannels, kMaxEntryValue,
-                      fault, output) ||
-            !ReadMatrixValues(matrixPath, fault, matrixValues) ||
-            !ReadRows(clutPath, nodes, counts.outputChannels, kMaxEntryValue, fault, clutValues))
-            return kStatusFileError;
+                      input))
+            return kStatusFileError.Because("InputCurves.txt: does not hold its rows");
+        if (!ReadRows(outputPath, counts.outputEntries, counts.outputChannels, kMaxEntryValue,
+                      fault, output))
+            return kStatusFileError.Because("OutputCurves.txt: does not hold its rows");
+        if (!ReadMatrixValues(matrixPath, fault, matrixValues))
+            return kStatusFileError.Because("matrix.txt: does not hold its nine values");
+        if (!ReadRows(clutPath, nodes, counts.outputChannels, kMaxEntryValue, fault, clutValues))
+            return kStatusFileError.Because("clut.txt: does not hold its nodes");
 
         status = BuildEmpty(counts.inputChannels, counts.inputEntries, counts.outputChannels,
                             counts.outputEntries, counts.gridPoints);
         if (status.failed()) return status;
-        if (size != counts.tagBytes || clutValues.size() != clutCount) return kStatusFileError;
+        if (size != counts.tagBytes || clutValues.size() != clutCount)
+            return kStatusFileError.Because("header.txt: the tables do not fit its counts");
 
         PlaceRows(input, inputEntries, inputChannels, inputTables);
         status = SetInputTables(std::span<const Entry>(inputTables, inputTableCount));

@@ -59,7 +59,7 @@ iccStatus iccTextLineReader::Open(const std::string& path) {
     pendingPos_ = 0;
     buffer_.clear();
     bufferPos_ = 0;
-    if (!file_) return FileErrorFor(errno);
+    if (!file_) return FileOpenErrorFor(errno);
     return kStatusOk;
 }
 
@@ -242,8 +242,10 @@ iccStatus iccTextFileWriter::Open(const std::string& path) {
     if (file_) std::fclose(file_);
     file_ = std::fopen(path.c_str(), "w");
     failed_ = false;
+    error_ = 0;
     buffer_.clear();
-    if (!file_) return FileErrorFor(errno);
+    // Writing, a missing path is a missing folder; a folder in the file's place is named so.
+    if (!file_) return errno == EISDIR ? FileOpenErrorFor(errno) : FileErrorFor(errno);
     // The text is gathered in the writer's own buffer and handed over in large pieces.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     buffer_.reserve(kWriteChunk + kMaxTextLine);
@@ -252,7 +254,10 @@ iccStatus iccTextFileWriter::Open(const std::string& path) {
 
 void iccTextFileWriter::Flush() {
     if (!file_ || failed_ || buffer_.empty()) return;
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
+    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+        failed_ = true;
+        if (!error_) error_ = errno;
+    }
     buffer_.clear();
 }
 
@@ -287,10 +292,13 @@ void iccTextFileWriter::Printf(const char* format, ...) {
 }
 
 iccStatus iccTextFileWriter::Close() {
-    if (!file_) return kStatusFileError;
+    if (!file_) return kStatusFileError.Because("text file: not open");
     Flush();
     const bool closed = std::fclose(file_) == 0;
+    if (!closed && !error_) error_ = errno;
     file_ = nullptr;
     buffer_.clear();
-    return (closed && !failed_) ? kStatusOk : kStatusFileError;
+    if (closed && !failed_) return kStatusOk;
+    // A formatting failure sets no system error.
+    return FileErrorFor(error_ ? error_ : EIO);
 }

@@ -185,5 +185,7 @@ private:
 
     std::FILE* file_ = nullptr;
     bool failed_ = false;
+    // The system's error of the first write or close that failed; 0 for none.
+    int error_ = 0;
     std::string buffer_;
 };

@@ -2,13 +2,11 @@
 // refusal of broken files.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "model/curve.h"
-#include "model/file_replace.h"
 #include "model/profile.h"
 #include "model/text_line_reader.h"
 #include "tests/common/corpus.h"
@@ -194,7 +192,7 @@ TEST_F(CurveTextFile, RefusalsOfBrokenFilesSayWhatIsWrong) {
     const iccStatus absent = holder.ReadTextFile(PathOf("absent.txt"));
     EXPECT_EQ(absent, kStatusFileError);
     ASSERT_NE(absent.reason(), nullptr);
-    EXPECT_STREQ(absent.reason(), FileErrorFor(ENOENT).reason());
+    EXPECT_STREQ(absent.reason(), "the file does not exist");
 }
 
 TEST_F(CurveTextFile, LineLimitIs1022Characters) {

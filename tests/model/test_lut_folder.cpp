@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -243,7 +244,10 @@ TEST(LutFolder, ExportStopsAtAFileItCannotCreate) {
     TempFolder folder("prisolt-lut");
     // A folder in the place of OutputCurves.txt: the files before it stay, none after it.
     fs::create_directory(folder.File("OutputCurves.txt"));
-    EXPECT_EQ(lut.ExportToFolder(folder.path), kStatusFileError);
+    const iccStatus blocked = lut.ExportToFolder(folder.path);
+    EXPECT_EQ(blocked, kStatusFileError);
+    ASSERT_NE(blocked.reason(), nullptr);
+    EXPECT_STREQ(blocked.reason(), "it is a folder");
     EXPECT_TRUE(fs::exists(folder.File("header.txt")));
     EXPECT_TRUE(fs::exists(folder.File("matrix.txt")));
     EXPECT_TRUE(fs::exists(folder.File("InputCurves.txt")));
@@ -427,7 +431,10 @@ TEST(LutFolder, BrokenFoldersAreRefused) {
         ASSERT_EQ(source.ExportToFolder(folder.path), kStatusOk);
         c.edit(folder);
         iccLut16Type target;
-        EXPECT_EQ(target.ImportFromFolder(folder.path), kStatusFileError);
+        const iccStatus status = target.ImportFromFolder(folder.path);
+        EXPECT_EQ(status, kStatusFileError);
+        // The refusal names the file, or the system's cause of a file that cannot be read.
+        EXPECT_NE(status.reason(), nullptr);
     }
 
     // A lut16 folder is not a lut8 folder.
