@@ -11,6 +11,8 @@
 #include "app/main_menu.h"
 #include "colour/evaluation_profile.h"
 #include "colour/lcms_handles.h"
+#include "model/profile_edit.h"
+#include "model/signature_names.h"
 #include "tests/common/corpus.h"
 #include "tests/images/image_samples.h"
 #include "tests/ui/app_fixture.h"
@@ -206,6 +208,31 @@ TEST_F(ImageViewWindowTest, ALargePhotoIsDecodedAtTheViewsSizeAndShownOnTheDispl
                 EXPECT_LE(view.decoded.width, kMaxViewSide);
                 EXPECT_LE(view.decoded.height, kMaxViewSide);
                 EXPECT_GT(view.decoded.width, uint32_t(area.Width()));
+            })
+            .Cancel();
+        ASSERT_TRUE(DriveMenu(w, {"&View", "&Image..."}));
+    });
+    EXPECT_TRUE(driver->Problems().empty());
+}
+
+// An edit of the profile in the main window shows at once: the picture is rendered from the
+// edited profile's bytes, not from the profile the file carries.
+TEST_F(ImageViewWindowTest, AnEditOfTheProfileShowsInThePicture) {
+    const std::string jpeg = WriteProfile("edited.jpg", MakeJpeg(TestPixels(120, 80, 3, 5), wide_));
+    RunMainWindow(jpeg, [&](CPrisoltDlg& w) {
+        // The red colorant moved to sRGB's red, adapted to D50.
+        ASSERT_EQ(EditPutTag(w.profile, MakeSignature("rXYZ"), XyzTagBytes(0.4361, 0.2225, 0.0139)),
+                  kStatusOk);
+        const std::vector<uint8_t> edited = EvaluationBytes(w.profile);
+        ASSERT_NE(edited, wide_);
+        driver->AnswerDialog(IDD_IMAGE_VIEW)
+            .Run([&](CWnd& window) {
+                auto& view = static_cast<CImageDlg&>(window);
+                EXPECT_EQ(view.decoded.profile, wide_);
+                EXPECT_EQ(view.settings.sourceProfile, edited);
+                const std::vector<uint8_t> asEdited = LcmsRendered(view.decoded, edited, {}, {}, 0);
+                EXPECT_EQ(view.rendered.rgb, asEdited);
+                EXPECT_NE(view.rendered.rgb, LcmsRendered(view.decoded, wide_, {}, {}, 0));
             })
             .Cancel();
         ASSERT_TRUE(DriveMenu(w, {"&View", "&Image..."}));
