@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/win_app.h"
 
@@ -44,6 +45,27 @@ bool StandsRightOfAnother(const std::vector<QRect>& growers, const QRect& place)
         return !place.contains(g) && g.right() < place.left() &&
                Overlap(g.top(), g.bottom() + 1, place.top(), place.bottom() + 1);
     });
+}
+
+// A group box standing beside one that grows, with the same top and bottom (the panels of a
+// window side by side), grows in height with it, so that the panels keep one bottom edge and
+// what stands below the contents of either keeps to it.
+void GrowPanelsBesideGrowingPanels(const std::vector<FollowItem>& items,
+                                   std::vector<WindowFollow>& follows) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].groupBox || follows[i].growY) continue;
+        const QRect panel = items[i].place;
+        for (size_t j = 0; j < items.size(); ++j) {
+            const QRect other = items[j].place;
+            if (j == i || !items[j].groupBox || !follows[j].growY) continue;
+            if (std::abs(other.top() - panel.top()) > 1 ||
+                std::abs(other.bottom() - panel.bottom()) > 1)
+                continue;
+            follows[i].growY = true;
+            follows[i].moveY = false;
+            break;
+        }
+    }
 }
 
 bool InGroupBox(const std::vector<FollowItem>& items, const QRect& place) {
@@ -105,6 +127,7 @@ std::vector<WindowFollow> LayOutFollowers(const std::vector<FollowItem>& items, 
         }
     }
     if (!growers.empty()) WidenFieldRows(items, growers, follows);
+    GrowPanelsBesideGrowingPanels(items, follows);
     return follows;
 }
 

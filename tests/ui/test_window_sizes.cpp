@@ -2,6 +2,7 @@
 // take the new room, the buttons beside or below them keep to their edge, and each kind of
 // window opens again at the size it was left at.
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QScreen>
 #include <QWidget>
 #include <functional>
@@ -234,4 +235,33 @@ TEST(SizeOnScreen, KeepsWithinTheScreenAndAboveTheLeastSize) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(SizeOnScreen(c.wanted, c.least, c.available), c.result) << c.wanted.width();
+}
+
+// Grown (maximised), the main window's header panel keeps one bottom edge with the tag table's
+// panel, and Modify keeps to the foot of the header panel instead of floating below it; the
+// header's rows keep their places.
+TEST_F(AppTest, MainWindowHeaderPanelFollowsTheWindow) {
+    RunMainWindow("/usr/share/color/icc/colord/sRGB.icc", [&](CPrisoltDlg& w) {
+        QWidget* window = w.GetWidget();
+        QGroupBox* header = nullptr;
+        for (QGroupBox* group : window->findChildren<QGroupBox*>())
+            if (group->title() == "Header Info:") header = group;
+        ASSERT_NE(header, nullptr);
+        QWidget* table = w.GetDlgItem(kIdcTagTableGroup)->GetWidget();
+        QWidget* modify = w.GetDlgItem(kIdcModify)->GetWidget();
+        QWidget* version = w.GetDlgItem(kIdcVersion)->GetWidget();
+        const QRect headerBefore = header->geometry(), modifyBefore = modify->geometry();
+        const QRect versionBefore = version->geometry();
+        ASSERT_EQ(header->geometry().bottom(), table->geometry().bottom());
+        window->resize(window->size() + QSize(300, 200));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(header->geometry().top(), headerBefore.top());
+        EXPECT_EQ(header->height(), headerBefore.height() + 200);
+        EXPECT_EQ(header->geometry().bottom(), table->geometry().bottom());
+        EXPECT_EQ(header->geometry().bottom() - modify->geometry().bottom(),
+                  headerBefore.bottom() - modifyBefore.bottom());
+        EXPECT_TRUE(header->geometry().contains(modify->geometry()));
+        EXPECT_EQ(version->geometry(), versionBefore);
+        EXPECT_TRUE(GrabWindow(w, Screenshot("main_window_grown_header")));
+    });
 }
