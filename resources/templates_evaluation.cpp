@@ -39,8 +39,8 @@ DialogTemplate Gamut3d() {
     DialogTemplate t = Dialog(IDD_GAMUT_3D, "Gamut 3D", 480, 270, "MS Sans Serif", kResizableStyle);
     auto& c = t.controls;
     const int x = kGamut3dControlsColumnUnits, w = 143;
-    c.push_back(Label("Intent:", x, 9, 38, 8));
-    c.push_back(DropList(kIdcGamut3dIntent, x + 40, 7, w - 40,
+    c.push_back(Label("Intent:", x, 9, 26, 8));
+    c.push_back(DropList(kIdcGamut3dIntent, x + 27, 7, w - 27,
                          {kIntentItems[0], kIntentItems[1], kIntentItems[2], kIntentItems[3]}));
     c.push_back(Control(kIdcGamut3dSlice, ControlKind::CheckBox, "&Slice at L*:", x, 27, 70, 10,
                         kCtlTabStop));
