@@ -264,6 +264,55 @@ void AppendFigures(std::string& text, const char* title, const RoundTripFigures&
             PointText(f.worstPoint) + "\n";
 }
 
+// The Jacobians the active points' last accepted steps call for, by finite differences in one
+// batch.
+bool Differentiate(ColourEvaluator& evaluator, int intent, const std::vector<size_t>& active,
+                   std::vector<SearchPoint>& points) {
+    const int n = evaluator.channels();
+    std::vector<double> batch, batchLabs;
+    std::vector<size_t> differentiated;
+    for (const size_t i : active) {
+        if (!points[i].needsJacobian) continue;
+        differentiated.push_back(i);
+        for (int c = 0; c < n; ++c) {
+            const size_t at = batch.size();
+            batch.insert(batch.end(), points[i].device.begin(), points[i].device.end());
+            batch[at + size_t(c)] += DerivativeStep(points[i].device[size_t(c)]);
+        }
+    }
+    if (!LabsOfUnitPoints(evaluator, intent, batch, batchLabs)) return false;
+    for (size_t k = 0; k < differentiated.size(); ++k) {
+        SearchPoint& p = points[differentiated[k]];
+        p.jacobian.assign(size_t(3 * n), 0.0);
+        for (int c = 0; c < n; ++c) {
+            const double h = DerivativeStep(p.device[size_t(c)]);
+            const double* moved = &batchLabs[3 * (k * size_t(n) + size_t(c))];
+            for (int j = 0; j < 3; ++j) p.jacobian[size_t(j * n + c)] = (moved[j] - p.lab[j]) / h;
+        }
+        p.needsJacobian = false;
+    }
+    return true;
+}
+
+// Takes or refuses the step to the point's candidate, which came to lab at distance.
+void Settle(SearchPoint& p, const double* lab, double distance, int n) {
+    if (distance >= p.distance) {
+        p.damping *= 8;
+        p.done = p.damping > kMaxDamping;
+        return;
+    }
+    const bool slow = p.distance - distance < kStalledShare * p.distance;
+    p.slowSteps = slow ? p.slowSteps + 1 : 0;
+    UpdateJacobian(p, lab, n);
+    p.device = p.candidate;
+    std::copy(lab, lab + 3, p.lab);
+    p.distance = distance;
+    p.damping = std::max(p.damping / 4, 1e-9);
+    // Differences again now and then, so that the updates cannot drift far.
+    p.needsJacobian = ++p.updates % kStepsPerJacobian == 0;
+    p.done = distance < kInGamutDeltaE || p.slowSteps >= kStalledSteps;
+}
+
 // One search per target from its start (unit device values, channels each); the closest
 // point each search found, in the order of targets.
 bool Search(ColourEvaluator& evaluator, int intent, const std::vector<double>& labs,
@@ -291,30 +340,7 @@ bool Search(ColourEvaluator& evaluator, int intent, const std::vector<double>& l
         for (size_t i = 0; i < count; ++i)
             if (!points[i].done) active.push_back(i);
         if (active.empty()) break;
-        // The Jacobians the last accepted steps call for, by finite differences in one batch.
-        batch.clear();
-        std::vector<size_t> differentiated;
-        for (const size_t i : active) {
-            if (!points[i].needsJacobian) continue;
-            differentiated.push_back(i);
-            for (int c = 0; c < n; ++c) {
-                const size_t at = batch.size();
-                batch.insert(batch.end(), points[i].device.begin(), points[i].device.end());
-                batch[at + size_t(c)] += DerivativeStep(points[i].device[size_t(c)]);
-            }
-        }
-        if (!LabsOfUnitPoints(evaluator, intent, batch, batchLabs)) return false;
-        for (size_t k = 0; k < differentiated.size(); ++k) {
-            SearchPoint& p = points[differentiated[k]];
-            p.jacobian.assign(size_t(3 * n), 0.0);
-            for (int c = 0; c < n; ++c) {
-                const double h = DerivativeStep(p.device[size_t(c)]);
-                const double* moved = &batchLabs[3 * (k * size_t(n) + size_t(c))];
-                for (int j = 0; j < 3; ++j)
-                    p.jacobian[size_t(j * n + c)] = (moved[j] - p.lab[j]) / h;
-            }
-            p.needsJacobian = false;
-        }
+        if (!Differentiate(evaluator, intent, active, points)) return false;
         batch.clear();
         for (const size_t i : active) {
             StepTowards(points[i], &labs[3 * targets[i]], n, limit);
@@ -322,25 +348,8 @@ bool Search(ColourEvaluator& evaluator, int intent, const std::vector<double>& l
         }
         if (!LabsOfUnitPoints(evaluator, intent, batch, batchLabs)) return false;
         for (size_t k = 0; k < active.size(); ++k) {
-            SearchPoint& p = points[active[k]];
             const double* lab = &batchLabs[3 * k];
-            const double distance = Distance76(lab, &labs[3 * targets[active[k]]]);
-            if (distance < p.distance) {
-                const bool slow = p.distance - distance < kStalledShare * p.distance;
-                p.slowSteps = slow ? p.slowSteps + 1 : 0;
-                const bool stalled = p.slowSteps >= kStalledSteps;
-                UpdateJacobian(p, lab, n);
-                p.device = p.candidate;
-                std::copy(lab, lab + 3, p.lab);
-                p.distance = distance;
-                p.damping = std::max(p.damping / 4, 1e-9);
-                // Differences again now and then, so that the updates cannot drift far.
-                p.needsJacobian = ++p.updates % kStepsPerJacobian == 0;
-                p.done = distance < kInGamutDeltaE || stalled;
-            } else {
-                p.damping *= 8;
-                p.done = p.damping > kMaxDamping;
-            }
+            Settle(points[active[k]], lab, Distance76(lab, &labs[3 * targets[active[k]]]), n);
         }
     }
     return true;
