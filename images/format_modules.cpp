@@ -2,8 +2,11 @@
 // loads its module the first time it is called and hands the image on. A module that cannot
 // be loaded makes its format's images refused with the loader's words.
 #include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "images/image_build.h"
 #include "images/image_module.h"
@@ -17,13 +20,40 @@ struct LoadedModule {
     std::string failure;
 };
 
-// The module is found beside the program (its run path names the folder), never unloaded.
-static LoadedModule Load(const char* file) {
-    void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        return {nullptr, why ? why : std::string(file) + " cannot be loaded"};
+// The folders the dynamic loader searches for the program's libraries, its run path among
+// them: the build's module folder in the build, the installed one beside the program once
+// installed. dlopen of a bare name would search the run path of whoever calls it, which under
+// a sanitizer is the sanitizer's runtime, not the program.
+std::vector<std::string> SearchFolders() {
+    std::vector<std::string> folders;
+    void* program = dlopen(nullptr, RTLD_NOW);
+    Dl_serinfo size{};
+    if (!program || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0) return folders;
+    std::vector<Dl_serinfo> buffer((size.dls_size + sizeof(Dl_serinfo) - 1) / sizeof(Dl_serinfo));
+    Dl_serinfo* info = buffer.data();
+    *info = size;
+    if (dlinfo(program, RTLD_DI_SERINFOSIZE, info) != 0 ||
+        dlinfo(program, RTLD_DI_SERINFO, info) != 0) {
+        return folders;
     }
+    for (unsigned int i = 0; i < info->dls_cnt; ++i)
+        folders.emplace_back(info->dls_serpath[i].dls_name);
+    return folders;
+}
+
+// The module of that file name from the first search folder that holds it; never unloaded.
+static LoadedModule Load(const char* file) {
+    void* handle = nullptr;
+    std::string failure = std::string(file) + " is in none of the program's library folders";
+    for (const std::string& folder : SearchFolders()) {
+        const std::string path = folder + "/" + file;
+        if (access(path.c_str(), F_OK) != 0) continue;
+        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle) break;
+        const char* why = dlerror();
+        failure = why ? why : path + " cannot be loaded";
+    }
+    if (!handle) return {nullptr, failure};
     auto entry = reinterpret_cast<ImageModuleEntry>(dlsym(handle, kImageModuleEntry));
     static constexpr ImageModuleHost kHost{ProfileFitsPixels};
     const ImageModule* module = entry ? entry(&kHost) : nullptr;

@@ -411,11 +411,14 @@ std::string OutcomeSentence(const ImageOutcome& outcome) {
             text = "The " + image + " is too large to be processed.";
             break;
         case kStatusImageFormatNotBuilt:
-            text = outcome.format == ImageFormat::Unknown
-                       ? "This build of Prisolt reads no images of that format."
-                       : "This build of Prisolt reads no " + name +
-                             " images: it was made without " + ImageFormatLibrary(outcome.format) +
-                             ".";
+            // A detail is why the format's module did not load: the build has the format.
+            if (outcome.format == ImageFormat::Unknown)
+                text = "This build of Prisolt reads no images of that format.";
+            else if (!outcome.detail.empty())
+                text = "Prisolt cannot load its reader of " + name + " images.";
+            else
+                text = "This build of Prisolt reads no " + name + " images: it was made without " +
+                       ImageFormatLibrary(outcome.format) + ".";
             break;
         case kStatusImageCancelled:
             text = "The decoding of the " + image + " was cancelled.";

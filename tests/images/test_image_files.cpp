@@ -230,6 +230,11 @@ TEST_F(ImageFiles, EveryMessageReadsRight) {
               "only JPEG, PNG, TIFF and WebP images can be written.");
     EXPECT_EQ(ImageOutcomeText({kStatusImageFormatNotBuilt, ImageFormat::JpegXl, {}}),
               "This build of Prisolt reads no JPEG XL images: it was made without libjxl.");
+    // A build that has the format but cannot load its module says so, with the loader's words.
+    EXPECT_EQ(ImageOutcomeText({kStatusImageFormatNotBuilt, ImageFormat::Tiff,
+                                "prisolt-tiff.so: cannot open shared object file"}),
+              "Prisolt cannot load its reader of TIFF images. (prisolt-tiff.so: cannot open "
+              "shared object file)");
     ImageOutcome written{kStatusFileError, ImageFormat::Jpeg, "no space left on the disk"};
     written.writing = true;
     EXPECT_EQ(ImageOutcomeText(written), "The file cannot be written. (no space left on the disk)");
