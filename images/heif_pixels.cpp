@@ -24,6 +24,33 @@ struct ReleaseImage {
     void operator()(heif_image* image) const { heif_image_release(image); }
 };
 
+// Feeds the decoded plane row by row to the shrinker, 16-bit samples widened by shift bits;
+// false when the user cancels.
+bool ShrinkPlane(const uint8_t* plane, size_t stride, int shift, const DecodeRequest& request,
+                 DecodedImage& out) {
+    RowShrinker shrinker(out, request);
+    shrinker.Begin(out.fullWidth, out.fullHeight,
+                   ShrinkFactor(out.fullWidth, out.fullHeight, request));
+    std::vector<uint8_t> row(size_t(out.fullWidth) * out.channels() * out.bytesPerSample());
+    for (uint32_t y = 0; y < out.fullHeight; ++y) {
+        const uint8_t* from = plane + stride * y;
+        if (out.bitsPerSample == 16) {
+            auto* samples = reinterpret_cast<uint16_t*>(row.data());
+            const size_t count = size_t(out.fullWidth) * out.channels();
+            for (size_t i = 0; i < count; ++i) {
+                const uint32_t value = uint32_t(from[2 * i]) | uint32_t(from[2 * i + 1]) << 8;
+                // Widen by repeating the top bits so that the largest code becomes 65535.
+                samples[i] =
+                    uint16_t(shift == 0 ? value : (value << shift) | (value >> (16 - 2 * shift)));
+            }
+        } else {
+            std::memcpy(row.data(), from, row.size());
+        }
+        if (!shrinker.AddRow(row.data())) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 ImageOutcome DecodeHeifPixels(ImageFormat format, Bytes image, const DecodeRequest& request,
@@ -80,26 +107,8 @@ ImageOutcome DecodeHeifPixels(ImageFormat format, Bytes image, const DecodeReque
     const int bits = heif_image_get_bits_per_pixel_range(decoded.get(), channel);
     // Samples of fewer than 16 bits (10, 12) are widened to the whole 16-bit range.
     const int shift = out.bitsPerSample == 16 ? 16 - std::clamp(bits, 9, 16) : 0;
-    RowShrinker shrinker(out, request);
-    shrinker.Begin(out.fullWidth, out.fullHeight,
-                   ShrinkFactor(out.fullWidth, out.fullHeight, request));
-    std::vector<uint8_t> row(size_t(out.fullWidth) * out.channels() * out.bytesPerSample());
-    for (uint32_t y = 0; y < out.fullHeight; ++y) {
-        const uint8_t* from = plane + size_t(stride) * y;
-        if (out.bitsPerSample == 16) {
-            auto* samples = reinterpret_cast<uint16_t*>(row.data());
-            const size_t count = size_t(out.fullWidth) * out.channels();
-            for (size_t i = 0; i < count; ++i) {
-                const uint32_t value = uint32_t(from[2 * i]) | uint32_t(from[2 * i + 1]) << 8;
-                // Widen by repeating the top bits so that the largest code becomes 65535.
-                samples[i] =
-                    uint16_t(shift == 0 ? value : (value << shift) | (value >> (16 - 2 * shift)));
-            }
-        } else {
-            std::memcpy(row.data(), from, row.size());
-        }
-        if (!shrinker.AddRow(row.data())) return ImageOutcome(kStatusImageCancelled, format);
-    }
+    if (!ShrinkPlane(plane, size_t(stride), shift, request, out))
+        return ImageOutcome(kStatusImageCancelled, format);
     return ImageOutcome(kStatusOk, format);
 }
 

@@ -48,6 +48,38 @@ void ReadDataProfile(JxlDecoder* decoder, const ImageLimits& limits, DecodedImag
     }
 }
 
+// The image's size, samples and notes from its basic information: the shrinker begun and the
+// pixel format set, or why the image is refused.
+ImageOutcome TakeBasicInfo(JxlDecoder* decoder, const DecodeRequest& request,
+                           const ImageLimits& limits, DecodedImage& out, BlockShrinker& shrinker,
+                           JxlPixelFormat& format) {
+    JxlBasicInfo info;
+    if (JxlDecoderGetBasicInfo(decoder, &info) != JXL_DEC_SUCCESS) {
+        return Damaged("libjxl cannot give the basic information");
+    }
+    out.fullWidth = info.xsize;
+    out.fullHeight = info.ysize;
+    out.model = info.num_color_channels == 1 ? SampleModel::Gray : SampleModel::Rgb;
+    out.bitsPerSample = info.bits_per_sample > 8 ? 16 : 8;
+    const uint32_t factor = ShrinkFactor(info.xsize, info.ysize, request);
+    ImageOutcome size = CheckSize(ImageFormat::JpegXl, info.xsize, info.ysize, out.model,
+                                  out.bitsPerSample, factor, limits);
+    if (!size.ok()) return size;
+    if (factor > BlockShrinker::kMaxBlockFactor) {
+        return ImageOutcome(kStatusImageTooLarge, ImageFormat::JpegXl,
+                            "it would be shrunk more than " +
+                                std::to_string(BlockShrinker::kMaxBlockFactor) + " times");
+    }
+    format.num_channels = out.channels();
+    format.data_type = out.bitsPerSample == 16 ? JXL_TYPE_UINT16 : JXL_TYPE_UINT8;
+    shrinker.Begin(info.xsize, info.ysize, factor);
+    if (info.alpha_bits > 0) AddNote(out, "the alpha channel is not shown");
+    if (request.progress && !request.progress(0, out.fullHeight)) {
+        return ImageOutcome(kStatusImageCancelled, ImageFormat::JpegXl);
+    }
+    return ImageOutcome(kStatusOk, ImageFormat::JpegXl);
+}
+
 }  // namespace
 
 ImageOutcome DecodeJpegXlPixels(Bytes image, const DecodeRequest& request, DecodedImage& out,
@@ -68,31 +100,9 @@ ImageOutcome DecodeJpegXlPixels(Bytes image, const DecodeRequest& request, Decod
     for (int event = 0; event < kMaxEvents; ++event) {
         switch (JxlDecoderProcessInput(decoder.get())) {
             case JXL_DEC_BASIC_INFO: {
-                JxlBasicInfo info;
-                if (JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS) {
-                    return Damaged("libjxl cannot give the basic information");
-                }
-                out.fullWidth = info.xsize;
-                out.fullHeight = info.ysize;
-                out.model = info.num_color_channels == 1 ? SampleModel::Gray : SampleModel::Rgb;
-                out.bitsPerSample = info.bits_per_sample > 8 ? 16 : 8;
-                const uint32_t factor = ShrinkFactor(info.xsize, info.ysize, request);
-                ImageOutcome size = CheckSize(ImageFormat::JpegXl, info.xsize, info.ysize,
-                                              out.model, out.bitsPerSample, factor, limits);
-                if (!size.ok()) return size;
-                if (factor > BlockShrinker::kMaxBlockFactor) {
-                    return ImageOutcome(kStatusImageTooLarge, ImageFormat::JpegXl,
-                                        "it would be shrunk more than " +
-                                            std::to_string(BlockShrinker::kMaxBlockFactor) +
-                                            " times");
-                }
-                format.num_channels = out.channels();
-                format.data_type = out.bitsPerSample == 16 ? JXL_TYPE_UINT16 : JXL_TYPE_UINT8;
-                shrinker.Begin(info.xsize, info.ysize, factor);
-                if (info.alpha_bits > 0) AddNote(out, "the alpha channel is not shown");
-                if (request.progress && !request.progress(0, out.fullHeight)) {
-                    return ImageOutcome(kStatusImageCancelled, ImageFormat::JpegXl);
-                }
+                ImageOutcome sized =
+                    TakeBasicInfo(decoder.get(), request, limits, out, shrinker, format);
+                if (!sized.ok()) return sized;
                 continue;
             }
             case JXL_DEC_COLOR_ENCODING:
