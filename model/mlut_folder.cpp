@@ -24,7 +24,8 @@ std::string CurveFileName(char set, uint32_t k) {
 iccStatus WriteCurveSet(std::vector<iccCurve>& curves, char set, const std::string& folder) {
     for (uint32_t k = 0; k < curves.size(); ++k) {
         std::string path;
-        if (!JoinPath(folder, CurveFileName(set, k), path)) return kStatusFileError;
+        if (!JoinPath(folder, CurveFileName(set, k), path))
+            return kStatusFileError.Because("table folder: no folder named, or its path too long");
         const iccStatus status = curves[k].WriteTextFile(path);
         if (status.failed()) return status;
     }
@@ -35,7 +36,8 @@ iccStatus ReadCurveSet(std::vector<iccCurve>& curves, char set, const std::strin
                        iccTextFault* fault) {
     for (uint32_t k = 0; k < curves.size(); ++k) {
         std::string path;
-        if (!JoinPath(folder, CurveFileName(set, k), path)) return kStatusFileError;
+        if (!JoinPath(folder, CurveFileName(set, k), path))
+            return kStatusFileError.Because("table folder: no folder named, or its path too long");
         const iccStatus status = curves[k].ReadTextFile(path, fault);
         if (status.failed()) return status;
     }
@@ -58,19 +60,21 @@ iccStatus ParseHeader(iccTextLineReader& in, HeaderValues& header) {
                                                   "Offset_CLut",   "Offset_ACurve", "Number_BCurve",
                                                   "Number_MCurve", "Number_ACurve"};
     std::string line;
-    if (!in.ReadLine(line)) return kStatusFileError;
+    if (!in.ReadLine(line)) return kStatusFileError.Because("header.txt: the file is empty");
     const auto words = SplitWords(line);
-    if (words.size() < 2 || !StartsWith(words[0], "icTagTypeSignature")) return kStatusFileError;
+    if (words.size() < 2 || !StartsWith(words[0], "icTagTypeSignature"))
+        return kStatusFileError.Because("header.txt: no icTagTypeSignature line first");
     if (words[1] == "mBA") {
         header.signature = kLutBToASignature;
     } else if (words[1] == "mAB") {
         header.signature = kLutAToBSignature;
     } else {
-        return kStatusFileError;
+        return kStatusFileError.Because("header.txt: icTagTypeSignature neither mAB nor mBA");
     }
     for (int k = 0; k < 11; ++k) {
         if (!in.ReadLine(line) || !ParseKeywordNumber(line, kKeywords[k], header.values[k]))
-            return kStatusFileError;
+            return kStatusFileError.Because(
+                "header.txt: a count or offset line missing or out of order");
     }
     return kStatusOk;
 }
@@ -79,7 +83,7 @@ iccStatus ParseHeader(iccTextLineReader& in, HeaderValues& header) {
 
 iccStatus iccMlutType::WriteHeaderFile(const std::string& path) const {
     iccTextFileWriter out;
-    if (out.Open(path).failed()) return kStatusFileError;
+    if (const iccStatus opened = out.Open(path); opened.failed()) return opened;
     out.Write("icTagTypeSignature: " + SignatureToText(typeSignature) + "\n");
     out.Printf("Tag_Bytes: %u\n", size);
     out.Printf("InputChan: %u\n", inputChannels);
@@ -97,14 +101,15 @@ iccStatus iccMlutType::WriteHeaderFile(const std::string& path) const {
 
 iccStatus iccMlutType::WriteMatrixFile(const std::string& path) const {
     iccTextFileWriter out;
-    if (out.Open(path).failed()) return kStatusFileError;
+    if (const iccStatus opened = out.Open(path); opened.failed()) return opened;
     for (uint32_t k = 0; k < matrix.size(); ++k)
         out.Write(std::to_string(k) + " " + FormatFixed6(S15Fixed16ToDouble(matrix[k])) + "\n");
     return out.Close();
 }
 
 iccStatus iccMlutType::ExportToFolder(const std::string& folder) {
-    if (!FolderFits(folder)) return kStatusFileError;
+    if (!FolderFits(folder))
+        return kStatusFileError.Because("table folder: no folder named, or its path too long");
     try {
         // An existing folder is used as it is.
         mkdir(folder.c_str(), 0777);
@@ -131,29 +136,31 @@ iccStatus iccMlutType::ExportToFolder(const std::string& folder) {
 
 iccStatus iccMlutType::ReadMatrixFile(const std::string& path, iccTextFault* fault) {
     iccTextLineReader in;
-    if (in.Open(path).failed()) return kStatusFileError;
+    if (const iccStatus opened = in.Open(path); opened.failed()) return opened;
     std::string token;
     for (uint32_t k = 0; k < kMlutMatrixValues; ++k) {
         uint32_t position = 0;
         double value = 0;
         if (!in.NextToken(token) || !ParseUnsigned(token, position) || position != k)
-            return kStatusFileError;
+            return kStatusFileError.Because(
+                "matrix.txt: a value without its position, or out of order");
         if (!in.NextToken(token) || !CheckMatrixValue(in, token, fault, value))
-            return kStatusFileError;
+            return kStatusFileError.Because("matrix.txt: a value missing or out of range");
         matrix[k] = DoubleToS15Fixed16(value);
     }
     return kStatusOk;
 }
 
 iccStatus iccMlutType::ImportFromFolder(const std::string& folder, iccTextFault* fault) {
-    if (!FolderFits(folder)) return kStatusFileError;
+    if (!FolderFits(folder))
+        return kStatusFileError.Because("table folder: no folder named, or its path too long");
     try {
         std::string path;
         JoinPath(folder, "header.txt", path);
         HeaderValues header;
         {
             iccTextLineReader in;
-            if (in.Open(path).failed()) return kStatusFileError;
+            if (const iccStatus opened = in.Open(path); opened.failed()) return opened;
             const iccStatus status = ParseHeader(in, header);
             if (status.failed()) return status;
         }
@@ -163,7 +170,7 @@ iccStatus iccMlutType::ImportFromFolder(const std::string& folder, iccTextFault*
             if (v[line - 2] > kMaxMlutChannels) {
                 RefuseValue(fault, path, uint64_t(line), std::to_string(v[line - 2]),
                             "is out of range (0 to " + std::to_string(kMaxMlutChannels) + ")");
-                return kStatusFileError;
+                return kStatusFileError.Because("header.txt: a channel count out of range");
             }
         }
         iccStatus status = SetStructure(header.signature, v[1], v[2], v[3] != 0, v[4] != 0,
@@ -189,7 +196,8 @@ iccStatus iccMlutType::ImportFromFolder(const std::string& folder, iccTextFault*
             // The table is read back with the tag's channel counts; a table of other
             // counts would be written as bytes that mean something else.
             if (clut->inputChannels != inputChannels || clut->outputChannels != outputChannels)
-                return kStatusFileError;
+                return kStatusFileError.Because(
+                    "clut.txt: channel counts differ from the header's");
         }
         return Encode();
     } catch (const std::bad_alloc&) {
@@ -199,7 +207,7 @@ iccStatus iccMlutType::ImportFromFolder(const std::string& folder, iccTextFault*
 
 iccStatus iccMlutClut::WriteTextFile(const std::string& path) const {
     iccTextFileWriter out;
-    if (out.Open(path).failed()) return kStatusFileError;
+    if (const iccStatus opened = out.Open(path); opened.failed()) return opened;
     const uint8_t precision = GetPrecision();
     out.Write("Data_Type: none\n");
     out.Printf("InputChan: %u\n", inputChannels);
@@ -301,7 +309,8 @@ iccStatus ReadClutGrid(iccTextLineReader& in, uint32_t inputs, iccTextFault* fau
             return ClutFileRefused("CLUT file: a grid-point count is not 0 to 255");
         grid.push_back(uint8_t(points));
     }
-    if (inputs > kMaxClutInputs) return kStatusNotSupported;
+    if (inputs > kMaxClutInputs)
+        return kStatusNotSupported.Because("CLUT file: more than 16 input channels");
     grid.resize(kMaxClutInputs, 0);
     return kStatusOk;
 }

@@ -239,7 +239,10 @@ TEST_F(MlutFolder, RefusesBrokenFolders) {
         }
         Replace(folder + "/" + c.file, c.from, to);
         iccMlutType back;
-        EXPECT_EQ(back.ImportFromFolder(folder), c.status) << c.name;
+        const iccStatus status = back.ImportFromFolder(folder);
+        EXPECT_EQ(status, c.status) << c.name;
+        // Every refusal says which file or line of the folder refused it.
+        EXPECT_NE(status.reason(), nullptr) << c.name;
     }
 }
 
@@ -327,7 +330,12 @@ TEST_F(MlutFolder, MissingFilesAndPaths) {
         const std::string folder = Export(FullTag());
         fs::remove(folder + "/" + file);
         iccMlutType back;
-        EXPECT_EQ(back.ImportFromFolder(folder), kStatusFileError) << file;
+        const iccStatus status = back.ImportFromFolder(folder);
+        EXPECT_EQ(status, kStatusFileError) << file;
+        ASSERT_NE(status.reason(), nullptr) << file;
+        if (std::string(file) != "clut.txt") {
+            EXPECT_STREQ(status.reason(), "the file does not exist") << file;
+        }
     }
     iccMlutType lut;
     const std::vector<uint8_t> tag = FullTag();
