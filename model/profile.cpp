@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -24,6 +25,11 @@ constexpr size_t kStoreSlack = 64 * 1024;
 // kMostFileReaders.
 constexpr size_t kFileReadPiece = size_t(2) << 20;
 constexpr unsigned kMostFileReaders = 8;
+// The bytes a load begun in the background reads before it returns: the header, the tag count
+// and the largest table.
+constexpr size_t kTableBytes = size_t(kMinimumProfileBlock) + size_t(kMaxTags) * kTagEntrySize;
+// The background read takes the file in pieces of this size, so that a stop waits for one.
+constexpr size_t kBackgroundPiece = size_t(1) << 20;
 
 // A piece of the file from offset at, read in full.
 bool ReadPiece(int fd, uint8_t* bytes, size_t n, off_t at) {
@@ -156,8 +162,10 @@ const iccTagEntry* iccProfileBase::GetTagEntry(int32_t index) const {
 const uint8_t* iccProfileBase::GetTagDataBySignature(uint32_t signature, uint32_t& size) {
     const int32_t index = FindTag(signature);
     if (index < 0) return nullptr;
+    // The bytes first: a profile whose blocks are still arriving has no size before them.
+    const uint8_t* bytes = GetTagData(index);
     size = GetTagDataSize(index);
-    return GetTagData(index);
+    return bytes;
 }
 
 uint32_t iccProfileBase::GetTagTypeSignature(int32_t index) {
@@ -171,24 +179,37 @@ iccStatus iccProfileBase::OpenFileSource(const std::string& path) {
     lastReadLength_ = 0;
     // The file is read whole into a store that its tags then view, and closed at once: its
     // bytes are held once, never also as copies of the tags.
-    // Not blocking: a FIFO (refused below) would otherwise hold the caller until a writer came.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return kStatusFileError.Because("file: cannot be opened");
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return kStatusFileError.Because("file: not a regular file");
-    }
-    if (status.st_size > INT32_MAX) {
-        ::close(fd);
-        return Corrupt("file: larger than the 2 GiB a profile's size field can count");
-    }
-    const auto length = size_t(status.st_size);
+    int fd = -1;
+    size_t length = 0;
+    if (const iccStatus opened = OpenProfileFile(path, fd, length); opened.failed()) return opened;
     iccByteStore store = StoreFor(length);
     const bool complete = ReadAll(fd, store.get(), length);
     ::close(fd);
     if (!complete) return kStatusFileError.Because("file: cannot be read in full");
     lastReadLength_ = length;
+    return BindFileStore(std::move(store), length);
+}
+
+iccStatus iccProfileBase::OpenProfileFile(const std::string& path, int& fd, size_t& length) {
+    // Not blocking: a FIFO (refused below) would otherwise hold the caller until a writer came.
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return kStatusFileError.Because("file: cannot be opened");
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        return kStatusFileError.Because("file: not a regular file");
+    }
+    if (status.st_size > INT32_MAX) {
+        ::close(fd);
+        fd = -1;
+        return Corrupt("file: larger than the 2 GiB a profile's size field can count");
+    }
+    length = size_t(status.st_size);
+    return kStatusOk;
+}
+
+iccStatus iccProfileBase::BindFileStore(iccByteStore store, size_t length) {
     source = iccMemoryStream::Share(std::move(store), int32_t(length));
     isFile = true;
     readOnly = true;
@@ -314,6 +335,7 @@ iccProfileRW::iccProfileRW() {
 }
 
 const uint8_t* iccProfileRW::GetTagData(int32_t index) {
+    if (pendingRead_ && FinishLoad().failed()) return nullptr;
     if (!ValidIndex(index)) return nullptr;
     return LoadTagData(sharedIndex[index]);
 }
@@ -326,6 +348,7 @@ uint32_t iccProfileRW::GetTagDataSize(int32_t index) const {
 }
 
 iccStatus iccProfileRW::LoadFromMemory(const uint8_t* data, uint64_t size) {
+    DropPendingRead();
     try {
         const iccStatus status = OpenMemorySource(data, size);
         if (status.failed()) return Refused(status);
@@ -336,6 +359,7 @@ iccStatus iccProfileRW::LoadFromMemory(const uint8_t* data, uint64_t size) {
 }
 
 iccStatus iccProfileRW::LoadFromFile(const std::string& path) {
+    DropPendingRead();
     try {
         const iccStatus status = OpenFileSource(path);
         if (status.failed()) return Refused(status);
@@ -343,6 +367,109 @@ iccStatus iccProfileRW::LoadFromFile(const std::string& path) {
     } catch (const std::bad_alloc&) {
         return Refused(kStatusNoMemory);
     }
+}
+
+// ---- loading the tag blocks in the background ----
+
+// The file a load begun reads on its own thread into the store bound as the source; the thread
+// alone writes past the table bytes and sets complete, both read only after it is joined.
+struct iccProfileRW::PendingRead {
+    PendingRead(iccByteStore bytes, size_t begin, size_t length, int descriptor)
+        : store(std::move(bytes)), from(begin), end(length), fd(descriptor) {}
+    PendingRead(const PendingRead&) = delete;
+    PendingRead& operator=(const PendingRead&) = delete;
+    ~PendingRead() {
+        Wait(true);
+        ::close(fd);
+    }
+
+    void Start(std::function<void()> holdRead) {
+        try {
+            worker = std::jthread([this, hold = std::move(holdRead)](std::stop_token stop) {
+                if (hold) hold();
+                ReadRest(stop);
+            });
+        } catch (const std::system_error&) {
+            if (holdRead) holdRead();
+            ReadRest({});
+        }
+    }
+    void Wait(bool stop) {
+        if (!worker.joinable()) return;
+        if (stop) worker.request_stop();
+        worker.join();
+    }
+    void ReadRest(const std::stop_token& stop) {
+        for (size_t at = from; at < end; at += kBackgroundPiece) {
+            if (stop.stop_requested()) return;
+            const size_t n = std::min(kBackgroundPiece, end - at);
+            if (!ReadPiece(fd, store.get() + at, n, off_t(at))) return;
+        }
+        complete = true;
+    }
+
+    iccByteStore store;
+    size_t from = 0;
+    size_t end = 0;
+    int fd = -1;
+    bool complete = false;
+    std::jthread worker;
+};
+
+iccProfileRW::~iccProfileRW() = default;
+
+void iccProfileRW::DropPendingRead() {
+    pendingRead_.reset();
+    finishedLoad_ = kStatusOk;
+}
+
+iccStatus iccProfileRW::BeginLoadFromFile(const std::string& path, std::function<void()> holdRead) {
+    DropPendingRead();
+    try {
+        Reset();
+        lastReadLength_ = 0;
+        int fd = -1;
+        size_t length = 0;
+        if (const iccStatus opened = OpenProfileFile(path, fd, length); opened.failed())
+            return Refused(opened);
+        iccByteStore store = StoreFor(length);
+        const size_t tableBytes = std::min(length, kTableBytes);
+        if (!ReadPiece(fd, store.get(), tableBytes, 0)) {
+            ::close(fd);
+            return Refused(kStatusFileError.Because("file: cannot be read in full"));
+        }
+        auto pending = std::make_unique<PendingRead>(store, tableBytes, length, fd);
+        const iccStatus table = BindFileStore(std::move(store), length);
+        if (table.failed()) return Refused(table);
+        pendingRead_ = std::move(pending);
+        pendingRead_->Start(std::move(holdRead));
+        return kStatusOk;
+    } catch (const std::bad_alloc&) {
+        Reset();
+        return Refused(kStatusNoMemory);
+    }
+}
+
+iccStatus iccProfileRW::FinishLoad() {
+    if (!pendingRead_) return finishedLoad_;
+    pendingRead_->Wait(false);
+    const bool complete = pendingRead_->complete;
+    const size_t length = pendingRead_->end;
+    pendingRead_.reset();
+    iccStatus status = kStatusFileError.Because("file: cannot be read in full");
+    try {
+        if (complete) {
+            lastReadLength_ = length;
+            status = LoadAllTags();
+        } else {
+            Reset();
+        }
+    } catch (const std::bad_alloc&) {
+        Reset();
+        status = kStatusNoMemory;
+    }
+    finishedLoad_ = Refused(status);
+    return finishedLoad_;
 }
 
 iccStatus iccProfileRW::Refused(iccStatus status) {
@@ -385,6 +512,7 @@ int32_t iccSalvage::MissingCount() const {
 }
 
 iccStatus iccProfileRW::SalvageFromMemory(const uint8_t* data, uint64_t size, iccSalvage& salvage) {
+    DropPendingRead();
     salvage = iccSalvage{};
     const iccStatus status = LoadFromMemory(data, size);
     if (status.ok() || status == kStatusNoMemory) {
@@ -402,6 +530,7 @@ iccStatus iccProfileRW::SalvageFromMemory(const uint8_t* data, uint64_t size, ic
 }
 
 iccStatus iccProfileRW::SalvageFromFile(const std::string& path, iccSalvage& salvage) {
+    DropPendingRead();
     salvage = iccSalvage{};
     const iccStatus status = LoadFromFile(path);
     if (status.ok() || status == kStatusNoMemory || status == kStatusFileError) {

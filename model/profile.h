@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -120,6 +121,11 @@ public:
 
 protected:
     iccStatus OpenFileSource(const std::string& path);
+    // Opens path for reading a profile: fd and the file's length, or the refusal (no fd open).
+    iccStatus OpenProfileFile(const std::string& path, int& fd, size_t& length);
+    // Makes store (length bytes, the header and tag table read in) the source and reads the
+    // header and tag table from it.
+    iccStatus BindFileStore(iccByteStore store, size_t length);
     iccStatus OpenMemorySource(const uint8_t* data, uint64_t size);
     iccStatus ReadHeader(uint32_t streamLength);
     iccStatus ReadTagTable();
@@ -195,6 +201,7 @@ struct iccWriteOptions {
 class iccProfileRW : public iccProfile {
 public:
     iccProfileRW();
+    ~iccProfileRW() override;
 
     const uint8_t* GetTagData(int32_t index) override;
     virtual iccStatus LoadFromMemory(const uint8_t* data, uint64_t size);
@@ -209,6 +216,18 @@ public:
     // no memory).
     iccStatus SalvageFromMemory(const uint8_t* data, uint64_t size, iccSalvage& salvage);
     iccStatus SalvageFromFile(const std::string& path, iccSalvage& salvage);
+
+    // Reads the header and tag table of the file at path from its first kilobytes and leaves
+    // the tag blocks to a thread of this object, so that the table can be shown at once. Until
+    // FinishLoad the entries have no bytes: GetTagData, a save and every later read wait for
+    // the blocks (and finish the load) first; GetTagDataSize and tagData show none. Another
+    // read, or the object's end, stops the thread and waits for it. holdRead, when given, runs
+    // on the thread before it reads a byte.
+    iccStatus BeginLoadFromFile(const std::string& path, std::function<void()> holdRead = {});
+    // Waits for the tag blocks and ends the load begun with what LoadFromFile gives for the
+    // same bytes; after that, the status the load ended with (kStatusOk when none was begun).
+    iccStatus FinishLoad();
+    bool LoadPending() const { return pendingRead_ != nullptr; }
 
     std::array<int32_t, kMaxTags> sharedIndex{};
 
@@ -253,6 +272,12 @@ public:
     std::string DefaultCopyrightNotice() const;
 
 private:
+    struct PendingRead;
+    // Stops a load begun and not finished; its bytes are dropped.
+    void DropPendingRead();
+    std::unique_ptr<PendingRead> pendingRead_;
+    iccStatus finishedLoad_ = kStatusOk;
+
     iccStatus LoadAllTags();
     // Shares blocks and loads the bytes of every entry whose bytes lie in the source, as
     // LoadAllTags does; the others get none and their state in salvage.

@@ -33,6 +33,9 @@ iccStatus iccProfileRW::SetTag(uint32_t signature, const iccTagBytes& encoded) {
 
 iccStatus iccProfileRW::SetTag(uint32_t signature, const uint8_t* bytes, int32_t n) {
     if (n < 0 || (n > 0 && !bytes)) return kStatusFailed.Because("tag: a size below 0 or no bytes");
+    // The blocks still arriving would otherwise land over the change.
+    if (LoadPending())
+        if (const iccStatus loaded = FinishLoad(); loaded.failed()) return loaded;
     int32_t index = FindTag(signature);
     if (index < 0 && tagCount >= kMaxTags)
         return kStatusFailed.Because("tag table: every one of its entries is taken");
@@ -105,6 +108,8 @@ std::string iccProfileRW::FileNameFromPath(const std::string& path) {
 }
 
 iccStatus iccProfileRW::SaveToFile(const std::string& path) {
+    if (LoadPending())
+        if (const iccStatus loaded = FinishLoad(); loaded.failed()) return loaded;
     std::vector<uint8_t> bytes;
     if (const iccStatus room = CheckRoomForAddedTags(); room.failed()) return room;
     try {
@@ -125,6 +130,8 @@ iccStatus iccProfileRW::SaveToMemory(std::vector<uint8_t>& out) {
 }
 
 iccStatus iccProfileRW::SaveToMemory(std::vector<uint8_t>& out, const iccWriteOptions& options) {
+    if (LoadPending())
+        if (const iccStatus loaded = FinishLoad(); loaded.failed()) return loaded;
     try {
         return SaveToMemoryUnguarded(out, options);
     } catch (const std::bad_alloc&) {
