@@ -379,6 +379,7 @@ TEST(ImagePixels, LosslessWebPAndJpegXlGiveTheirExactSamples) {
     const Pixels rgb = TestPixels(kWidth, kHeight, 3, 2);
     const Pixels gray = TestPixels(kWidth, kHeight, 1, 3);
     ExpectSame(FromPixels(rgb), FromDecoded(Decode(MakeWebP(rgb, {}))));
+    if (!ImageFormatBuiltIn(ImageFormat::JpegXl)) GTEST_SKIP() << "this build reads no JPEG XL";
     const ByteVector jxl = MakeJpegXl(rgb, {});
     ASSERT_FALSE(jxl.empty());
     ExpectSame(FromPixels(rgb), FromDecoded(Decode(jxl)));
@@ -441,6 +442,12 @@ TEST(ImagePixels, ProgressCountsRowsAndCancelStopsTheDecoding) {
                                 MakeJpegXl(pixels, {}), MakeWebP(pixels, {})};
     for (const ByteVector& file : files) {
         SCOPED_TRACE(ImageFormatName(DetectImageFormat(file)));
+        // The maker gives no bytes for a format the build reads not (JPEG XL in a build
+        // without it).
+        if (file.empty()) {
+            ASSERT_FALSE(ImageFormatBuiltIn(ImageFormat::JpegXl));
+            continue;
+        }
         uint64_t last = 0;
         uint64_t total = 0;
         DecodeRequest request;
@@ -617,7 +624,10 @@ TEST(ImagePixels, HeifAndAvifDecodeCloseToThePixelsTheyWereMadeOf) {
     bool any = false;
     for (bool avif : {false, true}) {
         const ByteVector file = MakeHeif(avif, pixels, {});
-        if (file.empty()) continue;
+        if (file.empty()) {
+            ASSERT_FALSE(ImageFormatBuiltIn(ImageFormat::JpegXl));
+            continue;
+        }
         any = true;
         SCOPED_TRACE(avif ? "AVIF" : "HEIF");
         const DecodedImage image = Decode(file);
