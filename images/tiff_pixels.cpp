@@ -40,31 +40,20 @@ ImageOutcome Damaged(const MemoryFile& file, const char* fallback) {
                         file.error.empty() ? std::string(fallback) : file.error);
 }
 
-ImageOutcome ReadLayout(TIFF* tiff, const MemoryFile& file, DecodedImage& out, Layout& layout) {
-    uint16_t photometric = 0;
-    uint16_t planar = PLANARCONFIG_CONTIG;
-    uint16_t sampleFormat = SAMPLEFORMAT_UINT;
-    uint16_t inkSet = INKSET_CMYK;
-    uint16_t compression = COMPRESSION_NONE;
-    if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &layout.width) ||
-        !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &layout.height)) {
-        return Damaged(file, "the first page has no image width or length");
-    }
-    if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric)) {
-        return Damaged(file, "the first page has no photometric interpretation");
-    }
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &layout.bits);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &layout.samples);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inkSet);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
-    layout.separate = planar == PLANARCONFIG_SEPARATE;
-    if (sampleFormat != SAMPLEFORMAT_UINT) {
-        return Unsupported("its samples are of TIFF sample format " + std::to_string(sampleFormat) +
-                           ", not unsigned integers");
-    }
-    uint32_t colours = 1;
+// The fields of a page that choose how its samples read as colours.
+struct Photometric {
+    uint16_t interpretation;
+    uint16_t inkSet;
+    uint16_t compression;
+};
+
+// The sample model the page's photometric interpretation gives, and how many of its samples
+// are colours; refused for the interpretations no view shows.
+ImageOutcome ReadSampleModel(TIFF* tiff, const MemoryFile& file, Photometric fields,
+                             DecodedImage& out, Layout& layout, uint32_t& colours) {
+    const uint16_t photometric = fields.interpretation;
+    const uint16_t inkSet = fields.inkSet;
+    const uint16_t compression = fields.compression;
     switch (photometric) {
         case PHOTOMETRIC_MINISWHITE:
             layout.minIsWhite = true;
@@ -106,6 +95,37 @@ ImageOutcome ReadLayout(TIFF* tiff, const MemoryFile& file, DecodedImage& out, L
             return Unsupported("its photometric interpretation is " + std::to_string(photometric) +
                                ", not gray, RGB, CMYK, palette or YCbCr");
     }
+    return ImageOutcome(kStatusOk, ImageFormat::Tiff);
+}
+
+ImageOutcome ReadLayout(TIFF* tiff, const MemoryFile& file, DecodedImage& out, Layout& layout) {
+    uint16_t photometric = 0;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+    uint16_t inkSet = INKSET_CMYK;
+    uint16_t compression = COMPRESSION_NONE;
+    if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &layout.width) ||
+        !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &layout.height)) {
+        return Damaged(file, "the first page has no image width or length");
+    }
+    if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric)) {
+        return Damaged(file, "the first page has no photometric interpretation");
+    }
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &layout.bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &layout.samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inkSet);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    layout.separate = planar == PLANARCONFIG_SEPARATE;
+    if (sampleFormat != SAMPLEFORMAT_UINT) {
+        return Unsupported("its samples are of TIFF sample format " + std::to_string(sampleFormat) +
+                           ", not unsigned integers");
+    }
+    uint32_t colours = 1;
+    ImageOutcome model =
+        ReadSampleModel(tiff, file, {photometric, inkSet, compression}, out, layout, colours);
+    if (!model.ok()) return model;
     if (layout.bits != 8 && layout.bits != 16) {
         return Unsupported("its samples are of " + std::to_string(layout.bits) +
                            " bits, not 8 or 16");
