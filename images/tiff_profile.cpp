@@ -4,8 +4,9 @@
 // old profile (and of an untagged first page) point at one copy of it, and every other byte
 // keeps its value. Where every offset of the file is known, the bytes after a change move
 // and the offsets pointing at them follow, so no old profile is left behind as dead bytes;
-// otherwise nothing moves and the old profile's bytes are overwritten with zeros. libtiff
-// reads every directory of the copy as the judge.
+// otherwise nothing moves and the old profile's bytes are overwritten with zeros. A file
+// whose directories share bytes with the header or with data is not written. libtiff reads
+// every directory of the copy as the judge.
 #include <tiffio.h>
 
 #include <algorithm>
@@ -353,8 +354,10 @@ struct TiffFile {
     std::vector<Page> pages;
     // The directories reached from the pages: Exif, GPS, sub-images.
     std::vector<Ifd> subIfds;
-    // Every byte range something in the file points at, profiles of the pages included.
+    // Every byte range an entry or the header points at, profiles of the pages included.
     std::vector<Range> referenced;
+    // The bytes of each directory read, pages first, then sub-directories in reading order.
+    std::vector<Range> directories;
     // False when some offset of the file is not known (a type TIFF does not define, a maker
     // note): then no byte may move.
     bool movable = true;
@@ -412,7 +415,7 @@ void AddPointedRanges(Bytes image, const TiffLayout& layout, const std::vector<I
 ImageOutcome NoteEntries(Bytes image, const TiffLayout& layout, const Ifd& ifd,
                          const std::vector<IfdEntry>& entries, TiffFile& file,
                          std::vector<uint64_t>& pending, WorkBudget& budget) {
-    file.referenced.push_back({ifd.offset, ifd.offset + layout.IfdBytes(ifd.entryCount)});
+    file.directories.push_back({ifd.offset, ifd.offset + layout.IfdBytes(ifd.entryCount)});
     for (const IfdEntry& entry : entries) {
         if (!entry.knownType || entry.dataBytes == UINT64_MAX) {
             // A type TIFF does not define: its extent, and whether it points somewhere, is
@@ -524,6 +527,42 @@ ImageOutcome ReadSubDirectories(Bytes image, const ImageLimits& limits, TiffFile
     return Outcome(ImageFormat::Tiff, kStatusOk);
 }
 
+// Sorted ranges joined where they share bytes, so that a search finds any overlap.
+std::vector<Range> Merged(std::vector<Range> ranges) {
+    std::sort(ranges.begin(), ranges.end(), [](Range a, Range b) { return a.start < b.start; });
+    std::vector<Range> merged;
+    for (const Range& range : ranges) {
+        if (!merged.empty() && range.start < merged.back().end) {
+            merged.back().end = std::max(merged.back().end, range.end);
+        } else {
+            merged.push_back(range);
+        }
+    }
+    return merged;
+}
+
+// Whether range shares a byte with one of the sorted, disjoint ranges.
+bool Overlaps(const std::vector<Range>& sorted, Range range) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), range.start,
+                               [](const Range& r, uint64_t x) { return r.end <= x; });
+    return it != sorted.end() && it->start < range.end;
+}
+
+// A directory whose bytes are also data an entry points at (offsets of strips lying inside
+// an entry table) cannot be written: patching those offsets would overwrite the directory's
+// entries, and rewriting the directory would move the data.
+ImageOutcome CheckDirectoriesApartFromData(const TiffFile& file) {
+    const std::vector<Range> data = Merged(file.referenced);
+    for (size_t i = 0; i < file.directories.size(); ++i) {
+        if (Overlaps(data, file.directories[i])) {
+            return Damaged(DirectoryName(i) +
+                           " shares its bytes with the header or with data "
+                           "an entry points at");
+        }
+    }
+    return Outcome(ImageFormat::Tiff, kStatusOk);
+}
+
 ImageOutcome ParseTiff(Bytes image, const ImageLimits& limits, TiffFile& file) {
     ImageOutcome header = ReadHeader(image, file.layout, file.firstIfd);
     if (!header.ok()) return header;
@@ -532,7 +571,9 @@ ImageOutcome ParseTiff(Bytes image, const ImageLimits& limits, TiffFile& file) {
     file.referenced.push_back({0, file.layout.firstIfdField + file.layout.offsetBytes});
     ImageOutcome pages = ReadPages(image, limits, file, walk);
     if (!pages.ok()) return pages;
-    return ReadSubDirectories(image, limits, file, walk);
+    ImageOutcome subs = ReadSubDirectories(image, limits, file, walk);
+    if (!subs.ok()) return subs;
+    return CheckDirectoriesApartFromData(file);
 }
 
 // ---- the plan of a write ----
@@ -578,12 +619,6 @@ struct WritePlan {
 
 bool RangeBefore(Range a, Range b) {
     return a.start < b.start || (a.start == b.start && a.end < b.end);
-}
-
-bool Overlaps(const std::vector<Range>& sorted, Range range) {
-    auto it = std::lower_bound(sorted.begin(), sorted.end(), range.start,
-                               [](const Range& r, uint64_t x) { return r.end <= x; });
-    return it != sorted.end() && it->start < range.end;
 }
 
 // Whether page's profile has the same bytes as the reference profile, each block compared once.
@@ -668,25 +703,18 @@ std::vector<Range> FreeBlocks(const TiffFile& file, const WritePlan& plan) {
         if (file.pages[i].hasIcc && plan.retagged[i] && !kept(icc)) profiles.push_back(icc);
     }
     std::sort(profiles.begin(), profiles.end(), RangeBefore);
-    // Every referenced range except the retagged pages' profiles; the kept profile stays.
+    // Every directory and referenced range except the retagged pages' profiles; the kept
+    // profile stays.
     std::vector<Range> others;
-    others.reserve(file.referenced.size() + 1);
+    others.reserve(file.referenced.size() + file.directories.size() + 1);
     if (plan.keepsProfile) others.push_back(plan.keptProfile);
+    others.insert(others.end(), file.directories.begin(), file.directories.end());
     for (const Range& range : file.referenced) {
         if (!std::binary_search(profiles.begin(), profiles.end(), range, RangeBefore)) {
             others.push_back(range);
         }
     }
-    std::sort(others.begin(), others.end(), [](Range a, Range b) { return a.start < b.start; });
-    // Merge into disjoint ranges so that the search finds any overlap.
-    std::vector<Range> merged;
-    for (const Range& range : others) {
-        if (!merged.empty() && range.start < merged.back().end) {
-            merged.back().end = std::max(merged.back().end, range.end);
-        } else {
-            merged.push_back(range);
-        }
-    }
+    const std::vector<Range> merged = Merged(std::move(others));
     profiles.erase(
         std::unique(profiles.begin(), profiles.end(),
                     [](Range a, Range b) { return a.start == b.start && a.end == b.end; }),

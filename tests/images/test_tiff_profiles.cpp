@@ -589,3 +589,66 @@ TEST_F(TiffProfiles, AnExifDirectoryAfterTheProfileMovesWithItsData) {
 }
 
 }  // namespace
+
+// The strip offsets of the last page pointed at that page's own entry table, as a damaged file
+// may have them: the offsets then read as the entries' bytes, and the directory shares its
+// bytes with data.
+ByteVector WithStripOffsetsInsideTheLastDirectory(ByteVector tiff, const TiffOptions& options) {
+    const auto directories = TiffDirectories(tiff);
+    const auto& last = directories.back();
+    const uint64_t offsetBytes = options.bigTiff ? 8 : 4, countBytes = options.bigTiff ? 8 : 2;
+    for (const auto& entry : last.entries) {
+        if (entry.tag == kStripOffsetsTag) {
+            PutUint(tiff, entry.valueField, offsetBytes, last.offset + countBytes,
+                    !options.bigEndian);
+        }
+    }
+    return tiff;
+}
+
+TEST_F(TiffProfiles, ADirectorySharingItsBytesWithDataIsRefusedAndIntactPagesRoundTrip) {
+    // An RGB page and a CMYK page of their own profiles, uncompressed in strips of 16 rows:
+    // a copy keeps the CMYK page's profile and directory, its removal rewrites both.
+    const std::vector<Pixels> pages = {TestPixels(1024, 720, 3), TestPixels(600, 400, 4, 1)};
+    TiffOptions classic;
+    classic.deflate = false;
+    classic.rowsPerStrip = 16;
+    TiffOptions bigTiff = classic;
+    bigTiff.bigTiff = true;
+    bigTiff.bigEndian = true;
+    for (const auto& [name, options] :
+         {std::pair{"classic", classic}, std::pair{"BigTIFF", bigTiff}}) {
+        SCOPED_TRACE(name);
+        const ByteVector source = MakeTiff(pages, {corpus.medium, corpus.cmyk}, options);
+        ASSERT_GT(source.size(), size_t(2) << 20);
+        // Intact, every write reads back and can be undone.
+        const ByteVector copy = Embedded(source, corpus.small);
+        ASSERT_FALSE(copy.empty());
+        ExpectSameImage(source, copy, {corpus.small, corpus.cmyk});
+        ByteVector bare;
+        ImageOutcome removed = RemoveProfile(copy, bare);
+        ASSERT_EQ(removed.status, kStatusOk) << ImageOutcomeText(removed);
+        ExpectSameImage(source, bare, {{}, {}});
+        ByteVector again = Embedded(bare, corpus.small);
+        ExpectSameImage(source, again, {corpus.small, {}});
+
+        // Damaged, neither a write nor a removal is made, and the reason names the directory.
+        const ByteVector damaged = WithStripOffsetsInsideTheLastDirectory(source, options);
+        ASSERT_NE(damaged, source);
+        ByteVector out;
+        for (const ByteSpan profile : {ByteSpan(corpus.small), ByteSpan()}) {
+            SCOPED_TRACE(profile.empty() ? "removal" : "write");
+            out.assign(3, 0);
+            ImageOutcome outcome =
+                profile.empty() ? RemoveProfile(damaged, out) : EmbedProfile(damaged, profile, out);
+            EXPECT_EQ(outcome.status, kStatusImageDamaged) << ImageOutcomeText(outcome);
+            EXPECT_NE(outcome.detail.find("directory 2 shares its bytes"), std::string::npos)
+                << outcome.detail;
+            EXPECT_TRUE(out.empty());
+        }
+        // It still reads.
+        ByteVector profile;
+        EXPECT_TRUE(ExtractProfile(damaged, profile).ok());
+        EXPECT_EQ(profile, corpus.medium);
+    }
+}
