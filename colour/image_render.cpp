@@ -111,8 +111,13 @@ ImageRenderer::~ImageRenderer() {
 
 bool ImageRenderer::Build(SampleModel model, const std::vector<uint8_t>& embeddedProfile) {
     const cmsUInt32Number pixels = PixelType(model, bits_);
-    // The profile an unmanaged viewer assumes.
     naiveCmyk_ = model == SampleModel::Cmyk;
+    return BuildAssumedProfiles(model) && OpenSource(model, embeddedProfile) &&
+           OpenOutputAndProof() && BuildTransforms(pixels, naiveCmyk_ ? TYPE_RGB_16 : pixels);
+}
+
+// The profile an unmanaged viewer assumes, and the Lab side of the picker.
+bool ImageRenderer::BuildAssumedProfiles(SampleModel model) {
     if (model == SampleModel::Gray) {
         cmsToneCurve* curve = cmsBuildParametricToneCurve(context_, 4, kSrgbCurve);
         if (curve) {
@@ -122,13 +127,15 @@ bool ImageRenderer::Build(SampleModel model, const std::vector<uint8_t>& embedde
     } else {
         untaggedSource_.reset(cmsCreate_sRGBProfileTHR(context_));
     }
-    const cmsUInt32Number untaggedPixels = naiveCmyk_ ? TYPE_RGB_16 : pixels;
     lab_.reset(cmsCreateLab4ProfileTHR(context_, nullptr));
     if (!untaggedSource_ || !lab_) {
         reason_ = "Little CMS cannot build its own profiles";
         return false;
     }
+    return true;
+}
 
+bool ImageRenderer::OpenSource(SampleModel model, const std::vector<uint8_t>& embeddedProfile) {
     const std::vector<uint8_t>& given =
         settings_.sourceProfile.empty() ? embeddedProfile : settings_.sourceProfile;
     if (!given.empty()) {
@@ -152,7 +159,10 @@ bool ImageRenderer::Build(SampleModel model, const std::vector<uint8_t>& embedde
         note_ = naiveCmyk_ ? "the image carries no profile; its inks are shown as sRGB"
                            : "the image carries no profile; sRGB is assumed";
     }
+    return true;
+}
 
+bool ImageRenderer::OpenOutputAndProof() {
     if (settings_.outputProfile.empty()) {
         output_.reset(cmsCreate_sRGBProfileTHR(context_));
     } else {
@@ -182,7 +192,10 @@ bool ImageRenderer::Build(SampleModel model, const std::vector<uint8_t>& embedde
         reason_ = "a proof needs the profile of the device it is for";
         return false;
     }
+    return true;
+}
 
+bool ImageRenderer::BuildTransforms(cmsUInt32Number pixels, cmsUInt32Number untaggedPixels) {
     cmsUInt16Number alarm[cmsMAXCHANNELS] = {};
     for (size_t c = 0; c < settings_.gamutColour.size(); ++c) {
         alarm[c] = cmsUInt16Number(settings_.gamutColour[c] * 257);
@@ -214,8 +227,13 @@ bool ImageRenderer::Build(SampleModel model, const std::vector<uint8_t>& embedde
         reason_ = "Little CMS cannot build the transform to the output";
         return false;
     }
-    // The picker's Lab values are colorimetric: the colours the profiles say, not an intent's
-    // rendering of them.
+    return BuildLabTransforms(tagged, taggedPixels, untaggedPixels, bpc);
+}
+
+// The picker's Lab values are colorimetric: the colours the profiles say, not an intent's
+// rendering of them.
+bool ImageRenderer::BuildLabTransforms(cmsHPROFILE tagged, cmsUInt32Number taggedPixels,
+                                       cmsUInt32Number untaggedPixels, cmsUInt32Number bpc) {
     toLabTagged_.reset(cmsCreateTransformTHR(context_, tagged, taggedPixels, lab_.get(),
                                              TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0));
     toLabUntagged_.reset(cmsCreateTransformTHR(context_, untaggedSource_.get(), untaggedPixels,

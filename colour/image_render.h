@@ -91,6 +91,12 @@ public:
 
 private:
     bool Build(SampleModel model, const std::vector<uint8_t>& embeddedProfile);
+    bool BuildAssumedProfiles(SampleModel model);
+    bool OpenSource(SampleModel model, const std::vector<uint8_t>& embeddedProfile);
+    bool OpenOutputAndProof();
+    bool BuildTransforms(cmsUInt32Number pixels, cmsUInt32Number untaggedPixels);
+    bool BuildLabTransforms(cmsHPROFILE tagged, cmsUInt32Number taggedPixels,
+                            cmsUInt32Number untaggedPixels, cmsUInt32Number bpc);
     // Untagged CMYK has no profile to assume: shown as an unmanaged viewer shows it,
     // R = (1 - C)(1 - K) and so on, taken as sRGB.
     void NaiveCmykToRgb(const DecodedImage& image, uint64_t firstPixel, uint64_t count,

@@ -375,71 +375,58 @@ std::string ImageWithArticle(ImageFormat format) {
 
 namespace {
 
+// Why this build reads no such image: the format left out, or its module not loaded (a
+// detail is then the loader's words: the build has the format).
+std::string FormatNotBuiltSentence(const ImageOutcome& outcome) {
+    const std::string name = ImageFormatName(outcome.format);
+    if (outcome.format == ImageFormat::Unknown) {
+        return "This build of Prisolt reads no images of that format.";
+    }
+    if (!outcome.detail.empty()) return "Prisolt cannot load its reader of " + name + " images.";
+    return "This build of Prisolt reads no " + name + " images: it was made without " +
+           ImageFormatLibrary(outcome.format) + ".";
+}
+
 // What an outcome says, in one sentence about the image (its format's name when known).
 std::string OutcomeSentence(const ImageOutcome& outcome) {
     const std::string name = ImageFormatName(outcome.format);
     const std::string image = outcome.format == ImageFormat::Unknown ? "image" : name + " image";
-    std::string text;
     switch (outcome.status) {
         case kStatusOk:
-            text = "The " + image + " was read.";
-            break;
+            return "The " + image + " was read.";
         case kStatusImageUnknownFormat:
-            text = "The file is neither an ICC profile nor an image of a known format.";
-            break;
+            return "The file is neither an ICC profile nor an image of a known format.";
         case kStatusImageNoProfile:
-            text = "The " + image + " carries no embedded ICC profile.";
-            break;
+            return "The " + image + " carries no embedded ICC profile.";
         case kStatusImageDamaged:
-            text = "The " + image + " is damaged.";
-            break;
+            return "The " + image + " is damaged.";
         case kStatusImageProfileTooLarge:
-            text = "The profile is too large for the " + image + ".";
-            break;
+            return "The profile is too large for the " + image + ".";
         case kStatusImageReadOnlyFormat:
-            text = "A profile cannot be written into " + ImageWithArticle(outcome.format) +
+            return "A profile cannot be written into " + ImageWithArticle(outcome.format) +
                    " without re-encoding its pixels; only JPEG, PNG, TIFF and WebP images can "
                    "be written.";
-            break;
         case kStatusNotSupported:
-            text = "Writing a profile into this " + image + " is not offered.";
-            break;
+            return "Writing a profile into this " + image + " is not offered.";
         case kStatusImageProfileRejected:
-            text = "The profile does not fit the " + image + ".";
-            break;
+            return "The profile does not fit the " + image + ".";
         case kStatusImageTooLarge:
-            text = "The " + image + " is too large to be processed.";
-            break;
+            return "The " + image + " is too large to be processed.";
         case kStatusImageFormatNotBuilt:
-            // A detail is why the format's module did not load: the build has the format.
-            if (outcome.format == ImageFormat::Unknown)
-                text = "This build of Prisolt reads no images of that format.";
-            else if (!outcome.detail.empty())
-                text = "Prisolt cannot load its reader of " + name + " images.";
-            else
-                text = "This build of Prisolt reads no " + name + " images: it was made without " +
-                       ImageFormatLibrary(outcome.format) + ".";
-            break;
+            return FormatNotBuiltSentence(outcome);
         case kStatusImageCancelled:
-            text = "The decoding of the " + image + " was cancelled.";
-            break;
+            return "The decoding of the " + image + " was cancelled.";
         case kStatusImagePixelsNotShown:
-            text = "The pixels of the " + image + " are of a kind that cannot be shown.";
-            break;
+            return "The pixels of the " + image + " are of a kind that cannot be shown.";
         case kStatusInvalidData:
-            text = "The profile is not a complete ICC profile.";
-            break;
+            return "The profile is not a complete ICC profile.";
         case kStatusNoMemory:
-            text = "Not enough memory for the " + image + ".";
-            break;
+            return "Not enough memory for the " + image + ".";
         case kStatusFileError:
-            text = outcome.writing ? "The file cannot be written." : "The file cannot be read.";
-            break;
+            return outcome.writing ? "The file cannot be written." : "The file cannot be read.";
         default:
-            text = "The " + image + " could not be processed.";
-            break;
+            return "The " + image + " could not be processed.";
     }
-    return text;
 }
 
 }  // namespace

@@ -254,6 +254,20 @@ iccStatus iccLutType<Entry>::ExportToFolder(const std::string& folder) {
     }
 }
 
+// The header's Tag_Bytes against the size its counts give.
+static iccStatus CheckLutHeaderSize(const std::string& headerPath, bool lut8,
+                                    const LutHeaderCounts& counts, iccTextFault* fault) {
+    const uint64_t bytes =
+        LutTagBytes(lut8, counts.inputChannels, counts.inputEntries, counts.outputChannels,
+                    counts.outputEntries, counts.gridPoints);
+    if (bytes == counts.tagBytes) return kStatusOk;
+    RefuseValue(fault, headerPath, 2, std::to_string(counts.tagBytes),
+                bytes == UINT64_MAX
+                    ? std::string("is not the size of any table of these counts")
+                    : "is not the size of the counts (" + std::to_string(bytes) + ")");
+    return kStatusFileError.Because("header.txt: Tag_Bytes is not the size of the counts");
+}
+
 template <typename Entry>
 iccStatus iccLutType<Entry>::ImportFromFolder(const std::string& folder, iccTextFault* fault) {
     try {
@@ -268,16 +282,8 @@ iccStatus iccLutType<Entry>::ImportFromFolder(const std::string& folder, iccText
         LutHeaderCounts counts;
         iccStatus status = ReadLutHeader(headerPath, kIsLut8, counts, fault);
         if (status.failed()) return status;
-        const uint64_t bytes =
-            LutTagBytes(kIsLut8, counts.inputChannels, counts.inputEntries, counts.outputChannels,
-                        counts.outputEntries, counts.gridPoints);
-        if (bytes != counts.tagBytes) {
-            RefuseValue(fault, headerPath, 2, std::to_string(counts.tagBytes),
-                        bytes == UINT64_MAX
-                            ? std::string("is not the size of any table of these counts")
-                            : "is not the size of the counts (" + std::to_string(bytes) + ")");
-            return kStatusFileError.Because("header.txt: Tag_Bytes is not the size of the counts");
-        }
+        status = CheckLutHeaderSize(headerPath, kIsLut8, counts, fault);
+        if (status.failed()) return status;
         uint64_t nodes = 0;
         LutGridNodes(counts.gridPoints, counts.inputChannels, UINT32_MAX, nodes);
         if (counts.outputChannels == 0) nodes = 0;

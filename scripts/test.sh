@@ -6,6 +6,7 @@ bash scripts/install-deps.sh test
 jobs=$(nproc)
 
 bash scripts/check-format.sh
+python3 scripts/check-function-length.py
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRISOLT_BUILD_BENCH=ON \
     -DPRISOLT_WERROR=ON >/dev/null
