@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/encoding.h"
+#include "model/header.h"
 
 namespace {
 
@@ -42,8 +43,6 @@ bool SameTable(cmsHPROFILE profile, cmsTagSignature x, cmsTagSignature y) {
            cmsReadRawTag(profile, y, second.data(), size) == size && first == second;
 }
 
-constexpr uint32_t kVersion4 = 0x04000000;
-
 cmsCIEXYZ MediaWhiteTag(cmsHPROFILE profile) {
     const auto* white =
         static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, cmsSigMediaWhitePointTag));
@@ -52,7 +51,7 @@ cmsCIEXYZ MediaWhiteTag(cmsHPROFILE profile) {
 
 // The media white Little CMS's absolute intent scales by: D50 for version 2 display profiles.
 cmsCIEXYZ LittleCmsMediaWhite(cmsHPROFILE profile) {
-    if (cmsGetEncodedICCversion(profile) < kVersion4 &&
+    if (cmsGetEncodedICCversion(profile) < kFirstVersion4 &&
         cmsGetDeviceClass(profile) == cmsSigDisplayClass)
         return *cmsD50_XYZ();
     return MediaWhiteTag(profile);
@@ -154,7 +153,7 @@ ColourEvaluator::ColourEvaluator(const std::vector<uint8_t>& bytes, bool blackPo
     labProfile_.reset(cmsCreateLab2Profile(nullptr));
     xyzProfile_.reset(cmsCreateXYZProfile());
     if (xyzProfile_) cmsSetProfileVersion(xyzProfile_.get(), kPcsProfileVersion);
-    if (cmsGetEncodedICCversion(profile_.get()) >= kVersion4) {
+    if (cmsGetEncodedICCversion(profile_.get()) >= kFirstVersion4) {
         outputProfile_.reset(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size())));
         if (outputProfile_) cmsSetProfileVersion(outputProfile_.get(), kPcsProfileVersion);
     }

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kCountsOffset = 8;
 constexpr uint32_t kMaxChannels = 0xFF;
 constexpr uint32_t kMaxTableEntries = 0xFFFF;
 
@@ -56,7 +55,7 @@ template <typename Entry>
 iccStatus iccLutType<Entry>::ReadCounts(const ByteReader& tag, LutCounts& counts) const {
     ByteReader in = tag;
     uint8_t i = 0, o = 0, g = 0;
-    if (in.size() < kFixedSize || !in.seek(kCountsOffset) || !in.u8(i) || !in.u8(o) || !in.u8(g))
+    if (in.size() < kFixedSize || !in.seek(kLutCountsOffset) || !in.u8(i) || !in.u8(o) || !in.u8(g))
         return Corrupt(kIsLut8 ? "lut8: tag smaller than its fixed part"
                                : "lut16: tag smaller than its fixed part");
     uint16_t n = kLut8TableEntries, m = kLut8TableEntries;
@@ -263,7 +262,8 @@ iccStatus iccLutType<Entry>::ToBigEndian() {
         std::memcpy(&m, p + kLut16EntriesOffset + 2, 2);
         SwapUInt16(p + kLut16EntriesOffset);
         SwapUInt16(p + kLut16EntriesOffset + 2);
-        const uint32_t i = p[kCountsOffset], o = p[kCountsOffset + 1], g = p[kCountsOffset + 2];
+        const uint32_t i = p[kLutCountsOffset], o = p[kLutCountsOffset + 1],
+                       g = p[kLutCountsOffset + 2];
         uint64_t nodes = 0;
         if (!LutGridNodes(g, i, size, nodes)) return Corrupt("lut: CLUT grid larger than the tag");
         const uint64_t entries = uint64_t(i) * n + nodes * o + uint64_t(o) * m;
@@ -291,9 +291,9 @@ iccStatus iccLutType<Entry>::BuildEmpty(uint32_t i, uint32_t n, uint32_t o, uint
     }
     const uint32_t signature = kSignature;
     std::memcpy(image.data(), &signature, 4);
-    image[kCountsOffset] = uint8_t(i);
-    image[kCountsOffset + 1] = uint8_t(o);
-    image[kCountsOffset + 2] = uint8_t(g);
+    image[kLutCountsOffset] = uint8_t(i);
+    image[kLutCountsOffset + 1] = uint8_t(o);
+    image[kLutCountsOffset + 2] = uint8_t(g);
     if constexpr (!kIsLut8) {
         const uint16_t inEntries = uint16_t(n), outEntries = uint16_t(m);
         std::memcpy(image.data() + kLut16EntriesOffset, &inEntries, 2);

@@ -19,6 +19,8 @@ inline constexpr uint32_t kLut16Signature = MakeSignature("mft2");
 inline constexpr uint32_t kLutMatrixOffset = 12;
 inline constexpr uint32_t kLutMatrixSize = 9;
 // Where lut16Type's input and output table entry counts (two uInt16) sit.
+// Where the input, output and grid counts of a lut8/lut16 stand, one byte each.
+inline constexpr uint32_t kLutCountsOffset = 8;
 inline constexpr uint32_t kLut16EntriesOffset = 48;
 // lut8 tables always hold 256 entries per channel.
 inline constexpr uint32_t kLut8TableEntries = 256;

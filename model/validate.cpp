@@ -7,6 +7,7 @@
 #include <new>
 
 #include "model/byte_reader.h"
+#include "model/header.h"
 #include "model/md5.h"
 #include "model/signature_names.h"
 #include "model/tag_type.h"
@@ -18,8 +19,9 @@ namespace {
 constexpr uint32_t kProfileIdSize = 16;
 constexpr uint32_t kReservedOffset = 100;
 // The published versions: major version in the high byte, minor and bug-fix digits after it.
-constexpr uint32_t kKnownVersions[] = {0x02000000, 0x02100000, 0x02200000, 0x02300000, 0x02400000,
-                                       0x04000000, 0x04200000, 0x04300000, 0x04400000};
+constexpr uint32_t kKnownVersions[] = {0x02000000, 0x02100000, 0x02200000,
+                                       0x02300000, 0x02400000, kFirstVersion4,
+                                       0x04200000, 0x04300000, 0x04400000};
 // Major versions from 5 on are iccMAX profiles, which ICC.1's rules do not cover.
 constexpr uint32_t kFirstIccMaxMajor = 5;
 // How many units off the encoded D50 still count as its rounding.

@@ -28,7 +28,6 @@ constexpr uint64_t kTextDescAsciiOffset = 12;
 constexpr uint64_t kTextDescUnicodeHeader = 8;
 // ScriptCode code, count and its 67 bytes.
 constexpr uint64_t kScriptCodePart = 3 + kScriptCodeBytes;
-constexpr uint64_t kLutInputChannelsOffset = 8;
 constexpr uint32_t kLut16MinEntries = 2;
 constexpr uint32_t kLut16MaxEntries = 4096;
 constexpr uint32_t kMaxLutChannels = 15;
@@ -242,9 +241,9 @@ bool iccValidationChecker::CheckLut(int32_t index, uint32_t type, std::span<cons
         Report(iccFindingCode::LutSizeMismatch, index, Ull(fixed), unsigned(bytes.size()));
         return true;
     }
-    const uint32_t in = bytes[kLutInputChannelsOffset];
-    const uint32_t out = bytes[kLutInputChannelsOffset + 1];
-    const uint32_t grid = bytes[kLutInputChannelsOffset + 2];
+    const uint32_t in = bytes[kLutCountsOffset];
+    const uint32_t out = bytes[kLutCountsOffset + 1];
+    const uint32_t grid = bytes[kLutCountsOffset + 2];
     bool fault = false;
     if (in < 1 || in > kMaxLutChannels || out < 1 || out > kMaxLutChannels) {
         Report(iccFindingCode::LutChannelsInvalid, index, in, out);
