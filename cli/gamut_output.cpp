@@ -12,7 +12,8 @@ GamutFigures ComputeGamutFigures(ColourEvaluator& evaluator, int intent, int ste
     if (intent == INTENT_ABSOLUTE_COLORIMETRIC)
         figures.absoluteWhiteNote = AbsoluteWhiteNote(evaluator);
     figures.gamut = ComputeGamut(evaluator, intent);
-    figures.mesh = ComputeGamutMesh(evaluator, intent, steps);
+    figures.mesh = ComputeGamutMesh(evaluator, intent, steps,
+                                    figures.gamut.ok ? &figures.gamut.slices : nullptr);
     for (ReferenceSpace space : kReferenceSpaces) {
         ColourEvaluator reference(ReferenceProfileBytes(space));
         figures.otherNames.push_back(ReferenceSpaceName(space));

@@ -113,12 +113,16 @@ std::vector<AbSegment> PolygonSegments(const std::vector<XyPoint>& polygon) {
     return segments;
 }
 
+}  // namespace
+
 std::vector<LabPoint> ToLabPoints(const std::vector<double>& labs) {
     std::vector<LabPoint> points(labs.size() / 3);
     for (size_t i = 0; i < points.size(); ++i)
         points[i] = {labs[3 * i], labs[3 * i + 1], labs[3 * i + 2]};
     return points;
 }
+
+namespace {
 
 std::vector<XyPoint> XyOutline(const std::vector<double>& xyzs) {
     std::vector<XyPoint> points;

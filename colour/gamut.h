@@ -64,6 +64,9 @@ GamutSlices SlicesFromTriangles(const std::vector<LabPoint>& vertices,
 // Cross-sections of a point cloud: the convex hull of the points near each slice.
 GamutSlices SlicesFromPointCloud(const std::vector<LabPoint>& points);
 
+// Lab triples, as Little CMS writes them, as points.
+std::vector<LabPoint> ToLabPoints(const std::vector<double>& labs);
+
 // Volume in cubic CIELAB units (Delta E cubed).
 double GamutVolume(const GamutSlices& gamut);
 // Volume that lies in both gamuts.

@@ -31,13 +31,6 @@ std::vector<std::array<uint8_t, 3>> SrgbColours(const std::vector<LabPoint>& lab
     return colours;
 }
 
-std::vector<LabPoint> ToLab(const std::vector<double>& values) {
-    std::vector<LabPoint> points(values.size() / 3);
-    for (size_t i = 0; i < points.size(); ++i)
-        points[i] = {values[3 * i], values[3 * i + 1], values[3 * i + 2]};
-    return points;
-}
-
 // Faces the triangles outward and gives the vertices their colours.
 GamutMeshResult& Finished(GamutMeshResult& result) {
     GamutMesh& mesh = result.mesh;
@@ -186,20 +179,27 @@ double MeshVolume(const std::vector<LabPoint>& v,
 
 namespace {
 
-// The cross-sections of a grid of device values joined, for four or more channels.
-GamutMeshResult LoftMesh(ColourEvaluator& evaluator, int intent, GamutMeshResult& result) {
+// The cross-sections of a grid of device values joined, for four or more channels; those the
+// volume was measured on when given, else the same grid's evaluated here.
+GamutMeshResult LoftMesh(ColourEvaluator& evaluator, int intent, const GamutSlices* measured,
+                         GamutMeshResult& result) {
     const int channels = evaluator.channels();
     // The grid the gamut volume is measured on, so that the solid is the volume's.
     const int steps = channels == 4 ? kCloudStepsFourChannels : kCloudStepsOtherChannels;
-    const std::vector<double> grid = DeviceGrid(channels, steps);
-    const size_t count = grid.size() / size_t(channels);
-    std::vector<double> labs(count * 3);
-    if (!evaluator.DevicesToLab(intent, grid.data(), labs.data(), count)) {
-        result.reason =
-            std::string("Little CMS has no transform for the ") + IntentName(intent) + " intent.";
-        return result;
+    size_t count = 1;
+    for (int c = 0; c < channels; ++c) count *= size_t(steps);
+    if (measured) {
+        result.mesh = LoftedMesh(*measured);
+    } else {
+        const std::vector<double> grid = DeviceGrid(channels, steps);
+        std::vector<double> labs(count * 3);
+        if (!evaluator.DevicesToLab(intent, grid.data(), labs.data(), count)) {
+            result.reason = std::string("Little CMS has no transform for the ") +
+                            IntentName(intent) + " intent.";
+            return result;
+        }
+        result.mesh = LoftedMesh(SlicesFromPointCloud(ToLabPoints(labs)));
     }
-    result.mesh = LoftedMesh(SlicesFromPointCloud(ToLab(labs)));
     result.mesh.channels = channels;
     result.steps = steps;
     if (result.mesh.triangles.empty()) {
@@ -213,7 +213,8 @@ GamutMeshResult LoftMesh(ColourEvaluator& evaluator, int intent, GamutMeshResult
 
 }  // namespace
 
-GamutMeshResult ComputeGamutMesh(ColourEvaluator& evaluator, int intent, int steps) {
+GamutMeshResult ComputeGamutMesh(ColourEvaluator& evaluator, int intent, int steps,
+                                 const GamutSlices* measured) {
     GamutMeshResult result;
     result.intent = intent;
     result.steps = std::clamp(steps, kGamutMeshMinSteps, kGamutMeshMaxSteps);
@@ -229,7 +230,7 @@ GamutMeshResult ComputeGamutMesh(ColourEvaluator& evaluator, int intent, int ste
     }
     GamutMesh& mesh = result.mesh;
     mesh.channels = channels;
-    if (channels > 3) return LoftMesh(evaluator, intent, result);
+    if (channels > 3) return LoftMesh(evaluator, intent, measured, result);
     const CubeSurface cube = WeldedCubeSurface(result.steps);
     mesh.devices.reserve(cube.vertices.size() * 3);
     for (const auto& p : cube.vertices) mesh.devices.insert(mesh.devices.end(), p.begin(), p.end());
@@ -240,7 +241,7 @@ GamutMeshResult ComputeGamutMesh(ColourEvaluator& evaluator, int intent, int ste
             std::string("Little CMS has no transform for the ") + IntentName(intent) + " intent.";
         return result;
     }
-    mesh.vertices = ToLab(labs);
+    mesh.vertices = ToLabPoints(labs);
     mesh.triangles = cube.triangles;
     return Finished(result);
 }

@@ -65,9 +65,12 @@ double MeshVolume(const std::vector<LabPoint>& vertices,
 
 // The gamut surface of the profile's forward transform for intent, steps points along each edge
 // of the device cube (kGamutMeshMinSteps..kGamutMeshMaxSteps). Three-channel and four-channel
-// profiles have one; other channel counts are refused with the reason.
+// profiles have one; other channel counts are refused with the reason. measured, when given,
+// are the cross-sections ComputeGamut took for the same intent: four or more channels are then
+// lofted from them instead of evaluating the same grid again.
 GamutMeshResult ComputeGamutMesh(ColourEvaluator& evaluator, int intent,
-                                 int steps = kGamutMeshSteps);
+                                 int steps = kGamutMeshSteps,
+                                 const GamutSlices* measured = nullptr);
 
 // The files a mesh is written as. Coordinates are CIELAB values: (a*, b*, L*) in PLY and OBJ,
 // the same turned so that L* points up in the Y-up scenes of X3D, VRML and glTF. glTF holds its

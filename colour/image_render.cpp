@@ -85,14 +85,13 @@ const char* ViewModeName(ViewMode mode) {
 ImageRenderer::ImageRenderer(SampleModel model, uint32_t bitsPerSample,
                              const std::vector<uint8_t>& embeddedProfile,
                              const RenderSettings& settings)
-    : model_(model), bits_(bitsPerSample), settings_(settings) {
+    : bits_(bitsPerSample), settings_(settings) {
     context_ = cmsCreateContext(nullptr, nullptr);
     if (!context_) {
         reason_ = "Little CMS cannot start";
         return;
     }
     if (!Build(model, embeddedProfile)) display_.reset();
-    (void)model_;
 }
 
 ImageRenderer::~ImageRenderer() {

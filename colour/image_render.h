@@ -102,7 +102,6 @@ private:
     void NaiveCmykToRgb(const DecodedImage& image, uint64_t firstPixel, uint64_t count,
                         uint8_t* rgb) const;
 
-    SampleModel model_;
     uint32_t bits_;
     RenderSettings settings_;
     cmsContext context_ = nullptr;
