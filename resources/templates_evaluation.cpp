@@ -95,10 +95,10 @@ DialogTemplate ImageView() {
                          {kIntentItems[0], kIntentItems[1], kIntentItems[2], kIntentItems[3]}));
     c.push_back(Control(kIdcImageBlackPoint, ControlKind::CheckBox, kBlackPointItem, 318, 8, 145,
                         10, kCtlTabStop));
-    c.push_back(Button(kIdcImageProofProfile, "&Proof Profile...", 7, 24, 70, 14));
+    c.push_back(Button(kIdcImageProofProfile, "&Proof Profile...", 7, 26, 70, 14));
     c.push_back(
-        Control(kIdcImageProofName, ControlKind::Static, "No proof profile", 82, 26, 228, 10));
-    c.push_back(Control(kIdcImageGamutWarning, ControlKind::CheckBox, "&Gamut warning", 318, 26,
+        Control(kIdcImageProofName, ControlKind::Static, "No proof profile", 82, 28, 228, 10));
+    c.push_back(Control(kIdcImageGamutWarning, ControlKind::CheckBox, "&Gamut warning", 318, 28,
                         145, 10, kCtlTabStop));
     c.push_back(Control(kIdcImagePicker, ControlKind::ListBox, "", 7, 228, 300, 64,
                         kCtlBorder | kCtlVScroll | kCtlNoIntegralHeight | kCtlTabStop));
